@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Ledgerwick needs to build and test, when missing.
+# Safe to run again: packages already present are left alone.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libncurses-dev           # terminfo (tinfo) for the terminal backend
+  libgtest-dev libgmock-dev googletest
+  libbenchmark-dev libsqlite3-dev   # benchmarks and the stores they compare with
+  clang libclang-rt-14-dev          # fuzz targets
+  tmux                              # end-to-end tests in a real terminal
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all build and test packages are installed"
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
