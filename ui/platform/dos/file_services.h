@@ -1,0 +1,57 @@
+#pragma once
+// DOS file services over the host file system: DOS paths (drive letter, "\"
+// separators, case-insensitive names) resolved onto host paths, and host errors
+// reported as DOS error numbers. Every file the program opens goes through here.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::dos {
+
+// DOS error numbers as the rest of the program sees them.
+enum Error : int {
+    kOk = 0,
+    kShortTransfer = -2,  // disk full on write, end of file on read
+    kFileNotFound = 2,
+    kPathNotFound = 3,
+    kTooManyFiles = 4,
+    kAccessDenied = 5,
+    kInvalidHandle = 6,
+    kWriteProtected = 19,
+    kNotReady = 21,
+    kFileExists = 80,
+};
+
+// The opening mode the program passes for its data files: read/write, no sharing.
+constexpr int kModeExclusiveReadWrite = 18;
+
+// Maps an errno value onto the DOS error number.
+int error_from_errno(int err);
+
+// Turns a DOS path (absolute "C:\JOBS\X.KTB", relative, or a bare name, which
+// lies in the current directory) into a host path. Each existing component is
+// matched case-insensitively, an exact match first; a missing one keeps the
+// spelling given. Returns kOk or a DOS error (kNotReady for an unmapped drive).
+int resolve_path(std::string_view dos_path, std::string& host_path);
+
+// Create-new: 80 when the file exists, else creates it empty; 0 or a DOS error.
+int create_new(std::string_view name);
+
+// Opens a file. Mode 18 opens read/write with an exclusive lock: a second
+// opener gets kAccessDenied. Mode 0 read only, 1 write only, 2 read/write.
+// On success fd and size are set.
+int open_file(std::string_view name, int mode, int& fd, std::uint64_t& size);
+
+// Positional transfers (pread/pwrite, retried on EINTR); a short transfer is
+// kShortTransfer.
+int read_at(int fd, std::uint64_t pos, void* buf, std::size_t n);
+int write_at(int fd, std::uint64_t pos, const void* buf, std::size_t n);
+
+int commit(int fd);      // fsync
+int close_file(int fd);  // descriptors 0 to 2 are refused with kInvalidHandle
+
+int delete_file(std::string_view name);
+int rename_file(std::string_view from, std::string_view to);
+
+}  // namespace platform::dos
