@@ -48,7 +48,7 @@ HistoryRecord decode_history(std::string_view b) {
 
 HistoryRecord empty_history(const std::string& month_key) {
     HistoryRecord r;
-    r.month_key = padded_key(month_key, month_key_size);
+    r.month_key = padded_text(month_key, month_key_size);
     return r;
 }
 

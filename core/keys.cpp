@@ -22,7 +22,7 @@ std::string DateKey(const JobRecord& r) {
 }
 
 std::string job_date_key(const JobRecord& r) {
-    return padded_key(DateKey(r) + JobCode(r), job_date_key_size);
+    return padded_text(DateKey(r) + JobCode(r), job_date_key_size);
 }
 
 std::string MonthKey(int year, int month) {
@@ -30,7 +30,7 @@ std::string MonthKey(int year, int month) {
     return y.substr(y.size() - 2) + std::to_string(month);
 }
 
-std::string padded_key(std::string key, std::size_t size) {
+std::string padded_text(std::string key, std::size_t size) {
     key.resize(size, ' ');
     return key;
 }

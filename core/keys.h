@@ -22,7 +22,7 @@ std::string job_date_key(const JobRecord& r);
 // 1993, " 0" for 0), then the month without blank or leading zero: "933",
 // "9311", " 00". Not padded.
 std::string MonthKey(int year, int month);
-// A key blank-padded (or cut) to an index's key length.
-std::string padded_key(std::string key, std::size_t size);
+// Text blank-padded (or cut) to a field or key length.
+std::string padded_text(std::string key, std::size_t size);
 
 }  // namespace core

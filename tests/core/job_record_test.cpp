@@ -13,7 +13,7 @@ using core::JobRecord;
 JobRecord sample_line() {
     JobRecord r;
     r.code = "W940120";
-    r.description = core::padded_key("Kitchen remodel, 14 Elm St", core::description_size);
+    r.description = core::padded_text("Kitchen remodel, 14 Elm St", core::description_size);
     r.status = 'P';
     r.bid = ui::Money{123456789};
     r.month = 1;
@@ -90,8 +90,8 @@ TEST(JobKeys, JobCodeAndTheJobDateKey) {
     JobRecord r = sample_line();
     EXPECT_EQ(core::JobCode(r), "W940120");
     EXPECT_EQ(core::job_date_key(r), "19940107W940120  ");
-    EXPECT_EQ(core::padded_key("933", 4), "933 ");
-    EXPECT_EQ(core::padded_key("12345", 4), "1234");
+    EXPECT_EQ(core::padded_text("933", 4), "933 ");
+    EXPECT_EQ(core::padded_text("12345", 4), "1234");
 }
 
 }  // namespace
