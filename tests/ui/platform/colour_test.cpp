@@ -1,0 +1,56 @@
+#include "ui/platform/colour.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/platform/headless.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(Calcattr, ForegroundPlusSixteenTimesBackground) {
+    EXPECT_EQ(CALCATTR(15, 3), 0x3F);
+    EXPECT_EQ(CALCATTR(7, 0), 7);
+    EXPECT_EQ(CALCATTR(8, 7), 0x78);
+    EXPECT_EQ(CALCATTR(16, 1), 0x20);  // a blink foreground spills as the sum falls
+    EXPECT_EQ(CALCATTR(2, 8), 0x82);
+}
+
+TEST(Colours, PicksTheTableAndDerivesTheAttributes) {
+    struct Case {
+        int adapter;
+        std::vector<std::string> args;
+        bool colour_expected;
+    };
+    const Case cases[] = {{4, {}, true},          {2, {"x"}, true}, {4, {"/M"}, false},
+                          {4, {"DATA/m"}, false}, {0, {}, false},   {1, {}, false}};
+    for (const Case& c : cases) {
+        headless::reset();
+        headless::set_adapter(c.adapter);
+        set_command_line(c.args);
+        ColourTable t{};
+        COLOURS(t);
+        SCOPED_TRACE(c.adapter);
+        if (c.colour_expected) {
+            EXPECT_EQ(t[0], (std::array<std::int16_t, 7>{11, 14, 7, 1, 0x1B, 0x1E, 0x17}));
+            EXPECT_EQ(t[2], (std::array<std::int16_t, 7>{0, 15, 1, 7, 0x70, 0x7F, 0x71}));
+            EXPECT_EQ(t[3], (std::array<std::int16_t, 7>{14, 15, 0, 3, 0x3E, 0x3F, 0x30}));
+        } else {
+            EXPECT_EQ(t[0], (std::array<std::int16_t, 7>{15, 15, 7, 0, 0x0F, 0x0F, 0x07}));
+            EXPECT_EQ(t[2], (std::array<std::int16_t, 7>{0, 15, 0, 7, 0x70, 0x7F, 0x70}));
+            EXPECT_EQ(t[3], (std::array<std::int16_t, 7>{9, 15, 0, 7, 0x79, 0x7F, 0x70}));
+        }
+    }
+}
+
+TEST(Iscolour, FollowsTheAdapter) {
+    headless::reset();
+    std::int16_t code = -1;
+    VIDEOTYPE(code);
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(ISCOLOUR(), -1);
+    headless::set_adapter(0);
+    EXPECT_EQ(ISCOLOUR(), 0);
+}
+
+}  // namespace

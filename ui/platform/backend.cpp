@@ -1,0 +1,34 @@
+#include "ui/platform/backend.h"
+
+#include "ui/platform/headless.h"
+
+namespace platform {
+
+namespace {
+const Backend* g_backend = nullptr;
+}
+
+void install_backend(const Backend& b) { g_backend = &b; }
+
+const Backend& backend() {
+    if (!g_backend) g_backend = &headless::backend();
+    return *g_backend;
+}
+
+void flush() { backend().present(); }
+
+void idle(std::int64_t deadline_us) {
+    const Backend& b = backend();
+    b.present();
+    b.wait_input(deadline_us);
+}
+
+void pass_time_until(std::int64_t deadline_us) {
+    const Backend& b = backend();
+    b.present();
+    b.sleep_until(deadline_us);
+}
+
+std::int64_t now_us() { return backend().now_us(); }
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The narrow interface between the platform layer and what presents it: the
+// terminal backend for the program, the headless backend for tests. A backend
+// is a plain record of procedures; the one installed serves every call.
+#include <cstdint>
+
+namespace platform {
+
+struct WallClock {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    std::int64_t us_since_midnight = 0;
+};
+
+enum class SoundKind { tone, bell };
+
+struct Sound {
+    SoundKind kind = SoundKind::tone;
+    int frequency_hz = 0;
+    double duration_ms = 0;
+    friend bool operator==(const Sound&, const Sound&) = default;
+};
+
+struct Backend {
+    // Brings the display up to date with video memory and the cursor.
+    void (*present)();
+    // Waits until input has been queued (keys into the FIFO, mouse events into
+    // the mouse model) or the deadline passes; deadline < 0 waits for input.
+    void (*wait_input)(std::int64_t deadline_us);
+    // Lets time pass up to the deadline; input arriving meanwhile is queued.
+    void (*sleep_until)(std::int64_t deadline_us);
+    // Monotonic clock in microseconds.
+    std::int64_t (*now_us)();
+    void (*wall_clock)(WallClock& out);
+    void (*sound)(const Sound& s);
+    // Adapter code for VIDEOTYPE: 0 monochrome, 4 VGA (colour).
+    int (*adapter)();
+    // Whether the mouse driver answers: the terminal reports mouse events.
+    bool (*mouse_available)();
+};
+
+void install_backend(const Backend& b);
+// The installed backend; the headless one until another is installed.
+const Backend& backend();
+
+// Wait points: each presents the screen first, so the user always sees video
+// memory while the program waits.
+void flush();
+void idle(std::int64_t deadline_us);
+void pass_time_until(std::int64_t deadline_us);
+std::int64_t now_us();
+
+}  // namespace platform

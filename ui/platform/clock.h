@@ -1,0 +1,30 @@
+#pragma once
+// The clock: BIOS ticks (18.2 per second since midnight), the time of day,
+// DELAY, and waits counted in ticks of the PC's interval timer (1,193,182 Hz).
+#include <cstdint>
+
+namespace platform {
+
+inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;  // about 18.2
+inline constexpr double kTimerHz = 1193182.0;
+
+// Microseconds that n BIOS ticks last.
+std::int64_t ticks_to_us(double n);
+// BIOS tick count since midnight.
+std::int32_t bios_ticks();
+// Seconds since midnight.
+double time_of_day();
+
+struct Date {
+    int month = 0;
+    int day = 0;
+    int year = 0;
+};
+Date today();
+
+// Returns after that many seconds (input arriving meanwhile is queued).
+void DELAY(float seconds);
+// Waits for n counts of the interval timer.
+void wait_timer_counts(double counts);
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#include "ui/platform/colour.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ui/platform/backend.h"
+
+namespace platform {
+
+namespace {
+
+using Foregrounds = std::array<std::array<std::int16_t, 4>, 4>;
+
+constexpr Foregrounds kColour{{{11, 14, 7, 1}, {15, 11, 3, 0}, {0, 15, 1, 7}, {14, 15, 0, 3}}};
+constexpr Foregrounds kMono{{{15, 15, 7, 0}, {15, 15, 7, 0}, {0, 15, 0, 7}, {9, 15, 0, 7}}};
+
+bool mono_switch() {
+    for (const std::string& arg : command_line()) {
+        for (std::size_t i = 0; i + 1 < arg.size(); ++i)
+            if (arg[i] == '/' && std::toupper(static_cast<unsigned char>(arg[i + 1])) == 'M')
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int CALCATTR(int fg, int bg) { return fg + 16 * bg; }
+
+void COLOURS(ColourTable& table) {
+    const Foregrounds& values = (ISCOLOUR() && !mono_switch()) ? kColour : kMono;
+    for (int s = 0; s < 4; ++s) {
+        for (int j = 0; j < 4; ++j) table[s][j] = values[s][j];
+        for (int j = 0; j < 3; ++j)
+            table[s][j + 4] = static_cast<std::int16_t>(CALCATTR(table[s][j], table[s][3]));
+    }
+}
+
+int ISCOLOUR() {
+    std::int16_t code = 0;
+    VIDEOTYPE(code);
+    return code > 1 ? -1 : 0;
+}
+
+void VIDEOTYPE(std::int16_t& code) { code = static_cast<std::int16_t>(backend().adapter()); }
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// The running program's path, as a DOS path: drive C: is the host root, "\"
+// separates the directories, letters are capitals. The DOS path resolver
+// matches names case-insensitively, so the capitals still find the files.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Sets path to the program's full path and length to its length (0 when the
+// host cannot tell). The path is never cut to the PC's 80 characters.
+void EXEPATH(std::string& path, std::int16_t& length);
+
+// The host directory that holds the program and its companion files, with a
+// trailing "/".
+std::string program_dir_host();
+
+// Overrides the program path (tests, and a program run from the build tree).
+void set_program_path(std::string host_path);
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#include "ui/platform/headless.h"
+
+#include <deque>
+#include <variant>
+
+#include "ui/platform/cp437.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/mouse.h"
+#include "ui/platform/shared_state.h"
+#include "ui/platform/sound.h"
+#include "ui/platform/video.h"
+
+namespace platform::headless {
+
+namespace {
+
+struct KeyItem {
+    std::string key;
+    bool alt = false;
+};
+
+using Event = std::variant<KeyItem, MouseEvent>;
+
+constexpr std::int64_t kUsPerDay = 86'400'000'000LL;
+
+struct State {
+    std::deque<Event> script;
+    std::vector<Sound> sounds;
+    std::int64_t clock_us = 0;
+    WallClock start{2026, 6, 15, 9LL * 3600 * 1'000'000};
+    int adapter = 4;
+    int presents = 0;
+};
+
+State g;
+
+void hand_over_next() {
+    Event e = std::move(g.script.front());
+    g.script.pop_front();
+    if (auto* k = std::get_if<KeyItem>(&e))
+        platform::push_key(std::move(k->key), k->alt);
+    else
+        mouse_event(std::get<MouseEvent>(e));
+}
+
+void present() { ++g.presents; }
+
+void wait_input(std::int64_t deadline_us) {
+    if (!g.script.empty()) {
+        hand_over_next();
+        return;
+    }
+    if (deadline_us < 0) throw ScriptExhausted();
+    if (deadline_us > g.clock_us) g.clock_us = deadline_us;
+}
+
+void sleep_until(std::int64_t deadline_us) {
+    if (deadline_us > g.clock_us) g.clock_us = deadline_us;
+}
+
+std::int64_t now_us() { return g.clock_us; }
+
+void wall_clock(WallClock& out) {
+    out = g.start;
+    std::int64_t t = g.start.us_since_midnight + g.clock_us;
+    // Whole days are not carried into the date: tests never run that long.
+    out.us_since_midnight = ((t % kUsPerDay) + kUsPerDay) % kUsPerDay;
+}
+
+void sound(const Sound& s) { g.sounds.push_back(s); }
+
+int adapter() { return g.adapter; }
+
+bool mouse_available() { return true; }
+
+const Backend kBackend{present,  wait_input, sleep_until,    now_us,
+                       wall_clock, sound,    adapter, mouse_available};
+
+}  // namespace
+
+const Backend& backend() { return kBackend; }
+
+void reset() {
+    g = State{};
+    install_backend(kBackend);
+    reset_video();
+    reset_keyboard();
+    set_mouse_driver(true);
+    reset_mouse_model();
+    reset_shared_state();
+    set_sound_enabled(true);
+}
+
+void push_keys(std::string_view chars) {
+    for (char c : chars) g.script.emplace_back(KeyItem{std::string(1, c), false});
+}
+
+void push_key(int code) { g.script.emplace_back(KeyItem{key_string(code), false}); }
+
+void push_key_string(std::string key, bool alt) {
+    g.script.emplace_back(KeyItem{std::move(key), alt});
+}
+
+void push_alt(char letter) { push_key_string(std::string(1, letter), true); }
+
+void press(int row, int col, int button) {
+    g.script.emplace_back(MouseEvent{MouseAction::press, row, col, button});
+}
+
+void move(int row, int col) { g.script.emplace_back(MouseEvent{MouseAction::move, row, col, 0}); }
+
+void release(int row, int col, int button) {
+    g.script.emplace_back(MouseEvent{MouseAction::release, row, col, button});
+}
+
+void click(int row, int col, int button) {
+    press(row, col, button);
+    release(row, col, button);
+}
+
+std::size_t pending_events() { return g.script.size(); }
+
+std::string screen_line(int row) {
+    std::string out;
+    for (int c = 1; c <= kCols; ++c) append_utf8(out, unicode_of(cell(row, c).ch));
+    return out;
+}
+
+std::string screen_text() {
+    std::string out;
+    for (int r = 1; r <= kRows; ++r) {
+        out += screen_line(r);
+        if (r < kRows) out += '\n';
+    }
+    return out;
+}
+
+int attr_at(int row, int col) { return cell(row, col).attr; }
+unsigned char char_at(int row, int col) { return cell(row, col).ch; }
+
+std::vector<Sound> sounds() { return g.sounds; }
+void clear_sounds() { g.sounds.clear(); }
+
+std::int64_t now() { return g.clock_us; }
+void advance(std::int64_t us) { g.clock_us += us; }
+
+void set_date(int month, int day, int year) {
+    g.start.month = month;
+    g.start.day = day;
+    g.start.year = year;
+}
+
+void set_time_of_day(int hours, int minutes, int seconds) {
+    g.start.us_since_midnight = ((hours * 60LL + minutes) * 60 + seconds) * 1'000'000 - g.clock_us;
+}
+
+void set_adapter(int code) { g.adapter = code; }
+void set_mouse_driver_installed(bool installed) { set_mouse_driver(installed); }
+
+int presents() { return g.presents; }
+
+}  // namespace platform::headless

@@ -1,0 +1,68 @@
+#pragma once
+// The headless backend for tests: scripted keys and mouse events, a virtual
+// clock that jumps forward whenever the program waits, the screen read back as
+// UTF-8 text plus attributes, and a log of the sounds asked for.
+//
+// Scripted events are handed to the program one at a time, each when it next
+// waits for input. When the script is used up and the program waits for input
+// with no time-out, ScriptExhausted is thrown so that a test never hangs.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/platform/backend.h"
+
+namespace platform::headless {
+
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted() : std::runtime_error("headless: waiting for input, script used up") {}
+};
+
+const Backend& backend();
+
+// Installs the headless backend and resets every piece of platform state:
+// video memory, cursor, keys, mouse, clock, sounds, colour table and flags.
+void reset();
+
+// Keys: plain characters (CP437 bytes), a toolkit key code, a raw key string,
+// Alt with a letter.
+void push_keys(std::string_view chars);
+void push_key(int code);
+void push_key_string(std::string key, bool alt = false);
+void push_alt(char letter);
+
+// Mouse events at (row, col); click is a press followed by a release.
+void press(int row, int col, int button = 1);
+void move(int row, int col);
+void release(int row, int col, int button = 1);
+void click(int row, int col, int button = 1);
+
+// Number of scripted events not yet handed over.
+std::size_t pending_events();
+
+// The screen: one row as 80 UTF-8 characters, all rows joined by "\n",
+// attribute and character of one cell (CP437).
+std::string screen_line(int row);
+std::string screen_text();
+int attr_at(int row, int col);
+unsigned char char_at(int row, int col);
+
+std::vector<Sound> sounds();
+void clear_sounds();
+
+// Virtual clock: microseconds since reset; the wall clock starts at the date
+// and time set below (default 6-15-2026, 09:00:00).
+std::int64_t now();
+void advance(std::int64_t us);
+void set_date(int month, int day, int year);
+void set_time_of_day(int hours, int minutes, int seconds);
+
+void set_adapter(int code);
+void set_mouse_driver_installed(bool installed);
+
+// Times present() was called: checks that waits show the screen.
+int presents();
+
+}  // namespace platform::headless

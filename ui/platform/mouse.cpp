@@ -1,0 +1,103 @@
+#include "ui/platform/mouse.h"
+
+#include <algorithm>
+
+#include "ui/platform/video.h"
+
+namespace platform {
+
+namespace {
+
+struct ButtonCounter {
+    int count = 0;
+    int x = 0;
+    int y = 0;
+};
+
+struct MouseModel {
+    bool installed = false;
+    int buttons = 0;
+    int x = 0;
+    int y = 0;
+    int cursor_level = -1;  // the pointer shows when this reaches 0
+    ButtonCounter presses[2];
+    ButtonCounter releases[2];
+};
+
+MouseModel g_mouse;
+
+int button_index(int bit) { return bit == kRightButton ? 1 : 0; }
+
+}  // namespace
+
+void set_mouse_driver(bool installed) { g_mouse.installed = installed; }
+
+void mouse_event(const MouseEvent& e) {
+    if (cell_index(e.row, e.col) < 0) return;
+    g_mouse.x = (e.col - 1) * 8;
+    g_mouse.y = (e.row - 1) * 8;
+    if (e.action == MouseAction::move) return;
+    if (e.button != kLeftButton && e.button != kRightButton) return;
+    ButtonCounter& c = e.action == MouseAction::press ? g_mouse.presses[button_index(e.button)]
+                                                      : g_mouse.releases[button_index(e.button)];
+    ++c.count;
+    c.x = g_mouse.x;
+    c.y = g_mouse.y;
+    if (e.action == MouseAction::press)
+        g_mouse.buttons |= e.button;
+    else
+        g_mouse.buttons &= ~e.button;
+}
+
+void MOUSE(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx,
+           std::int16_t present) {
+    if (present == 0) return;
+    switch (ax) {
+    case 0: {
+        bool installed = g_mouse.installed;
+        g_mouse = MouseModel{};
+        g_mouse.installed = installed;
+        ax = installed ? -1 : 0;
+        bx = installed ? 2 : 0;
+        break;
+    }
+    case 1:
+        g_mouse.cursor_level = std::min(g_mouse.cursor_level + 1, 0);
+        break;
+    case 2:
+        --g_mouse.cursor_level;
+        break;
+    case 3:
+        bx = static_cast<std::int16_t>(g_mouse.buttons);
+        cx = static_cast<std::int16_t>(g_mouse.x);
+        dx = static_cast<std::int16_t>(g_mouse.y);
+        break;
+    case 4:
+        g_mouse.x = std::clamp<int>(cx, 0, 639) / 8 * 8;
+        g_mouse.y = std::clamp<int>(dx, 0, 199) / 8 * 8;
+        break;
+    case 5:
+    case 6: {
+        ButtonCounter& c = (ax == 5 ? g_mouse.presses : g_mouse.releases)[bx == 1 ? 1 : 0];
+        ax = static_cast<std::int16_t>(g_mouse.buttons);
+        bx = static_cast<std::int16_t>(c.count);
+        cx = static_cast<std::int16_t>(c.x);
+        dx = static_cast<std::int16_t>(c.y);
+        c.count = 0;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int mouse_buttons() { return g_mouse.buttons; }
+bool mouse_cursor_visible() { return g_mouse.cursor_level == 0; }
+
+void reset_mouse_model() {
+    bool installed = g_mouse.installed;
+    g_mouse = MouseModel{};
+    g_mouse.installed = installed;
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// Everything of the screen, keyboard, mouse, clock and speaker layer.
+#include "ui/platform/backend.h"
+#include "ui/platform/clock.h"
+#include "ui/platform/colour.h"
+#include "ui/platform/cp437.h"
+#include "ui/platform/exepath.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/mouse.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/shared_state.h"
+#include "ui/platform/sound.h"
+#include "ui/platform/text_util.h"
+#include "ui/platform/video.h"
+#include "ui/platform/waitkey.h"
+#include "ui/platform/window.h"
