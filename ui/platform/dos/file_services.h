@@ -12,14 +12,17 @@ namespace platform::dos {
 // DOS error numbers as the rest of the program sees them.
 enum Error : int {
     kOk = 0,
+    kEmptyName = -1,
     kShortTransfer = -2,  // disk full on write, end of file on read
     kFileNotFound = 2,
     kPathNotFound = 3,
     kTooManyFiles = 4,
     kAccessDenied = 5,
     kInvalidHandle = 6,
+    kInvalidAccess = 12,  // an opening mode outside the ones DOS knows
     kWriteProtected = 19,
     kNotReady = 21,
+    kGeneralFailure = 31,  // a host error with no closer DOS meaning
     kFileExists = 80,
 };
 
@@ -32,15 +35,19 @@ int error_from_errno(int err);
 // Turns a DOS path (absolute "C:\JOBS\X.KTB", relative, or a bare name, which
 // lies in the current directory) into a host path. Each existing component is
 // matched case-insensitively, an exact match first; a missing one keeps the
-// spelling given. Returns kOk or a DOS error (kNotReady for an unmapped drive).
+// spelling given. The name ends at a zero byte, as on DOS. Returns kOk or a
+// DOS error: kEmptyName, kNotReady for an unmapped drive, kPathNotFound when a
+// directory on the way is missing (host_path is still set).
 int resolve_path(std::string_view dos_path, std::string& host_path);
 
 // Create-new: 80 when the file exists, else creates it empty; 0 or a DOS error.
 int create_new(std::string_view name);
 
 // Opens a file. Mode 18 opens read/write with an exclusive lock: a second
-// opener gets kAccessDenied. Mode 0 read only, 1 write only, 2 read/write.
-// On success fd and size are set.
+// opener gets kAccessDenied. Mode 0 read only, 1 write only, 2 read/write;
+// sharing modes (16 to 48 added) other than "deny none" lock as 18 does; any
+// other mode is kInvalidAccess. On success fd and size are set. Descriptors
+// are not passed on to outside programs.
 int open_file(std::string_view name, int mode, int& fd, std::uint64_t& size);
 
 // Positional transfers (pread/pwrite, retried on EINTR); a short transfer is
@@ -52,6 +59,7 @@ int commit(int fd);      // fsync
 int close_file(int fd);  // descriptors 0 to 2 are refused with kInvalidHandle
 
 int delete_file(std::string_view name);
+// Never replaces an existing target (kAccessDenied, as DOS).
 int rename_file(std::string_view from, std::string_view to);
 
 }  // namespace platform::dos

@@ -1,0 +1,46 @@
+#include "core/config.h"
+
+#include "ui/platform/clock.h"
+
+namespace core {
+
+ConfigRecord Config;
+int CurrentFiscalYear = 0;
+std::string ActivePrinter;
+std::string ActiveFont;
+
+namespace {
+
+void fill_today(int& year, int& month) {
+    if (year == 0 || month == 0) {
+        const platform::Date d = platform::today();
+        if (year == 0) {
+            year = d.year;
+        }
+        if (month == 0) {
+            month = d.month;
+        }
+    }
+}
+
+}  // namespace
+
+void reset_config() {
+    Config = ConfigRecord{};
+    CurrentFiscalYear = 0;
+    ActivePrinter.clear();
+    ActiveFont.clear();
+}
+
+int FiscalYearOf(int& year, int& month) {
+    fill_today(year, month);
+    return month < Config.first_month ? year + Config.fiscal_offset - 1 : year + Config.fiscal_offset;
+}
+
+int CalendarYearOf(int& fiscal_year, int& month) {
+    fill_today(fiscal_year, month);
+    return month < Config.first_month ? fiscal_year - Config.fiscal_offset + 1
+                                      : fiscal_year - Config.fiscal_offset;
+}
+
+}  // namespace core

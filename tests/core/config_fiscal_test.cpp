@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "core/config.h"
+#include "ui/platform/headless.h"
+
+namespace {
+
+class ConfigFiscal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::reset_config();
+        platform::headless::reset();
+    }
+    void TearDown() override {
+        core::reset_config();
+        platform::headless::reset();
+    }
+};
+
+TEST_F(ConfigFiscal, FiscalAndCalendarYears) {
+    struct Case {
+        int first_month, offset, year, month, fiscal;
+    };
+    const Case cases[] = {
+        {7, 1, 1994, 3, 1994}, {7, 1, 1994, 8, 1995}, {7, 1, 1994, 7, 1995},
+        {7, 0, 1994, 8, 1994}, {7, 0, 1994, 3, 1993}, {1, 0, 1994, 1, 1994},
+        {1, 0, 1994, 12, 1994}, {4, -1, 1994, 3, 1992}, {4, -1, 1994, 4, 1993},
+    };
+    for (const auto& c : cases) {
+        core::Config.first_month = static_cast<std::int16_t>(c.first_month);
+        core::Config.fiscal_offset = static_cast<std::int16_t>(c.offset);
+        int year = c.year;
+        int month = c.month;
+        EXPECT_EQ(core::FiscalYearOf(year, month), c.fiscal)
+            << c.first_month << "/" << c.offset << " " << c.month << "-" << c.year;
+        int fiscal = c.fiscal;
+        EXPECT_EQ(core::CalendarYearOf(fiscal, month), c.year)
+            << c.first_month << "/" << c.offset << " " << c.month << "-" << c.fiscal;
+        EXPECT_EQ(year, c.year);
+        EXPECT_EQ(month, c.month);
+    }
+}
+
+TEST_F(ConfigFiscal, ZeroArgumentsBecomeTodayAndAreWrittenBack) {
+    platform::headless::set_date(8, 15, 1994);
+    core::Config.first_month = 7;
+    core::Config.fiscal_offset = 1;
+    int year = 0;
+    int month = 0;
+    EXPECT_EQ(core::FiscalYearOf(year, month), 1995);
+    EXPECT_EQ(year, 1994);
+    EXPECT_EQ(month, 8);
+
+    int fiscal = 1995;
+    month = 0;
+    EXPECT_EQ(core::CalendarYearOf(fiscal, month), 1994);
+    EXPECT_EQ(month, 8);
+    fiscal = 0;
+    month = 3;
+    EXPECT_EQ(core::CalendarYearOf(fiscal, month), 1994);  // fiscal year taken as 1994
+    EXPECT_EQ(fiscal, 1994);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "ui/platform/dos/drives.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "ui/platform/dos/file_services.h"
+#include "ui/platform/dos/name_match.h"
+#include "ui/platform/user_dirs.h"
+
+namespace platform::dos {
+namespace {
+
+DriveTable make_default_table() {
+    DriveTable table;
+    table.drives['C' - 'A'] = Drive{std::string(1, '/'), false};
+    table.drives['A' - 'A'] = Drive{default_floppy_dir(), true};
+    return table;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Host directory without a trailing slash, except the root itself.
+std::string_view trimmed(std::string_view dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+    return dir;
+}
+
+}  // namespace
+
+DriveTable& drive_table() {
+    static DriveTable table = make_default_table();
+    return table;
+}
+
+void reset_drive_table() { drive_table() = make_default_table(); }
+
+std::string default_floppy_dir() {
+    std::string data = user_data_dir();
+    if (data.empty()) return {};
+    return (std::filesystem::path(data) / "ledgerwick" / "A").string();
+}
+
+int drive_root(char letter, std::string& host_dir) {
+    char up = fold_case(letter);
+    if (up < 'A' || up > 'Z') return kNotReady;
+    const Drive& drive = drive_table().drives[up - 'A'];
+    if (drive.host_dir.empty()) return kNotReady;
+    if (!is_directory(drive.host_dir)) {
+        if (!drive.create_on_use) return kNotReady;
+        std::error_code ec;
+        std::filesystem::create_directories(drive.host_dir, ec);
+        if (ec || !is_directory(drive.host_dir)) return kNotReady;
+    }
+    host_dir = std::string(trimmed(drive.host_dir));
+    return kOk;
+}
+
+char drive_of(std::string_view host_path, std::string& below) {
+    char best = 'C';
+    std::size_t best_len = 0;
+    below = std::string(host_path.substr(host_path.empty() ? 0 : 1));
+    for (int i = 0; i < 26; ++i) {
+        std::string_view dir = trimmed(drive_table().drives[i].host_dir);
+        if (dir.empty() || dir == "/" || dir.size() <= best_len) continue;
+        if (host_path.substr(0, dir.size()) != dir) continue;
+        if (host_path.size() > dir.size() && host_path[dir.size()] != '/') continue;
+        best = static_cast<char>('A' + i);
+        best_len = dir.size();
+        below = std::string(host_path.substr(std::min(host_path.size(), dir.size() + 1)));
+    }
+    return best;
+}
+
+int floppy_drive_count() {
+    int count = 0;
+    for (int i = 0; i < 2; ++i) count += drive_table().drives[i].host_dir.empty() ? 0 : 1;
+    return count;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,39 @@
+#pragma once
+// The drive table: which host directory stands for each DOS drive letter.
+// C: is the host root. A: and B: are the floppy drives, mapped from the
+// settings; by default A: is the folder A under the user's data directory,
+// made when it is first used.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace platform::dos {
+
+struct Drive {
+    std::string host_dir;        // empty: no such drive
+    bool create_on_use = false;  // the default floppy folder is made when first needed
+};
+
+struct DriveTable {
+    std::array<Drive, 26> drives;  // A: is index 0
+};
+
+DriveTable& drive_table();
+void reset_drive_table();
+
+// $XDG_DATA_HOME/ledgerwick/A (default ~/.local/share/ledgerwick/A); empty
+// when the user has no home directory.
+std::string default_floppy_dir();
+
+// The host directory of a drive: kNotReady when the letter is not mapped or
+// its directory is missing (an unmounted stick).
+int drive_root(char letter, std::string& host_dir);
+
+// The drive whose directory holds a host path (the deepest mapped one) and
+// the path below that directory ("" at the drive's root).
+char drive_of(std::string_view host_path, std::string& below);
+
+// The number of floppy letters (A:, B:) that are mapped.
+int floppy_drive_count();
+
+}  // namespace platform::dos
