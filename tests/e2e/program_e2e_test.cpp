@@ -44,6 +44,7 @@ TEST_P(Program, MenuBarOpensAndExitGivesTheTerminalBack) {
     EXPECT_EQ(bar.find("File"), 2u);
     EXPECT_EQ(bar.find("Help"), 73u);
     EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+    EXPECT_EQ(tmux.format("#{mouse_button_flag}#{mouse_sgr_flag}"), "11");  // 1002 and 1006
 
     // Each hot letter stands out from the letter after it, and all the hot
     // letters of titles that are not current look the same.
