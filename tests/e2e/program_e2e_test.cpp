@@ -76,8 +76,8 @@ TEST_P(Program, MenuBarOpensAndExitGivesTheTerminalBack) {
 
     tmux.send_keys("F");
     ASSERT_TRUE(tmux.wait_for("Back-up data")) << tmux.text();
-    tmux.send_keys("Escape");
-    ASSERT_TRUE(tmux.wait_for("lines on file"));
+    tmux.send_keys("Escape");  // a lone Esc closes the menu
+    ASSERT_TRUE(tmux.wait_for_gone("Back-up data")) << tmux.text();
     tmux.send_keys("M-f");
     ASSERT_TRUE(tmux.wait_for("Back-up data")) << tmux.text();
     tmux.send_keys("End");

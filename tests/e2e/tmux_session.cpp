@@ -145,9 +145,9 @@ bool TmuxSession::wait_for(const std::string& what) {
     return false;
 }
 
-bool TmuxSession::wait_for_exit() {
+bool TmuxSession::wait_for_gone(const std::string& what) {
     for (int i = 0; i < 200; ++i) {
-        if (format("#{pane_dead}") == "1") return true;
+        if (text().find(what) == std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -159,6 +159,5 @@ int TmuxSession::child_pid() {
     return std::atoi(children.c_str());
 }
 
-int TmuxSession::exit_status() { return std::atoi(format("#{pane_dead_status}").c_str()); }
 
 }  // namespace e2e
