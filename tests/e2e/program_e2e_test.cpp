@@ -127,6 +127,23 @@ TEST_F(ProgramEdges, SignalEndsTheProgramAndRestoresTheTerminal) {
     }
 }
 
+TEST_F(ProgramEdges, LineDrawingWithoutUtf8IsNeverGarbage) {
+    for (const char* setting : {"LC_ALL=C TERM=xterm-256color", "LC_ALL=C TERM=vt100"}) {
+        std::string cmd = command_for("xterm-256color");
+        cmd.replace(cmd.find("TERM=xterm-256color"), 19, setting);
+        TmuxSession tmux(cmd, data.str());
+        ASSERT_TRUE(tmux.wait_for("lines on file")) << setting;
+        tmux.send_keys("F");
+        ASSERT_TRUE(tmux.wait_for("Back-up data")) << setting;
+        std::string corner = tmux.cells()[2][1].ch;
+        EXPECT_TRUE(corner == "┌" || corner == "+") << setting << ": " << corner;
+        std::string line = tmux.cells()[2][5].ch;
+        EXPECT_TRUE(line == "─" || line == "-") << setting << ": " << line;
+        tmux.send_keys("x");
+        ASSERT_TRUE(tmux.wait_for("status 0")) << setting;
+    }
+}
+
 TEST_F(ProgramEdges, TooSmallAsksToEnlargeAndResizeBackRepaints) {
     TmuxSession tmux(command_for("xterm-256color"), data.str());
     ASSERT_TRUE(tmux.wait_for("lines on file"));

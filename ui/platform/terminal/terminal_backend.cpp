@@ -117,7 +117,7 @@ void raw_mode() {
 
 void take_terminal() {
     raw_mode();
-    std::string enter = g.info.enter_screen + "\x1b[0m\x1b[H\x1b[2J";
+    std::string enter = g.info.enter_screen + g.info.enable_acs + "\x1b[0m\x1b[H\x1b[2J";
     if (g.mouse) enter += kMouseOn;
     write_all(enter);
     invalidate(g.writer);

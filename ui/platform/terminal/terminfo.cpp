@@ -54,6 +54,7 @@ TermInfo load_terminfo(const char* term, int fd, bool utf8) {
     info.caps.glyphs = glyph_mode(name, utf8, has_acs);
     info.enter_screen = cap_string("smcup");
     info.leave_screen = cap_string("rmcup");
+    info.enable_acs = cap_string("enacs");
     info.mouse = !cap_string("kmous").empty();
 
     struct KeyCap {
