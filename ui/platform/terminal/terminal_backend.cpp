@@ -54,6 +54,8 @@ struct Terminal {
 Terminal g;
 int g_signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_pending_signal = 0;
+// An outside program runs: Ctrl-C is for it, not for us.
+volatile sig_atomic_t g_outside = 0;
 
 void write_all(const std::string& bytes) {
     const char* p = bytes.data();
@@ -137,6 +139,7 @@ void give_back() {
 // ends it at once, with the terminal restored.
 void on_signal(int sig) {
     int saved_errno = errno;
+    if (sig == SIGINT && g_outside) return;
     if (sig != SIGWINCH && g_pending_signal != 0) {
         if (g.active) {
             ssize_t ignored = ::write(g.fd, g.leave.data(), g.leave.size());
@@ -255,9 +258,11 @@ bool mouse_available() { return g.mouse; }
 void suspend() {
     present();
     give_back();
+    g_outside = 1;
 }
 
 void resume() {
+    g_outside = 0;
     take_terminal();
 }
 
