@@ -20,7 +20,15 @@ struct KeyItem {
     bool alt = false;
 };
 
-using Event = std::variant<KeyItem, MouseEvent>;
+// Holds the rest of the script until the program waits with no time-out.
+struct Hold {};
+
+// Mouse events that arrive together, as from one read of the terminal.
+struct Burst {
+    std::vector<MouseEvent> events;
+};
+
+using Event = std::variant<KeyItem, MouseEvent, Hold, Burst>;
 
 constexpr std::int64_t kUsPerDay = 86'400'000'000LL;
 
@@ -31,6 +39,9 @@ struct State {
     WallClock start{2026, 6, 15, 9LL * 3600 * 1'000'000};
     int adapter = 4;
     int presents = 0;
+    bool mouse_installed = true;
+    int suspends = 0;
+    int resumes = 0;
 };
 
 State g;
@@ -40,14 +51,21 @@ void hand_over_next() {
     g.script.pop_front();
     if (auto* k = std::get_if<KeyItem>(&e))
         platform::push_key(std::move(k->key), k->alt);
-    else
-        mouse_event(std::get<MouseEvent>(e));
+    else if (auto* m = std::get_if<MouseEvent>(&e))
+        mouse_event(*m);
+    else if (auto* burst = std::get_if<Burst>(&e))
+        for (const MouseEvent& one : burst->events) mouse_event(one);
 }
 
 void present() { ++g.presents; }
 
 void wait_input(std::int64_t deadline_us) {
-    if (!g.script.empty()) {
+    bool held = !g.script.empty() && std::holds_alternative<Hold>(g.script.front());
+    if (held && deadline_us < 0) {
+        g.script.pop_front();
+        held = false;
+    }
+    if (!g.script.empty() && !held) {
         hand_over_next();
         return;
     }
@@ -72,10 +90,13 @@ void sound(const Sound& s) { g.sounds.push_back(s); }
 
 int adapter() { return g.adapter; }
 
-bool mouse_available() { return true; }
+bool mouse_available() { return g.mouse_installed; }
 
-const Backend kBackend{present,  wait_input, sleep_until,    now_us,
-                       wall_clock, sound,    adapter, mouse_available};
+void suspend() { ++g.suspends; }
+void resume() { ++g.resumes; }
+
+const Backend kBackend{present, wait_input, sleep_until,     now_us,  wall_clock,
+                       sound,   adapter,    mouse_available, suspend, resume};
 
 }  // namespace
 
@@ -86,7 +107,6 @@ void reset() {
     install_backend(kBackend);
     reset_video();
     reset_keyboard();
-    set_mouse_driver(true);
     reset_mouse_model();
     reset_shared_state();
     set_sound_enabled(true);
@@ -118,6 +138,13 @@ void click(int row, int col, int button) {
     press(row, col, button);
     release(row, col, button);
 }
+
+void quick_click(int row, int col, int button) {
+    g.script.emplace_back(Burst{{MouseEvent{MouseAction::press, row, col, button},
+                                 MouseEvent{MouseAction::release, row, col, button}}});
+}
+
+void hold_until_idle() { g.script.emplace_back(Hold{}); }
 
 std::size_t pending_events() { return g.script.size(); }
 
@@ -156,8 +183,10 @@ void set_time_of_day(int hours, int minutes, int seconds) {
 }
 
 void set_adapter(int code) { g.adapter = code; }
-void set_mouse_driver_installed(bool installed) { set_mouse_driver(installed); }
+void set_mouse_driver_installed(bool installed) { g.mouse_installed = installed; }
 
 int presents() { return g.presents; }
+int suspends() { return g.suspends; }
+int resumes() { return g.resumes; }
 
 }  // namespace platform::headless
