@@ -65,6 +65,7 @@ TEST_F(FileIo, OpenReportsSizeAndErrors) {
     EXPECT_EQ(dos::open_file("missing.ktb", 2, fd, size), dos::kFileNotFound);
     EXPECT_EQ(dos::open_file("config.ktb", 3, fd, size), dos::kInvalidAccess);
     EXPECT_EQ(dos::open_file("config.ktb", 0x52, fd, size), dos::kInvalidAccess);
+    EXPECT_EQ(dos::open_file("config.ktb", 0x100 | 2, fd, size), dos::kInvalidAccess);
     fs::create_directory(tmp / "Dir");
     EXPECT_EQ(dos::open_file("dir", 0, fd, size), dos::kAccessDenied);
 }
@@ -77,6 +78,9 @@ TEST_F(FileIo, ExclusiveOpenDeniesASecondOpener) {
     EXPECT_EQ(open_in_other_process("jobs.ktb", dos::kModeExclusiveReadWrite), dos::kAccessDenied);
     int second = -1;
     EXPECT_EQ(dos::open_file("Jobs.KTB", dos::kModeExclusiveReadWrite, second, size), dos::kAccessDenied);
+    EXPECT_EQ(dos::open_file("Jobs.KTB", 0x10, second, size), dos::kAccessDenied);  // deny all, read
+    ASSERT_EQ(dos::open_file("Jobs.KTB", 0x40, second, size), dos::kOk);            // deny none
+    EXPECT_EQ(dos::close_file(second), dos::kOk);
     EXPECT_EQ(dos::close_file(fd), dos::kOk);
     EXPECT_EQ(open_in_other_process("jobs.ktb", dos::kModeExclusiveReadWrite), dos::kOk);
     EXPECT_EQ(read_file(tmp / "Jobs.KTB"), "data");
