@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/small_fs.h"
 #include "support/temp_dir.h"
 #include "ui/platform/dos/drives.h"
 #include "ui/platform/dos/file_services.h"
@@ -146,4 +147,23 @@ TEST_F(FileIo, DeleteAndRename) {
     EXPECT_EQ(dos::rename_file("jobs.ktb", "Temp.KTB"), dos::kOk);
     EXPECT_EQ(read_file(tmp / "Temp.KTB"), "jobs");
     EXPECT_FALSE(fs::exists(tmp / "Jobs.KTB"));
+}
+
+TEST_F(FileIo, WriteOnAFullDiskIsAShortTransfer) {
+    test_support::SmallFsResult r = test_support::run_on_small_fs(32, [](const fs::path& dir) -> std::string {
+        ChangeDir in(dir);
+        int fd = -1;
+        std::uint64_t size = 0;
+        if (dos::create_new("Jobs.KTB") != dos::kOk) return "create failed";
+        if (dos::open_file("jobs.ktb", dos::kModeExclusiveReadWrite, fd, size) != dos::kOk) return "open failed";
+        std::string block(20000, 'r');
+        int first = dos::write_at(fd, 0, block.data(), block.size());
+        int second = dos::write_at(fd, block.size(), block.data(), block.size());
+        dos::close_file(fd);
+        if (first != dos::kOk) return "first write gave " + std::to_string(first);
+        if (second != dos::kShortTransfer) return "second write gave " + std::to_string(second);
+        return "";
+    });
+    if (!r.ran) GTEST_SKIP() << r.skip_reason;
+    EXPECT_EQ(r.failure, "");
 }
