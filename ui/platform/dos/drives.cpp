@@ -1,6 +1,5 @@
 #include "ui/platform/dos/drives.h"
 
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <filesystem>
 
 #include "ui/platform/dos/file_services.h"
+#include "ui/platform/dos/host_paths.h"
 #include "ui/platform/dos/name_match.h"
 #include "ui/platform/user_dirs.h"
 
@@ -19,11 +19,6 @@ DriveTable make_default_table() {
     table.drives['C' - 'A'] = Drive{std::string(1, '/'), false};
     table.drives['A' - 'A'] = Drive{default_floppy_dir(), true};
     return table;
-}
-
-bool is_directory(const std::string& path) {
-    struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Host directory without a trailing slash, except the root itself.
