@@ -30,6 +30,19 @@ std::string find_entry(const std::string& dir, std::string_view name) {
     return best;
 }
 
+bool is_host_separator(char c) { return c == '/'; }
+
+// The non-empty parts of a path between separators.
+template <typename Part>
+void split(std::string_view path, bool (*separator)(char), std::vector<Part>& parts) {
+    for (std::size_t pos = 0; pos <= path.size();) {
+        std::size_t end = pos;
+        while (end < path.size() && !separator(path[end])) ++end;
+        if (end > pos) parts.emplace_back(path.substr(pos, end - pos));
+        pos = end + 1;
+    }
+}
+
 }  // namespace
 
 int resolve_path(std::string_view dos_path, std::string& host_path) {
@@ -54,21 +67,10 @@ int resolve_path(std::string_view dos_path, std::string& host_path) {
     bool from_root = !name.empty() && is_separator(name.front());
     if (!from_root && letter == current_drive) {
         if (cwd.empty()) return kPathNotFound;  // the current directory is gone
-        for (std::size_t pos = 0; pos < cwd_below.size();) {
-            std::size_t end = cwd_below.find('/', pos);
-            if (end == std::string::npos) end = cwd_below.size();
-            if (end > pos) parts.emplace_back(cwd_below.substr(pos, end - pos));
-            pos = end + 1;
-        }
+        split(cwd_below, is_host_separator, parts);
     }
-
     std::vector<std::string_view> given;
-    for (std::size_t pos = 0; pos <= name.size();) {
-        std::size_t end = pos;
-        while (end < name.size() && !is_separator(name[end])) ++end;
-        if (end > pos) given.push_back(name.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    split(name, is_separator, given);
 
     std::string dir = root;
     for (const std::string& p : parts) dir = join_host(dir, p);
