@@ -3,7 +3,6 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
-
 #include <filesystem>
 
 #include "ui/platform/dos/file_services.h"

@@ -12,6 +12,7 @@
 #include "ui/platform/dos/name_match.h"
 
 namespace platform::dos {
+
 int find_first(std::string_view pattern, int attributes, FindState& state, FindEntry& entry) {
     state = FindState{};
     pattern = pattern.substr(0, pattern.find('\0'));
