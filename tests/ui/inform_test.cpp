@@ -199,6 +199,14 @@ TEST_F(InformScrollTest, DownArrowScrollsThenBeepsAtTheEnd) {
     EXPECT_EQ(count_tones(100), 11);
 }
 
+TEST_F(InformScrollTest, OneBeepOnceTheLastLineIsReached) {
+    // Twenty-one lines: eleven presses reach the last line, the twelfth beeps.
+    for (int i = 0; i < 12; ++i) hl::push_key(platform::kDown);
+    show(1, lines(21), 2, 10, 40);
+    EXPECT_EQ(row_text(12, 12, 18), "line 21");
+    EXPECT_EQ(count_tones(100), 1);
+}
+
 TEST_F(InformScrollTest, PagesAndClicksOnTheBar) {
     // 30 lines: PgDn moves 5, a click below the thumb pages too, the up arrow one line.
     hl::push_key(platform::kPgDn);
