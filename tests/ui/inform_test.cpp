@@ -237,6 +237,21 @@ TEST_F(InformTest, MouseResetAndSoundFour) {
     EXPECT_EQ(m, 0);
 }
 
+TEST_F(InformTest, WindowSounds) {
+    struct Case {
+        int sound;
+        int tones, bells;
+    } cases[] = {{0, 0, 0}, {1, 10, 0}, {2, 1, 0}, {3, 0, 1}, {4, 1, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        int row = 5, col = 10, width = 40;
+        ui::INFORM(row, col, width, 0, mouse, c.sound, "x");
+        const auto s = hl::sounds();
+        EXPECT_EQ(static_cast<int>(s.size()) - count_bells(), c.tones) << "sound " << c.sound;
+        EXPECT_EQ(count_bells(), c.bells) << "sound " << c.sound;
+    }
+}
+
 TEST_F(InformTest, MouseFlagZeroIgnoresClicks) {
     mouse = 0;
     hl::click(8, 30);
