@@ -1,6 +1,6 @@
 #include "core/config.h"
 
-#include "core/config_today.h"
+#include "ui/platform/clock.h"
 
 namespace core {
 
@@ -13,7 +13,7 @@ namespace {
 
 void fill_today(int& year, int& month) {
     if (year == 0 || month == 0) {
-        const SystemDate d = today();
+        const platform::Date d = platform::today();
         if (year == 0) {
             year = d.year;
         }

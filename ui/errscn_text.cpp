@@ -1,6 +1,10 @@
 #include "ui/errscn_text.h"
 
+#include "ui/platform/cp437.h"
+
 namespace ui {
+
+using platform::operator""_cp;
 
 std::string error_text(int number) {
     switch (number) {
@@ -15,7 +19,7 @@ std::string error_text(int number) {
     case 210: return "Corrupt index";
     case 219: return "Bad FileNo";
     case 223: return "Null key";
-    default: return "\xAENo text\xAF";  // «No text»
+    default: return std::string("«No text»"_cp);
     }
 }
 
@@ -33,7 +37,7 @@ std::string solution_text(int number) {
     case 225: return "Increase FILES= in CONFIG.SYS";
     case 19: return "Remove write protection";
     case 27: return "Format disk";
-    default: return "\xAENone\xAF";  // «None»
+    default: return std::string("«None»"_cp);
     }
 }
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/platform/cp437.h"
+
 namespace ui {
+
+using platform::operator""_cp;
 
 namespace {
 
@@ -49,8 +53,8 @@ bool is_group(const std::string& cap) {
 }
 
 std::string expand_cap(const std::string& cap) {
-    if (cap == "~A") return "\x18  \x19";      // up, two blanks, down
-    if (cap == "~a") return "\x18\x1A\x1B\x19";  // up, right, left, down
+    if (cap == "~A") return std::string("↑  ↓"_cp);
+    if (cap == "~a") return std::string("↑→←↓"_cp);
     return cap;
 }
 
@@ -97,6 +101,7 @@ std::vector<FkeyEntry> parse_fkey_list(const std::string& text) {
         std::string line = text.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Blank lines and a DOS end-of-file mark (Ctrl+Z) hold no entry.
         if (line.find_first_not_of(" \t\x1A") == std::string::npos) continue;
         const auto f = split_fields(line);
         if (f.size() < 4 || f[0].empty()) continue;
@@ -110,16 +115,16 @@ const std::vector<FkeyEntry>& builtin_fkeys() {
         {"A", "~A", "Move", 70},
         {"a", "~a", "Move", 70},
         {"C", "Esc", "Cancel", 75},
-        {"F", "\x11\xC4\xC4\xD9" "Enter", "Continue", 51},  // Enter arrow, then "Enter"
+        {"F", std::string("◄──┘Enter"_cp), "Continue", 51},
         {"N", "PgDn", "Next", 60},
-        {"o", "\x11\xC4\xC4\xD9", "Ok", 51},
+        {"o", std::string("◄──┘"_cp), "Ok", 51},
         {"P", "PgUp", "Prev", 65},
         {"Q", "Esc", "Quit", 77},
-        {"S", "\x11\xC4\xC4\xD9", "Select", 41},
+        {"S", std::string("◄──┘"_cp), "Select", 41},
         {"s", "Esc", "Stop", 77},
-        {"T", "TAB\xC4\x10", "Next", 48},  // TAB, line, right arrow
-        {"t", "TAB\x11\xC4", "Prev", 54},  // TAB, left arrow, line
-        {"y", "\x11\xC4\xC4\xD9", "Yes", 35},
+        {"T", std::string("TAB─►"_cp), "Next", 48},
+        {"t", std::string("TAB◄─"_cp), "Prev", 54},
+        {"y", std::string("◄──┘"_cp), "Yes", 35},
         {"n", "Esc", "No", 45},
     };
     return table;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "ui/platform/cp437.h"
+
 namespace ui {
 
 namespace {
 
-constexpr char kTitleMark = '\xFE';
+constexpr char kTitleMark = platform::cp437_char<"■">();
 constexpr char kHighlight = '|';
 
 int visible_length(const std::string& s) {

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "core/config.h"
-#include "core/config_today.h"
+#include "ui/platform/headless.h"
 
 namespace {
 
 class ConfigFiscal : public ::testing::Test {
 protected:
-    void SetUp() override { core::reset_config(); }
+    void SetUp() override {
+        core::reset_config();
+        platform::headless::reset();
+    }
     void TearDown() override {
         core::reset_config();
-        core::set_today(std::nullopt);
+        platform::headless::reset();
     }
 };
 
@@ -39,7 +42,7 @@ TEST_F(ConfigFiscal, FiscalAndCalendarYears) {
 }
 
 TEST_F(ConfigFiscal, ZeroArgumentsBecomeTodayAndAreWrittenBack) {
-    core::set_today(core::SystemDate{8, 15, 1994});
+    platform::headless::set_date(8, 15, 1994);
     core::Config.first_month = 7;
     core::Config.fiscal_offset = 1;
     int year = 0;

@@ -6,7 +6,7 @@
 #include "core/config.h"
 #include "core/config_bytes.h"
 #include "core/config_printer.h"
-#include "core/config_today.h"
+#include "ui/platform/headless.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -33,11 +33,12 @@ protected:
 
     void SetUp() override {
         core::reset_config();
-        core::set_today(core::SystemDate{8, 15, 1994});
+        platform::headless::reset();
+        platform::headless::set_date(8, 15, 1994);
     }
     void TearDown() override {
         core::reset_config();
-        core::set_today(std::nullopt);
+        platform::headless::reset();
     }
     std::string config_bytes() const { return read_file(dir / "Config.KTB"); }
 };

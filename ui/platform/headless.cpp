@@ -31,6 +31,8 @@ struct State {
     WallClock start{2026, 6, 15, 9LL * 3600 * 1'000'000};
     int adapter = 4;
     int presents = 0;
+    int suspends = 0;
+    int resumes = 0;
 };
 
 State g;
@@ -74,8 +76,11 @@ int adapter() { return g.adapter; }
 
 bool mouse_available() { return true; }
 
-const Backend kBackend{present,  wait_input, sleep_until,    now_us,
-                       wall_clock, sound,    adapter, mouse_available};
+void suspend() { ++g.suspends; }
+void resume() { ++g.resumes; }
+
+const Backend kBackend{present, wait_input, sleep_until,     now_us,  wall_clock,
+                       sound,   adapter,    mouse_available, suspend, resume};
 
 }  // namespace
 
@@ -159,5 +164,7 @@ void set_adapter(int code) { g.adapter = code; }
 void set_mouse_driver_installed(bool installed) { set_mouse_driver(installed); }
 
 int presents() { return g.presents; }
+int suspends() { return g.suspends; }
+int resumes() { return g.resumes; }
 
 }  // namespace platform::headless

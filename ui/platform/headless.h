@@ -64,5 +64,8 @@ void set_mouse_driver_installed(bool installed);
 
 // Times present() was called: checks that waits show the screen.
 int presents();
+// Times the terminal was released for an outside program and taken back.
+int suspends();
+int resumes();
 
 }  // namespace platform::headless
