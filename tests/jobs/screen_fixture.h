@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/config.h"
 #include "model_files.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
@@ -23,7 +24,20 @@ protected:
     void SetUp() override {
         platform::headless::reset();
         platform::COLOURS(platform::ClrTab);
+        core::reset_config();
+        core::CurrentFiscalYear = 1994;
         files = model.files();
+    }
+    // Types text and then the keys given as codes.
+    static void type(const std::string& text, std::initializer_list<int> then = {}) {
+        platform::headless::push_keys(text);
+        for (int k : then) platform::headless::push_key(k);
+    }
+    static void keys(std::initializer_list<int> codes) {
+        for (int k : codes) platform::headless::push_key(k);
+    }
+    static bool on_screen(const std::string& utf8) {
+        return platform::headless::screen_text().find(utf8) != std::string::npos;
     }
     // Adds n one-line jobs W94001 ... with bids, every third without one.
     void add_jobs(int n) {
