@@ -20,7 +20,10 @@ struct KeyItem {
     bool alt = false;
 };
 
-using Event = std::variant<KeyItem, MouseEvent>;
+// Holds the rest of the script until the program waits with no time-out.
+struct Hold {};
+
+using Event = std::variant<KeyItem, MouseEvent, Hold>;
 
 constexpr std::int64_t kUsPerDay = 86'400'000'000LL;
 
@@ -42,14 +45,19 @@ void hand_over_next() {
     g.script.pop_front();
     if (auto* k = std::get_if<KeyItem>(&e))
         platform::push_key(std::move(k->key), k->alt);
-    else
-        mouse_event(std::get<MouseEvent>(e));
+    else if (auto* m = std::get_if<MouseEvent>(&e))
+        mouse_event(*m);
 }
 
 void present() { ++g.presents; }
 
 void wait_input(std::int64_t deadline_us) {
-    if (!g.script.empty()) {
+    bool held = !g.script.empty() && std::holds_alternative<Hold>(g.script.front());
+    if (held && deadline_us < 0) {
+        g.script.pop_front();
+        held = false;
+    }
+    if (!g.script.empty() && !held) {
         hand_over_next();
         return;
     }
@@ -123,6 +131,8 @@ void click(int row, int col, int button) {
     press(row, col, button);
     release(row, col, button);
 }
+
+void hold_until_idle() { g.script.emplace_back(Hold{}); }
 
 std::size_t pending_events() { return g.script.size(); }
 
