@@ -18,6 +18,13 @@ inline std::string row_text(int row, int from, int to) {
     return platform::to_utf8(cp.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
 }
 
+// The screen from (row, col) over as many cells as expected has characters,
+// so that a test names the text it expects once.
+inline std::string text_at(int row, int col, const std::string& expected_utf8) {
+    const int n = static_cast<int>(platform::to_cp437(expected_utf8).size());
+    return row_text(row, col, col + n - 1);
+}
+
 // A patterned screen, so that a missing restore or a stray write shows.
 inline void fill_pattern() {
     for (int r = 1; r <= platform::kRows; ++r)

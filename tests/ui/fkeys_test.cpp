@@ -4,6 +4,7 @@
 
 #include "dialog_screen.h"
 #include "support/temp_dir.h"
+#include "ui/fkey_list.h"
 #include "ui/platform/exepath.h"
 
 namespace {
@@ -92,6 +93,26 @@ TEST_F(FkeysTest, ProjectListDrawsFileOnlyCodes) {
     ui::FKEYS("IDL");
     EXPECT_EQ(row_text(23, 1, 17), "Ins   Del    F10 ");
     EXPECT_EQ(row_text(24, 1, 17), "Add  Delete  Find");
+}
+
+TEST_F(FkeysTest, EverySelectorIsDrawnAsLaidOut) {
+    const std::filesystem::path list = std::filesystem::path(LW_SOURCE_DIR) / "share" / "FKEY.LST";
+    std::filesystem::copy_file(list, "FKEY.LST");
+    const auto entries = ui::parse_fkey_list(test_support::read_file(list));
+    for (const char* sel : {"120AQ", "120aQ", "12AC", "12AC=", "12AC-", "12AC^", "12370AC", "120AC", "!2C", "FC",
+                            "SC", "C", "F^", "BCo", "+24F", "l", "L", "IDL", "7oC", "7C", "APNSQ", "ANPCS", "Ao",
+                            "AoC", "AFs", "Ayn"}) {
+        fill_pattern();
+        ui::FKEYS(sel);
+        const ui::FkeyBar bar = ui::layout_fkeys(sel, entries);
+        std::string caps(80, ' '), labels(80, ' ');
+        for (const auto& k : bar.keys) {
+            caps.replace(static_cast<std::size_t>(k.column - 1), k.cap.size(), k.cap);
+            labels.replace(static_cast<std::size_t>(k.column - 1), k.label.size(), k.label);
+        }
+        EXPECT_EQ(row_text(bar.row, 1, 80), platform::to_utf8(caps)) << sel;
+        EXPECT_EQ(row_text(bar.row + 1, 1, 80), platform::to_utf8(labels)) << sel;
+    }
 }
 
 }  // namespace

@@ -199,6 +199,14 @@ TEST_F(InformScrollTest, DownArrowScrollsThenBeepsAtTheEnd) {
     EXPECT_EQ(count_tones(100), 11);
 }
 
+TEST_F(InformScrollTest, OneBeepOnceTheLastLineIsReached) {
+    // Twenty-one lines: eleven presses reach the last line, the twelfth beeps.
+    for (int i = 0; i < 12; ++i) hl::push_key(platform::kDown);
+    show(1, lines(21), 2, 10, 40);
+    EXPECT_EQ(row_text(12, 12, 18), "line 21");
+    EXPECT_EQ(count_tones(100), 1);
+}
+
 TEST_F(InformScrollTest, PagesAndClicksOnTheBar) {
     // 30 lines: PgDn moves 5, a click below the thumb pages too, the up arrow one line.
     hl::push_key(platform::kPgDn);
@@ -227,6 +235,21 @@ TEST_F(InformTest, MouseResetAndSoundFour) {
     hl::push_key(13);
     ui::INFORM(row, col, width, 1, m, 0, "x");
     EXPECT_EQ(m, 0);
+}
+
+TEST_F(InformTest, WindowSounds) {
+    struct Case {
+        int sound;
+        int tones, bells;
+    } cases[] = {{0, 0, 0}, {1, 10, 0}, {2, 1, 0}, {3, 0, 1}, {4, 1, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        int row = 5, col = 10, width = 40;
+        ui::INFORM(row, col, width, 0, mouse, c.sound, "x");
+        const auto s = hl::sounds();
+        EXPECT_EQ(static_cast<int>(s.size()) - count_bells(), c.tones) << "sound " << c.sound;
+        EXPECT_EQ(count_bells(), c.bells) << "sound " << c.sound;
+    }
 }
 
 TEST_F(InformTest, MouseFlagZeroIgnoresClicks) {
