@@ -1,11 +1,10 @@
 #include "ui/platform/settings.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "ui/platform/dos/drives.h"
 #include "ui/platform/dos/file_services.h"
+#include "ui/platform/dos/host_paths.h"
 #include "ui/platform/dos/name_match.h"
 #include "ui/platform/user_dirs.h"
 
@@ -20,19 +19,14 @@ Settings make_defaults() {
     return s;
 }
 
-bool is_file(const std::string& path) {
-    struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The data directory's copy is found in any case, as DOS would find it.
 std::string find_settings_file() {
     std::string local;
-    if (dos::resolve_path(kSettingsFileName, local) == dos::kOk && is_file(local)) return local;
+    if (dos::resolve_path(kSettingsFileName, local) == dos::kOk && dos::is_regular_file(local)) return local;
     std::string config = user_config_dir();
     if (config.empty()) return {};
     std::string user = (std::filesystem::path(config) / "ledgerwick" / kSettingsFileName).string();
-    return is_file(user) ? user : std::string();
+    return dos::is_regular_file(user) ? user : std::string();
 }
 
 void replace_all(std::string& word, std::string_view from, const std::string& to) {

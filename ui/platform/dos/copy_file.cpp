@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "ui/platform/dos/file_services.h"
+#include "ui/platform/dos/host_paths.h"
+#include "ui/platform/dos/name_match.h"
 
 namespace platform::dos {
 namespace {
-
-bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 // Closes a descriptor when the scope ends.
 struct Fd {
@@ -28,11 +28,11 @@ struct Fd {
 int target_path(const std::string& source, std::string_view to, std::string& path) {
     to = to.substr(0, to.find('\0'));
     if (int rc = resolve_path(to, path); rc != kOk) return rc;
-    struct stat st{};
-    bool is_dir = (!to.empty() && is_separator(to.back())) || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-    if (!is_dir) return kOk;
+    // "A:", "A:\" and "DATA\" name directories whether they exist or not.
+    bool names_dir = name_start(to) == to.size();
+    if (!names_dir && !is_directory(path)) return kOk;
     std::string inside(to);
-    if (!is_separator(inside.back())) inside += '\\';
+    if (!names_dir) inside += '\\';
     inside += source.substr(source.rfind('/') + 1);
     return resolve_path(inside, path);
 }
