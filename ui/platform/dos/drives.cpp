@@ -1,6 +1,9 @@
 #include "ui/platform/dos/drives.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
 
 #include <filesystem>
 
@@ -46,9 +49,9 @@ std::string default_floppy_dir() {
 
 int drive_root(char letter, std::string& host_dir) {
     char up = fold_case(letter);
-    if (up < 'A' || up > 'Z') return kNotReady;
+    if (up < 'A' || up > 'Z') return kInvalidDrive;
     const Drive& drive = drive_table().drives[up - 'A'];
-    if (drive.host_dir.empty()) return kNotReady;
+    if (drive.host_dir.empty()) return kInvalidDrive;
     if (!is_directory(drive.host_dir)) {
         if (!drive.create_on_use) return kNotReady;
         std::error_code ec;
@@ -79,6 +82,16 @@ int floppy_drive_count() {
     int count = 0;
     for (int i = 0; i < 2; ++i) count += drive_table().drives[i].host_dir.empty() ? 0 : 1;
     return count;
+}
+
+int disk_space(char letter, std::uint64_t& total, std::uint64_t& free) {
+    std::string root;
+    if (int rc = drive_root(letter, root); rc != kOk) return rc;
+    struct statvfs fs{};
+    if (statvfs(root.c_str(), &fs) != 0) return error_from_errno(errno);
+    total = static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize;
+    free = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+    return kOk;
 }
 
 }  // namespace platform::dos

@@ -4,6 +4,7 @@
 // settings; by default A: is the folder A under the user's data directory,
 // made when it is first used.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,8 @@ void reset_drive_table();
 // when the user has no home directory.
 std::string default_floppy_dir();
 
-// The host directory of a drive: kNotReady when the letter is not mapped or
-// its directory is missing (an unmounted stick).
+// The host directory of a drive: kInvalidDrive when the letter is not
+// mapped, kNotReady when its directory is missing (an unmounted stick).
 int drive_root(char letter, std::string& host_dir);
 
 // The drive whose directory holds a host path (the deepest mapped one) and
@@ -35,5 +36,9 @@ char drive_of(std::string_view host_path, std::string& below);
 
 // The number of floppy letters (A:, B:) that are mapped.
 int floppy_drive_count();
+
+// Total and free bytes of a drive (free: what the user may still write).
+// kOk, or the error of drive_root.
+int disk_space(char letter, std::uint64_t& total, std::uint64_t& free);
 
 }  // namespace platform::dos

@@ -20,6 +20,8 @@ enum Error : int {
     kAccessDenied = 5,
     kInvalidHandle = 6,
     kInvalidAccess = 12,  // an opening mode outside the ones DOS knows
+    kInvalidDrive = 15,   // a letter with no drive behind it
+    kNoMoreFiles = 18,    // find first/next found nothing (more)
     kWriteProtected = 19,
     kNotReady = 21,
     kGeneralFailure = 31,  // a host error with no closer DOS meaning
@@ -36,8 +38,9 @@ int error_from_errno(int err);
 // lies in the current directory) into a host path. Each existing component is
 // matched case-insensitively, an exact match first; a missing one keeps the
 // spelling given. The name ends at a zero byte, as on DOS. Returns kOk or a
-// DOS error: kEmptyName, kNotReady for an unmapped drive, kPathNotFound when a
-// directory on the way is missing (host_path is still set).
+// DOS error: kEmptyName, kInvalidDrive for a letter with no drive, kNotReady
+// for a drive whose directory is missing, kPathNotFound when a directory on
+// the way is missing (host_path is still set).
 int resolve_path(std::string_view dos_path, std::string& host_path);
 
 // Create-new: 80 when the file exists, else creates it empty; 0 or a DOS error.

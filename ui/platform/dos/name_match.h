@@ -8,4 +8,10 @@ namespace platform::dos {
 char fold_case(char c);
 bool same_name(std::string_view a, std::string_view b);
 
+// DOS wildcards: the name and the extension (after the last dot) are matched
+// separately; "*" matches the rest of its part, "?" one character or the end
+// of its part. So "*.KTB" finds Jobs.KTB, "JOB?.*" finds JOB.TXT and JOBS.KTB,
+// and "*" alone only names without an extension, as on DOS.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
 }  // namespace platform::dos
