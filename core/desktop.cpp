@@ -34,11 +34,6 @@ std::string date_text() {
     return buf;
 }
 
-bool printer_ready() {
-    return Config.printer > 0 && Config.report_font.record > 0 && Config.wide_font.record > 0 &&
-           Config.title_font.record > 0;
-}
-
 void paint_status_lines() {
     run_step(data_steps().count_records);
     FASTPRINT(std::string(80, ' '), 25, 1, status_attr());

@@ -18,8 +18,7 @@ void delete_current_job(JobFiles& files, ListState& state) {
     }
     const std::string number = state.key.substr(0, 6);
     if (!message_box(10, 25, 30, 4, 1, "Permanently delete job " + number + "?")) return;
-    std::string stop;
-    const int status = files.delete_job(number, stop);
+    const int status = files.delete_job(number);
     if (status != kStatusOk) ui::ERRSCN(status, "JobDE");
     platform::FASTPRINT(empty_row_text(kGeneralMode), state.row, g.left, window_attr());
     files.status_lines();
@@ -29,7 +28,8 @@ void delete_current_job(JobFiles& files, ListState& state) {
         return;
     }
     core::JobRecord r;
-    if (!stop.empty() && files.get_ge(stop, r) == kStatusOk) {
+    // With the job gone, the first code at or after its number is the line that followed it.
+    if (files.get_ge(number, r) == kStatusOk) {
         state.key = r.code;
     } else if (files.get_last(r) == kStatusOk) {
         state.key = r.code;

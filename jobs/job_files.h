@@ -37,12 +37,12 @@ struct JobFiles {
     std::function<std::int32_t()> line_count;
     std::function<std::int32_t()> job_count;
     // The record operations: add a line, change a line read before (old is
-    // how it was read), delete a job with all its lines (stop receives the
-    // code the walk stopped at, "" at the end of the file), and rewrite the
-    // current record alone (UPDREC, no keys or history).
+    // how it was read), delete a job with all its lines given its six-
+    // character number, and rewrite a line alone (UPDREC: no keys, no
+    // history).
     std::function<int(const core::JobRecord&)> add_line;
     std::function<int(const core::JobRecord& old, const core::JobRecord& now)> change_line;
-    std::function<int(const std::string& job_number, std::string& stop)> delete_job;
+    std::function<int(const std::string& job_number)> delete_job;
     std::function<int(const core::JobRecord&)> update_record;
     // Repaints the status lines of the menu loop (rows 24 and 25).
     std::function<void()> status_lines;

@@ -115,7 +115,7 @@ jobs::JobFiles ModelFiles::files() {
         }
         return 0;
     };
-    f.delete_job = [this](const std::string& number, std::string& stop) {
+    f.delete_job = [this](const std::string& number) {
         if (fail_writes) return take(fail_writes);
         auto it = lines.find(number + "0");
         if (it == lines.end()) return 200;
@@ -126,7 +126,6 @@ jobs::JobFiles ModelFiles::files() {
             job_dates.erase(core::job_date_key(it->second));
             it = lines.erase(it);
         }
-        stop = it == lines.end() ? std::string() : it->first;
         return 0;
     };
     f.update_record = [this](const core::JobRecord& r) {
