@@ -34,6 +34,7 @@ struct State {
     WallClock start{2026, 6, 15, 9LL * 3600 * 1'000'000};
     int adapter = 4;
     int presents = 0;
+    bool mouse_installed = true;
     int suspends = 0;
     int resumes = 0;
 };
@@ -82,7 +83,7 @@ void sound(const Sound& s) { g.sounds.push_back(s); }
 
 int adapter() { return g.adapter; }
 
-bool mouse_available() { return true; }
+bool mouse_available() { return g.mouse_installed; }
 
 void suspend() { ++g.suspends; }
 void resume() { ++g.resumes; }
@@ -99,7 +100,6 @@ void reset() {
     install_backend(kBackend);
     reset_video();
     reset_keyboard();
-    set_mouse_driver(true);
     reset_mouse_model();
     reset_shared_state();
     set_sound_enabled(true);
@@ -171,7 +171,7 @@ void set_time_of_day(int hours, int minutes, int seconds) {
 }
 
 void set_adapter(int code) { g.adapter = code; }
-void set_mouse_driver_installed(bool installed) { set_mouse_driver(installed); }
+void set_mouse_driver_installed(bool installed) { g.mouse_installed = installed; }
 
 int presents() { return g.presents; }
 int suspends() { return g.suspends; }

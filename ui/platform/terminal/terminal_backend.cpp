@@ -307,6 +307,9 @@ bool start(const Options& options, std::string& error) {
     sigemptyset(&sa.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(sig, &sa, nullptr);
     std::set_terminate(on_terminate);
+    // A std::exit anywhere still gives the terminal back.
+    static bool at_exit_registered = false;
+    if (!at_exit_registered) at_exit_registered = std::atexit(stop) == 0;
 
     take_terminal();
     install_backend(kBackend);
