@@ -71,12 +71,12 @@ int post_reversed(const Posting& p) {
 
 }  // namespace
 
-OpenResult open_job_files() {
+OpenResult open_job_files(bool create_missing) {
     OpenResult out;
     std::size_t opened = 0;
     for (const FileSpec& f : job_file_specs) {
         bool created = false;
-        out.status = create_if_missing(f, created);
+        out.status = create_missing ? create_if_missing(f, created) : 0;
         if (out.status == 0) {
             out.status = open_spec(f);
         }

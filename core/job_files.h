@@ -44,9 +44,10 @@ struct OpenResult {
     bool job_index_created = false;    // the indexes must be rebuilt from Jobs.KTB
 };
 
-// 1. Creates what is missing and opens the six files in the current
-// directory with mode 18. On a failure the files opened so far are closed.
-OpenResult open_job_files();
+// 1. Creates what is missing (unless create_missing is false: a missing
+// file is then a failure) and opens the six files in the current directory
+// with mode 18. On a failure the files opened so far are closed.
+OpenResult open_job_files(bool create_missing = true);
 // 2. Closes the six files; the first failing status is returned.
 int close_job_files();
 

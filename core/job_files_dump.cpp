@@ -1,10 +1,17 @@
 #include "core/job_files_dump.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
+#include <vector>
 
 #include "core/config_bytes.h"
 #include "core/config_printer.h"
 #include "core/config_record.h"
+#include "core/history_record.h"
+#include "core/job_record.h"
+#include "index/data_format.h"
+#include "index/index_format.h"
 #include "ui/platform/cp437.h"
 
 namespace core {
@@ -87,6 +94,105 @@ void dump_printers(const std::string& bytes, std::ostream& out) {
     }
 }
 
+const std::uint8_t* bytes_at(const std::string& bytes, std::uint64_t at) {
+    return reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
+}
+
+void dump_job_line(const JobRecord& r, std::ostream& out) {
+    out << quoted(r.code) << " " << quoted(r.description) << " status " << quoted(std::string(1, r.status))
+        << " bid " << ui::money_text(r.bid, 2) << " date " << r.month << "-" << r.day << "-" << r.year
+        << " est. cost " << ui::money_text(r.estimated_cost, 2) << " billed " << ui::money_text(r.billed, 2)
+        << " costs " << ui::money_text(r.costs, 2) << " payments " << ui::money_text(r.payments, 2)
+        << " to complete " << ui::money_text(r.cost_to_complete, 2) << " gross profit "
+        << ui::money_text(r.gross_profit, 2);
+}
+
+void dump_month(const HistoryRecord& h, std::ostream& out) {
+    out << "month " << quoted(h.month_key);
+    for (std::size_t i = 0; i < history_statuses.size(); ++i) {
+        out << " " << history_statuses[i] << " " << h.totals[i].count << " / "
+            << ui::money_text(h.totals[i].amount, 2);
+    }
+}
+
+void dump_data(const std::string& bytes, std::ostream& out) {
+    const ndx::DataHeader h = ndx::decode_data_header(bytes_at(bytes, 0));
+    const std::uint64_t length = h.record_length;
+    out << "data file: record length " << length << ", live records " << h.live_count << ", first free "
+        << h.first_free << ", next record " << h.next_record << "\n";
+    if (length < ndx::kMinRecordLength) {
+        out << "  (a record length below 3: no records shown)\n";
+        return;
+    }
+    const std::uint64_t slots = (bytes.size() - ndx::kDataHeaderBytes) / length;
+    // The free chain, followed no further than there are slots.
+    std::set<std::uint64_t> free;
+    for (std::uint64_t n = h.first_free; n >= 1 && n <= slots && free.insert(n).second;) {
+        n = ndx::get24(bytes_at(bytes, ndx::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length))));
+    }
+    for (std::uint64_t n = 1; n <= slots; ++n) {
+        const std::string rec = bytes.substr(ndx::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length)), length);
+        out << "  " << n << "  ";
+        if (free.contains(n)) {
+            out << "free, next free " << ndx::get24(bytes_at(rec, 0));
+        } else if (length == job_record_size) {
+            dump_job_line(decode_job(rec), out);
+        } else if (length == history_record_size) {
+            dump_month(decode_history(rec), out);
+        } else {
+            out << quoted(rec);
+        }
+        out << "\n";
+    }
+    if ((bytes.size() - ndx::kDataHeaderBytes) % length != 0) {
+        out << "  and " << (bytes.size() - ndx::kDataHeaderBytes) % length << " bytes of a part record at the end\n";
+    }
+}
+
+// The keys in order, read straight from the blocks; a pointer outside the
+// file, a node met twice or a path deeper than the manager allows is noted
+// and not followed.
+struct IndexWalk {
+    const std::string& bytes;
+    int k;
+    std::ostream& out;
+    std::set<std::uint32_t> seen;
+
+    void node(std::uint32_t n, int depth) {
+        if (n == 0) {
+            return;
+        }
+        const std::uint64_t at = static_cast<std::uint64_t>(n) * ndx::kBlockSize;
+        if (at + ndx::kBlockSize > bytes.size() || depth > ndx::kMaxDepth || !seen.insert(n).second) {
+            out << "  (node " << n << " not followed: outside the file, met twice or too deep)\n";
+            return;
+        }
+        const std::uint8_t* b = bytes_at(bytes, at);
+        const int e = ndx::entry_width(k);
+        const int c = std::min(ndx::node_count(b), (ndx::kBlockSize - 3) / e);
+        for (int i = 0; i <= c; ++i) {
+            node(ndx::left_pointer(b, i, e), depth + 1);
+            if (i < c) {
+                out << "  " << quoted(bytes.substr(at + ndx::key_offset(i, e), static_cast<std::size_t>(k)))
+                    << " -> record " << ndx::entry_record(b, i, k) << "   (node " << n << ")\n";
+            }
+        }
+    }
+};
+
+void dump_index(const std::string& bytes, std::ostream& out) {
+    const ndx::IndexHeader h = ndx::decode_index_header(bytes_at(bytes, 0));
+    out << "index file: key length " << int{h.key_length} << ", capacity " << int{h.capacity} << ", root " << h.root
+        << ", entries " << h.entry_count << " (the sentinel included), first free node " << h.first_free
+        << ", next node " << h.next_node << "\n";
+    if (h.key_length < 1 || h.key_length > ndx::kMaxKeyLength) {
+        out << "  (a key length outside 1 to 64: no keys shown)\n";
+        return;
+    }
+    IndexWalk walk{bytes, h.key_length, out, {}};
+    walk.node(h.entry_count > 1 ? h.root : 1, 0);
+}
+
 }  // namespace
 
 bool dump_bytes(std::string_view file_name, const std::string& bytes, std::ostream& out, std::string& error) {
@@ -97,6 +203,14 @@ bool dump_bytes(std::string_view file_name, const std::string& bytes, std::ostre
     }
     if (same_name(base, "PRINTER.DAT")) {
         dump_printers(bytes, out);
+        return true;
+    }
+    if (bytes.size() >= ndx::kDataHeaderBytes && bytes[0] == 'S') {
+        dump_data(bytes, out);
+        return true;
+    }
+    if (bytes.size() >= ndx::kBlockSize && (bytes[0] == '*' || bytes[0] == 'U')) {
+        dump_index(bytes, out);
         return true;
     }
     error = std::string(file_name) + ": not a file this tool knows";
