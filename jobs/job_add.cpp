@@ -61,6 +61,7 @@ void add_job(JobFiles& files, ListState& state) {
         if (++row > g.bottom) {
             platform::SCROLLUP(g.top, g.left, g.bottom, g.right, 1);
             row = g.bottom;
+            platform::FASTPRINT(empty_row_text(kGeneralMode), row, g.left, window_attr());
         }
         const int next_digit = key[6] - '0' + 1;
         if (next_digit > 9) break;
