@@ -38,6 +38,10 @@ struct Backend {
     int (*adapter)();
     // Whether the mouse driver answers: the terminal reports mouse events.
     bool (*mouse_available)();
+    // Gives the terminal back for an outside program, and takes it again
+    // (repainting everything).
+    void (*suspend)();
+    void (*resume)();
 };
 
 void install_backend(const Backend& b);

@@ -20,7 +20,10 @@ struct KeyItem {
     bool alt = false;
 };
 
-using Event = std::variant<KeyItem, MouseEvent>;
+// Holds the rest of the script until the program waits with no time-out.
+struct Hold {};
+
+using Event = std::variant<KeyItem, MouseEvent, Hold>;
 
 constexpr std::int64_t kUsPerDay = 86'400'000'000LL;
 
@@ -31,6 +34,8 @@ struct State {
     WallClock start{2026, 6, 15, 9LL * 3600 * 1'000'000};
     int adapter = 4;
     int presents = 0;
+    int suspends = 0;
+    int resumes = 0;
 };
 
 State g;
@@ -40,14 +45,19 @@ void hand_over_next() {
     g.script.pop_front();
     if (auto* k = std::get_if<KeyItem>(&e))
         platform::push_key(std::move(k->key), k->alt);
-    else
-        mouse_event(std::get<MouseEvent>(e));
+    else if (auto* m = std::get_if<MouseEvent>(&e))
+        mouse_event(*m);
 }
 
 void present() { ++g.presents; }
 
 void wait_input(std::int64_t deadline_us) {
-    if (!g.script.empty()) {
+    bool held = !g.script.empty() && std::holds_alternative<Hold>(g.script.front());
+    if (held && deadline_us < 0) {
+        g.script.pop_front();
+        held = false;
+    }
+    if (!g.script.empty() && !held) {
         hand_over_next();
         return;
     }
@@ -74,8 +84,11 @@ int adapter() { return g.adapter; }
 
 bool mouse_available() { return true; }
 
-const Backend kBackend{present,  wait_input, sleep_until,    now_us,
-                       wall_clock, sound,    adapter, mouse_available};
+void suspend() { ++g.suspends; }
+void resume() { ++g.resumes; }
+
+const Backend kBackend{present, wait_input, sleep_until,     now_us,  wall_clock,
+                       sound,   adapter,    mouse_available, suspend, resume};
 
 }  // namespace
 
@@ -119,6 +132,8 @@ void click(int row, int col, int button) {
     release(row, col, button);
 }
 
+void hold_until_idle() { g.script.emplace_back(Hold{}); }
+
 std::size_t pending_events() { return g.script.size(); }
 
 std::string screen_line(int row) {
@@ -159,5 +174,7 @@ void set_adapter(int code) { g.adapter = code; }
 void set_mouse_driver_installed(bool installed) { set_mouse_driver(installed); }
 
 int presents() { return g.presents; }
+int suspends() { return g.suspends; }
+int resumes() { return g.resumes; }
 
 }  // namespace platform::headless

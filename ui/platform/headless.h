@@ -4,7 +4,8 @@
 // UTF-8 text plus attributes, and a log of the sounds asked for.
 //
 // Scripted events are handed to the program one at a time, each when it next
-// waits for input. When the script is used up and the program waits for input
+// waits for input (a wait with a time-out takes them too, as a key pressed
+// during a flash would end it; see hold_until_idle). When the script is used up and the program waits for input
 // with no time-out, ScriptExhausted is thrown so that a test never hangs.
 #include <cstdint>
 #include <stdexcept>
@@ -39,6 +40,10 @@ void move(int row, int col);
 void release(int row, int col, int button = 1);
 void click(int row, int col, int button = 1);
 
+// The events pushed after this are held back while the program waits with a
+// time-out (a flash, a DELAY): they come once it waits for input with none.
+void hold_until_idle();
+
 // Number of scripted events not yet handed over.
 std::size_t pending_events();
 
@@ -64,5 +69,8 @@ void set_mouse_driver_installed(bool installed);
 
 // Times present() was called: checks that waits show the screen.
 int presents();
+// Times the terminal was released for an outside program and taken back.
+int suspends();
+int resumes();
 
 }  // namespace platform::headless

@@ -1,0 +1,20 @@
+// Ledgerwick: the job and bid keeper of a building contractor.
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/main_loop.h"
+#include "ui/platform/shared_state.h"
+#include "ui/platform/terminal/terminal_backend.h"
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    platform::set_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    platform::terminal::Session session;
+    if (!session.ok) {
+        std::fprintf(stderr, "ledgerwick: %s\n", session.error.c_str());
+        return 1;
+    }
+    return core::run_program();
+}

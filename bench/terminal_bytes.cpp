@@ -1,0 +1,91 @@
+// Bytes the terminal writer sends: a full repaint of the main screen with the
+// File menu open, and one highlight move in that menu. The move must cost
+// under 5 % of the repaint.
+#include <benchmark/benchmark.h>
+
+#include "core/desktop.h"
+#include "core/menus.h"
+#include "ui/platform/colour.h"
+#include "ui/platform/headless.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/shared_state.h"
+#include "ui/platform/terminal/writer.h"
+#include "ui/platform/video.h"
+#include "ui/pulldown.h"
+
+namespace {
+
+namespace hl = platform::headless;
+using platform::terminal::Caps;
+using platform::terminal::WriterState;
+
+// The main screen with File open and item `downs + 1` highlighted.
+platform::Screen file_menu_screen(int downs) {
+    hl::reset();
+    platform::MousePresent = -1;
+    platform::COLOURS(platform::ClrTab);
+    core::paint_title_line();
+    core::paint_status_lines();
+    core::MenuTables t;
+    core::read_menu_definitions(t);
+    hl::push_keys("f");
+    for (int i = 0; i < downs; ++i) hl::push_key(platform::kDown);
+    hl::push_key(platform::kEnter);
+    std::string bar = core::menu_bar_line();
+    std::int16_t row = 2, col = 1, normal = platform::ClrTab[2][4], hot = platform::ClrTab[2][5],
+                 sel = 7, dis = 0x78, present = -1, close = 0, shadow = 4, beep = 1, menu = 1,
+                 item = 0;
+    ui::PULLDOWN(bar, row, col, normal, hot, sel, dis, t.title_hot, t.hot, t.widths, t.counts,
+                 t.texts, t.enabled, t.marks, present, close, menu, shadow, beep, menu, item);
+    return platform::video();
+}
+
+// A terminal with range(0) colours (16, 8 or 0).
+Caps terminal(const benchmark::State& state) {
+    Caps caps;
+    caps.colours = static_cast<int>(state.range(0));
+    return caps;
+}
+
+std::size_t full_bytes(const platform::Screen& s, const Caps& caps) {
+    WriterState w;
+    return platform::terminal::render(w, s, platform::Cursor{1, 1, false, false}, caps).size();
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    platform::Screen s = file_menu_screen(0);
+    Caps caps = terminal(state);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = full_bytes(s, caps);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_HighlightMove(benchmark::State& state) {
+    platform::Screen a = file_menu_screen(0);
+    platform::Screen b = file_menu_screen(1);
+    Caps caps = terminal(state);
+    WriterState w;
+    platform::Cursor cur{1, 1, false, false};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w = WriterState{};
+        platform::terminal::render(w, a, cur, caps);
+        state.ResumeTiming();
+        bytes = platform::terminal::render(w, b, cur, caps).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    std::size_t full = full_bytes(a, caps);
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["percent_of_full"] = 100.0 * static_cast<double>(bytes) / static_cast<double>(full);
+    if (bytes * 20 >= full) state.SkipWithError("a highlight move costs 5 % or more of a full repaint");
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullRepaint)->Arg(16)->Arg(8)->Arg(0);
+BENCHMARK(BM_HighlightMove)->Arg(16)->Arg(8)->Arg(0);
+BENCHMARK_MAIN();

@@ -1,0 +1,25 @@
+#pragma once
+// The start-up, status and exit steps that belong to the data layers: the
+// configuration record, the index file manager and the job and history files.
+// The main program calls each in its place in the order; the module that
+// provides a step sets it here. A step that is not set has nothing to do.
+namespace core {
+
+struct DataSteps {
+    void (*load_configuration)() = nullptr;   // start-up: Config.KTB and printer definitions
+    void (*start_index_manager)() = nullptr;  // start-up: BTINIT(3, 2)
+    void (*open_job_files)() = nullptr;       // start-up: the six files, rebuilding if needed
+    void (*count_records)() = nullptr;        // status line: RecordCount from DATINFO / NDXINFO
+    void (*close_job_files)() = nullptr;      // exit
+    void (*end_index_manager)() = nullptr;    // exit: BTEND
+    void (*show_exit_screen)() = nullptr;     // exit
+    void (*save_configuration)() = nullptr;   // exit, and Preferences accepted with F1
+};
+
+DataSteps& data_steps();
+void reset_data_steps();
+
+// Runs a step when it is set.
+void run_step(void (*step)());
+
+}  // namespace core

@@ -1,0 +1,57 @@
+#pragma once
+// Runs the program in a tmux pane of its own server and reads the pane back
+// cell by cell.
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Style {
+    int fg = -1;  // -1 default, 0-255
+    int bg = -1;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
+    bool blink = false;
+    friend bool operator==(const Style&, const Style&) = default;
+};
+
+struct PaneCell {
+    std::string ch;  // one UTF-8 character
+    Style style;
+};
+
+using Pane = std::vector<std::vector<PaneCell>>;  // [row 0-based][col 0-based]
+
+// Parses the output of "capture-pane -p -e" into cells.
+Pane parse_capture(const std::string& text);
+
+class TmuxSession {
+public:
+    // Starts a server and a width x height pane running command in dir.
+    TmuxSession(const std::string& command, const std::string& dir, int width = 80,
+                int height = 25);
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    void send_keys(const std::string& keys);  // tmux key names, e.g. "F", "End", "M-f"
+    std::string text();                       // the pane as plain text
+    Pane cells();
+    std::string format(const std::string& fmt);  // "display -p" of the pane
+    void resize(int width, int height);
+    // Waits (polling, at most about 10 s) until the pane text contains what.
+    bool wait_for(const std::string& what);
+    bool wait_for_exit();  // until the command has ended (pane_dead)
+    int exit_status();
+    // The process the pane's shell started (the program), or 0.
+    int child_pid();
+
+private:
+    std::string run(const std::string& args);
+    std::string socket_;
+};
+
+bool tmux_available();
+
+}  // namespace e2e

@@ -1,0 +1,28 @@
+#pragma once
+// The mouse driver calls the dialogs make, named. Each passes the caller's
+// mouse flag, so with a flag of 0 nothing happens and nothing is reported.
+#include <cstdint>
+
+namespace ui {
+
+struct MousePoint {
+    int buttons = 0;
+    int row = 1;
+    int col = 1;
+};
+
+// Function 0: -1 when the driver answers, else 0.
+std::int16_t mouse_reset();
+void mouse_show(std::int16_t present);
+void mouse_hide(std::int16_t present);
+// Function 3: buttons held and the pointer's cell.
+MousePoint mouse_read(std::int16_t present);
+// Function 4: puts the pointer on (row, col).
+void mouse_place(int row, int col, std::int16_t present);
+// Function 6 for the left button: true when it was released since the last
+// look, with the cell of the last release.
+bool mouse_left_released(std::int16_t present, int& row, int& col);
+// Waits until no button is held.
+void mouse_wait_up(std::int16_t present);
+
+}  // namespace ui

@@ -1,0 +1,328 @@
+#include "ui/platform/terminal/terminal_backend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <vector>
+
+#include "ui/platform/backend.h"
+#include "ui/platform/emergency.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/mouse.h"
+#include "ui/platform/terminal/input_parser.h"
+#include "ui/platform/terminal/terminfo.h"
+#include "ui/platform/terminal/writer.h"
+#include "ui/platform/video.h"
+
+namespace platform::terminal {
+
+namespace {
+
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Never more than one audible bell per this many microseconds.
+constexpr std::int64_t kBellGapUs = 100'000;
+
+struct Terminal {
+    int fd = -1;
+    bool active = false;  // the terminal is ours (not released, not stopped)
+    termios saved{};
+    TermInfo info;
+    bool mouse = false;
+    WriterState writer;
+    InputParser parser;
+    int esc_delay_ms = 25;
+    int rows = 25, cols = 80;
+    bool too_small = false;
+    std::int64_t last_bell = -kBellGapUs;
+    std::string leave;  // bytes that give the screen back, made at start
+};
+
+Terminal g;
+int g_signal_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_pending_signal = 0;
+
+void write_all(const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(g.fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+std::int64_t monotonic_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
+void read_size() {
+    winsize ws{};
+    if (ioctl(g.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        g.rows = ws.ws_row;
+        g.cols = ws.ws_col;
+    }
+    bool small = g.rows < kRows || g.cols < kCols;
+    if (small != g.too_small || !small) invalidate(g.writer);
+    g.too_small = small;
+}
+
+void present() {
+    if (!g.active) return;
+    if (g.too_small) {
+        std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l" + too_small_text(g.cols, g.rows).substr(0, g.cols);
+        write_all(out);
+        invalidate(g.writer);
+        return;
+    }
+    std::string out = render(g.writer, video(), cursor(), g.info.caps);
+    if (!out.empty()) write_all(out);
+}
+
+void raw_mode() {
+    termios t = g.saved;
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    t.c_oflag &= ~OPOST;
+    t.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+    t.c_cflag &= ~(CSIZE | PARENB);
+    t.c_cflag |= CS8;
+    // Ctrl-C still ends the program in order; Ctrl-Z and Ctrl-\ would leave a
+    // raw terminal behind, so they are plain keys.
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+    t.c_cc[VQUIT] = _POSIX_VDISABLE;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(g.fd, TCSAFLUSH, &t);
+}
+
+void take_terminal() {
+    raw_mode();
+    std::string enter = g.info.enter_screen + "\x1b[0m\x1b[H\x1b[2J";
+    if (g.mouse) enter += kMouseOn;
+    write_all(enter);
+    invalidate(g.writer);
+    g.active = true;
+    read_size();
+    present();
+}
+
+void give_back() {
+    if (!g.active) return;
+    g.active = false;
+    write_all(g.leave);
+    tcsetattr(g.fd, TCSAFLUSH, &g.saved);
+}
+
+// Only async-signal-safe calls: the second signal of a program that is busy
+// ends it at once, with the terminal restored.
+void on_signal(int sig) {
+    int saved_errno = errno;
+    if (sig != SIGWINCH && g_pending_signal != 0) {
+        if (g.active) {
+            ssize_t ignored = ::write(g.fd, g.leave.data(), g.leave.size());
+            (void)ignored;
+            tcsetattr(g.fd, TCSANOW, &g.saved);
+        }
+        _exit(128 + sig);
+    }
+    if (sig != SIGWINCH) g_pending_signal = sig;
+    unsigned char b = static_cast<unsigned char>(sig);
+    ssize_t ignored = ::write(g_signal_pipe[1], &b, 1);
+    (void)ignored;
+    errno = saved_errno;
+}
+
+void end_by_signal(int sig) {
+    run_emergency_hooks();
+    give_back();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    _exit(128 + sig);
+}
+
+void drain_signals() {
+    unsigned char b[16];
+    while (::read(g_signal_pipe[0], b, sizeof b) > 0) {
+    }
+    if (g_pending_signal != 0) end_by_signal(g_pending_signal);
+    read_size();
+    present();
+}
+
+void deliver(std::vector<InputEvent>& events) {
+    for (auto& e : events) {
+        if (g.too_small) continue;  // the user cannot see what the keys would do
+        if (e.kind == InputEvent::Kind::mouse)
+            mouse_event(e.mouse_event);
+        else
+            push_key(std::move(e.key), e.alt);
+    }
+    events.clear();
+}
+
+// Reads what the terminal has sent; false at end of input.
+bool read_input() {
+    char buf[4096];
+    ssize_t n = ::read(g.fd, buf, sizeof buf);
+    if (n < 0) return errno == EINTR || errno == EAGAIN;
+    if (n == 0) return false;
+    std::vector<InputEvent> events;
+    feed(g.parser, std::string_view(buf, static_cast<std::size_t>(n)), events);
+    deliver(events);
+    return true;
+}
+
+void wait_input(std::int64_t deadline_us) {
+    for (;;) {
+        std::int64_t now = monotonic_us();
+        int timeout = -1;
+        if (has_pending(g.parser)) timeout = g.esc_delay_ms;
+        if (deadline_us >= 0) {
+            std::int64_t left = deadline_us > now ? (deadline_us - now + 999) / 1000 : 0;
+            if (timeout < 0 || left < timeout) timeout = static_cast<int>(left);
+        }
+        pollfd fds[2] = {{g.fd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
+        int r = poll(fds, 2, timeout);
+        if (r < 0 && errno == EINTR) continue;
+        if (fds[1].revents & POLLIN) {
+            drain_signals();
+            continue;
+        }
+        if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (!read_input()) end_by_signal(SIGHUP);  // the terminal went away
+            if (!has_pending(g.parser)) return;
+            continue;
+        }
+        if (has_pending(g.parser)) {
+            std::vector<InputEvent> events;
+            expire(g.parser, events);
+            deliver(events);
+            return;
+        }
+        return;  // the deadline passed
+    }
+}
+
+void sleep_until(std::int64_t deadline_us) {
+    while (monotonic_us() < deadline_us) wait_input(deadline_us);
+}
+
+void wall_clock(WallClock& out) {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    out.year = local.tm_year + 1900;
+    out.month = local.tm_mon + 1;
+    out.day = local.tm_mday;
+    out.us_since_midnight =
+        ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
+void sound(const Sound& s) {
+    bool audible = s.kind == SoundKind::bell || (s.frequency_hz >= 20 && s.frequency_hz <= 20000);
+    std::int64_t now = monotonic_us();
+    if (!audible || !g.active || now - g.last_bell < kBellGapUs) return;
+    g.last_bell = now;
+    write_all("\a");
+}
+
+int adapter() { return g.info.caps.colours >= 8 ? 4 : 0; }
+bool mouse_available() { return g.mouse; }
+
+void suspend() {
+    present();
+    give_back();
+}
+
+void resume() {
+    take_terminal();
+}
+
+const Backend kBackend{present, wait_input, sleep_until,     monotonic_us, wall_clock,
+                       sound,   adapter,    mouse_available, suspend,      resume};
+
+void on_terminate() {
+    give_back();
+    std::abort();
+}
+
+bool utf8_locale() {
+    const char* cs = nl_langinfo(CODESET);
+    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+}  // namespace
+
+std::string too_small_text(int cols, int rows) {
+    return "Please make the terminal at least 80 x 25 (it is " + std::to_string(cols) + " x " +
+           std::to_string(rows) + ").";
+}
+
+bool start(const Options& options, std::string& error) {
+    if (g.fd >= 0) return true;
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("cannot open the terminal /dev/tty: ") + std::strerror(errno);
+        return false;
+    }
+    if (tcgetattr(fd, &g.saved) != 0) {
+        error = "/dev/tty is not a terminal";
+        ::close(fd);
+        return false;
+    }
+    if (pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    g.fd = fd;
+    g.info = load_terminfo(nullptr, fd, utf8_locale());
+    g.parser.declared = g.info.keys;
+    g.mouse = options.mouse && g.info.mouse;
+    if (const char* d = std::getenv("ESCDELAY")) {
+        int ms = std::atoi(d);
+        if (ms > 0 && ms <= 1000) g.esc_delay_ms = ms;
+    }
+    g.leave = std::string("\x1b[0m") + (g.mouse ? kMouseOff : "") + "\x1b[0 q\x1b[?25h" +
+              (g.info.caps.rmacs.empty() ? "" : g.info.caps.rmacs) + g.info.leave_screen;
+    if (g.info.leave_screen.empty()) g.leave += "\r\n";
+
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(sig, &sa, nullptr);
+    std::set_terminate(on_terminate);
+
+    take_terminal();
+    install_backend(kBackend);
+    return true;
+}
+
+void stop() {
+    if (g.fd < 0) return;
+    present();
+    give_back();
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) std::signal(sig, SIG_DFL);
+    ::close(g.fd);
+    ::close(g_signal_pipe[0]);
+    ::close(g_signal_pipe[1]);
+    g_signal_pipe[0] = g_signal_pipe[1] = -1;
+    g = Terminal{};
+}
+
+}  // namespace platform::terminal

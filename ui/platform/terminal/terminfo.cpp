@@ -1,0 +1,70 @@
+#include "ui/platform/terminal/terminfo.h"
+
+#include <cstdlib>
+
+#include "ui/platform/keys.h"
+
+// term.h defines macros with everyday names (lines, columns ...): it stays in
+// this file only.
+#include <term.h>
+
+namespace platform::terminal {
+
+namespace {
+
+std::string cap_string(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
+    return s;
+}
+
+int cap_number(const char* name) { return tigetnum(const_cast<char*>(name)); }
+
+}  // namespace
+
+GlyphMode glyph_mode(const std::string& term, bool utf8, bool has_acs) {
+    bool console = term == "linux" || term.rfind("linux-", 0) == 0;
+    if (utf8 && !console) return GlyphMode::utf8;
+    return has_acs ? GlyphMode::acs : GlyphMode::ascii;
+}
+
+TermInfo load_terminfo(const char* term, int fd, bool utf8) {
+    TermInfo info;
+    std::string name = term ? term : (std::getenv("TERM") ? std::getenv("TERM") : "");
+    int err = 0;
+    if (name.empty() || setupterm(name.c_str(), fd, &err) != 0) {
+        info.caps.colours = 0;
+        info.caps.glyphs = GlyphMode::ascii;
+        return info;
+    }
+    int colours = cap_number("colors");
+    info.caps.colours = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+    info.caps.acsc = cap_string("acsc");
+    info.caps.smacs = cap_string("smacs");
+    info.caps.rmacs = cap_string("rmacs");
+    bool has_acs = !info.caps.acsc.empty() && !info.caps.smacs.empty() && !info.caps.rmacs.empty();
+    info.caps.glyphs = glyph_mode(name, utf8, has_acs);
+    info.enter_screen = cap_string("smcup");
+    info.leave_screen = cap_string("rmcup");
+    info.mouse = !cap_string("kmous").empty();
+
+    struct KeyCap {
+        const char* name;
+        int code;
+    };
+    const KeyCap key_caps[] = {
+        {"kf1", kF1},    {"kf2", kF2},     {"kf3", kF3},    {"kf4", kF4},    {"kf5", kF5},
+        {"kf6", kF6},    {"kf7", kF7},     {"kf8", kF8},    {"kf9", kF9},    {"kf10", kF10},
+        {"khome", kHome}, {"kend", kEnd},  {"kcuu1", kUp},  {"kcud1", kDown}, {"kcub1", kLeft},
+        {"kcuf1", kRight}, {"kich1", kIns}, {"kdch1", kDel}, {"kpp", kPgUp},  {"knp", kPgDn},
+        {"kcbt", kShiftTab},
+    };
+    for (const KeyCap& k : key_caps) {
+        std::string seq = cap_string(k.name);
+        // Only escape sequences: a terminal whose Backspace is ^H keeps it.
+        if (seq.size() > 1 && seq[0] == '\x1b') info.keys.emplace_back(seq, key_string(k.code));
+    }
+    return info;
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,29 @@
+#pragma once
+// What terminfo says about the terminal: colours, line drawing, the strings
+// that switch screens, and the key sequences it declares.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/platform/terminal/writer.h"
+
+namespace platform::terminal {
+
+struct TermInfo {
+    Caps caps;
+    std::string enter_screen;  // smcup
+    std::string leave_screen;  // rmcup
+    bool mouse = false;        // the terminal reports mouse events
+    std::vector<std::pair<std::string, std::string>> keys;  // sequence -> PC key string
+};
+
+// Reads the entry of term (nullptr: $TERM) for the terminal on fd; utf8 says
+// whether the locale's character set is UTF-8. An unknown terminal gets a
+// plain monochrome ASCII description.
+TermInfo load_terminfo(const char* term, int fd, bool utf8);
+
+// Glyph mode for a terminal: UTF-8 locales draw Unicode, except on the Linux
+// console; otherwise the line-drawing set when the terminal has one, else ASCII.
+GlyphMode glyph_mode(const std::string& term, bool utf8, bool has_acs);
+
+}  // namespace platform::terminal

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace ui {
+
+// Lays text into a picture: "#", "9" and "*" take the next character (blank,
+// "0" and "*" once the text is used up), "," stays only while text remains,
+// anything else is copied. Walking from the right right-aligns the text.
+std::string STRFMT(const std::string& picture, const std::string& text, int from_right);
+
+}  // namespace ui
