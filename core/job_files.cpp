@@ -9,8 +9,6 @@
 
 namespace core {
 
-std::array<std::array<std::int16_t, 4>, 2> FileHandle{};
-
 const std::array<FileSpec, 6> job_file_specs = {{
     {"Jobs.KTB", true, static_cast<int>(job_record_size), 0, 0},
     {"JobNdx.KTB", false, static_cast<int>(job_ndx_key_size), 0, 1},

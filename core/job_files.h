@@ -7,8 +7,9 @@
 //   JobDate.KTB  index, 17-byte DateKey + JobCode of every line 0
 //   YTD.KTB      data,  44-byte month records of bid history
 //   YTDndx.KTB   index, 4-byte month key of every history record
-// Every operation returns the index manager's status (0 success, 200 key not
-// found, ...) or history_overflow.
+// The files are known by their numbers in FileHandle. Every operation
+// returns the index manager's status (0 success, 200 key not found, ...) or
+// history_overflow.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,13 +17,9 @@
 
 #include "core/history_record.h"
 #include "core/job_record.h"
+#include "core/program_state.h"
 
 namespace core {
-
-// File numbers of the open files: set 0 the job files (0 Jobs.KTB,
-// 1 JobNdx.KTB, 2 JobNos.KTB, 3 JobDate.KTB), set 1 the history files
-// (0 YTD.KTB, 1 YTDndx.KTB).
-extern std::array<std::array<std::int16_t, 4>, 2> FileHandle;
 
 // A history count or total would leave its range; nothing was written.
 inline constexpr int history_overflow = 240;

@@ -3,6 +3,7 @@
 namespace core {
 
 platform::ScreenSave ScreenBuffer{};
+std::array<std::array<std::int16_t, 4>, 2> FileHandle{};
 std::array<std::array<std::int32_t, 3>, 2> RecordCount{};
 std::string ProgramDir;
 
