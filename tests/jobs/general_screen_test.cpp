@@ -315,4 +315,23 @@ TEST_F(GeneralScreenTest, AFileErrorWhileSavingIsReportedAndTheAddEnds) {
     EXPECT_TRUE(model.lines.empty());
 }
 
+TEST_F(GeneralScreenTest, AFailedReadOfTheLineToEditIsReported) {
+    add_jobs(2);
+    model.fail_read_code = "W940020";
+    model.fail_read_status = 5;
+    keys({kDown, kEnter});
+    run_until_waiting();
+    EXPECT_TRUE(on_screen("File error 5"));
+
+    struct Ended {};
+    ui::set_program_end([](int) { throw Ended{}; });
+    model.fail_read_code = "W940020";
+    model.fail_read_status = -2;
+    keys({kDown, kEnter, kEnter});  // the last key for the error screen
+    EXPECT_THROW(jobs::job_general_information(files), Ended);
+    EXPECT_TRUE(on_screen("JobEdit"));
+    ui::reset_program_end();
+    EXPECT_EQ(model.writes, 0);
+}
+
 }  // namespace

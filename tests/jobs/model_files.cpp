@@ -48,7 +48,6 @@ core::JobRecord line(const std::string& code, const std::string& description, ch
 jobs::JobFiles ModelFiles::files() {
     jobs::JobFiles f;
     auto at = [this](std::map<std::string, core::JobRecord>::iterator it, core::JobRecord& r, int miss) {
-        ++reads;
         if (it == lines.end()) return miss;
         position = it->first;
         r = it->second;
@@ -70,24 +69,21 @@ jobs::JobFiles ModelFiles::files() {
         return at(lines.lower_bound(key), r, 200);
     };
     f.get_eq = [this, at](const std::string& key, core::JobRecord& r) {
-        if (fail_reads) {
-            ++reads;
-            return take(fail_reads);
+        if (!fail_read_code.empty() && key == fail_read_code) {
+            fail_read_code.clear();
+            return fail_read_status;
         }
         return at(lines.find(key), r, 200);
     };
     f.last_key = [this](std::string& key) {
-        ++reads;
         if (lines.empty()) return 204;
         key = std::prev(lines.end())->first;
         return 0;
     };
     f.find_key = [this](const std::string& key) {
-        ++reads;
         return lines.count(key) ? 0 : 200;
     };
     f.next_key = [this](const std::string& key, std::string& next) {
-        ++reads;
         auto it = lines.upper_bound(key);
         if (it == lines.end()) return 202;
         next = it->first;

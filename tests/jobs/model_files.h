@@ -2,7 +2,7 @@
 // A model of the job files for the screen tests: the lines in code order,
 // the JobNos and JobDate keys and the monthly history, kept by the same
 // posting rule as the record operations, with a current position like the
-// index manager's, a count of the reads, and failures that a test can ask for.
+// index manager's, and failures that a test can ask for.
 #include <map>
 #include <set>
 #include <string>
@@ -18,11 +18,11 @@ struct ModelFiles {
     std::set<std::string> job_dates;
     std::map<std::string, core::HistoryRecord> history;
     std::string position;  // code of the current line, "" for none
-    int reads = 0;         // positioning reads and key look-ups
     int writes = 0;        // record operations that changed the files
     int status_paints = 0;
     int fail_writes = 0;   // when not 0, the next record operation returns it and changes nothing
-    int fail_reads = 0;    // when not 0, the next get_eq returns it
+    std::string fail_read_code;  // the next get_eq of this code returns fail_read_status
+    int fail_read_status = 0;
 
     // Puts a line in as the add operation would.
     void add(const core::JobRecord& r);
