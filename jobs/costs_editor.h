@@ -1,6 +1,7 @@
 #pragma once
 // The line editor of the Costs & Estimates screen: the seven money figures
-// of one line, written back only when one of them really changed.
+// of one line, written back only when one of them really changed: the line
+// alone, or with its history when the contract price changed.
 #include <string>
 
 #include "jobs/job_files.h"

@@ -147,7 +147,7 @@ TEST_F(DiskScreensTest, AddedChangedAndDeletedJobsKeepEveryFileInStep) {
     EXPECT_EQ(check_files(), "");
 }
 
-TEST_F(DiskScreensTest, CostsAreWrittenToTheLineAlone) {
+TEST_F(DiskScreensTest, CostsAreWrittenBackWithTheHistoryInStep) {
     add_two_jobs();
     hl::push_key(kEsc);
     jobs::run_general_information();
@@ -160,6 +160,17 @@ TEST_F(DiskScreensTest, CostsAreWrittenToTheLineAlone) {
     ASSERT_EQ(core::read_line("W940010", r), 0);
     EXPECT_EQ(r.billed.raw, 640 * 10000);
     EXPECT_EQ(r.estimated_cost.raw, 1200 * 10000);
+    EXPECT_EQ(check_files(), "");
+
+    // A new contract price keeps the history what the lines give.
+    hl::push_key(kEnter);
+    for (int i = 0; i < 4; ++i) hl::push_key(kBackspace);
+    type("1750", {kF1});
+    hl::push_key(kEsc);
+    jobs::run_costs_estimates();
+    core::HistoryRecord h;
+    ASSERT_EQ(core::read_history("941", h), 0);
+    EXPECT_EQ(h.totals[2].amount.raw, 1750 * 10000);
     EXPECT_EQ(check_files(), "");
 }
 
