@@ -23,7 +23,12 @@ struct KeyItem {
 // Holds the rest of the script until the program waits with no time-out.
 struct Hold {};
 
-using Event = std::variant<KeyItem, MouseEvent, Hold>;
+// Mouse events that arrive together, as from one read of the terminal.
+struct Burst {
+    std::vector<MouseEvent> events;
+};
+
+using Event = std::variant<KeyItem, MouseEvent, Hold, Burst>;
 
 constexpr std::int64_t kUsPerDay = 86'400'000'000LL;
 
@@ -48,6 +53,8 @@ void hand_over_next() {
         platform::push_key(std::move(k->key), k->alt);
     else if (auto* m = std::get_if<MouseEvent>(&e))
         mouse_event(*m);
+    else if (auto* burst = std::get_if<Burst>(&e))
+        for (const MouseEvent& one : burst->events) mouse_event(one);
 }
 
 void present() { ++g.presents; }
@@ -130,6 +137,11 @@ void release(int row, int col, int button) {
 void click(int row, int col, int button) {
     press(row, col, button);
     release(row, col, button);
+}
+
+void quick_click(int row, int col, int button) {
+    g.script.emplace_back(Burst{{MouseEvent{MouseAction::press, row, col, button},
+                                 MouseEvent{MouseAction::release, row, col, button}}});
 }
 
 void hold_until_idle() { g.script.emplace_back(Hold{}); }
