@@ -24,8 +24,8 @@ int check_key(const std::string& key, KeyRule rule) {
     return kOk;
 }
 
-template <typename Buffer>
-void fill_padded(Buffer& buf, const std::string& s) {
+void set_key(const std::string& s) {
+    auto& buf = manager().key;
     std::size_t n = std::min(s.size(), buf.size());
     std::memcpy(buf.data(), s.data(), n);
     std::memset(buf.data() + n, ' ', buf.size() - n);
@@ -65,7 +65,7 @@ int step_back(int code, int index_no, int data_no) {
 // Finds the gap after the last key with a key starting with 255, which no
 // stored key does.
 int find_past_end(int code, int index_no, int data_no) {
-    fill_padded(manager().key, std::string(1, static_cast<char>(kHighKey)));
+    set_key(std::string(1, static_cast<char>(kHighKey)));
     return run_request(code, index_no, data_no);
 }
 
@@ -74,8 +74,8 @@ int find_past_end(int code, int index_no, int data_no) {
 int GETEQ(int index_no, int data_no, const std::string& key, std::string& record) {
     if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
     if (int rc = check_key(key, KeyRule::kNotZero); rc != kOk) return rc;
-    fill_padded(manager().key, key);
-    fill_padded(manager().xfer, record);
+    set_key(key);
+    set_transfer(record);
     int rc = run_request(kReqFind, index_no, data_no);
     hand_out_record(data_no, record);
     return rc;
@@ -94,7 +94,7 @@ int GETFIRST(int index_no, int data_no, std::string& key, std::string& record) {
 
 int GETLAST(int index_no, int data_no, std::string& key, std::string& record) {
     if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
-    fill_padded(manager().xfer, record);
+    set_transfer(record);
     int rc = find_past_end(kReqFind, index_no, data_no);
     return rc == kNotFound ? GETPREV(index_no, data_no, key, record) : rc;
 }
@@ -118,7 +118,7 @@ int GETPREV(int index_no, int data_no, std::string& key, std::string& record) {
 int FINDKEY(int index_no, const std::string& key, std::int32_t& record_no) {
     if (int rc = check_index_number(index_no); rc != kOk) return rc;
     if (int rc = check_key(key, KeyRule::kNotZero); rc != kOk) return rc;
-    fill_padded(manager().key, key);
+    set_key(key);
     int rc = run_request(kReqFindNumber, index_no, -1);
     record_no = static_cast<std::int32_t>(manager().request_record);
     return rc;
@@ -149,15 +149,15 @@ int PREVKEY(int index_no, std::string& key, std::int32_t& record_no) {
 int ADDREC(int index_no, int data_no, const std::string& key, const std::string& record) {
     if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
     if (int rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != kOk) return rc;
-    fill_padded(manager().key, key);
-    fill_padded(manager().xfer, record);
+    set_key(key);
+    set_transfer(record);
     return run_request(kReqAddRecord, index_no, data_no);
 }
 
 int ADDKEY(int index_no, int data_no, const std::string& key) {
     if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
     if (int rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != kOk) return rc;
-    fill_padded(manager().key, key);
+    set_key(key);
     return run_request(kReqAddKey, index_no, data_no);
 }
 
@@ -165,28 +165,28 @@ int ADDKEYREC(int index_no, const std::string& key, std::int32_t record_no) {
     if (int rc = check_index_number(index_no); rc != kOk) return rc;
     if (record_no < 0 || record_no > static_cast<std::int32_t>(kMaxRecord)) return kBadRecordNumber;
     if (int rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != kOk) return rc;
-    fill_padded(manager().key, key);
+    set_key(key);
     manager().request_record = static_cast<std::uint32_t>(record_no);
     return run_request(kReqAddKeyRecord, index_no, -1);
 }
 
 int UPDREC(int data_no, const std::string& record) {
     if (int rc = check_data_number(data_no); rc != kOk) return rc;
-    fill_padded(manager().xfer, record);
+    set_transfer(record);
     return run_request(kReqRewrite, -1, data_no);
 }
 
 int DELKEY(int index_no, const std::string& key) {
     if (int rc = check_index_number(index_no); rc != kOk) return rc;
     if (int rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != kOk) return rc;
-    fill_padded(manager().key, key);
+    set_key(key);
     return run_request(kReqDeleteKey, index_no, -1);
 }
 
 int DELREC(int index_no, int data_no, const std::string& key) {
     if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
     if (int rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != kOk) return rc;
-    fill_padded(manager().key, key);
+    set_key(key);
     return run_request(kReqDeleteRecord, index_no, data_no);
 }
 
@@ -196,6 +196,7 @@ int READREC(int data_no, std::int32_t record_no, std::string& record) {
     Manager& m = manager();
     const DataFile& d = m.dat[data_no];
     std::memset(m.xfer.data(), 0, d.hdr.record_length);
+    note_transfer_used(d.hdr.record_length);
     int rc = kBadRecordNumber;
     auto r = static_cast<std::uint32_t>(record_no);
     if (r <= d.hdr.next_record - 1 && d.hdr.next_record != 0)

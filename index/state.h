@@ -4,6 +4,7 @@
 // time). reset_state() puts everything back as at program start (tests).
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "index/data_format.h"
@@ -63,13 +64,23 @@ struct Manager {
     // Shared by all files.
     std::array<std::uint8_t, kMaxKeyLength> key{};
     std::array<std::uint8_t, kMaxRecordLength> xfer{};
+    // Bytes of xfer past this mark are blanks, so padding a record stops there.
+    std::size_t xfer_used = kMaxRecordLength;
     std::uint32_t request_record = 0;
     bool abandoned = false;  // a transfer failed: the request's header changes are dropped
     CorruptSite corrupt;
 };
 
-Manager& manager();
+extern Manager the_manager;
+inline Manager& manager() { return the_manager; }
 void reset_state();
+
+// Copies a record into the transfer buffer, padded with blanks to its end.
+void set_transfer(const std::string& record);
+// Notes that the first n bytes of the transfer buffer were filled.
+inline void note_transfer_used(std::size_t n) {
+    if (n > the_manager.xfer_used) the_manager.xfer_used = n;
+}
 
 // Files opened after this call keep (true) or do without (false) the clean-node
 // cache; the files written are the same either way.

@@ -118,6 +118,7 @@ int take_node(IndexFile& f, std::uint16_t& n, bool& appended) {
 
 int read_record(DataFile& d, std::uint32_t r) {
     if (r == 0) return kOk;
+    note_transfer_used(d.hdr.record_length);
     return record_transfer(d, r, d.hdr.next_record - 1, false, manager().xfer.data(), d.hdr.record_length);
 }
 

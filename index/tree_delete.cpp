@@ -154,6 +154,7 @@ int delete_key(Request& r) {
     cur.number = st.node;
     cur.image = f.buffer;
     int s = st.slot;
+    bool replaced = false;
     if (left_pointer(cur.image.data(), s, e) != 0 && left_pointer(cur.image.data(), s + 1, e) != 0) {
         // Inner entry: take the successor's key and record, delete the successor instead.
         st.slot = s + 1;
@@ -167,13 +168,24 @@ int delete_key(Request& r) {
         if (int rc = store_node(f, cur.number, cur.image.data()); rc != kOk) return rc;
         cur = successor;
         s = 0;
+        replaced = true;
     }
-    remove_entry(cur.image.data(), s, e, surviving_pointer(cur.image.data(), s, e));
+    std::uint16_t surviving = surviving_pointer(cur.image.data(), s, e);
+    remove_entry(cur.image.data(), s, e, surviving);
+    const int depth = st.depth;
+    const bool same_node = !replaced && node_count(cur.image.data()) > 0;
     if (int rc = settle_after_removal(f, cur); rc != kOk) return rc;
 
-    int rc = descend_to(f, key);
-    if (rc == kOk) return LW_CORRUPT(kCorruptIndex, "deleted key still found");
-    if (rc != kNotFound) return rc;
+    if (same_node && surviving == 0 && st.depth == depth) {
+        // Only this node changed and nothing hangs in the gap: finding the
+        // key again would retrace the path and end in the gap at (N, s).
+        st.slot = s;
+        st.between = 1;
+    } else {
+        int rc = descend_to(f, key);
+        if (rc == kOk) return LW_CORRUPT(kCorruptIndex, "deleted key still found");
+        if (rc != kNotFound) return rc;
+    }
     return r.code == 8 ? free_record(*r.d) : kOk;
 }
 

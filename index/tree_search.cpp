@@ -20,6 +20,28 @@ void pop_level(IndexState& st) {
     st.between = l.between;
 }
 
+std::uint64_t load_big_endian(const std::uint8_t* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return __builtin_bswap64(x);
+}
+
+// Unsigned byte order over k bytes, eight at a time. The last piece is read
+// as eight bytes and cut: a key in a node is followed by its 5-byte record
+// number and pointer, and no capacity that passes the open check lets the
+// last entry end past byte 510, so the read stays inside the node buffer
+// (and inside the 64-byte key buffer, where pieces start at byte 56 at most).
+inline int compare_keys(const std::uint8_t* a, const std::uint8_t* b, int k) {
+    for (; k >= 8; k -= 8, a += 8, b += 8) {
+        std::uint64_t x = load_big_endian(a), y = load_big_endian(b);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (k == 0) return 0;
+    const int shift = 64 - 8 * k;
+    std::uint64_t x = load_big_endian(a) >> shift, y = load_big_endian(b) >> shift;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
 }  // namespace
 
 int search_node(const std::uint8_t* node, const std::uint8_t* key, int k, bool& equal) {
@@ -28,12 +50,12 @@ int search_node(const std::uint8_t* node, const std::uint8_t* key, int k, bool& 
     int lo = 0, hi = node_count(node);
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (std::memcmp(node + key_offset(mid, e), key, k) < 0)
+        if (compare_keys(node + key_offset(mid, e), key, k) < 0)
             lo = mid + 1;
         else
             hi = mid;
     }
-    equal = lo < node_count(node) && std::memcmp(node + key_offset(lo, e), key, k) == 0;
+    equal = lo < node_count(node) && compare_keys(node + key_offset(lo, e), key, k) == 0;
     return lo;
 }
 
