@@ -19,6 +19,9 @@ struct NodeCache {
     std::unique_ptr<std::uint8_t[]> blocks;  // kSets * kWays blocks of 512 bytes
 };
 
+static_assert(NodeCache::kSets * NodeCache::kWays * (512 + 2) + NodeCache::kSets <= 1024 * 1024,
+              "a file's node cache stays within 1 MiB");
+
 // Copies node n into out when held; false otherwise.
 bool cache_get(NodeCache& c, std::uint32_t n, std::uint8_t* out);
 // Remembers the disk contents of node n.

@@ -7,7 +7,6 @@
 #include <vector>
 
 namespace platform {
-namespace {
 
 std::string home_dir() {
     const char* home = std::getenv("HOME");
@@ -19,6 +18,8 @@ std::string home_dir() {
         return found->pw_dir;
     return {};
 }
+
+namespace {
 
 // A relative XDG value is to be ignored, as the base directory rules say.
 std::string xdg_dir(const char* variable, const char* fallback_under_home) {

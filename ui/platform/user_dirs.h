@@ -6,6 +6,7 @@
 
 namespace platform {
 
+std::string home_dir();
 std::string user_data_dir();
 std::string user_config_dir();
 

@@ -4,18 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "ui/platform/dos/drives.h"
 #include "ui/platform/dos/file_services.h"
+#include "ui/platform/dos/host_paths.h"
 #include "ui/platform/dos/name_match.h"
 
 namespace platform::dos {
 
 int current_directory(std::string& dos_path) {
-    std::error_code ec;
-    std::string cwd = std::filesystem::current_path(ec).string();
-    if (ec) return kPathNotFound;
+    std::string cwd = current_host_dir();
+    if (cwd.empty()) return kPathNotFound;
     std::string below;
     char letter = drive_of(cwd, below);
     dos_path = std::string(1, letter) + ":\\";

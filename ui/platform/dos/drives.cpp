@@ -1,13 +1,12 @@
 #include "ui/platform/dos/drives.h"
 
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cerrno>
-
 #include <filesystem>
 
 #include "ui/platform/dos/file_services.h"
+#include "ui/platform/dos/host_paths.h"
 #include "ui/platform/dos/name_match.h"
 #include "ui/platform/user_dirs.h"
 
@@ -19,11 +18,6 @@ DriveTable make_default_table() {
     table.drives['C' - 'A'] = Drive{std::string(1, '/'), false};
     table.drives['A' - 'A'] = Drive{default_floppy_dir(), true};
     return table;
-}
-
-bool is_directory(const std::string& path) {
-    struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Host directory without a trailing slash, except the root itself.
@@ -67,8 +61,13 @@ char drive_of(std::string_view host_path, std::string& below) {
     std::size_t best_len = 0;
     below = std::string(host_path.substr(host_path.empty() ? 0 : 1));
     for (int i = 0; i < 26; ++i) {
-        std::string_view dir = trimmed(drive_table().drives[i].host_dir);
-        if (dir.empty() || dir == "/" || dir.size() <= best_len) continue;
+        const std::string& mapped = drive_table().drives[i].host_dir;
+        if (mapped.empty()) continue;
+        // The current directory comes without symbolic links; so must the drive's.
+        std::error_code ec;
+        std::string real = std::filesystem::weakly_canonical(mapped, ec).string();
+        std::string_view dir = trimmed(ec ? mapped : real);
+        if (dir == "/" || dir.size() <= best_len) continue;
         if (host_path.substr(0, dir.size()) != dir) continue;
         if (host_path.size() > dir.size() && host_path[dir.size()] != '/') continue;
         best = static_cast<char>('A' + i);

@@ -30,8 +30,9 @@ std::string default_floppy_dir();
 // mapped, kNotReady when its directory is missing (an unmounted stick).
 int drive_root(char letter, std::string& host_dir);
 
-// The drive whose directory holds a host path (the deepest mapped one) and
-// the path below that directory ("" at the drive's root).
+// The drive whose directory holds a host path given without symbolic links,
+// as the current directory is (the deepest mapped one), and the path below
+// that directory ("" at the drive's root).
 char drive_of(std::string_view host_path, std::string& below);
 
 // The number of floppy letters (A:, B:) that are mapped.

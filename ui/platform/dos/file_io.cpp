@@ -14,7 +14,8 @@ namespace {
 int last_error() { return error_from_errno(errno); }
 
 // The DOS opening mode: access in the low bits (0 read, 1 write, 2 both),
-// sharing above them. Sharing modes 1 to 3 deny others some access: here
+// sharing above them, and the no-inherit bit, which every descriptor here
+// has anyway. Sharing modes 1 to 3 deny others some access: here
 // they take an exclusive lock, the only kind every host file system keeps.
 struct OpenMode {
     int flags = 0;
@@ -24,7 +25,7 @@ struct OpenMode {
 bool decode_mode(int mode, OpenMode& out) {
     int access = mode & 0x07;
     int sharing = (mode >> 4) & 0x07;
-    if ((mode & ~0x77) != 0 || access > 2 || sharing > 4) return false;
+    if ((mode & ~0xF7) != 0 || access > 2 || sharing > 4) return false;
     static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
     out.flags = kAccess[access] | O_CLOEXEC;
     out.exclusive = sharing >= 1 && sharing <= 3;

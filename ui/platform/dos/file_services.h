@@ -31,6 +31,10 @@ enum Error : int {
 // The opening mode the program passes for its data files: read/write, no sharing.
 constexpr int kModeExclusiveReadWrite = 18;
 
+// The DOS version the program sees, major * 100 + minor: 3.30 and later
+// commit a file with one call, which is fsync here.
+constexpr int kDosVersion = 330;
+
 // Maps an errno value onto the DOS error number.
 int error_from_errno(int err);
 
@@ -47,9 +51,11 @@ int resolve_path(std::string_view dos_path, std::string& host_path);
 int create_new(std::string_view name);
 
 // Opens a file. Mode 18 opens read/write with an exclusive lock: a second
-// opener gets kAccessDenied. Mode 0 read only, 1 write only, 2 read/write;
-// sharing modes (16 to 48 added) other than "deny none" lock as 18 does; any
-// other mode is kInvalidAccess. On success fd and size are set. Descriptors
+// opener that locks too (any process, this one included) gets kAccessDenied;
+// plain readers such as the in-process copy are not kept out. Mode 0 read only, 1 write only, 2 read/write;
+// sharing modes (16 to 48 added) other than "deny none" (64) lock as 18
+// does; the no-inherit bit (128) is allowed; any other mode is
+// kInvalidAccess. On success fd and size are set. Descriptors
 // are not passed on to outside programs.
 int open_file(std::string_view name, int mode, int& fd, std::uint64_t& size);
 

@@ -8,20 +8,15 @@
 #include <memory>
 
 #include "ui/platform/dos/file_services.h"
+#include "ui/platform/dos/host_paths.h"
 #include "ui/platform/dos/name_match.h"
 
 namespace platform::dos {
-namespace {
-
-bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
-
-}  // namespace
 
 int find_first(std::string_view pattern, int attributes, FindState& state, FindEntry& entry) {
     state = FindState{};
     pattern = pattern.substr(0, pattern.find('\0'));
-    std::size_t cut = pattern.size();
-    while (cut > 0 && !is_separator(pattern[cut - 1])) --cut;
+    std::size_t cut = name_start(pattern);
     std::string_view dir_part = pattern.substr(0, cut);
     std::string_view name_part = pattern.substr(cut);
     if (name_part.empty()) return kNoMoreFiles;
@@ -38,7 +33,7 @@ int find_first(std::string_view pattern, int attributes, FindState& state, FindE
         if (name == "." || name == "..") continue;
         if (!wildcard_match(name_part, name)) continue;
         struct stat st{};
-        if (stat((dir + "/" + std::string(name)).c_str(), &st) != 0) continue;  // a dangling link
+        if (stat(join_host(dir, name).c_str(), &st) != 0) continue;  // a dangling link
         FindEntry found{std::string(name), static_cast<std::uint64_t>(st.st_size), st.st_mtime, kAttrArchive};
         if (S_ISDIR(st.st_mode)) {
             if (!want_dirs) continue;

@@ -37,6 +37,14 @@ void split(std::string_view s, std::string_view& base, std::string_view& ext) {
 
 char fold_case(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::size_t name_start(std::string_view path) {
+    std::size_t cut = path.size();
+    while (cut > 0 && !is_separator(path[cut - 1]) && path[cut - 1] != ':') --cut;
+    return cut;
+}
+
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -1,33 +1,23 @@
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/platform/dos/drives.h"
 #include "ui/platform/dos/file_services.h"
+#include "ui/platform/dos/host_paths.h"
 #include "ui/platform/dos/name_match.h"
 
 namespace platform::dos {
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-std::string join(const std::string& dir, std::string_view name) {
-    std::string out = dir;
-    if (out.empty() || out.back() != '/') out += '/';
-    out += name;
-    return out;
-}
-
 // The entry of dir that matches name: the exact spelling when it exists,
 // else the first (in byte order, so the choice is stable) that differs only
 // in case. Empty when there is none.
 std::string find_entry(const std::string& dir, std::string_view name) {
-    std::string exact = join(dir, name);
+    std::string exact = join_host(dir, name);
     struct stat st{};
     if (lstat(exact.c_str(), &st) == 0) return std::string(name);
     std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
@@ -40,18 +30,17 @@ std::string find_entry(const std::string& dir, std::string_view name) {
     return best;
 }
 
-bool is_directory(const std::string& path) {
-    struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool is_host_separator(char c) { return c == '/'; }
 
-std::string current_host_dir() {
-    std::vector<char> buf(4096);
-    while (!getcwd(buf.data(), buf.size())) {
-        if (errno != ERANGE) return {};
-        buf.resize(buf.size() * 2);
+// The non-empty parts of a path between separators.
+template <typename Part>
+void split(std::string_view path, bool (*separator)(char), std::vector<Part>& parts) {
+    for (std::size_t pos = 0; pos <= path.size();) {
+        std::size_t end = pos;
+        while (end < path.size() && !separator(path[end])) ++end;
+        if (end > pos) parts.emplace_back(path.substr(pos, end - pos));
+        pos = end + 1;
     }
-    return buf.data();
 }
 
 }  // namespace
@@ -78,24 +67,13 @@ int resolve_path(std::string_view dos_path, std::string& host_path) {
     bool from_root = !name.empty() && is_separator(name.front());
     if (!from_root && letter == current_drive) {
         if (cwd.empty()) return kPathNotFound;  // the current directory is gone
-        for (std::size_t pos = 0; pos < cwd_below.size();) {
-            std::size_t end = cwd_below.find('/', pos);
-            if (end == std::string::npos) end = cwd_below.size();
-            if (end > pos) parts.emplace_back(cwd_below.substr(pos, end - pos));
-            pos = end + 1;
-        }
+        split(cwd_below, is_host_separator, parts);
     }
-
     std::vector<std::string_view> given;
-    for (std::size_t pos = 0; pos <= name.size();) {
-        std::size_t end = pos;
-        while (end < name.size() && !is_separator(name[end])) ++end;
-        if (end > pos) given.push_back(name.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    split(name, is_separator, given);
 
     std::string dir = root;
-    for (const std::string& p : parts) dir = join(dir, p);
+    for (const std::string& p : parts) dir = join_host(dir, p);
     bool missing = false;  // once a directory is missing, later names keep their spelling
     bool path_ok = true;
     for (std::size_t i = 0; i < given.size(); ++i) {
@@ -104,7 +82,7 @@ int resolve_path(std::string_view dos_path, std::string& host_path) {
         if (comp == "..") {
             if (!parts.empty()) parts.pop_back();
             dir = root;
-            for (const std::string& p : parts) dir = join(dir, p);
+            for (const std::string& p : parts) dir = join_host(dir, p);
             missing = !is_directory(dir);
             continue;
         }
@@ -114,7 +92,7 @@ int resolve_path(std::string_view dos_path, std::string& host_path) {
             entry = std::string(comp);
         }
         parts.push_back(entry);
-        dir = join(dir, entry);
+        dir = join_host(dir, entry);
         if (i + 1 < given.size() && (missing || !is_directory(dir))) path_ok = false;
     }
     host_path = dir;

@@ -97,6 +97,12 @@ TEST_F(Drives, CurrentDirectoryAsDosPath) {
     std::string host;
     ASSERT_EQ(dos::resolve_path("\\..\\JOBS", host), dos::kOk);
     EXPECT_EQ(host, real(tmp / "Long Folder Name.d") + "/jobs");
+
+    // Also when the drive is mapped through a symbolic link.
+    fs::create_directory_symlink(tmp / "Long Folder Name.d", tmp / "link");
+    dos::drive_table().drives[0] = dos::Drive{(tmp / "link").string(), false};
+    ASSERT_EQ(dos::current_directory(dos_path), dos::kOk);
+    EXPECT_EQ(dos_path, "A:\\");
 }
 
 TEST_F(Drives, ChangeAndMakeDirectories) {

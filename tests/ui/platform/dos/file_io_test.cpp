@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/small_fs.h"
 #include "support/temp_dir.h"
 #include "ui/platform/dos/drives.h"
 #include "ui/platform/dos/file_services.h"
@@ -65,6 +66,7 @@ TEST_F(FileIo, OpenReportsSizeAndErrors) {
     EXPECT_EQ(dos::open_file("missing.ktb", 2, fd, size), dos::kFileNotFound);
     EXPECT_EQ(dos::open_file("config.ktb", 3, fd, size), dos::kInvalidAccess);
     EXPECT_EQ(dos::open_file("config.ktb", 0x52, fd, size), dos::kInvalidAccess);
+    EXPECT_EQ(dos::open_file("config.ktb", 0x100 | 2, fd, size), dos::kInvalidAccess);
     fs::create_directory(tmp / "Dir");
     EXPECT_EQ(dos::open_file("dir", 0, fd, size), dos::kAccessDenied);
 }
@@ -77,6 +79,9 @@ TEST_F(FileIo, ExclusiveOpenDeniesASecondOpener) {
     EXPECT_EQ(open_in_other_process("jobs.ktb", dos::kModeExclusiveReadWrite), dos::kAccessDenied);
     int second = -1;
     EXPECT_EQ(dos::open_file("Jobs.KTB", dos::kModeExclusiveReadWrite, second, size), dos::kAccessDenied);
+    EXPECT_EQ(dos::open_file("Jobs.KTB", 0x10, second, size), dos::kAccessDenied);  // deny all, read
+    ASSERT_EQ(dos::open_file("Jobs.KTB", 0x40, second, size), dos::kOk);            // deny none
+    EXPECT_EQ(dos::close_file(second), dos::kOk);
     EXPECT_EQ(dos::close_file(fd), dos::kOk);
     EXPECT_EQ(open_in_other_process("jobs.ktb", dos::kModeExclusiveReadWrite), dos::kOk);
     EXPECT_EQ(read_file(tmp / "Jobs.KTB"), "data");
@@ -142,4 +147,23 @@ TEST_F(FileIo, DeleteAndRename) {
     EXPECT_EQ(dos::rename_file("jobs.ktb", "Temp.KTB"), dos::kOk);
     EXPECT_EQ(read_file(tmp / "Temp.KTB"), "jobs");
     EXPECT_FALSE(fs::exists(tmp / "Jobs.KTB"));
+}
+
+TEST_F(FileIo, WriteOnAFullDiskIsAShortTransfer) {
+    test_support::SmallFsResult r = test_support::run_on_small_fs(32, [](const fs::path& dir) -> std::string {
+        ChangeDir in(dir);
+        int fd = -1;
+        std::uint64_t size = 0;
+        if (dos::create_new("Jobs.KTB") != dos::kOk) return "create failed";
+        if (dos::open_file("jobs.ktb", dos::kModeExclusiveReadWrite, fd, size) != dos::kOk) return "open failed";
+        std::string block(20000, 'r');
+        int first = dos::write_at(fd, 0, block.data(), block.size());
+        int second = dos::write_at(fd, block.size(), block.data(), block.size());
+        dos::close_file(fd);
+        if (first != dos::kOk) return "first write gave " + std::to_string(first);
+        if (second != dos::kShortTransfer) return "second write gave " + std::to_string(second);
+        return "";
+    });
+    if (!r.ran) GTEST_SKIP() << r.skip_reason;
+    EXPECT_EQ(r.failure, "");
 }
