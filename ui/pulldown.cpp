@@ -75,10 +75,10 @@ int mouse_state(const Bar& b, int& row, int& col) {
     return b.present ? bx : 0;
 }
 
-// Count of press (fn 5) or release (fn 6) of the left button since the last
-// look, with where the last one was.
-int mouse_count(const Bar& b, std::int16_t fn, int& row, int& col) {
-    std::int16_t ax, bx = 0, cx = 0, dx = 0;
+// Count of presses (fn 5) or releases (fn 6) of a button (0 left, 1 right)
+// since the last look, with where the last one was.
+int mouse_count(const Bar& b, std::int16_t fn, std::int16_t button, int& row, int& col) {
+    std::int16_t ax, bx = button, cx = 0, dx = 0;
     mouse_call(b, fn, bx, cx, dx, ax);
     row = dx / 8 + 1;
     col = cx / 8 + 1;
@@ -394,12 +394,14 @@ void on_drag(Bar& b, int row, int col) {
 
 int poll_mouse(Bar& b, MousePhase& ph) {
     int row, col;
-    if (mouse_count(b, 5, row, col) > 0) {
+    // A right click, however short, closes the bar.
+    if (mouse_count(b, 5, 1, row, col) > 0) return 0;
+    if (mouse_count(b, 5, 0, row, col) > 0) {
         ph.was_down = true;
         int r = on_press(b, ph, row, col);
         if (r != kContinue) return r;
     }
-    if (mouse_count(b, 6, row, col) > 0) {
+    if (mouse_count(b, 6, 0, row, col) > 0) {
         ph.was_down = false;
         return on_release(b, ph, row, col);
     }

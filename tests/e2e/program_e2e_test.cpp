@@ -44,6 +44,7 @@ TEST_P(Program, MenuBarOpensAndExitGivesTheTerminalBack) {
     EXPECT_EQ(bar.find("File"), 2u);
     EXPECT_EQ(bar.find("Help"), 73u);
     EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+    EXPECT_EQ(tmux.format("#{mouse_button_flag}#{mouse_sgr_flag}"), "11");  // 1002 and 1006
 
     // Each hot letter stands out from the letter after it, and all the hot
     // letters of titles that are not current look the same.
@@ -75,8 +76,8 @@ TEST_P(Program, MenuBarOpensAndExitGivesTheTerminalBack) {
 
     tmux.send_keys("F");
     ASSERT_TRUE(tmux.wait_for("Back-up data")) << tmux.text();
-    tmux.send_keys("Escape");
-    ASSERT_TRUE(tmux.wait_for("lines on file"));
+    tmux.send_keys("Escape");  // a lone Esc closes the menu
+    ASSERT_TRUE(tmux.wait_for_gone("Back-up data")) << tmux.text();
     tmux.send_keys("M-f");
     ASSERT_TRUE(tmux.wait_for("Back-up data")) << tmux.text();
     tmux.send_keys("End");
@@ -123,6 +124,23 @@ TEST_F(ProgramEdges, SignalEndsTheProgramAndRestoresTheTerminal) {
             << sig << "\n" << after;
         EXPECT_EQ(tmux.format("#{alternate_on}"), "0") << sig;
         EXPECT_EQ(tmux.format("#{mouse_any_flag}"), "0") << sig;
+    }
+}
+
+TEST_F(ProgramEdges, LineDrawingWithoutUtf8IsNeverGarbage) {
+    for (const char* setting : {"LC_ALL=C TERM=xterm-256color", "LC_ALL=C TERM=vt100"}) {
+        std::string cmd = command_for("xterm-256color");
+        cmd.replace(cmd.find("TERM=xterm-256color"), 19, setting);
+        TmuxSession tmux(cmd, data.str());
+        ASSERT_TRUE(tmux.wait_for("lines on file")) << setting;
+        tmux.send_keys("F");
+        ASSERT_TRUE(tmux.wait_for("Back-up data")) << setting;
+        std::string corner = tmux.cells()[2][1].ch;
+        EXPECT_TRUE(corner == "┌" || corner == "+") << setting << ": " << corner;
+        std::string line = tmux.cells()[2][5].ch;
+        EXPECT_TRUE(line == "─" || line == "-") << setting << ": " << line;
+        tmux.send_keys("x");
+        ASSERT_TRUE(tmux.wait_for("status 0")) << setting;
     }
 }
 

@@ -54,14 +54,40 @@ void apply_sgr(Style& s, const std::vector<int>& p) {
     }
 }
 
+// What the terminal shows for a character of its line-drawing set.
+std::string line_drawing(char c) {
+    switch (c) {
+    case 'l': return "┌";
+    case 'k': return "┐";
+    case 'm': return "└";
+    case 'j': return "┘";
+    case 'q': return "─";
+    case 'x': return "│";
+    case 't': return "├";
+    case 'u': return "┤";
+    case 'w': return "┬";
+    case 'v': return "┴";
+    case 'n': return "┼";
+    case 'a': return "▒";
+    case '0': return "█";
+    default: return std::string(1, c);
+    }
+}
+
 }  // namespace
 
 Pane parse_capture(const std::string& text) {
     Pane pane;
     std::vector<PaneCell> row;
     Style style;
+    bool line_set = false;  // between SO and SI: the line-drawing set
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0x0e || c == 0x0f) {
+            line_set = c == 0x0e;
+            ++i;
+            continue;
+        }
         if (c == '\n') {
             pane.push_back(std::move(row));
             row.clear();
@@ -94,7 +120,8 @@ Pane parse_capture(const std::string& text) {
             continue;
         }
         int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        row.push_back({text.substr(i, len), style});
+        std::string ch = text.substr(i, len);
+        row.push_back({line_set && len == 1 ? line_drawing(ch[0]) : ch, style});
         i += len;
     }
     if (!row.empty()) pane.push_back(std::move(row));
@@ -145,9 +172,9 @@ bool TmuxSession::wait_for(const std::string& what) {
     return false;
 }
 
-bool TmuxSession::wait_for_exit() {
+bool TmuxSession::wait_for_gone(const std::string& what) {
     for (int i = 0; i < 200; ++i) {
-        if (format("#{pane_dead}") == "1") return true;
+        if (text().find(what) == std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -159,6 +186,5 @@ int TmuxSession::child_pid() {
     return std::atoi(children.c_str());
 }
 
-int TmuxSession::exit_status() { return std::atoi(format("#{pane_dead_status}").c_str()); }
 
 }  // namespace e2e

@@ -42,8 +42,7 @@ public:
     void resize(int width, int height);
     // Waits (polling, at most about 10 s) until the pane text contains what.
     bool wait_for(const std::string& what);
-    bool wait_for_exit();  // until the command has ended (pane_dead)
-    int exit_status();
+    bool wait_for_gone(const std::string& what);
     // The process the pane's shell started (the program), or 0.
     int child_pid();
 

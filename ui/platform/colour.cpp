@@ -14,12 +14,12 @@ using Foregrounds = std::array<std::array<std::int16_t, 4>, 4>;
 constexpr Foregrounds kColour{{{11, 14, 7, 1}, {15, 11, 3, 0}, {0, 15, 1, 7}, {14, 15, 0, 3}}};
 constexpr Foregrounds kMono{{{15, 15, 7, 0}, {15, 15, 7, 0}, {0, 15, 0, 7}, {9, 15, 0, 7}}};
 
+// "/M" as an argument of its own: host paths are full of "/", so a "/m"
+// inside a path must not switch the colours off.
 bool mono_switch() {
-    for (const std::string& arg : command_line()) {
-        for (std::size_t i = 0; i + 1 < arg.size(); ++i)
-            if (arg[i] == '/' && std::toupper(static_cast<unsigned char>(arg[i + 1])) == 'M')
-                return true;
-    }
+    for (const std::string& arg : command_line())
+        if (arg.size() == 2 && arg[0] == '/' && std::toupper(static_cast<unsigned char>(arg[1])) == 'M')
+            return true;
     return false;
 }
 

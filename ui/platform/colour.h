@@ -11,7 +11,7 @@ namespace platform {
 int CALCATTR(int fg, int bg);
 
 // Fills the table: the colour values on a colour adapter unless the command
-// line holds "/M", else the monochrome values; entries 4-6 of each set are the
+// line holds the switch "/M" (or "/m"), else the monochrome values; entries 4-6 of each set are the
 // attributes of foregrounds 0-2 on the set's background.
 void COLOURS(ColourTable& table);
 

@@ -23,7 +23,12 @@ struct KeyItem {
 // Holds the rest of the script until the program waits with no time-out.
 struct Hold {};
 
-using Event = std::variant<KeyItem, MouseEvent, Hold>;
+// Mouse events that arrive together, as from one read of the terminal.
+struct Burst {
+    std::vector<MouseEvent> events;
+};
+
+using Event = std::variant<KeyItem, MouseEvent, Hold, Burst>;
 
 constexpr std::int64_t kUsPerDay = 86'400'000'000LL;
 
@@ -34,6 +39,7 @@ struct State {
     WallClock start{2026, 6, 15, 9LL * 3600 * 1'000'000};
     int adapter = 4;
     int presents = 0;
+    bool mouse_installed = true;
     int suspends = 0;
     int resumes = 0;
 };
@@ -47,6 +53,8 @@ void hand_over_next() {
         platform::push_key(std::move(k->key), k->alt);
     else if (auto* m = std::get_if<MouseEvent>(&e))
         mouse_event(*m);
+    else if (auto* burst = std::get_if<Burst>(&e))
+        for (const MouseEvent& one : burst->events) mouse_event(one);
 }
 
 void present() { ++g.presents; }
@@ -82,7 +90,7 @@ void sound(const Sound& s) { g.sounds.push_back(s); }
 
 int adapter() { return g.adapter; }
 
-bool mouse_available() { return true; }
+bool mouse_available() { return g.mouse_installed; }
 
 void suspend() { ++g.suspends; }
 void resume() { ++g.resumes; }
@@ -99,7 +107,6 @@ void reset() {
     install_backend(kBackend);
     reset_video();
     reset_keyboard();
-    set_mouse_driver(true);
     reset_mouse_model();
     reset_shared_state();
     set_sound_enabled(true);
@@ -130,6 +137,11 @@ void release(int row, int col, int button) {
 void click(int row, int col, int button) {
     press(row, col, button);
     release(row, col, button);
+}
+
+void quick_click(int row, int col, int button) {
+    g.script.emplace_back(Burst{{MouseEvent{MouseAction::press, row, col, button},
+                                 MouseEvent{MouseAction::release, row, col, button}}});
 }
 
 void hold_until_idle() { g.script.emplace_back(Hold{}); }
@@ -171,7 +183,7 @@ void set_time_of_day(int hours, int minutes, int seconds) {
 }
 
 void set_adapter(int code) { g.adapter = code; }
-void set_mouse_driver_installed(bool installed) { set_mouse_driver(installed); }
+void set_mouse_driver_installed(bool installed) { g.mouse_installed = installed; }
 
 int presents() { return g.presents; }
 int suspends() { return g.suspends; }

@@ -39,6 +39,8 @@ void press(int row, int col, int button = 1);
 void move(int row, int col);
 void release(int row, int col, int button = 1);
 void click(int row, int col, int button = 1);
+// A press and release that arrive together, before the program looks.
+void quick_click(int row, int col, int button = 1);
 
 // The events pushed after this are held back while the program waits with a
 // time-out (a flash, a DELAY): they come once it waits for input with none.

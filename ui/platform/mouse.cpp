@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/platform/backend.h"
 #include "ui/platform/video.h"
 
 namespace platform {
@@ -15,7 +16,6 @@ struct ButtonCounter {
 };
 
 struct MouseModel {
-    bool installed = false;
     int buttons = 0;
     int x = 0;
     int y = 0;
@@ -29,8 +29,6 @@ MouseModel g_mouse;
 int button_index(int bit) { return bit == kRightButton ? 1 : 0; }
 
 }  // namespace
-
-void set_mouse_driver(bool installed) { g_mouse.installed = installed; }
 
 void mouse_event(const MouseEvent& e) {
     if (cell_index(e.row, e.col) < 0) return;
@@ -54,9 +52,8 @@ void MOUSE(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& d
     if (present == 0) return;
     switch (ax) {
     case 0: {
-        bool installed = g_mouse.installed;
+        bool installed = backend().mouse_available();
         g_mouse = MouseModel{};
-        g_mouse.installed = installed;
         ax = installed ? -1 : 0;
         bx = installed ? 2 : 0;
         break;
@@ -94,10 +91,6 @@ void MOUSE(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& d
 int mouse_buttons() { return g_mouse.buttons; }
 bool mouse_cursor_visible() { return g_mouse.cursor_level == 0; }
 
-void reset_mouse_model() {
-    bool installed = g_mouse.installed;
-    g_mouse = MouseModel{};
-    g_mouse.installed = installed;
-}
+void reset_mouse_model() { g_mouse = MouseModel{}; }
 
 }  // namespace platform

@@ -21,12 +21,9 @@ struct MouseEvent {
 // Applies one event from the backend. An event outside the screen is ignored.
 void mouse_event(const MouseEvent& e);
 
-// Whether the driver is there to answer function 0 (set by the backend).
-void set_mouse_driver(bool installed);
-
 // The driver call: when present is non-zero, runs function ax with the other
 // registers and stores the results back; otherwise changes nothing.
-//   0 reset: ax = -1 when installed (else 0), bx = number of buttons
+//   0 reset: ax = -1 when the backend has a mouse (else 0), bx = number of buttons
 //   1 show cursor, 2 hide cursor
 //   3 bx = button bits, cx = x, dx = y
 //   4 move the pointer to cx, dx

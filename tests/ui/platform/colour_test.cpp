@@ -22,8 +22,13 @@ TEST(Colours, PicksTheTableAndDerivesTheAttributes) {
         std::vector<std::string> args;
         bool colour_expected;
     };
-    const Case cases[] = {{4, {}, true},          {2, {"x"}, true}, {4, {"/M"}, false},
-                          {4, {"DATA/m"}, false}, {0, {}, false},   {1, {}, false}};
+    const Case cases[] = {{4, {}, true},
+                          {2, {"x"}, true},
+                          {4, {"/M"}, false},
+                          {4, {"data", "/m"}, false},
+                          {4, {"/home/ann/mydata"}, true},  // a path is not the switch
+                          {0, {}, false},
+                          {1, {}, false}};
     for (const Case& c : cases) {
         headless::reset();
         headless::set_adapter(c.adapter);

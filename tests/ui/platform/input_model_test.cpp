@@ -62,6 +62,14 @@ TEST_F(InputModel, MouseCallDoesNothingWithoutTheDriver) {
     EXPECT_EQ(dx, 33);
 }
 
+TEST_F(InputModel, ResetAnswersOnlyWhenTheBackendHasAMouse) {
+    hl::set_mouse_driver_installed(false);
+    std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+    MOUSE(ax, bx, cx, dx, -1);
+    EXPECT_EQ(ax, 0);
+    EXPECT_EQ(bx, 0);
+}
+
 TEST_F(InputModel, MouseFunctions) {
     std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
     MOUSE(ax, bx, cx, dx, -1);

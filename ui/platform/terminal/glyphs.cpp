@@ -66,10 +66,10 @@ char ascii_char(unsigned char c) {
     return base_letter(u);
 }
 
-bool acs_supported(const std::string& acsc, char vt100) {
+char acs_mapped(const std::string& acsc, char vt100) {
     for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
-        if (acsc[i] == vt100) return true;
-    return false;
+        if (acsc[i] == vt100) return acsc[i + 1];
+    return 0;
 }
 
 }  // namespace platform::terminal

@@ -13,7 +13,9 @@ enum class GlyphMode { utf8, acs, ascii };
 char acs_char(unsigned char cp437);
 // A printable ASCII stand-in for any CP437 character.
 char ascii_char(unsigned char cp437);
-// Whether the terminal's acsc capability lists the VT100 character.
-bool acs_supported(const std::string& acsc, char vt100);
+// What to send for a VT100 line-drawing character on this terminal: its pair
+// in the acsc capability (the Linux console maps them onto its font), or 0
+// when the terminal lacks it.
+char acs_mapped(const std::string& acsc, char vt100);
 
 }  // namespace platform::terminal

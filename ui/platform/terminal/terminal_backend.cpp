@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -42,6 +43,8 @@ struct Terminal {
     WriterState writer;
     InputParser parser;
     int esc_delay_ms = 25;
+    std::int64_t pending_since = 0;  // when the unfinished sequence began
+    bool request_shown = false;      // the too-small request is on the terminal
     int rows = 25, cols = 80;
     bool too_small = false;
     std::int64_t last_bell = -kBellGapUs;
@@ -51,6 +54,8 @@ struct Terminal {
 Terminal g;
 int g_signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_pending_signal = 0;
+// An outside program runs: Ctrl-C is for it, not for us.
+volatile sig_atomic_t g_outside = 0;
 
 void write_all(const std::string& bytes) {
     const char* p = bytes.data();
@@ -77,16 +82,19 @@ void read_size() {
         g.cols = ws.ws_col;
     }
     bool small = g.rows < kRows || g.cols < kCols;
-    if (small != g.too_small || !small) invalidate(g.writer);
+    invalidate(g.writer);
     g.too_small = small;
+    g.request_shown = false;
 }
 
 void present() {
     if (!g.active) return;
     if (g.too_small) {
+        if (g.request_shown) return;
         std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l" + too_small_text(g.cols, g.rows).substr(0, g.cols);
         write_all(out);
         invalidate(g.writer);
+        g.request_shown = true;
         return;
     }
     std::string out = render(g.writer, video(), cursor(), g.info.caps);
@@ -111,7 +119,7 @@ void raw_mode() {
 
 void take_terminal() {
     raw_mode();
-    std::string enter = g.info.enter_screen + "\x1b[0m\x1b[H\x1b[2J";
+    std::string enter = g.info.enter_screen + g.info.enable_acs + "\x1b[0m\x1b[H\x1b[2J";
     if (g.mouse) enter += kMouseOn;
     write_all(enter);
     invalidate(g.writer);
@@ -131,6 +139,7 @@ void give_back() {
 // ends it at once, with the terminal restored.
 void on_signal(int sig) {
     int saved_errno = errno;
+    if (sig == SIGINT && g_outside) return;
     if (sig != SIGWINCH && g_pending_signal != 0) {
         if (g.active) {
             ssize_t ignored = ::write(g.fd, g.leave.data(), g.leave.size());
@@ -189,12 +198,11 @@ bool read_input() {
 void wait_input(std::int64_t deadline_us) {
     for (;;) {
         std::int64_t now = monotonic_us();
-        int timeout = -1;
-        if (has_pending(g.parser)) timeout = g.esc_delay_ms;
-        if (deadline_us >= 0) {
-            std::int64_t left = deadline_us > now ? (deadline_us - now + 999) / 1000 : 0;
-            if (timeout < 0 || left < timeout) timeout = static_cast<int>(left);
-        }
+        std::int64_t esc_deadline =
+            has_pending(g.parser) ? g.pending_since + g.esc_delay_ms * 1000LL : -1;
+        std::int64_t until = deadline_us;
+        if (esc_deadline >= 0 && (until < 0 || esc_deadline < until)) until = esc_deadline;
+        int timeout = until < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, (until - now + 999) / 1000));
         pollfd fds[2] = {{g.fd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
         int r = poll(fds, 2, timeout);
         if (r < 0 && errno == EINTR) continue;
@@ -203,17 +211,20 @@ void wait_input(std::int64_t deadline_us) {
             continue;
         }
         if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            bool was_pending = has_pending(g.parser);
             if (!read_input()) end_by_signal(SIGHUP);  // the terminal went away
             if (!has_pending(g.parser)) return;
+            if (!was_pending) g.pending_since = monotonic_us();
             continue;
         }
-        if (has_pending(g.parser)) {
+        now = monotonic_us();
+        if (esc_deadline >= 0 && now >= esc_deadline) {
             std::vector<InputEvent> events;
             expire(g.parser, events);
             deliver(events);
             return;
         }
-        return;  // the deadline passed
+        if (deadline_us >= 0 && now >= deadline_us) return;
     }
 }
 
@@ -247,9 +258,11 @@ bool mouse_available() { return g.mouse; }
 void suspend() {
     present();
     give_back();
+    g_outside = 1;
 }
 
 void resume() {
+    g_outside = 0;
     take_terminal();
 }
 
@@ -307,6 +320,9 @@ bool start(const Options& options, std::string& error) {
     sigemptyset(&sa.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(sig, &sa, nullptr);
     std::set_terminate(on_terminate);
+    // A std::exit anywhere still gives the terminal back.
+    static bool at_exit_registered = false;
+    if (!at_exit_registered) at_exit_registered = std::atexit(stop) == 0;
 
     take_terminal();
     install_backend(kBackend);

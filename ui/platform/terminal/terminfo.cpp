@@ -20,6 +20,13 @@ std::string cap_string(const char* name) {
 
 int cap_number(const char* name) { return tigetnum(const_cast<char*>(name)); }
 
+// The entry setupterm loaded, freed once its strings are copied.
+struct LoadedEntry {
+    ~LoadedEntry() {
+        if (cur_term) del_curterm(cur_term);
+    }
+};
+
 }  // namespace
 
 GlyphMode glyph_mode(const std::string& term, bool utf8, bool has_acs) {
@@ -37,6 +44,7 @@ TermInfo load_terminfo(const char* term, int fd, bool utf8) {
         info.caps.glyphs = GlyphMode::ascii;
         return info;
     }
+    LoadedEntry loaded;
     int colours = cap_number("colors");
     info.caps.colours = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
     info.caps.acsc = cap_string("acsc");
@@ -46,6 +54,7 @@ TermInfo load_terminfo(const char* term, int fd, bool utf8) {
     info.caps.glyphs = glyph_mode(name, utf8, has_acs);
     info.enter_screen = cap_string("smcup");
     info.leave_screen = cap_string("rmcup");
+    info.enable_acs = cap_string("enacs");
     info.mouse = !cap_string("kmous").empty();
 
     struct KeyCap {

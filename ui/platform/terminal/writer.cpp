@@ -32,7 +32,8 @@ void put_glyph(std::string& out, WriterState& s, unsigned char ch, const Caps& c
         return;
     }
     char acs = caps.glyphs == GlyphMode::acs ? acs_char(ch) : 0;
-    bool use_acs = acs != 0 && acs_supported(caps.acsc, acs) && !caps.smacs.empty();
+    if (acs) acs = acs_mapped(caps.acsc, acs);
+    bool use_acs = acs != 0 && !caps.smacs.empty();
     if (use_acs != s.in_acs) {
         out += use_acs ? caps.smacs : caps.rmacs;
         s.in_acs = use_acs;

@@ -75,7 +75,8 @@ TEST(Writer, LineDrawingFallsBackWithoutUtf8) {
     };
     const Case cases[] = {
         {GlyphMode::utf8, "", "┌─╗é"},
-        {GlyphMode::acs, "lqkxmjqq", "\x0elqk\x0f" "e"},
+        {GlyphMode::acs, "llqqkkxx", "\x0elqk\x0f" "e"},
+        {GlyphMode::acs, "l\xDAq\xC4k\xBF", "\x0e\xDA\xC4\xBF\x0f" "e"},  // Linux console pairs
         {GlyphMode::acs, "", "+-+e"},
         {GlyphMode::ascii, "lqkx", "+-+e"},
     };
