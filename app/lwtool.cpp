@@ -3,7 +3,6 @@
 //   lwtool dump FILE         print a readable dump of one file
 //   lwtool sample DIR N      fill a data directory with N job lines
 #include <charconv>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>

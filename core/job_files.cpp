@@ -3,9 +3,10 @@
 #include <stdexcept>
 
 #include "core/keys.h"
-#include "index/status.h"
 #include "index/files.h"
 #include "index/operations.h"
+#include "index/status.h"
+#include "ui/platform/dos/file_services.h"
 
 namespace core {
 
@@ -51,10 +52,20 @@ int open_spec(const FileSpec& f) {
         return ndx::kBadFileNumber;
     }
     const int rc = f.data ? ndx::OPENDAT(f.name, n, open_mode) : ndx::OPENNDX(f.name, n, open_mode);
-    if (rc == 0) {
-        FileHandle[f.set][f.entry] = static_cast<std::int16_t>(n);
+    if (rc != 0) {
+        return rc;
     }
-    return rc;
+    // A file of another length would have its keys or records cut.
+    int length = 0;
+    std::int32_t count = 0;
+    int handle = 0;
+    f.data ? ndx::DATINFO(n, length, count, handle) : ndx::NDXINFO(n, length, count, handle);
+    if (length != f.length) {
+        f.data ? ndx::CLOSEDAT(n) : ndx::CLOSENDX(n);
+        return f.data ? ndx::kBadRecordLength : ndx::kBadKeyLength;
+    }
+    FileHandle[f.set][f.entry] = static_cast<std::int16_t>(n);
+    return 0;
 }
 
 // Posts unless the line contributes nothing.
@@ -92,6 +103,16 @@ OpenResult open_job_files(bool create_missing) {
         }
     }
     return out;
+}
+
+std::string open_failure_text(const OpenResult& r) {
+    std::string why;
+    if (r.status == platform::dos::kAccessDenied) {
+        why = ": it is in use by another program";
+    } else if (r.status == ndx::kBadKeyLength || r.status == ndx::kBadRecordLength) {
+        why = ": its key or record length is not the one this file has in the program";
+    }
+    return r.failed_file + " could not be opened (error " + std::to_string(r.status) + why + ")";
 }
 
 int close_job_files() {

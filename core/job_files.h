@@ -45,6 +45,9 @@ struct OpenResult {
 // file is then a failure) and opens the six files in the current directory
 // with mode 18. On a failure the files opened so far are closed.
 OpenResult open_job_files(bool create_missing = true);
+// Why open_job_files failed, for the user: "JobDate.KTB could not be opened
+// (error 228)" and the like.
+std::string open_failure_text(const OpenResult& r);
 // 2. Closes the six files; the first failing status is returned.
 int close_job_files();
 

@@ -44,20 +44,6 @@ void check_structure(Findings& out) {
     }
 }
 
-void check_lengths(Findings& out) {
-    for (const FileSpec& f : job_file_specs) {
-        int length = 0;
-        std::int32_t count = 0;
-        int handle = 0;
-        const int n = FileHandle[f.set][f.entry];
-        const int rc = f.data ? ndx::DATINFO(n, length, count, handle) : ndx::NDXINFO(n, length, count, handle);
-        if (rc == 0 && length != f.length) {
-            out.push_back(std::string(f.name) + ": " + (f.data ? "record" : "key") + " length " +
-                          std::to_string(length) + ", not " + std::to_string(f.length));
-        }
-    }
-}
-
 std::vector<Entry> keys_of(int index_no, const char* name, Findings& out) {
     std::vector<Entry> keys;
     Entry e;
@@ -179,10 +165,6 @@ std::vector<HistoryRecord> stored_history(Findings& out) {
 }
 
 void check_records_and_keys(Findings& out) {
-    check_lengths(out);
-    if (!out.empty()) {
-        return;
-    }
     const auto lines = check_job_lines(out);
     std::map<std::string, std::int32_t> codes;
     std::map<std::string, std::int32_t> dates;
@@ -218,9 +200,7 @@ std::vector<std::string> check_data_dir() {
     }
     const OpenResult opened = open_job_files(false);
     if (opened.status != 0) {
-        out.push_back(opened.failed_file + (opened.status == platform::dos::kAccessDenied
-                                                ? ": in use by another program"
-                                                : ": cannot be opened (error " + std::to_string(opened.status) + ")"));
+        out.push_back(open_failure_text(opened));
     } else {
         check_records_and_keys(out);
         close_job_files();

@@ -140,7 +140,7 @@ bool write_sample(const SampleOptions& options, std::string& error) {
     }
     const OpenResult opened = open_job_files();
     if (opened.status != 0) {
-        error = opened.failed_file + ": cannot be opened (error " + std::to_string(opened.status) + ")";
+        error = open_failure_text(opened);
         ndx::BTEND();
         return false;
     }

@@ -9,7 +9,6 @@
 #include "index/files.h"
 #include "ui/inform.h"
 #include "ui/platform/cp437.h"
-#include "ui/platform/dos/file_services.h"
 #include "ui/platform/emergency.h"
 #include "ui/platform/exepath.h"
 #include "ui/platform/shared_state.h"
@@ -62,9 +61,8 @@ void close_in_emergency() {
 bool open_files() {
     const OpenResult r = open_job_files();
     if (r.status != 0) {
-        tell(std::string("File error■"_cp) + r.failed_file + " could not be opened (error " + std::to_string(r.status) +
-             (r.status == platform::dos::kAccessDenied ? ": it is in use by another program" : "") +
-             "). No record was changed. The program will now stop.");
+        tell(std::string("File error■"_cp) + open_failure_text(r) +
+             ". No record was changed. The program will now stop.");
         return false;
     }
     platform::on_emergency_exit(close_in_emergency);

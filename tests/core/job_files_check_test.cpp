@@ -110,7 +110,7 @@ TEST_F(JobFilesCheck, DirectoryInUseIsReportedAndLeftAlone) {
     const auto findings = core::check_data_dir();
     platform::dos::close_file(fd);
     ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0], "Jobs.KTB: in use by another program");
+    EXPECT_EQ(findings[0], "Jobs.KTB could not be opened (error 5: it is in use by another program)");
     EXPECT_EQ(test_support::read_file(dir / "Jobs.KTB"), before);
 }
 

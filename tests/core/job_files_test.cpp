@@ -288,6 +288,14 @@ TEST_F(JobFiles, DamagedIndexStopsTheOpenAndTouchesNothing) {
     EXPECT_EQ(opened.status, ndx::kBadSignature);
     EXPECT_EQ(opened.failed_file, "JobDate.KTB");
     EXPECT_EQ(test_support::read_file(dir / "JobDate.KTB"), ndx);
+    // An index of another key length is refused as well.
+    fs::remove(dir / "JobDate.KTB");
+    ASSERT_EQ(ndx::MAKENDX("JobDate.KTB", 15), 0);
+    opened = core::open_job_files();
+    EXPECT_EQ(opened.status, ndx::kBadKeyLength);
+    EXPECT_EQ(opened.failed_file, "JobDate.KTB");
+    fs::remove(dir / "JobDate.KTB");
+    test_support::write_file(dir / "JobDate.KTB", ndx);
     // What was opened before it was closed again: all can be opened anew.
     ndx[0] = '*';
     test_support::write_file(dir / "JobDate.KTB", ndx);
