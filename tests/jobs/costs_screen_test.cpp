@@ -131,6 +131,14 @@ TEST_F(CostsScreenTest, FindLandsOnAVisibleLine) {
     EXPECT_TRUE(on_screen("W95 not found on file."));
 }
 
+TEST_F(CostsScreenTest, TheEstimatedCostShowsInItsPopUp) {
+    model.lines.at("W940020").estimated_cost = *ui::money_from_double(876.5);
+    keys({kEnter});
+    run_until_question();
+    EXPECT_TRUE(on_screen("Est. Cost"));
+    EXPECT_EQ(text_at(10, 17, 11), "     876.50");
+}
+
 TEST_F(CostsScreenTest, InsAndDelDoNothing) {
     keys({kIns, kDel, kF2});
     run();
