@@ -248,11 +248,11 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
         if (check_field(ed, field, typed_code, exit) == Check::again) continue;
         const bool ending = exit == kEsc || exit == kF2 || exit == kF1;
         if (ending) {
+            if (!ready_to_save(ed)) return exit;  // F1 on a line left empty: nothing to save
             if (!status_acceptable(ed)) {
                 field = kStatus;
                 continue;
             }
-            if (exit == kF1 && !ready_to_save(ed)) return exit;
             return save(ed, key) ? exit : kEsc;
         }
         int next = field;

@@ -166,10 +166,12 @@ TEST_F(GeneralScreenTest, EscAsksToSaveAndNoLeavesTheFilesAlone) {
     EXPECT_EQ(model.writes, 1);
 }
 
-TEST_F(GeneralScreenTest, EscOnALineWithoutDescriptionAsksNothing) {
-    keys({kIns, kEnter, kEsc, kEsc});
-    run();
-    EXPECT_TRUE(model.lines.empty());
+TEST_F(GeneralScreenTest, LeavingALineWithoutDescriptionAsksNothing) {
+    for (int key : {kEsc, kF2, kF1}) {
+        keys({kIns, kEnter, key, kEsc});
+        run();
+        EXPECT_TRUE(model.lines.empty()) << key;
+    }
 }
 
 TEST_F(GeneralScreenTest, DeletesAThreeLineJobWithItsKeysAndHistory) {
