@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data_steps.h"
+#include "core/job_files_steps.h"
 #include "core/main_loop.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/terminal/terminal_backend.h"
@@ -16,5 +18,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ledgerwick: %s\n", session.error.c_str());
         return 1;
     }
+    core::data_steps() = core::job_data_steps();
     return core::run_program();
 }

@@ -28,6 +28,13 @@ int FiscalYearOf(int& year, int& month);
 // arguments as above.
 int CalendarYearOf(int& fiscal_year, int& month);
 
+// The printer and all three fonts are chosen from PRINTER.DAT (all four
+// record numbers above 0): the reports may print.
+bool printer_ready();
+// None of the four record numbers is 0. A soft font (-1) counts as set up
+// here but not for printer_ready.
+bool printer_and_fonts_set_up();
+
 // Loads Config.KTB from the current directory (creating it with the defaults
 // when missing), works out CurrentFiscalYear and re-checks the printer
 // against PRINTER.DAT, looked for in the current directory and then in

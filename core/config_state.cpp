@@ -43,4 +43,14 @@ int CalendarYearOf(int& fiscal_year, int& month) {
                                       : fiscal_year - Config.fiscal_offset;
 }
 
+bool printer_ready() {
+    return Config.printer > 0 && Config.title_font.record > 0 && Config.report_font.record > 0 &&
+           Config.wide_font.record > 0;
+}
+
+bool printer_and_fonts_set_up() {
+    return Config.printer != 0 && Config.title_font.record != 0 && Config.report_font.record != 0 &&
+           Config.wide_font.record != 0;
+}
+
 }  // namespace core

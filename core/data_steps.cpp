@@ -13,4 +13,6 @@ void run_step(void (*step)()) {
     if (step) step();
 }
 
+bool run_step(bool (*step)()) { return step ? step() : true; }
+
 }  // namespace core

@@ -8,7 +8,9 @@ namespace core {
 struct DataSteps {
     void (*load_configuration)() = nullptr;   // start-up: Config.KTB and printer definitions
     void (*start_index_manager)() = nullptr;  // start-up: BTINIT(3, 2)
-    void (*open_job_files)() = nullptr;       // start-up: the six files, rebuilding if needed
+    // start-up: the six files, rebuilding if needed; false when they cannot
+    // be opened (the user has been told), which ends the program.
+    bool (*open_job_files)() = nullptr;
     void (*count_records)() = nullptr;        // status line: RecordCount from DATINFO / NDXINFO
     void (*close_job_files)() = nullptr;      // exit
     void (*end_index_manager)() = nullptr;    // exit: BTEND
@@ -19,7 +21,8 @@ struct DataSteps {
 DataSteps& data_steps();
 void reset_data_steps();
 
-// Runs a step when it is set.
+// Runs a step when it is set; a step that can fail counts as done when unset.
 void run_step(void (*step)());
+bool run_step(bool (*step)());
 
 }  // namespace core

@@ -34,20 +34,13 @@ std::string date_text() {
     return buf;
 }
 
-bool printer_ready() {
-    return Config.printer > 0 && Config.report_font.record > 0 && Config.wide_font.record > 0 &&
-           Config.title_font.record > 0;
-}
-
 void paint_status_lines() {
     run_step(data_steps().count_records);
     FASTPRINT(std::string(80, ' '), 25, 1, status_attr());
     std::string mask = std::string("###,### Jobs on file ") + std::string("│"_cp) + " ###,### lines on file";
     FASTPRINT(ui::print_using(mask, {RecordCount[0][2], RecordCount[0][0]}), 25, 1, status_attr());
     FASTPRINT(std::string("│ "_cp) + date_text(), 25, 69, status_attr());
-    bool any_unset = Config.printer == 0 || Config.report_font.record == 0 ||
-                     Config.wide_font.record == 0 || Config.title_font.record == 0;
-    if (any_unset) {
+    if (!printer_and_fonts_set_up()) {
         FASTPRINT(std::string("Printer or fonts not set-up ") + std::string("──"_cp) +
                       " choose Preferences/Printer",
                   24, 1, status_attr());

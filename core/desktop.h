@@ -15,9 +15,6 @@ void paint_title_line();
 // Row 25 (jobs, lines, today's date) and the printer hint on row 24.
 void paint_status_lines();
 
-// The printer and its three fonts are all chosen (record numbers above 0).
-bool printer_ready();
-
 // Today's date as the system gives it: "mm-dd-yyyy".
 std::string date_text();
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/job_files.h"
 #include "core/keys.h"
+#include "index/files.h"
+#include "index/status.h"
 
 namespace core {
 
@@ -128,6 +131,32 @@ std::vector<JobRecord> sample_lines(const SampleOptions& options) {
         }
     }
     return out;
+}
+
+bool write_sample(const SampleOptions& options, std::string& error) {
+    if (const int rc = ndx::BTINIT(3, 2); rc != 0) {
+        error = "the index manager could not be started (error " + std::to_string(rc) + ")";
+        return false;
+    }
+    const OpenResult opened = open_job_files();
+    if (opened.status != 0) {
+        error = open_failure_text(opened);
+        ndx::BTEND();
+        return false;
+    }
+    for (const JobRecord& r : sample_lines(options)) {
+        if (const int rc = add_line(r); rc != 0) {
+            error = "line " + JobCode(r) +
+                    (rc == ndx::kDuplicate ? " is already on file" : ": error " + std::to_string(rc));
+            break;
+        }
+    }
+    const int closed = close_job_files();
+    if (error.empty() && closed != 0) {
+        error = "the files could not be closed (error " + std::to_string(closed) + ")";
+    }
+    ndx::BTEND();
+    return error.empty();
 }
 
 }  // namespace core

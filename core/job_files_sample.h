@@ -3,6 +3,7 @@
 // status, continuation lines and money figures. The same seed gives the same
 // jobs.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/job_record.h"
@@ -17,5 +18,10 @@ struct SampleOptions {
 
 // The lines, each job's lines together in line order.
 std::vector<JobRecord> sample_lines(const SampleOptions& options);
+
+// Adds the sample lines to the job files of the current directory (created
+// when missing) through the record operations. Starts and ends the index
+// manager itself. False with a message when a line cannot be added.
+bool write_sample(const SampleOptions& options, std::string& error);
 
 }  // namespace core

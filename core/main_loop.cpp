@@ -1,5 +1,6 @@
 #include "core/main_loop.h"
 
+#include "core/config.h"
 #include "core/desktop.h"
 #include "core/dispatch.h"
 #include "core/program_state.h"

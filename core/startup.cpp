@@ -75,7 +75,10 @@ int run_program() {
     }
 
     run_step(data_steps().start_index_manager);
-    run_step(data_steps().open_job_files);
+    if (!run_step(data_steps().open_job_files)) {
+        run_step(data_steps().end_index_manager);
+        return 1;
+    }
 
     s.bar = menu_bar_line();
     read_menu_definitions(s.tables);

@@ -1,7 +1,7 @@
 #include "ui/money.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -71,8 +71,10 @@ DecimalDigits decimal_digits(double value, int decimals) {
     }
     // 15 significant digits: what the double was written as, without the
     // binary representation's tail.
+    // to_chars, unlike printf, never writes the locale's decimal comma.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    const auto end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14).ptr;
+    *end = '\0';
     std::string digits;
     const char* p = buf;
     for (; *p != 'e'; ++p) {
@@ -209,7 +211,9 @@ std::optional<Money> money_parse(std::string_view text) {
     if (!any_digit) {
         return std::nullopt;
     }
-    return money_from_double(std::strtod(clean.c_str(), nullptr));
+    double value = 0;
+    std::from_chars(clean.data(), clean.data() + clean.size(), value);
+    return money_from_double(value);
 }
 
 }  // namespace ui

@@ -62,3 +62,28 @@ TEST_F(ConfigFiscal, ZeroArgumentsBecomeTodayAndAreWrittenBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConfigPrinterFlags, ReadyNeedsAllFourNumbersAboveZeroTheHintAnyZero) {
+    struct Case {
+        int printer, title, report, wide;
+        bool ready, set_up;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, false, false}, {3, 4, 5, 6, true, true},  {3, 0, 5, 6, false, false},
+        {3, 4, 5, 0, false, false}, {3, -1, 5, 6, false, true}, {0, 4, 5, 6, false, false},
+    };
+    for (const auto& c : cases) {
+        core::reset_config();
+        core::Config.printer = static_cast<std::int16_t>(c.printer);
+        core::Config.title_font.record = static_cast<std::int16_t>(c.title);
+        core::Config.report_font.record = static_cast<std::int16_t>(c.report);
+        core::Config.wide_font.record = static_cast<std::int16_t>(c.wide);
+        EXPECT_EQ(core::printer_ready(), c.ready) << c.printer << c.title << c.report << c.wide;
+        EXPECT_EQ(core::printer_and_fonts_set_up(), c.set_up) << c.printer << c.title << c.report << c.wide;
+    }
+    core::reset_config();
+}
+
+}  // namespace

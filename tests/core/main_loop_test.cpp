@@ -34,12 +34,16 @@ protected:
         core::reset_program_state();
         core::reset_data_steps();
         core::reset_command_table();
+        core::command_table().clear();  // stand-in commands only
         core::reset_config();
         g_calls.clear();
         auto& d = core::data_steps();
         d.load_configuration = [] { g_calls.push_back("load"); };
         d.start_index_manager = [] { g_calls.push_back("btinit"); };
-        d.open_job_files = [] { g_calls.push_back("open"); };
+        d.open_job_files = [] {
+            g_calls.push_back("open");
+            return true;
+        };
         d.count_records = [] { g_calls.push_back("count"); };
         d.close_job_files = [] { g_calls.push_back("close"); };
         d.end_index_manager = [] { g_calls.push_back("btend"); };

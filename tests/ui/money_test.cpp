@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
+#include <string>
 #include <limits>
 
 #include "ui/money.h"
@@ -109,6 +111,18 @@ TEST(Money, TextBothWays) {
             EXPECT_EQ(got, std::nullopt) << c.text;
         }
     }
+}
+
+TEST(Money, TextIgnoresTheLocalesDecimalComma) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no de_DE.UTF-8 locale installed to try a decimal comma with";
+    }
+    const auto parsed = ui::money_parse("1234.5");
+    const std::string text = ui::money_text(m(12345000), 2);
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(parsed, m(12345000));
+    EXPECT_EQ(text, "1234.50");
 }
 
 }  // namespace

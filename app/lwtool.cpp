@@ -1,0 +1,118 @@
+// lwtool: the companion tool for Ledgerwick data directories.
+//   lwtool check DIR         verify every file of a data directory
+//   lwtool dump FILE         print a readable dump of one file
+//   lwtool sample DIR N      fill a data directory with N job lines
+#include <charconv>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/job_files_check.h"
+#include "core/job_files_dump.h"
+#include "core/job_files_sample.h"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: lwtool check DIR\n"
+                 "       lwtool dump FILE\n"
+                 "       lwtool sample DIR N [SEED]\n";
+    return 2;
+}
+
+bool enter_dir(const std::string& dir, bool create) {
+    std::error_code ec;
+    if (create) {
+        std::filesystem::create_directories(dir, ec);
+    }
+    std::filesystem::current_path(dir, ec);
+    if (ec) {
+        std::cerr << "lwtool: " << dir << ": " << ec.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool parse_number(std::string_view text, std::int64_t& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size() && out >= 0;
+}
+
+int run_check(const std::string& dir) {
+    if (!enter_dir(dir, false)) {
+        return 2;
+    }
+    const std::vector<std::string> findings = core::check_data_dir();
+    for (const std::string& f : findings) {
+        std::cout << f << "\n";
+    }
+    if (!findings.empty()) {
+        std::cout << findings.size() << " problem(s) found in " << dir << "\n";
+        return 1;
+    }
+    std::cout << dir << ": all files consistent\n";
+    return 0;
+}
+
+int run_dump(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "lwtool: " << file << ": cannot be read\n";
+        return 2;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string error;
+    if (!core::dump_bytes(file, bytes.str(), std::cout, error)) {
+        std::cerr << "lwtool: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int run_sample(const std::string& dir, std::string_view count, std::string_view seed) {
+    core::SampleOptions options;
+    std::int64_t s = 1;
+    if (!parse_number(count, options.lines) || (!seed.empty() && !parse_number(seed, s))) {
+        std::cerr << "lwtool: N and SEED are whole numbers\n";
+        return 2;
+    }
+    options.seed = static_cast<std::uint64_t>(s);
+    // The six years end with this one.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    options.last_year = local.tm_year + 1900;
+    if (!enter_dir(dir, true)) {
+        return 2;
+    }
+    std::string error;
+    if (!core::write_sample(options, error)) {
+        std::cerr << "lwtool: " << error << "\n";
+        return 1;
+    }
+    std::cout << options.lines << " lines written to " << dir << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "check") {
+        return run_check(args[1]);
+    }
+    if (args.size() == 2 && args[0] == "dump") {
+        return run_dump(args[1]);
+    }
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "sample") {
+        return run_sample(args[1], args[2], args.size() == 4 ? args[3] : "");
+    }
+    return usage();
+}

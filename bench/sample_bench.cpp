@@ -1,0 +1,63 @@
+// lwtool sample and check on a fresh data directory: 100,000 job lines
+// written through the record operations, then the whole directory checked.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include "core/job_files_check.h"
+#include "core/job_files_sample.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory that is the current one while it lives.
+struct ScratchDir {
+    fs::path previous = fs::current_path();
+    fs::path path;
+    ScratchDir() {
+        std::string tmpl = (fs::temp_directory_path() / "lw-bench-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+        fs::current_path(path);
+    }
+    ~ScratchDir() {
+        fs::current_path(previous);
+        fs::remove_all(path);
+    }
+};
+
+void write_lines(std::int64_t lines) {
+    std::string error;
+    if (!core::write_sample({lines, 1996, 1}, error)) {
+        throw std::runtime_error(error);
+    }
+}
+
+void BM_Sample(benchmark::State& state) {
+    for (auto _ : state) {
+        ScratchDir dir;
+        write_lines(state.range(0));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Sample)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Check(benchmark::State& state) {
+    ScratchDir dir;
+    write_lines(state.range(0));
+    for (auto _ : state) {
+        const auto findings = core::check_data_dir();
+        if (!findings.empty()) {
+            state.SkipWithError(findings.front().c_str());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Check)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

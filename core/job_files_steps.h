@@ -1,0 +1,18 @@
+#pragma once
+// The start-up, status-line and exit steps of the configuration, the index
+// manager and the job files, as the main program runs them.
+#include <string>
+#include <vector>
+
+#include "core/data_steps.h"
+
+namespace core {
+
+// Every step set except the exit screen, which belongs to its own screen.
+DataSteps job_data_steps();
+
+// The message shown when some of the six files had to be created while
+// others existed; empty when none or all six were created.
+std::string created_files_message(const std::vector<std::string>& created);
+
+}  // namespace core

@@ -1,0 +1,23 @@
+#pragma once
+// The file access layer: every byte the index manager moves goes through these
+// five calls, on top of the DOS file services. Results are status codes: 0, a
+// DOS error number, -1 for an empty name, -2 for a short transfer.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace ndx {
+
+int fa_create_new(std::string_view name);
+int fa_open(std::string_view name, int mode, int& handle, std::uint64_t& size);
+int fa_read(int handle, std::uint64_t pos, void* buf, std::size_t n);
+int fa_write(int handle, std::uint64_t pos, const void* buf, std::size_t n);
+int fa_close(int handle);
+
+// Test hook standing in for a full disk: while set, writes may grow files by
+// this many bytes in total; a write that would grow them further moves nothing
+// and returns -2. Overwrites inside a file always fit, as on a real disk.
+void fa_limit_growth(std::uint64_t bytes);
+void fa_unlimit_growth();
+
+}  // namespace ndx

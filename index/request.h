@@ -1,0 +1,27 @@
+#pragma once
+// Runs one engine request (codes 0 to 12) on an open index file and/or data
+// file. The callers (operations.cpp) have validated the numbers and filled the
+// key buffer, transfer buffer and request record number.
+
+namespace ndx {
+
+enum RequestCode : int {
+    kReqReset = 0,
+    kReqFind = 1,
+    kReqNext = 2,
+    kReqPrev = 3,
+    kReqAddRecord = 4,
+    kReqAddKey = 5,
+    kReqRewrite = 6,
+    kReqAddKeyRecord = 7,
+    kReqDeleteRecord = 8,
+    kReqDeleteKey = 9,
+    kReqFindNumber = 10,
+    kReqNextNumber = 11,
+    kReqPrevNumber = 12,
+};
+
+// index_no or data_no is -1 where the request uses no such file.
+int run_request(int code, int index_no, int data_no);
+
+}  // namespace ndx

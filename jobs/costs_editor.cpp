@@ -1,0 +1,99 @@
+#include "jobs/costs_editor.h"
+
+#include <algorithm>
+#include <array>
+
+#include "jobs/list_line.h"
+#include "jobs/messages.h"
+#include "jobs/screen_colours.h"
+#include "ui/fkeys.h"
+#include "ui/getnum.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/window.h"
+
+namespace jobs {
+
+namespace {
+
+using namespace platform;
+
+constexpr const char* kWide = "########.##";
+constexpr const char* kNarrow = "#######.##";
+
+struct MoneyField {
+    ui::Money core::JobRecord::*value;
+    int column;  // on the line's row; 0 = in the pop-up
+    const char* picture;
+};
+
+constexpr std::array<MoneyField, 7> kFields = {{
+    {&core::JobRecord::bid, 9, kWide},
+    {&core::JobRecord::estimated_cost, 0, kWide},
+    {&core::JobRecord::billed, 21, kWide},
+    {&core::JobRecord::costs, 33, kWide},
+    {&core::JobRecord::payments, 45, kWide},
+    {&core::JobRecord::cost_to_complete, 57, kWide},
+    {&core::JobRecord::gross_profit, 69, kNarrow},
+}};
+
+constexpr int kPopupColumn = 17;
+
+// One input; true when the value typed differs from the one shown.
+bool edit_money(core::JobRecord& rec, const MoneyField& f, int row, int& exit) {
+    ui::Money& value = rec.*f.value;
+    const std::string shown = ui::money_text(value, 2);
+    const int at_row = f.column ? row : row + 2;
+    const int at_col = f.column ? f.column : kPopupColumn;
+    const std::string typed = ui::GETNUM(at_row, at_col, f.picture, shown, exit);
+    const auto before = ui::money_parse(shown);
+    const auto after = ui::money_parse(typed);
+    if (!after || after == before) return false;
+    value = *after;
+    return true;
+}
+
+}  // namespace
+
+int edit_costs_line(JobFiles& files, const std::string& key, int row) {
+    core::JobRecord rec;
+    const int read = files.get_eq(key, rec);
+    if (read != kStatusOk) {
+        report_file_error(read, "JobEdit");
+        return kEsc;
+    }
+    const core::JobRecord read_back = rec;
+    ScreenSave whole;
+    SCRSAVE(whole, 0, 1);
+    DRAWWIN("Est. Cost", 1, row + 1, 15, row + 3, 29, window_attr(), 2, 4, 0);
+    FASTPRINT(money_field(kWide, rec.estimated_cost), row + 2, kPopupColumn, window_attr());
+    ui::FKEYS("120AQ");
+    const ListGeometry& g = list_geometry(kCostsMode);
+    FASTPRINT(list_line_text(rec, kCostsMode), row, g.left, window_attr());
+    bool changed = false;
+    int field = 0;
+    int exit = kEnter;
+    for (;;) {
+        changed |= edit_money(rec, kFields[static_cast<std::size_t>(field)], row, exit);
+        FASTPRINT(list_line_text(rec, kCostsMode), row, g.left, window_attr());
+        if (exit == kEsc || exit == kF1 || exit == kF2) break;
+        if (exit == kEnter || exit == kDown || exit == kTab) {
+            if (field == 6) break;
+            ++field;
+        } else if (exit == kShiftTab || exit == kUp) {
+            field = std::max(0, field - 1);
+        }
+    }
+    SCRREST(whole, 0, 1);
+    if (!changed) return exit;
+    if ((exit == kEsc || exit == kF2) &&
+        !message_box(15, 20, 40, 4, 2, "Do you want to save the changes you made to this line?"))
+        return exit;
+    // A new contract price is a new bid amount: it goes through the change
+    // operation so that the monthly history follows it, as a rebuild would.
+    const int status = rec.bid == read_back.bid ? files.update_record(rec) : files.change_line(read_back, rec);
+    if (status != kStatusOk) report_file_error(status, "JobEdit");
+    return exit;
+}
+
+}  // namespace jobs

@@ -1,0 +1,19 @@
+#pragma once
+// The job screens' access to the six open job and history files, through
+// the index manager and the record operations.
+#include <cstdint>
+
+#include "jobs/job_files.h"
+
+namespace jobs {
+
+// Each index-manager request made adds 1 to *requests when it is given.
+JobFiles disk_job_files(std::int64_t* requests = nullptr);
+
+// The menu commands: each runs its screen, then flushes the files it wrote
+// (General Information: Jobs.KTB, JobNdx.KTB, JobDate.KTB, JobNos.KTB;
+// Costs & Estimates: Jobs.KTB).
+void run_general_information();
+void run_costs_estimates();
+
+}  // namespace jobs

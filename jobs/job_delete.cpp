@@ -1,0 +1,40 @@
+#include "jobs/general_actions.h"
+
+#include <algorithm>
+
+#include "jobs/messages.h"
+#include "jobs/screen_colours.h"
+#include "ui/errscn.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/sound.h"
+
+namespace jobs {
+
+void delete_current_job(JobFiles& files, ListState& state) {
+    const ListGeometry& g = list_geometry(kGeneralMode);
+    if (files.line_count() <= 0 || state.key.size() < 6) {
+        platform::bell();
+        return;
+    }
+    const std::string number = state.key.substr(0, 6);
+    if (!message_box(10, 25, 30, 4, 1, "Permanently delete job " + number + "?")) return;
+    const int status = files.delete_job(number);
+    if (status != kStatusOk) ui::ERRSCN(status, "JobDE");
+    platform::FASTPRINT(empty_row_text(kGeneralMode), state.row, g.left, window_attr());
+    files.status_lines();
+    if (files.line_count() <= 0) {
+        state.key.clear();
+        state.row = g.top;
+        return;
+    }
+    core::JobRecord r;
+    // With the job gone, the first code at or after its number is the line that followed it.
+    if (files.get_ge(number, r) == kStatusOk) {
+        state.key = r.code;
+    } else if (files.get_last(r) == kStatusOk) {
+        state.key = r.code;
+        state.row = std::max(g.top, state.row - 1);
+    }
+}
+
+}  // namespace jobs

@@ -1,0 +1,270 @@
+#include "jobs/line_editor.h"
+
+#include <cctype>
+
+#include "core/config.h"
+#include "core/keys.h"
+#include "jobs/job_number.h"
+#include "jobs/list_line.h"
+#include "jobs/messages.h"
+#include "jobs/screen_colours.h"
+#include "ui/errscn.h"
+#include "ui/fkeys.h"
+#include "ui/getnum.h"
+#include "ui/indate.h"
+#include "ui/maskedit.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/sound.h"
+#include "ui/platform/text_util.h"
+#include "ui/platform/window.h"
+
+namespace jobs {
+
+namespace {
+
+using namespace platform;
+
+constexpr const char* kMoneyPicture = "###,###,###.##";
+
+enum Field : int { kCode = 0, kDescription, kStatus, kBid, kEstimate, kDate, kEnd = -1 };
+
+// What a field's check decided.
+enum class Check { ok, again, abandon };
+
+struct Editor {
+    JobFiles& files;
+    int row;
+    core::JobRecord rec;
+    core::JobRecord old;  // as read, for the history
+    bool on_file = false;
+    std::string highest;  // the highest code, for the proposal
+};
+
+bool continuation(const core::JobRecord& r) { return core::line_number(r) > 0; }
+bool bidless_status(char s) { return s == 'L' || s == ' '; }
+std::string trimmed(const std::string& s) { return TRIM(s); }
+
+void print_row(const Editor& ed) { FASTPRINT(list_line_text(ed.rec, kGeneralMode), ed.row, 3, window_attr()); }
+
+std::string mask_input(int row, int col, std::string value, const std::string& mask, int case_mode, int& exit) {
+    locate(row, col);
+    return ui::MASKEDIT(value, mask, case_mode, 1, 3, field_foreground(), field_background(), exit);
+}
+
+ui::Money number_input(int row, int col, ui::Money value, int& exit) {
+    const std::string typed = ui::GETNUM(row, col, kMoneyPicture, ui::money_text(value, 2), exit);
+    return ui::money_parse(typed).value_or(value);
+}
+
+// Field 0 of a new job: the code, proposed when it is still blank.
+Check edit_code(Editor& ed, std::string& typed, int& exit) {
+    if (trimmed(typed).empty()) {
+        auto proposal = propose_job_number(core::Config.job_letter.empty() ? 'W' : core::Config.job_letter[0],
+                                           core::CurrentFiscalYear, ed.highest,
+                                           [&](const std::string& code) { return ed.files.find_key(code) == 0; });
+        if (!proposal) {
+            message_box(12, 20, 40, 1, 2,
+                        "You have 26,000 jobs on file. You will have to delete one before you can add a new one.");
+            return Check::abandon;
+        }
+        typed = *proposal;
+    }
+    typed = mask_input(ed.row, 3, typed, "@99999", 1, exit);
+    return Check::ok;
+}
+
+Check check_code(Editor& ed, const std::string& typed) {
+    if (!is_complete_job_number(typed)) {
+        message_box(12, 20, 40, 4, 2, "You have entered an incomplete job number.  Use the format 'Wyy###'.");
+        return Check::again;
+    }
+    const std::string code = typed + "0";
+    if (ed.files.line_count() > 0) {
+        const int status = ed.files.find_key(code);
+        if (status == kStatusOk) {
+            bell();
+            message_box(12, 25, 30, 1, 2, "Job " + typed + " is already on file");
+            return Check::again;
+        }
+        if (status != kStatusNotFound) {
+            report_file_error(status, "JobEdit");
+            return Check::again;
+        }
+    }
+    ed.rec.code = code;
+    return Check::ok;
+}
+
+void estimate_popup(Editor& ed, int& exit) {
+    ScreenSave under;
+    SCRSAVE(under, 0, 1);
+    DRAWWIN("Estimated Cost", 1, ed.row + 1, 35, ed.row + 3, 54, window_attr(), 2, 0, 0);
+    ed.rec.estimated_cost = number_input(ed.row + 2, 37, ed.rec.estimated_cost, exit);
+    SCRREST(under, 0, 1);
+}
+
+void clear_bid_if_unbid(core::JobRecord& r) {
+    if (!bidless_status(r.status)) return;
+    r.bid = {};
+    r.month = r.day = r.year = 0;
+}
+
+// Edits one field; the key that left it goes to exit.
+Check edit_field(Editor& ed, int field, std::string& typed_code, int& exit) {
+    switch (field) {
+        case kCode: return edit_code(ed, typed_code, exit);
+        case kDescription:
+            ed.rec.description = core::padded_text(
+                mask_input(ed.row, 10, trimmed(ed.rec.description), std::string(core::description_size, '!'), 0, exit),
+                core::description_size);
+            return Check::ok;
+        case kStatus: {
+            const std::string s = mask_input(ed.row, 50, std::string(1, ed.rec.status), "!", 1, exit);
+            ed.rec.status = s.empty() ? ' ' : s[0];
+            return Check::ok;
+        }
+        case kBid: ed.rec.bid = number_input(ed.row, 52, ed.rec.bid, exit); return Check::ok;
+        case kEstimate: estimate_popup(ed, exit); return Check::ok;
+        default: {
+            int month = ed.rec.month, day = ed.rec.day, year = ed.rec.year;
+            std::string text;
+            if (ui::INDATE(month, day, year, text, ed.row, 67, exit) == -1) {
+                ed.rec.month = static_cast<std::int16_t>(month);
+                ed.rec.day = static_cast<std::int16_t>(day);
+                ed.rec.year = static_cast<std::int16_t>(year);
+            }
+            return Check::ok;
+        }
+    }
+}
+
+Check check_field(Editor& ed, int field, const std::string& typed_code, int exit) {
+    switch (field) {
+        case kCode: return check_code(ed, typed_code);
+        case kDescription:
+            // F1 may leave an empty line: it ends the editing without saving.
+            return trimmed(ed.rec.description).empty() && exit != kF1 ? Check::again : Check::ok;
+        case kStatus:
+            if (exit == kF10 || !is_valid_status(ed.rec.status, continuation(ed.rec))) {
+                message_box(10, 20, 40, 1, 2, status_help_text());
+                return Check::again;
+            }
+            clear_bid_if_unbid(ed.rec);
+            return Check::ok;
+        default: return Check::ok;
+    }
+}
+
+int next_field(const Editor& ed, int field) {
+    switch (field) {
+        case kCode: return kDescription;
+        case kDescription: return kStatus;
+        case kStatus: return bidless_status(ed.rec.status) ? kEnd : kBid;
+        case kBid: return ed.rec.bid.raw != 0 ? kEstimate : continuation(ed.rec) ? kEnd : kDate;
+        case kEstimate: return continuation(ed.rec) ? kEnd : kDate;
+        default: return kEnd;
+    }
+}
+
+int previous_field(const Editor& ed, int field) {
+    if (field == kDate && ed.rec.bid.raw == 0) return kBid;
+    return field <= kStatus ? kDescription : field - 1;
+}
+
+bool ready_to_save(const Editor& ed) {
+    return !trimmed(ed.rec.code).empty() && !trimmed(ed.rec.description).empty();
+}
+
+// Saves the line; false after a failure has been reported.
+bool save(Editor& ed, std::string& key) {
+    const int status = ed.on_file ? ed.files.change_line(ed.old, ed.rec) : ed.files.add_line(ed.rec);
+    if (status != kStatusOk) {
+        report_file_error(status, "JobEdit");
+        return false;
+    }
+    if (!ed.on_file) key = ed.rec.code;
+    return true;
+}
+
+// The status test of F1 (and of a Yes to the save question).
+bool status_acceptable(Editor& ed) {
+    if (!is_valid_status(ed.rec.status, continuation(ed.rec))) {
+        message_box(10, 20, 40, 4, 2, status_help_text());
+        return false;
+    }
+    clear_bid_if_unbid(ed.rec);
+    return true;
+}
+
+bool is_forward(int key) { return key == kEnter || key == kDown || key == kTab; }
+bool is_backward(int key) { return key == kShiftTab || key == kUp; }
+
+}  // namespace
+
+bool is_complete_job_number(const std::string& typed) {
+    if (typed.size() != 6 || !std::isalpha(static_cast<unsigned char>(typed[0]))) return false;
+    for (std::size_t i = 1; i < 6; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(typed[i]))) return false;
+    return true;
+}
+
+bool is_valid_status(char status, bool is_continuation) {
+    switch (status) {
+        case 'P': case 'Y': case 'N': case 'L': case 'C': return true;
+        case ' ': return is_continuation;
+        default: return false;
+    }
+}
+
+int edit_job_line(JobFiles& files, std::string& key, int row) {
+    Editor ed{files, row, {}, {}, false, {}};
+    if (files.last_key(ed.highest) != kStatusOk) ed.highest.clear();
+    ui::FKEYS("120aQ");
+    int field = kCode;
+    if (!key.empty()) {
+        field = kDescription;
+        const int status = files.get_eq(key, ed.rec);
+        if (status == kStatusOk) {
+            ed.on_file = true;
+        } else if (status == kStatusNotFound) {
+            ed.rec = {};
+            ed.rec.code = core::padded_text(key, core::job_code_size);
+        } else {
+            report_file_error(status, "JobEdit");
+            return kEsc;
+        }
+    }
+    ed.old = ed.rec;
+    std::string typed_code;
+    for (;;) {
+        print_row(ed);
+        int exit = kEnter;
+        if (edit_field(ed, field, typed_code, exit) == Check::abandon) return kEsc;
+        if (exit == kEsc || exit == kF2) {
+            ed.rec.description = core::padded_text(trimmed(ed.rec.description), core::description_size);
+            if (!ready_to_save(ed) || !message_box(14, 20, 21, 4, 2, "Save this line?")) return exit;
+        }
+        if (check_field(ed, field, typed_code, exit) == Check::again) continue;
+        const bool ending = exit == kEsc || exit == kF2 || exit == kF1;
+        if (ending) {
+            if (!ready_to_save(ed)) return exit;  // F1 on a line left empty: nothing to save
+            if (!status_acceptable(ed)) {
+                field = kStatus;
+                continue;
+            }
+            return save(ed, key) ? exit : kEsc;
+        }
+        int next = field;
+        if (is_forward(exit)) next = next_field(ed, field);
+        else if (is_backward(exit)) next = previous_field(ed, field);
+        if (next == kEnd) {
+            print_row(ed);
+            if (!ready_to_save(ed)) return exit;
+            return save(ed, key) ? exit : kEsc;
+        }
+        field = next;
+    }
+}
+
+}  // namespace jobs

@@ -1,0 +1,23 @@
+#pragma once
+// The line editor of the General Information screen: edits one job line in
+// place on its list row and saves it through the record operations.
+#include <string>
+
+#include "core/job_record.h"
+#include "jobs/job_files.h"
+
+namespace jobs {
+
+// key: the line's code, "" for a new job; a code that is not on file makes a
+// new continuation line with that code. After a new line is saved, key holds
+// its code. Returns F1, Esc or F2 when one of them ended the editing, else the
+// key that left the last field (normally Enter).
+int edit_job_line(JobFiles& files, std::string& key, int row);
+
+// Field 0 of a new job: the code typed must be a letter and five digits.
+bool is_complete_job_number(const std::string& typed);
+
+// Status letters a line accepts; continuation lines also take a blank.
+bool is_valid_status(char status, bool continuation);
+
+}  // namespace jobs

@@ -1,0 +1,237 @@
+#include "jobs/list_browser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "jobs/screen_colours.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/sound.h"
+
+namespace jobs {
+
+namespace {
+
+constexpr int kPageRows = 12;
+
+// The lines drawn on the page, from the top row down, and the highlighted one.
+struct Page {
+    std::vector<core::JobRecord> lines;
+    int current = 0;
+};
+
+// Goes on from a positioning read until a line of the mode is reached.
+int settle_visible(JobFiles& f, int mode, int status, core::JobRecord& r, bool forward) {
+    while (status == kStatusOk && !is_visible(r, mode)) status = forward ? f.get_next(r) : f.get_prev(r);
+    return status;
+}
+
+int step_visible(JobFiles& f, int mode, bool forward, core::JobRecord& r) {
+    return settle_visible(f, mode, forward ? f.get_next(r) : f.get_prev(r), r, forward);
+}
+
+int last_visible(JobFiles& f, int mode, core::JobRecord& r) {
+    return settle_visible(f, mode, f.get_last(r), r, false);
+}
+
+// The line a key stands for: the first visible line at or after it, else the
+// last visible line of the file.
+int find_current(JobFiles& f, int mode, const std::string& key, core::JobRecord& r) {
+    int s = key.empty() ? f.get_first(r) : f.get_ge(key, r);
+    s = settle_visible(f, mode, s, r, true);
+    if (s != kStatusOk) s = last_visible(f, mode, r);
+    return s;
+}
+
+void print_line(const Page& page, int index, int mode, bool highlighted) {
+    const ListGeometry& g = list_geometry(mode);
+    platform::FASTPRINT(list_line_text(page.lines[static_cast<std::size_t>(index)], mode), g.top + index,
+                        g.left, highlighted ? highlight_attr() : window_attr());
+}
+
+void show(const Page& page, int mode) {
+    const ListGeometry& g = list_geometry(mode);
+    const int n = static_cast<int>(page.lines.size());
+    for (int i = 0; i < kPageRows; ++i) {
+        if (i < n)
+            print_line(page, i, mode, i == page.current);
+        else
+            platform::FASTPRINT(empty_row_text(mode), g.top + i, g.left, window_attr());
+    }
+}
+
+// Fills the page downwards from a line that has just been read.
+Page fill_from(JobFiles& f, int mode, const core::JobRecord& top, int current) {
+    Page page;
+    page.lines.push_back(top);
+    f.get_eq(top.code, page.lines.back());
+    core::JobRecord r;
+    while (static_cast<int>(page.lines.size()) < kPageRows && step_visible(f, mode, true, r) == kStatusOk)
+        page.lines.push_back(r);
+    page.current = std::min(current, static_cast<int>(page.lines.size()) - 1);
+    return page;
+}
+
+// Walks back up to `count` visible lines from a line; the earliest reached
+// and how many steps were taken.
+core::JobRecord walk_back(JobFiles& f, int mode, const core::JobRecord& from, int count, int& taken) {
+    core::JobRecord top = from;
+    core::JobRecord r;
+    f.get_eq(from.code, r);
+    for (taken = 0; taken < count && step_visible(f, mode, false, r) == kStatusOk; ++taken) top = r;
+    return top;
+}
+
+Page build(JobFiles& f, ListState& state) {
+    const ListGeometry& g = list_geometry(state.mode);
+    std::string key = state.key;
+    const bool on_top = !key.empty() && key.back() == kTopMark;
+    if (on_top) key.pop_back();
+    core::JobRecord current;
+    if (find_current(f, state.mode, key, current) != kStatusOk) return Page{};
+    const int wanted = on_top ? 0 : std::clamp(state.row - g.top, 0, kPageRows - 1);
+    int taken = 0;
+    core::JobRecord top = walk_back(f, state.mode, current, wanted, taken);
+    return fill_from(f, state.mode, top, taken);
+}
+
+void publish(const Page& page, ListState& state) {
+    const ListGeometry& g = list_geometry(state.mode);
+    if (page.lines.empty()) {
+        state.key.clear();
+        state.row = g.top;
+        return;
+    }
+    state.key = page.lines[static_cast<std::size_t>(page.current)].code;
+    state.row = g.top + page.current;
+}
+
+void beep() { platform::bell(); }
+
+void move_down(JobFiles& f, Page& page, int mode) {
+    const ListGeometry& g = list_geometry(mode);
+    const int n = static_cast<int>(page.lines.size());
+    if (page.current + 1 < n) {
+        print_line(page, page.current, mode, false);
+        print_line(page, ++page.current, mode, true);
+        return;
+    }
+    core::JobRecord r;
+    if (n < kPageRows || f.get_eq(page.lines.back().code, r) != kStatusOk ||
+        step_visible(f, mode, true, r) != kStatusOk) {
+        beep();
+        return;
+    }
+    platform::SCROLLUP(g.top, g.left, g.bottom, g.right, 1);
+    page.lines.erase(page.lines.begin());
+    page.lines.push_back(r);
+    print_line(page, page.current - 1, mode, false);
+    print_line(page, page.current, mode, true);
+}
+
+void move_up(JobFiles& f, Page& page, int mode) {
+    const ListGeometry& g = list_geometry(mode);
+    if (page.current > 0) {
+        print_line(page, page.current, mode, false);
+        print_line(page, --page.current, mode, true);
+        return;
+    }
+    core::JobRecord r;
+    if (page.lines.empty() || f.get_eq(page.lines.front().code, r) != kStatusOk ||
+        step_visible(f, mode, false, r) != kStatusOk) {
+        beep();
+        return;
+    }
+    platform::SCROLLDN(g.top, g.left, g.bottom, g.right, 1);
+    page.lines.insert(page.lines.begin(), r);
+    if (static_cast<int>(page.lines.size()) > kPageRows) page.lines.pop_back();
+    print_line(page, 1, mode, false);
+    print_line(page, 0, mode, true);
+}
+
+// The last page of the file with the highlight on its top row.
+Page last_page(JobFiles& f, int mode) {
+    core::JobRecord last;
+    if (last_visible(f, mode, last) != kStatusOk) return Page{};
+    int taken = 0;
+    core::JobRecord top = walk_back(f, mode, last, kPageRows - 1, taken);
+    return fill_from(f, mode, top, 0);
+}
+
+void page_down(JobFiles& f, Page& page, int mode) {
+    if (f.line_count() <= kPageRows) {
+        beep();
+        return;
+    }
+    core::JobRecord r;
+    const bool beyond = static_cast<int>(page.lines.size()) == kPageRows &&
+                        f.get_eq(page.lines.back().code, r) == kStatusOk &&
+                        step_visible(f, mode, true, r) == kStatusOk;
+    if (!beyond) {
+        beep();
+        page = last_page(f, mode);
+    } else {
+        page = fill_from(f, mode, page.lines.back(), page.current);
+    }
+    show(page, mode);
+}
+
+void page_up(JobFiles& f, Page& page, int mode) {
+    if (f.line_count() <= 0 || page.lines.empty()) {
+        beep();
+        return;
+    }
+    int taken = 0;
+    core::JobRecord top = walk_back(f, mode, page.lines.front(), kPageRows - 1, taken);
+    if (taken < kPageRows - 1) {
+        beep();
+        core::JobRecord first;
+        if (settle_visible(f, mode, f.get_first(first), first, true) != kStatusOk) return;
+        page = fill_from(f, mode, first, 0);
+    } else {
+        page = fill_from(f, mode, top, page.current);
+    }
+    show(page, mode);
+}
+
+bool is_function_key(int code) { return code <= platform::kF1 && code >= platform::kF10; }
+
+}  // namespace
+
+void draw_list(JobFiles& files, ListState& state) {
+    Page page = build(files, state);
+    show(page, state.mode);
+    publish(page, state);
+}
+
+int list_browser(JobFiles& files, ListState& state) {
+    Page page = build(files, state);
+    show(page, state.mode);
+    for (;;) {
+        const int code = platform::key_code(platform::read_key());
+        switch (code) {
+            case platform::kDown: move_down(files, page, state.mode); break;
+            case platform::kUp: move_up(files, page, state.mode); break;
+            case platform::kPgDn: page_down(files, page, state.mode); break;
+            case platform::kPgUp: page_up(files, page, state.mode); break;
+            case platform::kIns:
+            case platform::kDel:
+            case platform::kEsc:
+            case platform::kEnter: publish(page, state); return code;
+            default:
+                if (is_function_key(code) && state.function_keys) {
+                    publish(page, state);
+                    return code;
+                }
+                if (code > 0 && code < 128 && std::isalnum(code) && !page.lines.empty()) {
+                    page = fill_from(files, state.mode, page.lines[static_cast<std::size_t>(page.current)], 0);
+                    show(page, state.mode);
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace jobs

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs the index file fuzzer for a
+# bounded time: scripts/fuzz.sh [seconds] [build dir]. The damaged test files
+# seed the corpus; findings land in the build dir as crash-* files.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+dir=${2:-$top/build-fuzz}
+CC=clang CXX=clang++ "$top/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_FUZZ=ON \
+  -DLW_BENCH=OFF -DLW_SANITIZE=ON
+corpus="$dir/fuzz-corpus"
+mkdir -p "$corpus"
+# Seeds: each damaged index file with a fresh data file, and the reverse.
+python3 - "$top/tests/index/data" "$corpus" <<'PY'
+import os, struct, sys
+src, out = sys.argv[1], sys.argv[2]
+data = b"S" + struct.pack("<H", 20) + b"\0" * 6 + b"\1\0\0" + b"\0" * 20
+ops = bytes(range(0, 96))
+for name in sorted(os.listdir(src)):
+    if name.endswith(".py"):
+        continue
+    body = open(os.path.join(src, name), "rb").read()[:4096]
+    if name.endswith(".ndx"):
+        seed = struct.pack("<HH", len(body), len(data)) + body + data + ops
+    else:
+        seed = struct.pack("<HH", 0, len(body)) + body + ops
+    open(os.path.join(out, name + ".seed"), "wb").write(seed)
+PY
+cd "$dir"
+"$dir/fuzz/index_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=10 "$corpus"

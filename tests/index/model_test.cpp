@@ -1,0 +1,200 @@
+// Long random runs of inserts, deletes, finds and steps checked against
+// std::map, with the invariant checker run as they go. Fixed seeds, so a
+// failure reproduces.
+#include <map>
+#include <random>
+
+#include "index_fixture.h"
+
+namespace ndx_test {
+namespace {
+
+struct ModelCase {
+    int key_length;
+    int key_space;
+    unsigned seed;
+    int steps;
+};
+
+// Where the position of the index file is, in terms of the keys.
+struct ModelPosition {
+    enum Kind { kReset, kOn, kGap, kEnd } kind = kReset;
+    std::string key;  // for kOn and kGap
+};
+
+class ModelTest : public IndexTest, public ::testing::WithParamInterface<ModelCase> {
+protected:
+    using Map = std::map<std::string, std::string>;
+
+    // Short keys are base-26 letters filling the key; longer ones a number
+    // padded with blanks, as the job keys are.
+    std::string make_key(int n) const {
+        const int k = GetParam().key_length;
+        if (k < 6) {
+            std::string key(static_cast<std::size_t>(k), 'A');
+            for (int i = k - 1; i >= 0 && n > 0; --i, n /= 26) key[i] = static_cast<char>('A' + n % 26);
+            return key;
+        }
+        std::string digits = std::to_string(n);
+        std::string key = "K" + std::string(5 - digits.size(), '0') + digits;
+        key.resize(static_cast<std::size_t>(k), ' ');
+        return key;
+    }
+
+    std::string pad(std::string s, std::size_t n) const {
+        s.resize(n, ' ');
+        return s;
+    }
+
+    // The entry Next lands on, or end.
+    Map::const_iterator next_of(const ModelPosition& p) const {
+        switch (p.kind) {
+            case ModelPosition::kReset: return model_.begin();
+            case ModelPosition::kOn: return model_.upper_bound(p.key);
+            case ModelPosition::kGap: return model_.lower_bound(p.key);
+            default: return model_.end();
+        }
+    }
+
+    // The entry Previous lands on, or end when there is none.
+    Map::const_iterator prev_of(const ModelPosition& p) const {
+        if (p.kind == ModelPosition::kReset) return model_.end();
+        auto it = p.kind == ModelPosition::kEnd ? model_.end() : model_.lower_bound(p.key);
+        return it == model_.begin() ? model_.end() : std::prev(it);
+    }
+
+    Map model_;
+    ModelPosition pos_;
+};
+
+TEST_P(ModelTest, MatchesAnOrderedMap) {
+    const ModelCase c = GetParam();
+    constexpr int kRecordLength = 30;
+    open_pair(c.key_length, kRecordLength);
+    std::mt19937 rng(c.seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::string key, rec;
+    int serial = 0;
+    for (int step = 0; step < c.steps; ++step) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + " step " + std::to_string(step));
+        std::string probe = make_key(pick(c.key_space));
+        int op = pick(100);
+        bool empty = model_.empty();
+        if (op < 35) {
+            std::string value = pad("v" + std::to_string(++serial), kRecordLength);
+            bool exists = model_.count(probe) != 0;
+            ASSERT_EQ(ndx::ADDREC(0, 0, probe, value), exists ? ndx::kDuplicate : 0);
+            if (!exists) model_[probe] = value;
+            pos_ = {ModelPosition::kOn, probe};
+        } else if (op < 60) {
+            bool exists = model_.count(probe) != 0;
+            ASSERT_EQ(ndx::DELREC(0, 0, probe), empty ? ndx::kEmptyIndex : exists ? 0 : ndx::kNotFound);
+            if (!empty) pos_ = {ModelPosition::kGap, probe};
+            model_.erase(probe);
+        } else if (op < 72) {
+            rec.clear();
+            int rc = ndx::GETEQ(0, 0, probe, rec);
+            if (empty) {
+                ASSERT_EQ(rc, ndx::kEmptyIndex);
+                pos_ = {};
+            } else if (model_.count(probe)) {
+                ASSERT_EQ(rc, 0);
+                EXPECT_EQ(rec, model_[probe]);
+                pos_ = {ModelPosition::kOn, probe};
+            } else {
+                ASSERT_EQ(rc, ndx::kNotFound);
+                pos_ = {ModelPosition::kGap, probe};
+            }
+        } else if (op < 78) {
+            key = probe;
+            int rc = ndx::GETGE(0, 0, key, rec);
+            auto it = model_.lower_bound(probe);
+            if (empty) {
+                ASSERT_EQ(rc, ndx::kEmptyIndex);
+                pos_ = {};
+            } else if (it == model_.end()) {
+                ASSERT_EQ(rc, ndx::kEndOfIndex);
+                pos_ = {ModelPosition::kEnd, ""};
+            } else {
+                ASSERT_EQ(rc, 0);
+                EXPECT_EQ(key, it->first);
+                EXPECT_EQ(rec, it->second);
+                pos_ = {ModelPosition::kOn, it->first};
+            }
+        } else if (op < 90) {
+            int rc = ndx::GETNEXT(0, 0, key, rec);
+            auto it = next_of(pos_);
+            if (empty) {
+                ASSERT_EQ(rc, ndx::kEmptyIndex);
+                pos_ = {};
+            } else if (it == model_.end()) {
+                ASSERT_EQ(rc, ndx::kEndOfIndex);
+                pos_ = {ModelPosition::kEnd, ""};
+            } else {
+                ASSERT_EQ(rc, 0);
+                EXPECT_EQ(key, it->first);
+                EXPECT_EQ(rec, it->second);
+                pos_ = {ModelPosition::kOn, it->first};
+            }
+        } else if (op < 98) {
+            int rc = ndx::GETPREV(0, 0, key, rec);
+            auto it = prev_of(pos_);
+            if (empty) {
+                // The key buffer may still hold the sentinel from an earlier step.
+                ASSERT_TRUE(rc == ndx::kEmptyIndex || rc == ndx::kTopOfIndex) << rc;
+                pos_ = {};
+            } else if (it == model_.end()) {
+                ASSERT_EQ(rc, ndx::kTopOfIndex);
+                pos_ = {};
+            } else {
+                ASSERT_EQ(rc, 0);
+                EXPECT_EQ(key, it->first);
+                EXPECT_EQ(rec, it->second);
+                pos_ = {ModelPosition::kOn, it->first};
+            }
+        } else {
+            int rc = ndx::GETLAST(0, 0, key, rec);
+            if (empty) {
+                ASSERT_EQ(rc, ndx::kEmptyIndex);
+            } else {
+                ASSERT_EQ(rc, 0);
+                EXPECT_EQ(key, model_.rbegin()->first);
+                pos_ = {ModelPosition::kOn, key};
+            }
+        }
+        if (step % 97 == 0) {
+            ASSERT_EQ(key_count(), static_cast<std::int32_t>(model_.size()));
+            auto fi = ndx::check_open_index(0);
+            ASSERT_TRUE(fi.empty()) << ndx::describe(fi);
+            auto fd = ndx::check_open_data(0);
+            ASSERT_TRUE(fd.empty()) << ndx::describe(fd);
+        }
+    }
+    ASSERT_EQ(ndx::CLOSENDX(0), 0);
+    ASSERT_EQ(ndx::CLOSEDAT(0), 0);
+    auto fi = ndx::check_index_file("T.NDX");
+    EXPECT_TRUE(fi.empty()) << ndx::describe(fi);
+    auto fd = ndx::check_data_file("T.DAT");
+    EXPECT_TRUE(fd.empty()) << ndx::describe(fd);
+
+    // Reopened, a full walk gives the model's keys in order.
+    ASSERT_EQ(ndx::OPENNDX("T.NDX", 0, 18), 0);
+    ASSERT_EQ(ndx::OPENDAT("T.DAT", 0, 18), 0);
+    int rc = ndx::GETFIRST(0, 0, key, rec);
+    for (const auto& [k, v] : model_) {
+        ASSERT_EQ(rc, 0);
+        EXPECT_EQ(key, k);
+        EXPECT_EQ(rec, v);
+        rc = ndx::GETNEXT(0, 0, key, rec);
+    }
+    EXPECT_EQ(rc, model_.empty() ? ndx::kEmptyIndex : ndx::kEndOfIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ModelTest,
+                         ::testing::Values(ModelCase{1, 26, 11, 4000}, ModelCase{4, 400, 1, 20000},
+                                           ModelCase{7, 3000, 2, 30000}, ModelCase{7, 150, 3, 20000},
+                                           ModelCase{17, 1500, 4, 20000}, ModelCase{64, 700, 5, 20000},
+                                           ModelCase{64, 40, 6, 10000}));
+
+}  // namespace
+}  // namespace ndx_test

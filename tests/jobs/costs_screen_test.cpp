@@ -1,0 +1,148 @@
+#include "jobs/job_screens.h"
+#include "jobs/screen_colours.h"
+#include "screen_fixture.h"
+#include "ui/platform/keys.h"
+
+namespace {
+
+using namespace jobs_test;
+namespace hl = platform::headless;
+using namespace platform;
+
+class CostsScreenTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        model.add(line("W940010", "logged", 'L'));
+        model.add(line("W940020", "house", 'P', 1000, 3, 1, 1994));
+        model.add(line("W940021", "more", ' '));
+        model.add(line("W940030", "barn", 'Y', 250, 3, 9, 1994));
+        before = model.lines;
+    }
+    void run() {
+        try {
+            jobs::job_costs_estimates(files);
+        } catch (const hl::ScriptExhausted&) {
+            ADD_FAILURE() << "the screen still waits:\n" << hl::screen_text();
+        }
+    }
+    void run_until_question() { EXPECT_THROW(jobs::job_costs_estimates(files), hl::ScriptExhausted); }
+    static void backspaces(int n) {
+        for (int i = 0; i < n; ++i) hl::push_key(kBackspace);
+    }
+    const core::JobRecord& at(const std::string& code) { return model.lines.at(code); }
+    std::map<std::string, core::JobRecord> before;
+};
+
+TEST_F(CostsScreenTest, ListsOnlyLinesWithABid) {
+    keys({kEsc});
+    run();
+    EXPECT_TRUE(on_screen("Job Costs & Estimates"));
+    EXPECT_EQ(text_at(8, 2, 6), "W94002");
+    EXPECT_EQ(text_at(8, 9, 11), "    1000.00");
+    EXPECT_EQ(text_at(9, 2, 6), "W94003");
+    EXPECT_EQ(text_at(10, 2, 6), "      ");
+    EXPECT_EQ(hl::attr_at(8, 2), jobs::highlight_attr());
+}
+
+TEST_F(CostsScreenTest, RetypingTheSameValuesWritesNothingAndAsksNothing) {
+    keys({kEnter});
+    backspaces(4);
+    type("1000", {kEnter});  // the same contract price
+    type("", {kEnter, kEnter, kEsc});
+    keys({kEsc});
+    run();
+    EXPECT_EQ(model.writes, 0);
+    EXPECT_EQ(model.lines, before);
+}
+
+TEST_F(CostsScreenTest, AChangedEstimateIsWrittenOnF1WithoutAQuestion) {
+    const auto history = model.history;
+    keys({kEnter, kEnter});  // to the "Est. Cost" pop-up
+    type("750", {kF1, kEsc});
+    run();
+    EXPECT_EQ(model.writes, 1);
+    EXPECT_EQ(at("W940020").estimated_cost.raw, 750 * 10000);
+    EXPECT_EQ(model.history, history);
+}
+
+TEST_F(CostsScreenTest, EscAfterAChangeAsksBeforeItDiscards) {
+    keys({kEnter, kEnter, kEnter});
+    type("300", {kEsc});  // amount billed
+    run_until_question();
+    EXPECT_TRUE(on_screen("Do you want to save the changes"));
+
+    model = ModelFiles{};
+    SetUp();
+    keys({kEnter, kEnter, kEnter});
+    type("300", {kEsc});
+    type("N");
+    keys({kEsc});
+    run();
+    EXPECT_EQ(model.writes, 0);
+    EXPECT_EQ(model.lines, before);
+
+    keys({kEnter, kEnter, kEnter});
+    type("300", {kEsc});
+    type("Y");
+    keys({kEsc});
+    run();
+    EXPECT_EQ(model.writes, 1);
+    EXPECT_EQ(at("W940020").billed.raw, 300 * 10000);
+}
+
+TEST_F(CostsScreenTest, AChangedContractPriceMovesTheHistoryWithIt) {
+    keys({kEnter});
+    backspaces(4);
+    type("1200", {kF1, kEsc});
+    run();
+    EXPECT_EQ(at("W940020").bid.raw, 1200 * 10000);
+    const core::HistoryRecord& march = model.history.at("943 ");
+    EXPECT_EQ(march.totals[2].amount.raw, 1200 * 10000);  // "P": as the lines now give it
+    EXPECT_EQ(march.totals[2].count, 1);
+    EXPECT_EQ(text_at(8, 9, 11), "    1200.00");
+}
+
+TEST_F(CostsScreenTest, EveryFieldIsReachedInTurn) {
+    keys({kEnter});
+    for (const char* v : {"", "1", "2", "3", "4", "5", "6"}) type(v, {kEnter});
+    keys({kEsc});
+    run();
+    const core::JobRecord& r = at("W940020");
+    EXPECT_EQ(r.estimated_cost.raw, 1 * 10000);
+    EXPECT_EQ(r.billed.raw, 2 * 10000);
+    EXPECT_EQ(r.costs.raw, 3 * 10000);
+    EXPECT_EQ(r.payments.raw, 4 * 10000);
+    EXPECT_EQ(r.cost_to_complete.raw, 5 * 10000);
+    EXPECT_EQ(r.gross_profit.raw, 6 * 10000);
+    EXPECT_EQ(model.writes, 1);
+    EXPECT_EQ(text_at(8, 69, 10), "      6.00");
+}
+
+TEST_F(CostsScreenTest, FindLandsOnAVisibleLine) {
+    keys({kF10});
+    type("W94001", {kEnter, kEsc});
+    run();
+    EXPECT_EQ(text_at(8, 2, 6), "W94002");
+
+    keys({kF10});
+    type("W95", {kEnter});
+    EXPECT_THROW(jobs::job_costs_estimates(files), hl::ScriptExhausted);
+    EXPECT_TRUE(on_screen("W95 not found on file."));
+}
+
+TEST_F(CostsScreenTest, TheEstimatedCostShowsInItsPopUp) {
+    model.lines.at("W940020").estimated_cost = *ui::money_from_double(876.5);
+    keys({kEnter});
+    run_until_question();
+    EXPECT_TRUE(on_screen("Est. Cost"));
+    EXPECT_EQ(text_at(10, 17, 11), "     876.50");
+}
+
+TEST_F(CostsScreenTest, InsAndDelDoNothing) {
+    keys({kIns, kDel, kF2});
+    run();
+    EXPECT_EQ(model.lines, before);
+}
+
+}  // namespace

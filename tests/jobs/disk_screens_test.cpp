@@ -1,0 +1,223 @@
+// The job screens over the real job files: what they save must reach every
+// index and the history, and leave files that pass the checker.
+#include <gtest/gtest.h>
+
+#include "core/config.h"
+#include "core/history_check.h"
+#include "core/job_files.h"
+#include "core/keys.h"
+#include "index/checker.h"
+#include "index/files.h"
+#include "index/operations.h"
+#include "jobs/disk_job_files.h"
+#include "jobs/job_screens.h"
+#include "support/small_fs.h"
+#include "support/temp_dir.h"
+#include "ui/errscn.h"
+#include "ui/platform/colour.h"
+#include "ui/platform/headless.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/shared_state.h"
+
+namespace {
+
+namespace hl = platform::headless;
+using namespace platform;
+
+void type(const std::string& text, std::initializer_list<int> then = {}) {
+    hl::push_keys(text);
+    for (int k : then) hl::push_key(k);
+}
+
+std::vector<core::JobRecord> all_lines() {
+    std::vector<core::JobRecord> out;
+    core::JobRecord r;
+    std::string key;
+    for (int s = core::step_line(core::LineStep::first, key, r); s == 0;
+         s = core::step_line(core::LineStep::next, key, r))
+        out.push_back(r);
+    return out;
+}
+
+std::vector<core::HistoryRecord> all_history() {
+    std::vector<core::HistoryRecord> out;
+    std::string key, rec;
+    for (int s = ndx::GETFIRST(core::FileHandle[1][1], core::FileHandle[1][0], key, rec); s == 0;
+         s = ndx::GETNEXT(core::FileHandle[1][1], core::FileHandle[1][0], key, rec))
+        out.push_back(core::decode_history(rec));
+    return out;
+}
+
+// Every file sound, and the history what the lines give.
+std::string check_files() {
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        auto f = i == 0 ? ndx::check_open_data(core::FileHandle[0][0]) : ndx::check_open_index(core::FileHandle[0][i]);
+        out += ndx::describe(f);
+    }
+    for (const core::JobRecord& r : all_lines()) {
+        std::int32_t record = 0;
+        if (core::line_number(r) == 0 && ndx::FINDKEY(core::FileHandle[0][2], r.code, record) != 0)
+            out += "no JobNos key for " + r.code + "\n";
+    }
+    out += ndx::describe(ndx::check_open_data(core::FileHandle[1][0]));
+    out += ndx::describe(ndx::check_open_index(core::FileHandle[1][1]));
+    std::vector<std::string> problems;
+    for (const std::string& p : core::compare_history(core::history_of_lines(all_lines(), problems), all_history()))
+        out += p + "\n";
+    return out;
+}
+
+// The keys that add two jobs, the first with two continuation lines.
+void add_two_jobs() {
+    hl::push_key(kIns);
+    hl::push_key(kEnter);
+    type("Smith garage", {kEnter});
+    type("P", {kEnter});
+    type("1500", {kEnter});
+    type("1200", {kEnter});
+    type("01051994", {kEnter});
+    type("roof and siding", {kEnter, kEnter});
+    type("two coats", {kEnter, kEnter});
+    hl::push_key(kEsc);
+    hl::push_key(kIns);
+    hl::push_key(kEnter);
+    type("Jones porch", {kEnter});
+    type("Y", {kEnter});
+    type("800", {kEnter});
+    type("", {kEnter});
+    type("02101994", {kEnter});
+    hl::push_key(kEsc);
+}
+
+class DiskScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::reset();
+        COLOURS(ClrTab);
+        core::reset_config();
+        core::CurrentFiscalYear = 1994;
+        ASSERT_EQ(ndx::BTINIT(3, 2), 0);
+        ASSERT_EQ(core::open_job_files().status, 0);
+    }
+    void TearDown() override {
+        core::close_job_files();
+        ndx::BTEND();
+    }
+    test_support::TempDir dir;
+    test_support::ChangeDir cd{dir.path()};
+};
+
+TEST_F(DiskScreensTest, AddedChangedAndDeletedJobsKeepEveryFileInStep) {
+    add_two_jobs();
+    hl::push_key(kEsc);
+    jobs::run_general_information();
+
+    std::int32_t jobs = 0, lines = 0;
+    ASSERT_EQ(core::count_jobs_and_lines(jobs, lines), 0);
+    EXPECT_EQ(jobs, 2);
+    EXPECT_EQ(lines, 4);
+    core::JobRecord r;
+    ASSERT_EQ(core::read_line("W940011", r), 0);
+    EXPECT_EQ(r.description, core::padded_text("roof and siding", 39));
+    core::HistoryRecord h;
+    ASSERT_EQ(core::read_history("941", h), 0);
+    EXPECT_EQ(h.totals[2].amount.raw, 1500 * 10000);  // "P"
+    ASSERT_EQ(core::read_history("942", h), 0);
+    EXPECT_EQ(h.totals[0].amount.raw, 800 * 10000);  // "Y"
+    EXPECT_EQ(check_files(), "");
+
+    // W94001 from "P" to "N", then W94002 deleted.
+    hl::push_key(kEnter);
+    type("", {kEnter});
+    type("N", {kF1});
+    for (int i = 0; i < 3; ++i) hl::push_key(kDown);
+    hl::push_key(kDel);
+    type("Y");
+    hl::push_key(kEsc);
+    jobs::run_general_information();
+    ASSERT_EQ(core::count_jobs_and_lines(jobs, lines), 0);
+    EXPECT_EQ(jobs, 1);
+    EXPECT_EQ(lines, 3);
+    ASSERT_EQ(core::read_history("941", h), 0);
+    EXPECT_EQ(h.totals[1].amount.raw, 1500 * 10000);  // now "N"
+    EXPECT_EQ(h.totals[2].amount.raw, 0);
+    ASSERT_EQ(core::read_history("942", h), 0);
+    EXPECT_EQ(h.totals[0].count, 0);
+    EXPECT_EQ(check_files(), "");
+}
+
+TEST_F(DiskScreensTest, CostsAreWrittenBackWithTheHistoryInStep) {
+    add_two_jobs();
+    hl::push_key(kEsc);
+    jobs::run_general_information();
+    hl::push_key(kEnter);
+    type("", {kEnter, kEnter});
+    type("640", {kF1});
+    hl::push_key(kEsc);
+    jobs::run_costs_estimates();
+    core::JobRecord r;
+    ASSERT_EQ(core::read_line("W940010", r), 0);
+    EXPECT_EQ(r.billed.raw, 640 * 10000);
+    EXPECT_EQ(r.estimated_cost.raw, 1200 * 10000);
+    EXPECT_EQ(check_files(), "");
+
+    // A new contract price keeps the history what the lines give.
+    hl::push_key(kEnter);
+    for (int i = 0; i < 4; ++i) hl::push_key(kBackspace);
+    type("1750", {kF1});
+    hl::push_key(kEsc);
+    jobs::run_costs_estimates();
+    core::HistoryRecord h;
+    ASSERT_EQ(core::read_history("941", h), 0);
+    EXPECT_EQ(h.totals[2].amount.raw, 1750 * 10000);
+    EXPECT_EQ(check_files(), "");
+}
+
+TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
+    auto result = test_support::run_on_small_fs(64, [](const std::filesystem::path& d) -> std::string {
+        test_support::ChangeDir cd(d);
+        hl::reset();
+        COLOURS(ClrTab);
+        core::reset_config();
+        core::CurrentFiscalYear = 1994;
+        if (ndx::BTINIT(3, 2) != 0 || core::open_job_files().status != 0) return "files not opened";
+        // Fill the disk so that the next node or record cannot be written.
+        {
+            test_support::write_file(d / "filler", std::string(60 * 1024, 'x'));
+        }
+        struct Ended {};
+        ui::set_program_end([](int) { throw Ended{}; });
+        bool ended = false;
+        for (int i = 0; i < 200 && !ended; ++i) {
+            hl::reset();
+            COLOURS(ClrTab);
+            hl::push_key(kIns);
+            hl::push_key(kEnter);
+            type("a job that fills the disk", {kEnter});
+            type("P", {kEnter});
+            type("100", {kEnter, kEnter});
+            type("01051994", {kEnter});
+            hl::push_key(kEsc);
+            hl::push_key(kEsc);
+            hl::push_key(kEnter);  // for the error screen
+            try {
+                jobs::run_general_information();
+            } catch (const Ended&) {
+                ended = true;
+            }
+        }
+        ui::reset_program_end();
+        if (!ended) return "the disk never filled";
+        if (hl::screen_text().find("disk full") == std::string::npos) return "no disk-full report:\n" + hl::screen_text();
+        std::filesystem::remove(d / "filler");
+        const std::string problems = check_files();
+        core::close_job_files();
+        ndx::BTEND();
+        return problems;
+    });
+    if (!result.ran) GTEST_SKIP() << result.skip_reason;
+    EXPECT_EQ(result.failure, "");
+}
+
+}  // namespace

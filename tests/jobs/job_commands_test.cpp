@@ -1,0 +1,36 @@
+// The Jobs menu runs the two screens; Costs & Estimates only with lines on file.
+#include <gtest/gtest.h>
+
+#include "core/dispatch.h"
+#include "core/main_loop.h"
+#include "core/menus.h"
+#include "core/program_state.h"
+#include "jobs/disk_job_files.h"
+
+namespace {
+
+TEST(JobCommands, TheJobsMenuRunsTheScreens) {
+    core::reset_command_table();
+    const core::Command* general = core::find_command(2, 1);
+    const core::Command* costs = core::find_command(2, 2);
+    ASSERT_NE(general, nullptr);
+    ASSERT_NE(costs, nullptr);
+    EXPECT_EQ(general->run, &jobs::run_general_information);
+    EXPECT_EQ(costs->run, &jobs::run_costs_estimates);
+}
+
+TEST(JobCommands, CostsAndEstimatesNeedsLines) {
+    core::reset_command_table();
+    core::reset_program_state();
+    core::MenuTables defined;
+    core::read_menu_definitions(defined);
+    for (int lines : {0, 1}) {
+        core::RecordCount[0][0] = lines;
+        core::MenuTables t = defined;
+        core::set_enabled_flags(t, defined);
+        EXPECT_EQ(t.enabled[2][1], 1) << lines;
+        EXPECT_EQ(t.enabled[2][2], lines > 0 ? 1 : 0) << lines;
+    }
+}
+
+}  // namespace
