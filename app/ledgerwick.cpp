@@ -6,7 +6,9 @@
 
 #include "core/data_steps.h"
 #include "core/job_files_steps.h"
+#include "core/dispatch.h"
 #include "core/main_loop.h"
+#include "jobs/disk_job_files.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/terminal/terminal_backend.h"
 
@@ -19,5 +21,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     core::data_steps() = core::job_data_steps();
+    core::command_table() = jobs::menu_commands();
     return core::run_program();
 }

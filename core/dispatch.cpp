@@ -8,14 +8,12 @@
 
 namespace core {
 
-std::vector<Command> built_commands();
-
 namespace {
-std::vector<Command> g_table = built_commands();
+std::vector<Command> g_table;
 }
 
 std::vector<Command>& command_table() { return g_table; }
-void reset_command_table() { g_table = built_commands(); }
+void reset_command_table() { g_table.clear(); }
 
 const Command* find_command(int menu, int item) {
     for (const Command& c : g_table)

@@ -15,7 +15,9 @@ struct Command {
     int (*run_preferences)() = nullptr;
 };
 
-// The commands built so far; a menu item without one is shown disabled.
+// The commands built so far, installed by the program's main (the commands
+// live in the layers above this one); a menu item without one is shown
+// disabled.
 std::vector<Command>& command_table();
 void reset_command_table();
 

@@ -119,4 +119,11 @@ void run_costs_estimates() {
     ndx::FLUSHDAT(core::FileHandle[0][0], kDuplicate);
 }
 
+std::vector<core::Command> menu_commands() {
+    return {
+        {2, 1, run_general_information, nullptr},
+        {2, 2, run_costs_estimates, nullptr},
+    };
+}
+
 }  // namespace jobs

@@ -2,6 +2,9 @@
 // The job screens' access to the six open job and history files, through
 // the index manager and the record operations.
 #include <cstdint>
+#include <vector>
+
+#include "core/dispatch.h"
 
 #include "jobs/job_files.h"
 
@@ -15,5 +18,8 @@ JobFiles disk_job_files(std::int64_t* requests = nullptr);
 // Costs & Estimates: Jobs.KTB).
 void run_general_information();
 void run_costs_estimates();
+
+// The Jobs menu's entries for the dispatch table.
+std::vector<core::Command> menu_commands();
 
 }  // namespace jobs

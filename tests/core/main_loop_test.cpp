@@ -34,7 +34,6 @@ protected:
         core::reset_program_state();
         core::reset_data_steps();
         core::reset_command_table();
-        core::command_table().clear();  // stand-in commands only
         core::reset_config();
         g_calls.clear();
         auto& d = core::data_steps();

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(JobCommands, TheJobsMenuRunsTheScreens) {
-    core::reset_command_table();
+    core::command_table() = jobs::menu_commands();
     const core::Command* general = core::find_command(2, 1);
     const core::Command* costs = core::find_command(2, 2);
     ASSERT_NE(general, nullptr);
@@ -20,7 +20,7 @@ TEST(JobCommands, TheJobsMenuRunsTheScreens) {
 }
 
 TEST(JobCommands, CostsAndEstimatesNeedsLines) {
-    core::reset_command_table();
+    core::command_table() = jobs::menu_commands();
     core::reset_program_state();
     core::MenuTables defined;
     core::read_menu_definitions(defined);
