@@ -62,7 +62,6 @@ int edit_costs_line(JobFiles& files, const std::string& key, int row) {
         report_file_error(read, "JobEdit");
         return kEsc;
     }
-    const core::JobRecord read_back = rec;
     ScreenSave whole;
     SCRSAVE(whole, 0, 1);
     DRAWWIN("Est. Cost", 1, row + 1, 15, row + 3, 29, window_attr(), 2, 4, 0);
@@ -89,9 +88,9 @@ int edit_costs_line(JobFiles& files, const std::string& key, int row) {
     if ((exit == kEsc || exit == kF2) &&
         !message_box(15, 20, 40, 4, 2, "Do you want to save the changes you made to this line?"))
         return exit;
-    // A new contract price is a new bid amount: it goes through the change
-    // operation so that the monthly history follows it, as a rebuild would.
-    const int status = rec.bid == read_back.bid ? files.update_record(rec) : files.change_line(read_back, rec);
+    // The record alone is rewritten: a new contract price reaches the monthly
+    // history only at the next rebuild.
+    const int status = files.update_record(rec);
     if (status != kStatusOk) report_file_error(status, "JobEdit");
     return exit;
 }

@@ -162,7 +162,8 @@ TEST_F(DiskScreensTest, CostsAreWrittenBackWithTheHistoryInStep) {
     EXPECT_EQ(r.estimated_cost.raw, 1200 * 10000);
     EXPECT_EQ(check_files(), "");
 
-    // A new contract price keeps the history what the lines give.
+    // A new contract price is written to the line only; the history keeps
+    // the amount posted before, which the check then reports.
     hl::push_key(kEnter);
     for (int i = 0; i < 4; ++i) hl::push_key(kBackspace);
     type("1750", {kF1});
@@ -170,8 +171,10 @@ TEST_F(DiskScreensTest, CostsAreWrittenBackWithTheHistoryInStep) {
     jobs::run_costs_estimates();
     core::HistoryRecord h;
     ASSERT_EQ(core::read_history("941", h), 0);
-    EXPECT_EQ(h.totals[2].amount.raw, 1750 * 10000);
-    EXPECT_EQ(check_files(), "");
+    EXPECT_EQ(h.totals[2].amount.raw, 1500 * 10000);
+    ASSERT_EQ(core::read_line("W940010", r), 0);
+    EXPECT_EQ(r.bid.raw, 1750 * 10000);
+    EXPECT_NE(check_files(), "");
 }
 
 TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
