@@ -114,8 +114,11 @@ TEST_F(JobFilesCheck, DirectoryInUseIsReportedAndLeftAlone) {
     EXPECT_EQ(test_support::read_file(dir / "Jobs.KTB"), before);
 }
 
-TEST_F(JobFilesCheck, SampleRefusesJobsAlreadyOnFile) {
+TEST_F(JobFilesCheck, SampleRefusesJobsAlreadyOnFileAndMoreLinesThanAFileHolds) {
     std::string error;
+    EXPECT_FALSE(core::write_sample({16777216, 1996, 5}, error));
+    EXPECT_NE(error.find("16,777,215"), std::string::npos) << error;
+    error.clear();
     EXPECT_FALSE(core::write_sample({10, 1996, 5}, error));
     EXPECT_NE(error.find("is already on file"), std::string::npos) << error;
     EXPECT_TRUE(core::check_data_dir().empty());
