@@ -1,5 +1,6 @@
 #include "core/config.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/config_printer.h"
@@ -12,16 +13,19 @@ namespace {
 constexpr std::string_view config_name = "Config.KTB";
 constexpr std::string_view printer_name = "PRINTER.DAT";
 
-// Reads the whole of a small file. Returns 0 or the DOS error.
-int read_whole(std::string_view name, std::string& out) {
+// The configuration numbers PRINTER.DAT records with 16-bit integers.
+constexpr std::uint64_t printer_file_limit = 32767 * printer_record_size;
+
+// Reads a file, or its first `limit` bytes. Returns 0 or the DOS error.
+int read_start(std::string_view name, std::uint64_t limit, std::string& out) {
     namespace dos = platform::dos;
     int fd = -1;
     std::uint64_t size = 0;
     if (const int rc = dos::open_file(name, 0, fd, size); rc != dos::kOk) {
         return rc;
     }
-    out.assign(static_cast<std::size_t>(size), '\0');
-    const int rc = size > 0 ? dos::read_at(fd, 0, out.data(), out.size()) : dos::kOk;
+    out.assign(static_cast<std::size_t>(std::min(size, limit)), '\0');
+    const int rc = out.empty() ? dos::kOk : dos::read_at(fd, 0, out.data(), out.size());
     dos::close_file(fd);
     return rc;
 }
@@ -32,7 +36,7 @@ std::string dos_error_text(int rc) {
 
 void read_config_file(std::vector<std::string>& problems) {
     std::string bytes;
-    const int rc = read_whole(config_name, bytes);
+    const int rc = read_start(config_name, config_record_size, bytes);
     if (rc == platform::dos::kFileNotFound) {
         Config = ConfigRecord{};
         if (const int w = save_config(); w != 0) {
@@ -62,9 +66,9 @@ void read_config_file(std::vector<std::string>& problems) {
 
 void recheck_printer_file(std::string_view program_dir, std::vector<std::string>& problems) {
     std::string bytes;
-    int rc = read_whole(printer_name, bytes);
+    int rc = read_start(printer_name, printer_file_limit, bytes);
     if (rc == platform::dos::kFileNotFound && !program_dir.empty()) {
-        rc = read_whole(std::string(program_dir) + std::string(printer_name), bytes);
+        rc = read_start(std::string(program_dir) + std::string(printer_name), printer_file_limit, bytes);
     }
     if (rc != 0) {
         // Without the definitions there is no printer for this run.

@@ -6,6 +6,7 @@
 namespace core {
 
 struct DataSteps {
+    void (*load_settings)() = nullptr;        // start-up: ledgerwick.ini, bad lines shown
     void (*load_configuration)() = nullptr;   // start-up: Config.KTB and printer definitions
     void (*start_index_manager)() = nullptr;  // start-up: BTINIT(3, 2)
     // start-up: the six files, rebuilding if needed; false when they cannot

@@ -29,6 +29,23 @@ bool file_exists(const char* name) {
     return platform::dos::resolve_path(name, host) == platform::dos::kOk && std::filesystem::is_regular_file(host);
 }
 
+// A file the program holds open may have its headers only in memory: such a
+// directory is not checked at all.
+bool in_use(Findings& out) {
+    for (const FileSpec& f : job_file_specs) {
+        int fd = -1;
+        std::uint64_t size = 0;
+        const int rc = platform::dos::open_file(f.name, platform::dos::kModeExclusiveReadWrite, fd, size);
+        if (rc == platform::dos::kOk) {
+            platform::dos::close_file(fd);
+        } else if (rc == platform::dos::kAccessDenied) {
+            out.push_back(open_failure_text(OpenResult{rc, f.name, {}, false}));
+            return true;
+        }
+    }
+    return false;
+}
+
 // Each file on its own: present, and sound by the index manager's rules.
 void check_structure(Findings& out) {
     for (const FileSpec& f : job_file_specs) {
@@ -189,6 +206,9 @@ void check_records_and_keys(Findings& out) {
 
 std::vector<std::string> check_data_dir() {
     Findings out;
+    if (in_use(out)) {
+        return out;
+    }
     check_structure(out);
     if (!out.empty()) {
         out.push_back("the keys and the history were not compared, as the files above are not sound");

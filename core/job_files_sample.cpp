@@ -7,6 +7,7 @@
 
 #include "core/job_files.h"
 #include "core/keys.h"
+#include "index/data_format.h"
 #include "index/files.h"
 #include "index/status.h"
 
@@ -134,6 +135,10 @@ std::vector<JobRecord> sample_lines(const SampleOptions& options) {
 }
 
 bool write_sample(const SampleOptions& options, std::string& error) {
+    if (options.lines < 0 || options.lines > static_cast<std::int64_t>(ndx::kMaxRecord)) {
+        error = "the number of lines is 0 to 16,777,215, the most Jobs.KTB holds";
+        return false;
+    }
     if (const int rc = ndx::BTINIT(3, 2); rc != 0) {
         error = "the index manager could not be started (error " + std::to_string(rc) + ")";
         return false;

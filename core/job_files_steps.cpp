@@ -11,6 +11,7 @@
 #include "ui/platform/cp437.h"
 #include "ui/platform/emergency.h"
 #include "ui/platform/exepath.h"
+#include "ui/platform/settings.h"
 #include "ui/platform/shared_state.h"
 
 namespace core {
@@ -25,6 +26,12 @@ void tell(const std::string& message) {
     int width = 50;
     std::int16_t mouse = platform::MousePresent;
     ui::INFORM(row, col, width, ui::kInformNote, mouse, 2, message);
+}
+
+void load_settings() {
+    for (const std::string& problem : platform::load_settings()) {
+        tell(std::string("ledgerwick.ini■"_cp) + problem);
+    }
 }
 
 void load_configuration() {
@@ -96,6 +103,7 @@ std::string created_files_message(const std::vector<std::string>& created) {
 
 DataSteps job_data_steps() {
     DataSteps d;
+    d.load_settings = load_settings;
     d.load_configuration = load_configuration;
     d.start_index_manager = start_index_manager;
     d.open_job_files = open_files;

@@ -9,6 +9,8 @@
 namespace core {
 
 // Every step set except the exit screen, which belongs to its own screen.
+// The settings file is read once, at start-up; the configuration also each
+// time a Preferences command is left without accepting.
 DataSteps job_data_steps();
 
 // The message shown when some of the six files had to be created while

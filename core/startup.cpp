@@ -61,6 +61,7 @@ int run_program() {
 
     MenuState s;
     platform::COLOURS(platform::ClrTab);
+    run_step(data_steps().load_settings);
     run_step(data_steps().load_configuration);
 
     platform::NoSnow = 1;

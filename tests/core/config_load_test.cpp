@@ -86,6 +86,21 @@ TEST_F(ConfigLoad, ShortFileGivesAMessageAndDefaultsForTheRest) {
     EXPECT_EQ(config_bytes(), stored);  // nothing written until a save
 }
 
+TEST_F(ConfigLoad, LongerFileIsReadAsItsFirstRecordAndKeepsTheRest) {
+    core::ConfigRecord c;
+    c.country = 4;
+    c.lines_per_page = 66;
+    const std::string stored = core::encode_config(c) + std::string(90, 'z');
+    write_file(dir / "Config.KTB", stored);
+    EXPECT_TRUE(core::load_config("").empty());
+    EXPECT_EQ(core::Config, c);
+    core::Config.country = 2;
+    ASSERT_EQ(core::save_config(), 0);
+    const std::string saved = config_bytes();
+    EXPECT_EQ(core::get_i16(saved, 174), 2);
+    EXPECT_EQ(saved.substr(318), std::string(90, 'z'));
+}
+
 TEST_F(ConfigLoad, InsertedPrinterRecordsShiftTheNumbersAndSaveAtOnce) {
     // Two foreign records in front of the fixture.
     write_file(dir / "PRINTER.DAT", std::string(216, 'X') + fixture_printer_dat());

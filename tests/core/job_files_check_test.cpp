@@ -103,19 +103,29 @@ TEST_F(JobFilesCheck, MissingOrDamagedFilesAreReported) {
 }
 
 TEST_F(JobFilesCheck, DirectoryInUseIsReportedAndLeftAlone) {
+    // As the program holds them: open, with a line added whose headers are
+    // still only in memory.
+    ASSERT_EQ(ndx::BTINIT(3, 2), 0);
+    ASSERT_EQ(core::open_job_files().status, 0);
+    core::JobRecord r;
+    r.code = "Z990000";
+    r.status = 'P';
+    ASSERT_EQ(core::add_line(r), 0);
     const std::string before = test_support::read_file(dir / "Jobs.KTB");
-    int fd = -1;
-    std::uint64_t size = 0;
-    ASSERT_EQ(platform::dos::open_file("Jobs.KTB", 18, fd, size), 0);
     const auto findings = core::check_data_dir();
-    platform::dos::close_file(fd);
+    EXPECT_EQ(test_support::read_file(dir / "Jobs.KTB"), before);
+    core::close_job_files();
+    ndx::BTEND();
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0], "Jobs.KTB could not be opened (error 5: it is in use by another program)");
-    EXPECT_EQ(test_support::read_file(dir / "Jobs.KTB"), before);
+    EXPECT_TRUE(core::check_data_dir().empty());
 }
 
-TEST_F(JobFilesCheck, SampleRefusesJobsAlreadyOnFile) {
+TEST_F(JobFilesCheck, SampleRefusesJobsAlreadyOnFileAndMoreLinesThanAFileHolds) {
     std::string error;
+    EXPECT_FALSE(core::write_sample({16777216, 1996, 5}, error));
+    EXPECT_NE(error.find("16,777,215"), std::string::npos) << error;
+    error.clear();
     EXPECT_FALSE(core::write_sample({10, 1996, 5}, error));
     EXPECT_NE(error.find("is already on file"), std::string::npos) << error;
     EXPECT_TRUE(core::check_data_dir().empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/config.h"
@@ -17,6 +18,7 @@
 #include "ui/platform/exepath.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
+#include "ui/platform/settings.h"
 
 namespace {
 
@@ -38,6 +40,11 @@ protected:
         core::reset_command_table();
         core::reset_config();
         core::data_steps() = core::job_data_steps();
+        // No settings file of the machine's user takes part.
+        const char* config_home = std::getenv("XDG_CONFIG_HOME");
+        saved_config_home = config_home ? config_home : "";
+        had_config_home = config_home != nullptr;
+        setenv("XDG_CONFIG_HOME", program.str().c_str(), 1);
         write_file(program / "FKEY.LST", "\"1\",\"F1\",\"Accept\",1\n");
         platform::set_program_path((program / "ledgerwick").string());
     }
@@ -49,7 +56,15 @@ protected:
         core::reset_data_steps();
         platform::set_program_path("");
         core::reset_config();
+        platform::reset_settings();
+        if (had_config_home) {
+            setenv("XDG_CONFIG_HOME", saved_config_home.c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
     }
+    std::string saved_config_home;
+    bool had_config_home = false;
 
     static void choose_exit() {
         hl::push_keys("f");
@@ -148,6 +163,13 @@ TEST_F(JobFilesSteps, ShortConfigurationIsReportedAndWrittenWholeAtExit) {
     core::ConfigRecord want = c;
     want.lines_per_page = 55;
     EXPECT_EQ(core::decode_config(saved), want);
+}
+
+TEST_F(JobFilesSteps, BadSettingsLineIsShownAtStartUp) {
+    write_file(data / "ledgerwick.ini", "sound = loud\n");
+    EXPECT_THROW(core::run_program(), hl::ScriptExhausted);
+    EXPECT_TRUE(screen_has("ledgerwick.ini")) << hl::screen_text();
+    EXPECT_TRUE(screen_has("line 1")) << hl::screen_text();
 }
 
 TEST(JobFilesStepsMessage, OnlyWhenSomeButNotAllFilesWereCreated) {
