@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev libsqlite3-dev   # benchmarks and the stores they compare with
   clang libclang-rt-14-dev          # fuzz targets
   tmux                              # end-to-end tests in a real terminal
+  locales                           # a decimal-comma locale for the money tests
 )
 
 missing=()

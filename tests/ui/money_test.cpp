@@ -2,9 +2,11 @@
 
 #include <clocale>
 #include <cstdint>
-#include <string>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
+#include "support/temp_dir.h"
 #include "ui/money.h"
 
 using ui::Money;
@@ -114,10 +116,17 @@ TEST(Money, TextBothWays) {
 }
 
 TEST(Money, TextIgnoresTheLocalesDecimalComma) {
-    const std::string before = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no de_DE.UTF-8 locale installed to try a decimal comma with";
+    // A locale with a decimal comma, compiled for this test alone.
+    test_support::TempDir locales;
+    const std::string build = "localedef -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8").string() + " 2>/dev/null";
+    if (std::system(build.c_str()) != 0) {
+        GTEST_SKIP() << "localedef could not build de_DE.UTF-8 (the locales package is missing)";
     }
+    setenv("LOCPATH", locales.str().c_str(), 1);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    ASSERT_TRUE(comma);
     const auto parsed = ui::money_parse("1234.5");
     const std::string text = ui::money_text(m(12345000), 2);
     std::setlocale(LC_ALL, before.c_str());
