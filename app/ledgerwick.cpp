@@ -9,6 +9,7 @@
 #include "core/dispatch.h"
 #include "core/main_loop.h"
 #include "jobs/disk_job_files.h"
+#include "maint/exit_screen.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/terminal/terminal_backend.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     core::data_steps() = core::job_data_steps();
+    core::data_steps().show_exit_screen = maint::GBS;
     core::command_table() = jobs::menu_commands();
     return core::run_program();
 }

@@ -39,6 +39,7 @@ struct State {
     WallClock start{2026, 6, 15, 9LL * 3600 * 1'000'000};
     int adapter = 4;
     int presents = 0;
+    Screen shown{};  // the page as last presented
     bool mouse_installed = true;
     int suspends = 0;
     int resumes = 0;
@@ -57,7 +58,10 @@ void hand_over_next() {
         for (const MouseEvent& one : burst->events) mouse_event(one);
 }
 
-void present() { ++g.presents; }
+void present() {
+    ++g.presents;
+    g.shown = video();
+}
 
 void wait_input(std::int64_t deadline_us) {
     bool held = !g.script.empty() && std::holds_alternative<Hold>(g.script.front());
@@ -148,11 +152,17 @@ void hold_until_idle() { g.script.emplace_back(Hold{}); }
 
 std::size_t pending_events() { return g.script.size(); }
 
-std::string screen_line(int row) {
+namespace {
+std::string line_of(const Screen& s, int row) {
     std::string out;
-    for (int c = 1; c <= kCols; ++c) append_utf8(out, unicode_of(cell(row, c).ch));
+    for (int c = 1; c <= kCols; ++c) append_utf8(out, unicode_of(s[static_cast<std::size_t>(cell_index(row, c))].ch));
     return out;
 }
+}  // namespace
+
+std::string screen_line(int row) { return line_of(video(), row); }
+std::string presented_line(int row) { return line_of(g.shown, row); }
+int presented_attr(int row, int col) { return g.shown[static_cast<std::size_t>(cell_index(row, col))].attr; }
 
 std::string screen_text() {
     std::string out;

@@ -55,6 +55,9 @@ std::string screen_line(int row);
 std::string screen_text();
 int attr_at(int row, int col);
 unsigned char char_at(int row, int col);
+// The same as the user last saw it: the page at the last present.
+std::string presented_line(int row);
+int presented_attr(int row, int col);
 
 std::vector<Sound> sounds();
 void clear_sounds();
