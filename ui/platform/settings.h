@@ -28,7 +28,7 @@ struct FloppySetting {
 };
 
 struct Settings {
-    std::string owner_name;                    // bytes as written in the file
+    std::string owner_name;                    // CP437, from the file's UTF-8
     std::array<FloppySetting, 2> floppy;       // A:, B:
     std::array<PrinterDestination, 3> lpt;     // LPT1 to LPT3
     std::vector<std::string> formatter;        // command words; empty: none set up

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "ui/platform/cp437.h"
 #include "ui/platform/settings.h"
 #include "ui/platform/user_dirs.h"
 
@@ -124,7 +125,7 @@ bool set_value(const std::string& key, const std::string& value, Settings& s, st
         return false;
     }
     if (key == "owner") {
-        s.owner_name = value;
+        s.owner_name = to_cp437(value);
         return true;
     }
     if (key == "drive_a") return parse_floppy(value, s.floppy[0], why);

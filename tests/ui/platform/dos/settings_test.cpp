@@ -62,7 +62,7 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
                "# Ann's settings\r\n"
                "; another comment\n"
                "\n"
-               "Owner =  Ann Smith Building Co.  \n"
+               "Owner =  Ann Smith Bau & Söhne  \n"
                "drive_a = " + (tmp / "floppy").string() + "\n"
                "DRIVE_B = ~/stick\n"
                "lpt1 = office_laser\n"
@@ -74,7 +74,7 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
     EXPECT_TRUE(platform::load_settings().empty());
     const platform::Settings& s = settings();
     EXPECT_EQ(s.source, (data_dir / "Ledgerwick.INI").string());
-    EXPECT_EQ(s.owner_name, "Ann Smith Building Co.");
+    EXPECT_EQ(s.owner_name, "Ann Smith Bau & S\x94hne");  // CP437 ö
     EXPECT_EQ(s.floppy[0].host_dir, (tmp / "floppy").string());
     EXPECT_FALSE(s.floppy[0].is_default);
     EXPECT_EQ(s.floppy[1].host_dir, "/home/ann/stick");
