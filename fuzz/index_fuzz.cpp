@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t nops = (size - index_len - data_len) / 2;
 
     ndx::reset_state();
+    ndx::set_node_cache((size & 1) != 0);  // both ways of reading nodes and records
     ndx::BTINIT(3, 2);
     bool index_open = ndx::OPENNDX("F.NDX", 0, 18) == 0;
     bool data_open = ndx::OPENDAT("F.DAT", 0, 18) == 0;

@@ -61,8 +61,8 @@ void encode_index_file_start(int key_length, std::uint8_t* out) {
 }
 
 // Opens and reads the header; on any failure the file is closed again.
-int open_and_read(std::string_view name, int mode, int& handle, std::uint8_t* header, std::size_t n) {
-    std::uint64_t size = 0;
+int open_and_read(std::string_view name, int mode, int& handle, std::uint64_t& size, std::uint8_t* header,
+                  std::size_t n) {
     if (int rc = fa_open(name, mode, handle, size); rc != kOk) return rc;
     if (int rc = fa_read(handle, 0, header, n); rc != kOk) {
         fa_close(handle);
@@ -145,7 +145,8 @@ int OPENNDX(std::string_view name, int index_no, int mode) {
     IndexFile& f = m.ndx[index_no];
     if (f.open) return kAlreadyOpen;
     std::uint8_t header[kIndexHeaderBytes];
-    if (int rc = open_and_read(name, mode, f.handle, header, sizeof header); rc != kOk) return rc;
+    std::uint64_t size = 0;
+    if (int rc = open_and_read(name, mode, f.handle, size, header, sizeof header); rc != kOk) return rc;
     IndexHeader h = decode_index_header(header);
     if (h.signature != '*' && h.signature != 'U') return refuse(f.handle, kBadSignature);
     if (const char* fault = index_header_fault(h)) {
@@ -166,7 +167,8 @@ int OPENDAT(std::string_view name, int data_no, int mode) {
     DataFile& d = m.dat[data_no];
     if (d.open) return kAlreadyOpen;
     std::uint8_t header[kDataHeaderBytes];
-    if (int rc = open_and_read(name, mode, d.handle, header, sizeof header); rc != kOk) return rc;
+    std::uint64_t size = 0;
+    if (int rc = open_and_read(name, mode, d.handle, size, header, sizeof header); rc != kOk) return rc;
     DataHeader h = decode_data_header(header);
     if (h.signature != 'S') return refuse(d.handle, kBadSignature);
     // A record length the transfer buffer cannot hold is refused, never used.
@@ -175,6 +177,9 @@ int OPENDAT(std::string_view name, int data_no, int mode) {
         return refuse(d.handle, kBadSignature);
     }
     d.hdr = h;
+    d.size = size;
+    d.use_cache = m.node_cache;
+    d.window = RecordWindow{};
     d.open = true;
     return kOk;
 }
@@ -201,6 +206,7 @@ int CLOSEDAT(int data_no) {
     int close_rc = fa_close(d.handle);
     d.handle = -1;
     d.open = false;
+    d.window = RecordWindow{};
     return write_rc != kOk ? write_rc : close_rc;
 }
 

@@ -10,6 +10,7 @@
 #include "index/data_format.h"
 #include "index/index_format.h"
 #include "index/node_cache.h"
+#include "index/record_window.h"
 
 namespace ndx {
 
@@ -43,7 +44,10 @@ struct IndexFile {
 struct DataFile {
     int handle = -1;
     bool open = false;
+    bool use_cache = false;
     DataHeader hdr;  // current is the data file's current record
+    std::uint64_t size = 0;  // bytes in the file
+    RecordWindow window;
 };
 
 // Where a damaged file was last noticed (for debugging).
@@ -58,7 +62,7 @@ struct Manager {
     bool started = false;
     int highest_index = -1;
     int highest_data = -1;
-    bool node_cache = true;  // files opened from now on keep a clean-node cache
+    bool node_cache = true;  // files opened from now on keep clean-node caches and record windows
     std::vector<IndexFile> ndx;
     std::vector<DataFile> dat;
     // Shared by all files.

@@ -35,8 +35,4 @@ enum Status : int {
     kAlreadyStarted = 234,
 };
 
-// True for a code that ends a request as a failed transfer or a damaged file
-// rather than as an answer of the tree (not found, end of index ...).
-inline bool is_file_error(int status) { return status < 200 && status != kOk; }
-
 }  // namespace ndx

@@ -1,5 +1,6 @@
 #include "index/transfer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "index/file_access.h"
@@ -57,7 +58,14 @@ int check_record_number(const DataFile& d, std::uint32_t r, std::uint32_t limit)
 int record_transfer(DataFile& d, std::uint32_t r, std::uint32_t limit, bool write, void* buf, std::size_t n) {
     if (int rc = check_record_number(d, r, limit); rc != kOk) return rc;
     std::uint64_t pos = record_offset(r, d.hdr.record_length);
-    int rc = write ? fa_write(d.handle, pos, buf, n) : fa_read(d.handle, pos, buf, n);
+    int rc = kOk;
+    if (write) {
+        rc = fa_write(d.handle, pos, buf, n);
+        if (rc == kOk) d.size = std::max(d.size, pos + n);
+        window_wrote(d.window, pos, buf, n, rc == kOk);
+    } else {
+        rc = d.use_cache ? window_read(d.window, d.handle, d.size, pos, buf, n) : fa_read(d.handle, pos, buf, n);
+    }
     return rc == kOk ? kOk : failed_transfer(rc);
 }
 

@@ -73,11 +73,14 @@ int try_merge(IndexFile& f, Node& parent, int ent, const Node& underfull, bool& 
 }
 
 // Steps 5 to 8 from node cur, whose entry has been removed in its image.
-int settle_after_removal(IndexFile& f, Node cur) {
+// reshaped tells whether any node besides cur changed.
+int settle_after_removal(IndexFile& f, Node cur, bool& reshaped) {
     IndexState& st = f.st;
     const int e = entry_width(st.hdr.key_length);
+    reshaped = false;
     for (;;) {
         if (node_count(cur.image.data()) == 0) {
+            reshaped = true;
             std::uint16_t p = left_pointer(cur.image.data(), 0, e);
             if (int rc = free_node(f, cur.number); rc != kOk) return rc;
             // The parent always gets the remaining pointer; the root changes
@@ -104,6 +107,7 @@ int settle_after_removal(IndexFile& f, Node cur) {
         if (!merged && up.slot < node_count(parent.image.data()))
             if (int rc = try_merge(f, parent, up.slot, cur, merged); rc != kOk) return rc;
         if (!merged) return kOk;
+        reshaped = true;
         cur = parent;
     }
 }
@@ -173,12 +177,13 @@ int delete_key(Request& r) {
     std::uint16_t surviving = surviving_pointer(cur.image.data(), s, e);
     remove_entry(cur.image.data(), s, e, surviving);
     const int depth = st.depth;
-    const bool same_node = !replaced && node_count(cur.image.data()) > 0;
-    if (int rc = settle_after_removal(f, cur); rc != kOk) return rc;
+    bool reshaped = false;
+    if (int rc = settle_after_removal(f, cur, reshaped); rc != kOk) return rc;
 
-    if (same_node && surviving == 0 && st.depth == depth) {
+    if (!replaced && !reshaped && surviving == 0) {
         // Only this node changed and nothing hangs in the gap: finding the
         // key again would retrace the path and end in the gap at (N, s).
+        st.depth = depth;
         st.slot = s;
         st.between = 1;
     } else {

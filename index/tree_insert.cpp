@@ -81,6 +81,26 @@ int entry_record_number(Request& r, std::uint32_t& record) {
     }
 }
 
+// The position a find of the new key gives after a single split of its node
+// (slot s of node N, split at h into N and R): the parent P that took entry h
+// is unchanged otherwise, so the path down to P stays.
+void place_after_one_split(IndexState& st, std::uint16_t n, int s, std::uint16_t r, int h, bool new_root) {
+    int above = new_root ? 0 : st.depth - 1;
+    std::uint16_t p = new_root ? st.hdr.root : st.path[above].node;
+    int ps = new_root ? 0 : st.path[above].slot;
+    st.between = 0;
+    if (s == h) {
+        st.depth = above;
+        st.node = p;
+        st.slot = ps;
+        return;
+    }
+    st.path[above] = {p, static_cast<std::int16_t>(ps + (s > h ? 1 : 0)), 1};
+    st.depth = above + 1;
+    st.node = s < h ? n : r;
+    st.slot = s < h ? s : s - h - 1;
+}
+
 }  // namespace
 
 int insert_key(Request& r) {
@@ -113,7 +133,11 @@ int insert_key(Request& r) {
     bool node_appended = false;
     int slot = st.slot;
     int level = st.depth;
-    bool split = false;
+    int splits = 0;
+    const int leaf_slot = st.slot;
+    const std::uint16_t leaf = st.node;
+    std::uint16_t first_right = 0;
+    bool new_root = false;
     for (;;) {
         insert_entry(work.data(), slot, en, k);
         int c = node_count(work.data());
@@ -121,7 +145,7 @@ int insert_key(Request& r) {
             keep(pending, npending, node, node_appended, work.data(), node_used_bytes(c, e));
             break;
         }
-        split = true;
+        ++splits;
         const int h = (m + 1) / 2;
         std::uint16_t right = 0;
         bool right_appended = false;
@@ -137,7 +161,9 @@ int insert_key(Request& r) {
         keep(pending, npending, node, node_appended, work.data(), node_used_bytes(h, e));
         keep(pending, npending, right, right_appended, right_image.data(), node_used_bytes(m - h, e));
         en = {node, up_key, up_record, right};
+        if (splits == 1) first_right = right;
         if (level == 0) {
+            new_root = true;
             if (rc = take_node(f, node, node_appended); rc != kOk) return rc;
             st.hdr.root = node;
             work.fill(0);
@@ -157,7 +183,11 @@ int insert_key(Request& r) {
             if (pending[i].appended == (pass == 0))
                 if (rc = store_node(f, pending[i].node, pending[i].image.data()); rc != kOk) return rc;
 
-    if (split) {
+    if (splits == 1) {
+        place_after_one_split(st, leaf, leaf_slot, first_right, (m + 1) / 2, new_root);
+        return kOk;
+    }
+    if (splits > 1) {
         rc = descend_to(f, key);
         return rc == kNotFound ? LW_CORRUPT(kCorruptIndex, "inserted key not found again") : rc;
     }

@@ -43,5 +43,54 @@ TEST_F(CacheTest, FilesAreTheSameWithAndWithoutTheCache) {
     EXPECT_TRUE(ndx::check_index_file("C.NDX").empty());
 }
 
+// Records read in file order come through the read-ahead window; what is
+// written meanwhile must show in later reads.
+TEST_F(CacheTest, RecordsReadInOrderSeeEveryWrite) {
+    open_pair(7, 109);
+    for (int i = 0; i < 600; ++i) ASSERT_EQ(ndx::ADDREC(0, 0, key7(i), "first " + key7(i)), 0);
+    std::string key, rec;
+    ASSERT_EQ(ndx::GETFIRST(0, 0, key, rec), 0);
+    for (int i = 1; i < 600; ++i) {
+        ASSERT_EQ(ndx::GETNEXT(0, 0, key, rec), 0);
+        if (i % 3 == 0) {
+            ASSERT_EQ(ndx::UPDREC(0, "second " + key), 0);
+        }
+    }
+    // Rewrite records ahead of a walk, then walk them.
+    for (int i = 300; i < 400; ++i) {
+        ASSERT_EQ(ndx::GETEQ(0, 0, key7(i), rec), 0);
+        ASSERT_EQ(ndx::UPDREC(0, "third " + key7(i)), 0);
+    }
+    ASSERT_EQ(ndx::DELREC(0, 0, key7(450)), 0);
+    ASSERT_EQ(ndx::GETFIRST(0, 0, key, rec), 0);
+    for (int i = 0; i < 600; ++i) {
+        if (i == 450) continue;
+        if (i > 0) {
+            ASSERT_EQ(ndx::GETNEXT(0, 0, key, rec), 0);
+        }
+        std::string want = i >= 300 && i < 400 ? "third " : i % 3 == 0 && i > 0 ? "second " : "first ";
+        EXPECT_EQ(rec.substr(0, want.size() + 7), want + key7(i)) << i;
+    }
+    // A record inside the window is rewritten, then read from it.
+    ASSERT_EQ(ndx::GETEQ(0, 0, key7(10), rec), 0);
+    ASSERT_EQ(ndx::GETEQ(0, 0, key7(11), rec), 0);
+    ASSERT_EQ(ndx::GETEQ(0, 0, key7(15), rec), 0);
+    ASSERT_EQ(ndx::UPDREC(0, "fourth"), 0);
+    ASSERT_EQ(ndx::DELREC(0, 0, key7(14)), 0);
+    for (int i = 12; i <= 15; ++i) ndx::READREC(0, i + 1, rec);
+    EXPECT_EQ(rec.substr(0, 6), "fourth");
+    ASSERT_EQ(ndx::GETEQ(0, 0, key7(12), rec), 0);
+    ASSERT_EQ(ndx::GETEQ(0, 0, key7(13), rec), 0);
+    EXPECT_EQ(ndx::GETEQ(0, 0, key7(14), rec), ndx::kNotFound);
+    ASSERT_EQ(ndx::GETEQ(0, 0, key7(15), rec), 0);
+    EXPECT_EQ(rec.substr(0, 6), "fourth");
+    ASSERT_EQ(ndx::READREC(0, 451, rec), 0);
+    EXPECT_EQ(rec.substr(0, 3), std::string(3, '\0'));
+    ASSERT_EQ(ndx::ADDREC(0, 0, "NEW", "reused"), 0);  // takes record 15, the last freed
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(ndx::GETEQ(0, 0, key7(11 + i), rec), 0);
+    ASSERT_EQ(ndx::GETEQ(0, 0, "NEW", rec), 0);
+    EXPECT_EQ(rec.substr(0, 6), "reused");
+}
+
 }  // namespace
 }  // namespace ndx_test

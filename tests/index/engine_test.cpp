@@ -288,3 +288,40 @@ TEST_F(EngineTest, FailedStepHandsBackTheBuffers) {
 
 }  // namespace
 }  // namespace ndx_test
+
+namespace ndx_test {
+namespace {
+
+// Files whose node or record numbers are used up refuse an insert before
+// anything is written.
+TEST_F(EngineTest, IndexOutOfNodeNumbersRefusesWithoutChange) {
+    ASSERT_EQ(ndx::MAKENDX("T.NDX", 64), 0);
+    ASSERT_EQ(ndx::MAKEDAT("T.DAT", 20), 0);
+    std::string index = bytes("T.NDX");
+    index[8] = '\xfe';
+    index[9] = '\xff';  // next node 65534: one node left
+    test_support::write_file(dir_ / "T.NDX", index);
+    ASSERT_EQ(ndx::OPENNDX("T.NDX", 0, 18), 0);
+    ASSERT_EQ(ndx::OPENDAT("T.DAT", 0, 18), 0);
+    for (int i = 1; i <= 6; ++i) ASSERT_EQ(ndx::ADDKEYREC(0, key7(i), i), 0);  // node 1 is full
+    std::string before = bytes("T.NDX");
+    // The split needs a new node and a new root: only one number is left.
+    EXPECT_EQ(ndx::ADDKEYREC(0, key7(7), 7), ndx::kIndexFull);
+    EXPECT_TRUE(bytes("T.NDX") == before);
+    EXPECT_EQ(key_count(), 6);
+    EXPECT_EQ(ndx::manager().ndx[0].st.hdr.next_node, 65534);
+    EXPECT_EQ(ndx::FINDKEY(0, key7(7), recno), ndx::kNotFound);
+    EXPECT_EQ(ndx::FINDKEY(0, key7(6), recno), 0);
+}
+
+TEST_F(EngineTest, FullDataFileRefusesWithoutChange) {
+    open_pair(7, 20);
+    ndx::manager().dat[0].hdr.next_record = 16'777'216;
+    EXPECT_EQ(ndx::ADDREC(0, 0, "A", "x"), ndx::kDataFull);
+    EXPECT_EQ(ndx::manager().dat[0].hdr.next_record, 16'777'216u);
+    EXPECT_EQ(ndx::manager().dat[0].hdr.live_count, 0u);
+    EXPECT_EQ(key_count(), 0);
+}
+
+}  // namespace
+}  // namespace ndx_test
