@@ -6,8 +6,11 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 dir=${2:-$top/build-fuzz}
-CC=clang CXX=clang++ "$top/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_FUZZ=ON \
-  -DLW_BENCH=OFF -DLW_SANITIZE=ON
+# Only the fuzz target and what it links are built with clang.
+echo "fuzz: building index_fuzz in $dir"
+CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_FUZZ=ON \
+  -DLW_BENCH=OFF -DLW_SANITIZE=ON >/dev/null
+cmake --build "$dir" -j "$(nproc)" --target index_fuzz
 corpus="$dir/fuzz-corpus"
 mkdir -p "$corpus"
 # Seeds: each damaged index file with a fresh data file, and the reverse.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, then
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a
+# short fuzz run of the index files.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -14,5 +15,9 @@ echo "test: normal build"
 echo "test: sanitizer build"
 "$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON -DLW_BENCH=OFF
 (cd "$top/build-asan" && ctest --output-on-failure -j "$jobs")
+
+echo "test: a short fuzz run of the index files"
+"$top/scripts/fuzz.sh" 20 >"$top/build-fuzz.log" 2>&1 || { tail -40 "$top/build-fuzz.log"; exit 1; }
+tail -1 "$top/build-fuzz.log"
 
 echo "test: all passed"
