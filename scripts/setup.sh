@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev          # fuzz targets
   tmux                              # end-to-end tests in a real terminal
   locales                           # a decimal-comma locale for the money tests
+  python3                           # seeds for the fuzz run
 )
 
 missing=()
