@@ -72,6 +72,21 @@ int open_and_read(std::string_view name, int mode, int& handle, std::uint64_t& s
     return kOk;
 }
 
+// Close: the header goes to offset 0, then the handle is closed even when
+// that write failed. The first error is the status.
+int write_header_and_close(int& handle, const std::uint8_t* header, std::size_t n) {
+    int write_rc = fa_write(handle, 0, header, n);
+    int close_rc = fa_close(handle);
+    handle = -1;
+    return write_rc != kOk ? write_rc : close_rc;
+}
+
+// Flush: the header goes to offset 0 and the file is committed; it stays open.
+int write_header_and_commit(int handle, const std::uint8_t* header, std::size_t n) {
+    if (int rc = fa_write(handle, 0, header, n); rc != kOk) return rc;
+    return platform::dos::commit(handle);
+}
+
 int refuse(int& handle, int code) {
     fa_close(handle);
     handle = -1;
@@ -189,12 +204,10 @@ int CLOSENDX(int index_no) {
     IndexFile& f = manager().ndx[index_no];
     std::uint8_t header[kIndexHeaderBytes];
     encode_index_header(f.st.hdr, header);
-    int write_rc = fa_write(f.handle, 0, header, sizeof header);
-    int close_rc = fa_close(f.handle);
-    f.handle = -1;
+    int rc = write_header_and_close(f.handle, header, sizeof header);
     f.open = false;
     cache_release(f.cache);
-    return write_rc != kOk ? write_rc : close_rc;
+    return rc;
 }
 
 int CLOSEDAT(int data_no) {
@@ -202,12 +215,10 @@ int CLOSEDAT(int data_no) {
     DataFile& d = manager().dat[data_no];
     std::uint8_t header[kDataHeaderBytes];
     encode_data_header(d.hdr, header);
-    int write_rc = fa_write(d.handle, 0, header, sizeof header);
-    int close_rc = fa_close(d.handle);
-    d.handle = -1;
+    int rc = write_header_and_close(d.handle, header, sizeof header);
     d.open = false;
     d.window = RecordWindow{};
-    return write_rc != kOk ? write_rc : close_rc;
+    return rc;
 }
 
 int FLUSHNDX(int index_no, int) {
@@ -215,8 +226,7 @@ int FLUSHNDX(int index_no, int) {
     IndexFile& f = manager().ndx[index_no];
     std::uint8_t header[kIndexHeaderBytes];
     encode_index_header(f.st.hdr, header);
-    if (int rc = fa_write(f.handle, 0, header, sizeof header); rc != kOk) return rc;
-    return platform::dos::commit(f.handle);
+    return write_header_and_commit(f.handle, header, sizeof header);
 }
 
 int FLUSHDAT(int data_no, int) {
@@ -224,8 +234,7 @@ int FLUSHDAT(int data_no, int) {
     DataFile& d = manager().dat[data_no];
     std::uint8_t header[kDataHeaderBytes];
     encode_data_header(d.hdr, header);
-    if (int rc = fa_write(d.handle, 0, header, sizeof header); rc != kOk) return rc;
-    return platform::dos::commit(d.handle);
+    return write_header_and_commit(d.handle, header, sizeof header);
 }
 
 int NDXINFO(int index_no, int& key_length, std::int32_t& key_count, int& handle) {

@@ -48,15 +48,16 @@ int write_block(IndexFile& f, std::uint32_t n) {
     return kOk;
 }
 
-int check_record_number(const DataFile& d, std::uint32_t r, std::uint32_t limit) {
+// Records 1 to limit may be read or written.
+int check_record_number(std::uint32_t r, std::uint32_t limit) {
     if (r == 0) return abandon_request(kRecordZero);
     if (r > kMaxRecord) return abandon_request(kDataFull);
     if (r > limit) return LW_CORRUPT(kBadRecordNumber, "record number beyond the data file");
     return kOk;
 }
 
-int record_transfer(DataFile& d, std::uint32_t r, std::uint32_t limit, bool write, void* buf, std::size_t n) {
-    if (int rc = check_record_number(d, r, limit); rc != kOk) return rc;
+int record_transfer(DataFile& d, std::uint32_t r, bool write, void* buf, std::size_t n) {
+    if (int rc = check_record_number(r, d.hdr.next_record - 1); rc != kOk) return rc;
     std::uint64_t pos = record_offset(r, d.hdr.record_length);
     int rc = kOk;
     if (write) {
@@ -127,24 +128,32 @@ int take_node(IndexFile& f, std::uint16_t& n, bool& appended) {
 int read_record(DataFile& d, std::uint32_t r) {
     if (r == 0) return kOk;
     note_transfer_used(d.hdr.record_length);
-    return record_transfer(d, r, d.hdr.next_record - 1, false, manager().xfer.data(), d.hdr.record_length);
+    return record_transfer(d, r, false, manager().xfer.data(), d.hdr.record_length);
 }
 
 int write_record(DataFile& d, std::uint32_t r) {
-    return record_transfer(d, r, d.hdr.next_record, true, manager().xfer.data(), d.hdr.record_length);
+    return record_transfer(d, r, true, manager().xfer.data(), d.hdr.record_length);
 }
 
-int read_link(DataFile& d, std::uint32_t r, std::uint32_t& link) {
-    std::uint8_t b[3];
-    if (int rc = record_transfer(d, r, d.hdr.next_record - 1, false, b, 3); rc != kOk) return rc;
-    link = get24(b);
+int take_record(DataFile& d, std::uint32_t& r) {
+    DataHeader& h = d.hdr;
+    if (h.first_free == 0) {
+        // 207 or 209 when the next record number cannot be written.
+        if (int rc = check_record_number(h.next_record, h.next_record); rc != kOk) return rc;
+        r = h.next_record++;
+        return kOk;
+    }
+    std::uint8_t link[3];
+    if (int rc = record_transfer(d, h.first_free, false, link, 3); rc != kOk) return rc;
+    r = h.first_free;
+    h.first_free = get24(link);
     return kOk;
 }
 
 int write_link(DataFile& d, std::uint32_t r, std::uint32_t link) {
     std::uint8_t b[3];
     put24(b, link);
-    return record_transfer(d, r, d.hdr.next_record - 1, true, b, 3);
+    return record_transfer(d, r, true, b, 3);
 }
 
 }  // namespace ndx

@@ -30,9 +30,11 @@ int take_node(IndexFile& f, std::uint16_t& n, bool& appended);
 
 // Record r into the transfer buffer; r = 0 reads nothing. 224 beyond the file.
 int read_record(DataFile& d, std::uint32_t r);
-// The transfer buffer's first L bytes as record r (r may be the next record number).
+// The transfer buffer's first L bytes as record r.
 int write_record(DataFile& d, std::uint32_t r);
-int read_link(DataFile& d, std::uint32_t r, std::uint32_t& link);
+// Takes a number for a new record: the head of the free-record chain (which
+// moves to its link), else the next record number. Nothing is written.
+int take_record(DataFile& d, std::uint32_t& r);
 int write_link(DataFile& d, std::uint32_t r, std::uint32_t link);
 
 }  // namespace ndx

@@ -3,6 +3,7 @@
 // one node; entries never move between siblings otherwise.
 #include <cstring>
 
+#include "index/request.h"
 #include "index/status.h"
 #include "index/transfer.h"
 #include "index/tree.h"
@@ -191,7 +192,7 @@ int delete_key(Request& r) {
         if (rc == kOk) return LW_CORRUPT(kCorruptIndex, "deleted key still found");
         if (rc != kNotFound) return rc;
     }
-    return r.code == 8 ? free_record(*r.d) : kOk;
+    return r.code == kReqDeleteRecord ? free_record(*r.d) : kOk;
 }
 
 }  // namespace ndx

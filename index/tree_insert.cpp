@@ -1,9 +1,11 @@
 // Insertion with splits. The new and changed nodes of one insertion are built
-// in memory first and written afterwards, the nodes taken from the end of the
-// file before the nodes already in the tree: a full disk then refuses the
-// growth before any node of the tree has changed.
+// in memory first and written afterwards: the nodes taken from the end of the
+// file, then the new record, then the nodes already in the tree. A full disk
+// then refuses the growth before any node of the tree or a freed record (whose
+// link the free-record chain still needs) has changed.
 #include <cstring>
 
+#include "index/request.h"
 #include "index/status.h"
 #include "index/transfer.h"
 #include "index/tree.h"
@@ -50,29 +52,19 @@ void keep(Pending* pending, int& n, std::uint16_t node, bool appended, const std
     std::memset(p.image.data() + used, 0, kBlockSize - used);
 }
 
-// Request 4 takes a record number for the new entry and writes the record there.
+// Request 4 takes a number for the new record, which is written with the nodes.
 int add_record(DataFile& d, std::uint32_t& r) {
-    DataHeader& h = d.hdr;
-    std::uint32_t link = 0;
-    r = h.first_free != 0 ? h.first_free : h.next_record;
-    if (h.first_free != 0) {
-        if (int rc = read_link(d, r, link); rc != kOk) return rc;
-    }
-    if (int rc = write_record(d, r); rc != kOk) return rc;
-    if (h.first_free != 0)
-        h.first_free = link;
-    else
-        h.next_record += 1;
-    h.live_count += 1;
-    h.current = r;
+    if (int rc = take_record(d, r); rc != kOk) return rc;
+    d.hdr.live_count += 1;
+    d.hdr.current = r;
     return kOk;
 }
 
 int entry_record_number(Request& r, std::uint32_t& record) {
     switch (r.code) {
-        case 4:
+        case kReqAddRecord:
             return add_record(*r.d, record);
-        case 5:
+        case kReqAddKey:
             record = r.d->hdr.current;
             return record == 0 ? kNoCurrentRecord : kOk;
         default:
@@ -122,6 +114,7 @@ int insert_key(Request& r) {
     Entry en;
     en.key = key;
     if (rc = entry_record_number(r, en.record); rc != kOk) return rc;
+    const std::uint32_t new_record = en.record;
     st.hdr.entry_count += 1;
 
     static Pending pending[kMaxPending];
@@ -178,10 +171,13 @@ int insert_key(Request& r) {
         }
     }
 
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < npending; ++i)
             if (pending[i].appended == (pass == 0))
                 if (rc = store_node(f, pending[i].node, pending[i].image.data()); rc != kOk) return rc;
+        if (pass == 0 && r.code == kReqAddRecord)
+            if (rc = write_record(*r.d, new_record); rc != kOk) return rc;
+    }
 
     if (splits == 1) {
         place_after_one_split(st, leaf, leaf_slot, first_right, (m + 1) / 2, new_root);

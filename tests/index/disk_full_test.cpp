@@ -85,5 +85,28 @@ TEST(DiskFullTest, WithTheGrowthLimit) {
     }
 }
 
+// The split of a full node needs new nodes at the end of the file while the
+// new record reuses a freed one: the refused insert must leave that record's
+// link alone, or the free-record chain would lead into record bytes.
+TEST_F(IndexTest, RefusedSplitKeepsTheFreedRecordInTheChain) {
+    open_pair(7, 20);
+    for (int i = 1; i <= 41; ++i) ASSERT_EQ(ndx::ADDREC(0, 0, key7(i), "r"), 0);  // node 1 is full
+    ASSERT_EQ(ndx::MAKENDX("S.NDX", 3), 0);
+    ASSERT_EQ(ndx::OPENNDX("S.NDX", 1, 18), 0);
+    ASSERT_EQ(ndx::ADDREC(1, 0, "X", "x"), 0);
+    ASSERT_EQ(ndx::DELREC(1, 0, "X"), 0);  // record 42 heads the free chain
+    std::string before = bytes("T.DAT");
+    ndx::fa_limit_growth(0);
+    EXPECT_EQ(ndx::ADDREC(0, 0, key7(42), "new record"), ndx::kShortTransfer);
+    ndx::fa_unlimit_growth();
+    EXPECT_TRUE(bytes("T.DAT") == before);
+    expect_sound();
+    ASSERT_EQ(ndx::ADDREC(0, 0, key7(42), "new record"), 0);
+    std::int32_t recno = 0;
+    ASSERT_EQ(ndx::FINDKEY(0, key7(42), recno), 0);
+    EXPECT_EQ(recno, 42);
+    expect_sound();
+}
+
 }  // namespace
 }  // namespace ndx_test

@@ -286,11 +286,6 @@ TEST_F(EngineTest, FailedStepHandsBackTheBuffers) {
     EXPECT_EQ(rec, "untouched");
 }
 
-}  // namespace
-}  // namespace ndx_test
-
-namespace ndx_test {
-namespace {
 
 // Files whose node or record numbers are used up refuse an insert before
 // anything is written.

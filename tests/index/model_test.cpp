@@ -63,6 +63,21 @@ protected:
         return it == model_.begin() ? model_.end() : std::prev(it);
     }
 
+    // A find or step that lands on it (0, its key and record) or, when it is
+    // the model's end, answers past_code with the position left at past.
+    void expect_landing(int rc, Map::const_iterator it, const std::string& key, const std::string& rec,
+                        int past_code, ModelPosition past) {
+        if (it == model_.end()) {
+            ASSERT_EQ(rc, past_code);
+            pos_ = past;
+            return;
+        }
+        ASSERT_EQ(rc, 0);
+        EXPECT_EQ(key, it->first);
+        EXPECT_EQ(rec, it->second);
+        pos_ = {ModelPosition::kOn, it->first};
+    }
+
     Map model_;
     ModelPosition pos_;
 };
@@ -112,14 +127,8 @@ TEST_P(ModelTest, MatchesAnOrderedMap) {
             if (empty) {
                 ASSERT_EQ(rc, ndx::kEmptyIndex);
                 pos_ = {};
-            } else if (it == model_.end()) {
-                ASSERT_EQ(rc, ndx::kEndOfIndex);
-                pos_ = {ModelPosition::kEnd, ""};
             } else {
-                ASSERT_EQ(rc, 0);
-                EXPECT_EQ(key, it->first);
-                EXPECT_EQ(rec, it->second);
-                pos_ = {ModelPosition::kOn, it->first};
+                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, ndx::kEndOfIndex, {ModelPosition::kEnd, ""}));
             }
         } else if (op < 90) {
             int rc = ndx::GETNEXT(0, 0, key, rec);
@@ -127,14 +136,8 @@ TEST_P(ModelTest, MatchesAnOrderedMap) {
             if (empty) {
                 ASSERT_EQ(rc, ndx::kEmptyIndex);
                 pos_ = {};
-            } else if (it == model_.end()) {
-                ASSERT_EQ(rc, ndx::kEndOfIndex);
-                pos_ = {ModelPosition::kEnd, ""};
             } else {
-                ASSERT_EQ(rc, 0);
-                EXPECT_EQ(key, it->first);
-                EXPECT_EQ(rec, it->second);
-                pos_ = {ModelPosition::kOn, it->first};
+                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, ndx::kEndOfIndex, {ModelPosition::kEnd, ""}));
             }
         } else if (op < 98) {
             int rc = ndx::GETPREV(0, 0, key, rec);
@@ -143,23 +146,15 @@ TEST_P(ModelTest, MatchesAnOrderedMap) {
                 // The key buffer may still hold the sentinel from an earlier step.
                 ASSERT_TRUE(rc == ndx::kEmptyIndex || rc == ndx::kTopOfIndex) << rc;
                 pos_ = {};
-            } else if (it == model_.end()) {
-                ASSERT_EQ(rc, ndx::kTopOfIndex);
-                pos_ = {};
             } else {
-                ASSERT_EQ(rc, 0);
-                EXPECT_EQ(key, it->first);
-                EXPECT_EQ(rec, it->second);
-                pos_ = {ModelPosition::kOn, it->first};
+                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, ndx::kTopOfIndex, {}));
             }
         } else {
             int rc = ndx::GETLAST(0, 0, key, rec);
             if (empty) {
                 ASSERT_EQ(rc, ndx::kEmptyIndex);
             } else {
-                ASSERT_EQ(rc, 0);
-                EXPECT_EQ(key, model_.rbegin()->first);
-                pos_ = {ModelPosition::kOn, key};
+                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, std::prev(model_.end()), key, rec, 0, {}));
             }
         }
         if (step % 97 == 0) {

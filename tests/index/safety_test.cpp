@@ -35,12 +35,21 @@ int walk_keys() {
 
 int find(const char* k) { return ndx::GETEQ(0, 0, k, rec); }
 
-class SafetyTest : public IndexTest, public ::testing::WithParamInterface<Damaged> {
+// The damaged file of the case, copied into the test's directory.
+class DamagedFileTest : public IndexTest, public ::testing::WithParamInterface<Damaged> {
 protected:
     void SetUp() override {
         fs::copy_file(fs::path(LW_SOURCE_DIR) / "tests/index/data" / GetParam().file, dir_ / GetParam().file);
     }
 };
+
+std::string file_stem(const ::testing::TestParamInfo<Damaged>& info) {
+    std::string name = info.param.file;
+    return name.substr(0, name.find('.'));
+}
+
+class SafetyTest : public DamagedFileTest {};
+class DamagedDataTest : public DamagedFileTest {};
 
 TEST_P(SafetyTest, DamagedIndexIsAnsweredWithACode) {
     const Damaged& d = GetParam();
@@ -80,14 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damaged{"deep.ndx", 0, [] { return find("0"); }, ndx::kCorruptIndex},
                       Damaged{"free_cycle.ndx", 0, [] { return find("A"); }, 0},
                       Damaged{"record_beyond_data.ndx", 0, [] { return find("A"); }, ndx::kBadRecordNumber}),
-    [](const auto& info) { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
-
-class DamagedDataTest : public IndexTest, public ::testing::WithParamInterface<Damaged> {
-protected:
-    void SetUp() override {
-        fs::copy_file(fs::path(LW_SOURCE_DIR) / "tests/index/data" / GetParam().file, dir_ / GetParam().file);
-    }
-};
+    file_stem);
 
 TEST_P(DamagedDataTest, DamagedDataFileIsAnsweredWithACode) {
     const Damaged& d = GetParam();
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damaged{"free_beyond_records.dat", 0, [] { return ndx::ADDREC(0, 0, "A", "r"); },
                               ndx::kBadRecordNumber},
                       Damaged{"free_cycle.dat", 0, [] { return ndx::ADDREC(0, 0, "A", "r"); }, 0}),
-    [](const auto& info) { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
+    file_stem);
 
 // A record refused as beyond the file leaves the headers as they were.
 TEST_F(IndexTest, RefusedRecordKeepsTheHeaders) {

@@ -6,6 +6,8 @@
 #include "ui/platform/dos/file_services.h"
 #include "ui/platform/dos/host_paths.h"
 #include "ui/platform/dos/name_match.h"
+#include "ui/platform/shared_state.h"
+#include "ui/platform/sound.h"
 #include "ui/platform/user_dirs.h"
 
 namespace platform {
@@ -44,6 +46,7 @@ Settings& settings() {
 void reset_settings() {
     settings() = make_defaults();
     apply_drive_settings(settings());
+    set_sound_enabled(settings().sound);
 }
 
 std::vector<std::string> load_settings() {
@@ -55,7 +58,13 @@ std::vector<std::string> load_settings() {
         settings().source = path;
     }
     apply_drive_settings(settings());
+    apply_switches(settings());
     return problems;
+}
+
+void apply_switches(const Settings& s) {
+    set_sound_enabled(s.sound);
+    if (!s.mouse) MousePresent = 0;
 }
 
 void apply_drive_settings(const Settings& s) {

@@ -45,8 +45,9 @@ void reset_settings();
 
 // Reads the first ledgerwick.ini found, in the current directory, then in
 // $XDG_CONFIG_HOME/ledgerwick/ (default ~/.config/ledgerwick/), into the
-// shared record (defaults first) and sets the floppy drives of the drive
-// table. Returns one message per bad line, for start-up to show.
+// shared record (defaults first), sets the floppy drives of the drive table
+// and applies the switches. Returns one message per bad line, for start-up
+// to show.
 std::vector<std::string> load_settings();
 
 // Reads one settings file over the values already in out; returns the
@@ -55,6 +56,9 @@ std::vector<std::string> read_settings_file(const std::string& path, Settings& o
 
 // Copies the floppy settings into the drive table.
 void apply_drive_settings(const Settings& s);
+// Sound on or off; mouse off makes MousePresent 0 whatever the terminal
+// reports (the mouse is reset before the settings are read).
+void apply_switches(const Settings& s);
 
 // The formatter command for a drive, "{drive}" replaced by its letter and
 // colon ("A:") and "{dir}" by its host directory; empty when none is set up.

@@ -32,6 +32,24 @@ bool decode_mode(int mode, OpenMode& out) {
     return true;
 }
 
+// pread or pwrite until all n bytes moved; a transfer of nothing (end of
+// file) is a short transfer.
+template <typename Call, typename Byte>
+int transfer_all(Call call, int fd, std::uint64_t pos, Byte* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t moved = call(fd, p, n, static_cast<off_t>(pos));
+        if (moved < 0) {
+            if (errno == EINTR) continue;
+            return last_error();
+        }
+        if (moved == 0) return kShortTransfer;
+        p += moved;
+        pos += static_cast<std::uint64_t>(moved);
+        n -= static_cast<std::size_t>(moved);
+    }
+    return kOk;
+}
+
 }  // namespace
 
 int create_new(std::string_view name) {
@@ -75,35 +93,11 @@ int open_file(std::string_view name, int mode, int& fd, std::uint64_t& size) {
 }
 
 int read_at(int fd, std::uint64_t pos, void* buf, std::size_t n) {
-    auto* p = static_cast<char*>(buf);
-    while (n > 0) {
-        ssize_t got = pread(fd, p, n, static_cast<off_t>(pos));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return last_error();
-        }
-        if (got == 0) return kShortTransfer;
-        p += got;
-        pos += static_cast<std::uint64_t>(got);
-        n -= static_cast<std::size_t>(got);
-    }
-    return kOk;
+    return transfer_all(::pread, fd, pos, static_cast<char*>(buf), n);
 }
 
 int write_at(int fd, std::uint64_t pos, const void* buf, std::size_t n) {
-    const auto* p = static_cast<const char*>(buf);
-    while (n > 0) {
-        ssize_t put = pwrite(fd, p, n, static_cast<off_t>(pos));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return last_error();
-        }
-        if (put == 0) return kShortTransfer;
-        p += put;
-        pos += static_cast<std::uint64_t>(put);
-        n -= static_cast<std::size_t>(put);
-    }
-    return kOk;
+    return transfer_all(::pwrite, fd, pos, static_cast<const char*>(buf), n);
 }
 
 int commit(int fd) { return fsync(fd) == 0 ? kOk : last_error(); }

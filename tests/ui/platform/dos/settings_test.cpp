@@ -8,6 +8,8 @@
 #include "ui/platform/dos/drives.h"
 #include "ui/platform/dos/file_services.h"
 #include "ui/platform/settings.h"
+#include "ui/platform/shared_state.h"
+#include "ui/platform/sound.h"
 
 namespace fs = std::filesystem;
 using platform::PrinterKind;
@@ -25,8 +27,15 @@ fs::path made(const fs::path& p) {
 
 class SettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override { platform::reset_settings(); }
-    void TearDown() override { platform::reset_settings(); }
+    // The mouse driver has answered the reset, as it has before the settings are read.
+    void SetUp() override {
+        platform::reset_settings();
+        platform::MousePresent = -1;
+    }
+    void TearDown() override {
+        platform::reset_settings();
+        platform::MousePresent = 0;
+    }
 
     TempDir tmp;
     ScopedEnv config{"XDG_CONFIG_HOME", (tmp / "config").c_str()};
@@ -53,6 +62,8 @@ TEST_F(SettingsFile, NoFileGivesWorkingDefaults) {
     EXPECT_TRUE(s.formatter.empty());
     EXPECT_TRUE(s.sound);
     EXPECT_TRUE(s.mouse);
+    EXPECT_TRUE(platform::sound_enabled());
+    EXPECT_EQ(platform::MousePresent, -1);
     EXPECT_EQ(platform::dos::floppy_drive_count(), 1);
 }
 
@@ -86,6 +97,9 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
     EXPECT_EQ(s.lpt[2].target, "/home/ann/reports/lpt3.txt");
     EXPECT_FALSE(s.sound);
     EXPECT_FALSE(s.mouse);
+    // The switches take effect: no sound, and the toolkit sees no mouse.
+    EXPECT_FALSE(platform::sound_enabled());
+    EXPECT_EQ(platform::MousePresent, 0);
     EXPECT_EQ(platform::formatter_command(s, 'a'),
               (std::vector<std::string>{"mformat", "-i", (tmp / "floppy").string() + "/floppy image.img", "::"}));
 
