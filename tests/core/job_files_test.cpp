@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "core/history_check.h"
 #include "core/job_files.h"
@@ -230,6 +231,34 @@ TEST_F(JobFiles, DuplicateLineIsRefusedAndChangesNothing) {
     EXPECT_EQ(core::add_line(line("W940010", 'Y', 900, 2, 1994)), ndx::kDuplicate);
     EXPECT_EQ(record_count(0), 1);
     EXPECT_EQ(record_count(1), 1);
+    expect_history_matches_lines();
+}
+
+// A posting that would overflow a month's total is refused; the line, its
+// keys and the history stay as they were.
+TEST_F(JobFiles, AnAddOrChangeThatCannotBePostedLeavesEverythingAsItWas) {
+    constexpr std::int64_t half = std::numeric_limits<std::int64_t>::max() / 2 + 1;
+    ASSERT_EQ(core::add_line(line("W940010", 'P', half, 4, 1994)), 0);
+    ASSERT_EQ(core::add_line(line("W940020", 'P', half, 3, 1994)), 0);
+    const auto months_before = all_months();
+
+    EXPECT_EQ(core::add_line(line("W940030", 'P', half, 4, 1994)), core::history_overflow);
+    EXPECT_EQ(record_count(0), 2);
+    EXPECT_FALSE(has_key(0, 1, "W940030"));
+    EXPECT_FALSE(has_key(0, 2, "W940030"));
+    EXPECT_EQ(key_count(0, 3), 2);
+
+    JobRecord read;
+    ASSERT_EQ(core::read_line("W940020", read), 0);
+    JobRecord april = read;
+    april.month = 4;
+    EXPECT_EQ(core::change_line(read, april), core::history_overflow);
+    ASSERT_EQ(core::read_line("W940020", read), 0);
+    EXPECT_EQ(read.month, 3);
+    EXPECT_TRUE(has_key(0, 3, "19940312W940020  "));
+    EXPECT_FALSE(has_key(0, 3, "19940412W940020  "));
+    EXPECT_EQ(key_count(0, 3), 2);
+    EXPECT_EQ(all_months(), months_before);
     expect_history_matches_lines();
 }
 
