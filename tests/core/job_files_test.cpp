@@ -10,6 +10,7 @@
 #include "index/operations.h"
 #include "index/status.h"
 #include "support/temp_dir.h"
+#include "job_line.h"
 
 namespace {
 
@@ -20,17 +21,7 @@ using core::HistoryRecord;
 using core::JobRecord;
 using ui::Money;
 
-JobRecord line(const std::string& code, char status, std::int64_t bid, int month, int year) {
-    JobRecord r;
-    r.code = code;
-    r.description = core::padded_text("Job " + code, core::description_size);
-    r.status = status;
-    r.bid = Money{bid};
-    r.month = static_cast<std::int16_t>(month);
-    r.day = month > 0 ? 12 : 0;
-    r.year = static_cast<std::int16_t>(year);
-    return r;
-}
+using core_test::line;
 
 class JobFiles : public ::testing::Test {
 protected:
