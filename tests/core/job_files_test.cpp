@@ -151,6 +151,7 @@ TEST_F(JobFiles, StatusChangeInTheSameMonthMovesBetweenColumns) {
 TEST_F(JobFiles, DateChangeMovesTheHistoryAndTheDateKey) {
     const JobRecord old_r = line("W930010", 'P', 500, 3, 1993);
     ASSERT_EQ(core::add_line(old_r), 0);
+    ASSERT_EQ(core::add_line(line("W930020", 'N', 0, 5, 1993)), 0);  // the last record written
     JobRecord read;
     ASSERT_EQ(core::read_line("W930010", read), 0);
     JobRecord new_r = read;
@@ -160,7 +161,13 @@ TEST_F(JobFiles, DateChangeMovesTheHistoryAndTheDateKey) {
     EXPECT_EQ(month("934").totals[2], (core::StatusTotal{1, Money{500}}));
     EXPECT_FALSE(has_key(0, 3, "19930312W930010"));
     EXPECT_TRUE(has_key(0, 3, "19930412W930010"));
-    EXPECT_EQ(key_count(0, 3), 1);
+    EXPECT_EQ(key_count(0, 3), 2);
+    // The new date key leads to the line's own record.
+    std::int32_t line_record = 0;
+    std::int32_t date_record = 0;
+    ASSERT_EQ(ndx::FINDKEY(FileHandle[0][1], "W930010", line_record), 0);
+    ASSERT_EQ(ndx::FINDKEY(FileHandle[0][3], core::padded_text("19930412W930010", 17), date_record), 0);
+    EXPECT_EQ(date_record, line_record);
     expect_history_matches_lines();
 }
 
