@@ -292,4 +292,11 @@ int count_jobs_and_lines(std::int32_t& jobs, std::int32_t& lines) {
     return rc;
 }
 
+void refresh_record_counts() {
+    if (count_jobs_and_lines(RecordCount[0][2], RecordCount[0][0]) != 0) {
+        RecordCount[0][2] = 0;
+        RecordCount[0][0] = 0;
+    }
+}
+
 }  // namespace core
