@@ -160,39 +160,69 @@ int add_line(const JobRecord& r) {
     if (rc != 0) {
         return rc;
     }
+    bool nos_added = false;
+    bool date_added = false;
     if (line_number(r) == 0) {
         rc = ndx::ADDKEY(job_nos(), jobs_dat(), code);
+        nos_added = rc == 0;
         if (rc == 0) {
             rc = ndx::ADDKEY(job_date(), jobs_dat(), job_date_key(r));
-        }
-        if (rc != 0) {
-            return rc;
+            date_added = rc == 0;
         }
     }
-    return post_contribution(line_posting(r));
+    if (rc == 0) {
+        rc = post_contribution(line_posting(r));
+    }
+    // A line that cannot be keyed or posted in full is taken out again, so
+    // the indexes and the history never disagree with the lines.
+    if (rc != 0) {
+        if (date_added) {
+            ndx::DELKEY(job_date(), job_date_key(r));
+        }
+        if (nos_added) {
+            ndx::DELKEY(job_nos(), code);
+        }
+        ndx::DELREC(job_ndx(), jobs_dat(), code);
+    }
+    return rc;
 }
 
 int change_line(const JobRecord& old_r, const JobRecord& new_r) {
     if (JobCode(old_r) != JobCode(new_r)) {
         throw std::invalid_argument("change_line cannot change a job code");
     }
-    // Both months are posted, so a line of any status creates the records
-    // of its old and new month.
-    int rc = post_reversed(line_posting(old_r));
-    if (rc == 0) {
-        rc = ndx::UPDREC(jobs_dat(), encode_job(new_r));
+    // Only a line 0 has a date key; JobDate.KTB holds one key per job. The
+    // new key goes in first and every step is undone when a later one fails,
+    // so a failed change leaves the line, its keys and the history as they
+    // were. Both months are posted, so a line of any status creates the
+    // records of its old and new month.
+    const bool move_date = line_number(new_r) == 0 && DateKey(old_r) != DateKey(new_r);
+    int rc = move_date ? ndx::ADDKEY(job_date(), jobs_dat(), job_date_key(new_r)) : 0;
+    if (rc != 0) {
+        return rc;
     }
+    const Posting old_p = line_posting(old_r);
+    const Posting new_p = line_posting(new_r);
+    rc = post_reversed(old_p);
     if (rc == 0) {
-        rc = post_history(line_posting(new_r));
-    }
-    // Only a line 0 has a date key; JobDate.KTB holds one key per job.
-    if (rc == 0 && line_number(new_r) == 0 && DateKey(old_r) != DateKey(new_r)) {
-        rc = ndx::ADDKEY(job_date(), jobs_dat(), job_date_key(new_r));
+        rc = post_history(new_p);
         if (rc == 0) {
-            rc = ndx::DELKEY(job_date(), job_date_key(old_r));
+            rc = ndx::UPDREC(jobs_dat(), encode_job(new_r));
+            if (rc != 0) {
+                post_reversed(new_p);
+            }
+        }
+        if (rc != 0) {
+            post_history(old_p);
         }
     }
-    return rc;
+    if (rc != 0) {
+        if (move_date) {
+            ndx::DELKEY(job_date(), job_date_key(new_r));
+        }
+        return rc;
+    }
+    return move_date ? ndx::DELKEY(job_date(), job_date_key(old_r)) : 0;
 }
 
 int delete_job(const std::string& job_number) {
@@ -260,6 +290,13 @@ int count_jobs_and_lines(std::int32_t& jobs, std::int32_t& lines) {
         rc = ndx::DATINFO(jobs_dat(), length, lines, handle);
     }
     return rc;
+}
+
+void refresh_record_counts() {
+    if (count_jobs_and_lines(RecordCount[0][2], RecordCount[0][0]) != 0) {
+        RecordCount[0][2] = 0;
+        RecordCount[0][0] = 0;
+    }
 }
 
 }  // namespace core

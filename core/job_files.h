@@ -74,5 +74,8 @@ int post_history(const Posting& p);
 
 // Jobs on file (keys of JobNos.KTB) and lines on file (records of Jobs.KTB).
 int count_jobs_and_lines(std::int32_t& jobs, std::int32_t& lines);
+// RecordCount[0][2] (jobs) and RecordCount[0][0] (lines) from the files;
+// both 0 when the files cannot tell.
+void refresh_record_counts();
 
 }  // namespace core

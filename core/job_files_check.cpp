@@ -99,36 +99,60 @@ void check_line_fields(const JobRecord& r, Findings& out) {
     }
 }
 
+struct KeyedRecord {
+    Entry entry;
+    std::string bytes;
+};
+
+// Every key of an index with the record it leads to. A key whose record
+// cannot be read is reported and left out, and so is a data file whose live
+// records are more or fewer than the index's keys.
+std::vector<KeyedRecord> keyed_records(int index_no, const char* index_name, int data_no, const char* data_name,
+                                       const char* records_are, Findings& out) {
+    std::vector<KeyedRecord> found;
+    const auto keys = keys_of(index_no, index_name, out);
+    for (const Entry& e : keys) {
+        std::string rec;
+        if (const int rc = ndx::READREC(data_no, e.record, rec); rc != 0) {
+            out.push_back(std::string(index_name) + ": key \"" + e.key + "\" leads to record " +
+                          std::to_string(e.record) + ", which cannot be read (error " + std::to_string(rc) + ")");
+            continue;
+        }
+        found.push_back({e, rec});
+    }
+    const std::int32_t live = live_records(data_no);
+    if (live != static_cast<std::int32_t>(keys.size())) {
+        out.push_back(std::string(data_name) + " holds " + std::to_string(live) + " " + records_are + ", " +
+                      index_name + " has " + std::to_string(keys.size()) + " keys");
+    }
+    return found;
+}
+
+// A key leads to a record that holds another key.
+void report_other_key(const Entry& e, const char* index_name, const char* holds, const std::string& held,
+                      Findings& out) {
+    out.push_back(std::string(index_name) + ": key \"" + e.key + "\" leads to record " + std::to_string(e.record) +
+                  ", which holds " + holds + " \"" + held + "\"");
+}
+
 // Every key of JobNdx.KTB leads to its line; returns the lines by code with
 // their record numbers.
 std::map<std::string, std::pair<JobRecord, std::int32_t>> check_job_lines(Findings& out) {
     std::map<std::string, std::pair<JobRecord, std::int32_t>> lines;
     std::set<std::int32_t> records;
-    const auto keys = keys_of(FileHandle[0][1], "JobNdx.KTB", out);
-    for (const Entry& e : keys) {
-        std::string rec;
-        if (const int rc = ndx::READREC(FileHandle[0][0], e.record, rec); rc != 0) {
-            out.push_back("JobNdx.KTB: key " + e.key + " leads to record " + std::to_string(e.record) +
-                          ", which cannot be read (error " + std::to_string(rc) + ")");
-            continue;
-        }
-        const JobRecord r = decode_job(rec);
+    for (const auto& [e, bytes] : keyed_records(FileHandle[0][1], "JobNdx.KTB", FileHandle[0][0], "Jobs.KTB",
+                                                "lines", out)) {
+        const JobRecord r = decode_job(bytes);
         if (JobCode(r) != e.key) {
-            out.push_back("JobNdx.KTB: key " + e.key + " leads to record " + std::to_string(e.record) +
-                          ", which holds line \"" + JobCode(r) + "\"");
+            report_other_key(e, "JobNdx.KTB", "line", JobCode(r), out);
             continue;
         }
         if (!records.insert(e.record).second) {
-            out.push_back("JobNdx.KTB: key " + e.key + " leads to record " + std::to_string(e.record) +
+            out.push_back("JobNdx.KTB: key \"" + e.key + "\" leads to record " + std::to_string(e.record) +
                           ", which another key leads to as well");
         }
         check_line_fields(r, out);
         lines.emplace(e.key, std::pair{r, e.record});
-    }
-    const std::int32_t live = live_records(FileHandle[0][0]);
-    if (live != static_cast<std::int32_t>(keys.size())) {
-        out.push_back("Jobs.KTB holds " + std::to_string(live) + " lines, JobNdx.KTB has " +
-                      std::to_string(keys.size()) + " keys");
     }
     return lines;
 }
@@ -157,26 +181,14 @@ void check_job_index(const char* name, int index_no, const std::map<std::string,
 
 std::vector<HistoryRecord> stored_history(Findings& out) {
     std::vector<HistoryRecord> months;
-    const auto keys = keys_of(FileHandle[1][1], "YTDndx.KTB", out);
-    for (const Entry& e : keys) {
-        std::string rec;
-        if (const int rc = ndx::READREC(FileHandle[1][0], e.record, rec); rc != 0) {
-            out.push_back("YTDndx.KTB: key \"" + e.key + "\" leads to record " + std::to_string(e.record) +
-                          ", which cannot be read (error " + std::to_string(rc) + ")");
-            continue;
-        }
-        const HistoryRecord h = decode_history(rec);
+    for (const auto& [e, bytes] : keyed_records(FileHandle[1][1], "YTDndx.KTB", FileHandle[1][0], "YTD.KTB",
+                                                "months", out)) {
+        const HistoryRecord h = decode_history(bytes);
         if (h.month_key != e.key) {
-            out.push_back("YTDndx.KTB: key \"" + e.key + "\" leads to record " + std::to_string(e.record) +
-                          ", which holds month \"" + h.month_key + "\"");
+            report_other_key(e, "YTDndx.KTB", "month", h.month_key, out);
             continue;
         }
         months.push_back(h);
-    }
-    const std::int32_t live = live_records(FileHandle[1][0]);
-    if (live != static_cast<std::int32_t>(keys.size())) {
-        out.push_back("YTD.KTB holds " + std::to_string(live) + " months, YTDndx.KTB has " +
-                      std::to_string(keys.size()) + " keys");
     }
     return months;
 }

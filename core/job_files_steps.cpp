@@ -5,7 +5,6 @@
 
 #include "core/config.h"
 #include "core/job_files.h"
-#include "core/program_state.h"
 #include "index/files.h"
 #include "ui/inform.h"
 #include "ui/platform/cp437.h"
@@ -79,13 +78,6 @@ bool open_files() {
     return true;
 }
 
-void count_records() {
-    if (count_jobs_and_lines(RecordCount[0][2], RecordCount[0][0]) != 0) {
-        RecordCount[0][2] = 0;
-        RecordCount[0][0] = 0;
-    }
-}
-
 }  // namespace
 
 std::string created_files_message(const std::vector<std::string>& created) {
@@ -107,7 +99,7 @@ DataSteps job_data_steps() {
     d.load_configuration = load_configuration;
     d.start_index_manager = start_index_manager;
     d.open_job_files = open_files;
-    d.count_records = count_records;
+    d.count_records = refresh_record_counts;
     d.close_job_files = close_files;
     d.end_index_manager = end_index_manager;
     d.save_configuration = save_configuration;

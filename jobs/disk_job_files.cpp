@@ -92,11 +92,7 @@ JobFiles disk_job_files(std::int64_t* requests) {
         return read != 0 ? read : ndx::UPDREC(jobs_dat(), core::encode_job(r));
     };
     f.status_lines = [] {
-        std::int32_t jobs = 0, lines = 0;
-        if (core::count_jobs_and_lines(jobs, lines) == 0) {
-            core::RecordCount[0][0] = lines;
-            core::RecordCount[0][2] = jobs;
-        }
+        core::refresh_record_counts();
         core::paint_status_lines();
     };
     return f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/history_check.h"
+#include "job_line.h"
 
 namespace {
 
@@ -8,15 +9,7 @@ using core::HistoryRecord;
 using core::JobRecord;
 using ui::Money;
 
-JobRecord line(const char* code, char status, std::int64_t bid, int month, int year) {
-    JobRecord r;
-    r.code = code;
-    r.status = status;
-    r.bid = Money{bid};
-    r.month = static_cast<std::int16_t>(month);
-    r.year = static_cast<std::int16_t>(year);
-    return r;
-}
+using core_test::line;
 
 const std::vector<JobRecord> lines = {
     line("W940010", 'P', 100, 1, 1994), line("W940011", 'P', 30, 0, 0),  // priced continuation

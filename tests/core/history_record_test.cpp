@@ -2,6 +2,7 @@
 
 #include "core/config_bytes.h"
 #include "core/history_record.h"
+#include "job_line.h"
 
 namespace {
 
@@ -25,16 +26,7 @@ TEST(HistoryRecord, FieldsSitAtTheirOffsets) {
     EXPECT_EQ(core::encode_history(core::empty_history(" 00")), " 00 " + std::string(40, '\0'));
 }
 
-JobRecord line(const char* code, char status, std::int64_t bid, int month, int year) {
-    JobRecord r;
-    r.code = code;
-    r.status = status;
-    r.bid = Money{bid};
-    r.month = static_cast<std::int16_t>(month);
-    r.day = 1;
-    r.year = static_cast<std::int16_t>(year);
-    return r;
-}
+using core_test::line;
 
 TEST(HistoryRule, WhatALineContributes) {
     struct Case {

@@ -74,6 +74,19 @@ TEST_F(JobFilesCheck, LostAndStrayKeysAreReported) {
     EXPECT_TRUE(mentions(findings, "JobDate.KTB: key 19990101Z990000   belongs to no first line"));
 }
 
+TEST_F(JobFilesCheck, KeysLeadingToAnotherRecordAreReported) {
+    with_files([&] {
+        ASSERT_EQ(ndx::ADDKEYREC(core::FileHandle[0][1], "Z990000", 1), 0);
+        ASSERT_EQ(ndx::ADDKEYREC(core::FileHandle[1][1], "999 ", 1), 0);
+    });
+    const auto findings = core::check_data_dir();
+    EXPECT_EQ(findings.size(), 4u);
+    EXPECT_TRUE(mentions(findings, "JobNdx.KTB: key \"Z990000\" leads to record 1, which holds line \""));
+    EXPECT_TRUE(mentions(findings, "Jobs.KTB holds 300 lines, JobNdx.KTB has 301 keys"));
+    EXPECT_TRUE(mentions(findings, "YTDndx.KTB: key \"999 \" leads to record 1, which holds month \""));
+    EXPECT_TRUE(mentions(findings, " months, YTDndx.KTB has "));
+}
+
 TEST_F(JobFilesCheck, HistoryThatDriftedFromTheLinesIsReported) {
     with_files([&] {
         core::JobRecord r;

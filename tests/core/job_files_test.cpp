@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "core/history_check.h"
 #include "core/job_files.h"
@@ -9,6 +10,7 @@
 #include "index/operations.h"
 #include "index/status.h"
 #include "support/temp_dir.h"
+#include "job_line.h"
 
 namespace {
 
@@ -19,17 +21,7 @@ using core::HistoryRecord;
 using core::JobRecord;
 using ui::Money;
 
-JobRecord line(const std::string& code, char status, std::int64_t bid, int month, int year) {
-    JobRecord r;
-    r.code = code;
-    r.description = core::padded_text("Job " + code, core::description_size);
-    r.status = status;
-    r.bid = Money{bid};
-    r.month = static_cast<std::int16_t>(month);
-    r.day = month > 0 ? 12 : 0;
-    r.year = static_cast<std::int16_t>(year);
-    return r;
-}
+using core_test::line;
 
 class JobFiles : public ::testing::Test {
 protected:
@@ -159,6 +151,7 @@ TEST_F(JobFiles, StatusChangeInTheSameMonthMovesBetweenColumns) {
 TEST_F(JobFiles, DateChangeMovesTheHistoryAndTheDateKey) {
     const JobRecord old_r = line("W930010", 'P', 500, 3, 1993);
     ASSERT_EQ(core::add_line(old_r), 0);
+    ASSERT_EQ(core::add_line(line("W930020", 'N', 0, 5, 1993)), 0);  // the last record written
     JobRecord read;
     ASSERT_EQ(core::read_line("W930010", read), 0);
     JobRecord new_r = read;
@@ -168,7 +161,13 @@ TEST_F(JobFiles, DateChangeMovesTheHistoryAndTheDateKey) {
     EXPECT_EQ(month("934").totals[2], (core::StatusTotal{1, Money{500}}));
     EXPECT_FALSE(has_key(0, 3, "19930312W930010"));
     EXPECT_TRUE(has_key(0, 3, "19930412W930010"));
-    EXPECT_EQ(key_count(0, 3), 1);
+    EXPECT_EQ(key_count(0, 3), 2);
+    // The new date key leads to the line's own record.
+    std::int32_t line_record = 0;
+    std::int32_t date_record = 0;
+    ASSERT_EQ(ndx::FINDKEY(FileHandle[0][1], "W930010", line_record), 0);
+    ASSERT_EQ(ndx::FINDKEY(FileHandle[0][3], core::padded_text("19930412W930010", 17), date_record), 0);
+    EXPECT_EQ(date_record, line_record);
     expect_history_matches_lines();
 }
 
@@ -230,6 +229,34 @@ TEST_F(JobFiles, DuplicateLineIsRefusedAndChangesNothing) {
     EXPECT_EQ(core::add_line(line("W940010", 'Y', 900, 2, 1994)), ndx::kDuplicate);
     EXPECT_EQ(record_count(0), 1);
     EXPECT_EQ(record_count(1), 1);
+    expect_history_matches_lines();
+}
+
+// A posting that would overflow a month's total is refused; the line, its
+// keys and the history stay as they were.
+TEST_F(JobFiles, AnAddOrChangeThatCannotBePostedLeavesEverythingAsItWas) {
+    constexpr std::int64_t half = std::numeric_limits<std::int64_t>::max() / 2 + 1;
+    ASSERT_EQ(core::add_line(line("W940010", 'P', half, 4, 1994)), 0);
+    ASSERT_EQ(core::add_line(line("W940020", 'P', half, 3, 1994)), 0);
+    const auto months_before = all_months();
+
+    EXPECT_EQ(core::add_line(line("W940030", 'P', half, 4, 1994)), core::history_overflow);
+    EXPECT_EQ(record_count(0), 2);
+    EXPECT_FALSE(has_key(0, 1, "W940030"));
+    EXPECT_FALSE(has_key(0, 2, "W940030"));
+    EXPECT_EQ(key_count(0, 3), 2);
+
+    JobRecord read;
+    ASSERT_EQ(core::read_line("W940020", read), 0);
+    JobRecord april = read;
+    april.month = 4;
+    EXPECT_EQ(core::change_line(read, april), core::history_overflow);
+    ASSERT_EQ(core::read_line("W940020", read), 0);
+    EXPECT_EQ(read.month, 3);
+    EXPECT_TRUE(has_key(0, 3, "19940312W940020  "));
+    EXPECT_FALSE(has_key(0, 3, "19940412W940020  "));
+    EXPECT_EQ(key_count(0, 3), 2);
+    EXPECT_EQ(all_months(), months_before);
     expect_history_matches_lines();
 }
 

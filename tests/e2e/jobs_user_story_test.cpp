@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -37,9 +38,20 @@ protected:
     test_support::TempDir data;
 };
 
+// New job numbers carry this year's two digits (the fiscal year is the
+// calendar year by default).
+std::string this_year() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_year + 1900);
+}
+
 TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
     TmuxSession t("sh -c 'TERM=xterm-256color " + kProgram + "; echo \"status $?\"; exec sleep 600'", data.str());
     ASSERT_TRUE(t.wait_for("lines on file")) << t.text();
+    const std::string year = this_year();
+    const std::string job = "W" + year.substr(2);
 
     t.send_keys("M-j");
     ASSERT_TRUE(t.wait_for("General Information")) << t.text();
@@ -59,7 +71,7 @@ TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
     ASSERT_TRUE(t.wait_for("Estimated Cost")) << t.text();
     type(t, "1200");
     t.send_keys("Enter");
-    type(t, "01052026");
+    type(t, "0105" + year);
     t.send_keys("Enter");
     type(t, "roof and siding");
     t.send_keys("Enter Enter");
@@ -77,7 +89,7 @@ TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
     t.send_keys("Enter");
     type(t, "800");
     t.send_keys("Enter Enter");
-    type(t, "02102026");
+    type(t, "0210" + year);
     t.send_keys("Enter");
     type(t, "new railings");
     t.send_keys("Enter Enter");
@@ -89,7 +101,7 @@ TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
     // Find the first job and change its description.
     t.send_keys("F10");
     ASSERT_TRUE(t.wait_for("Job Code")) << t.text();
-    type(t, "W26001");
+    type(t, job + "001");
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for("Delete")) << t.text();
     t.send_keys("Enter");
@@ -101,7 +113,7 @@ TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
     // Find the second job and delete it.
     t.send_keys("F10");
     ASSERT_TRUE(t.wait_for("Job Code")) << t.text();
-    type(t, "W26002");
+    type(t, job + "002");
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for("Delete")) << t.text();
     t.send_keys("DC");

@@ -12,18 +12,7 @@ using namespace platform;
 
 class BadInputTest : public ScreenTest {
 protected:
-    void run() {
-        try {
-            jobs::job_general_information(files);
-        } catch (const hl::ScriptExhausted&) {
-            ADD_FAILURE() << "the screen still waits:\n" << hl::screen_text();
-        }
-    }
-    int bells() const {
-        int n = 0;
-        for (const auto& s : hl::sounds()) n += s.kind == SoundKind::bell;
-        return n;
-    }
+    void run() { run_screen(jobs::job_general_information); }
 };
 
 TEST_F(BadInputTest, OverlongTextAndFiguresAreCutToTheirFields) {
@@ -63,7 +52,7 @@ TEST_F(BadInputTest, KeysOnAnEmptyListOnlyBeep) {
 
 TEST_F(BadInputTest, AnEmptyCodeIsIncomplete) {
     keys({kIns, kCtrlEnd, kEnter});
-    EXPECT_THROW(jobs::job_general_information(files), hl::ScriptExhausted);
+    run_until_waiting(jobs::job_general_information);
     EXPECT_TRUE(on_screen("You have entered an incomplete job"));
 }
 
@@ -74,7 +63,7 @@ TEST_F(BadInputTest, AFullYearOfNumbersGivesTheJobsOnFileMessage) {
         model.add(line(code, "taken", 'L'));
     }
     keys({kIns});
-    EXPECT_THROW(jobs::job_general_information(files), hl::ScriptExhausted);
+    run_until_waiting(jobs::job_general_information);
     EXPECT_TRUE(on_screen("You have 26,000 jobs on file."));
 
     // After the note the add ends without a line.
@@ -89,7 +78,7 @@ TEST_F(BadInputTest, F10InTheStatusFieldShowsTheHelp) {
     keys({kIns, kEnter});
     type("job", {kEnter});
     keys({kF10});
-    EXPECT_THROW(jobs::job_general_information(files), hl::ScriptExhausted);
+    run_until_waiting(jobs::job_general_information);
     EXPECT_TRUE(on_screen("Use one of these letters for Job"));
 }
 

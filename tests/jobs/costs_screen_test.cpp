@@ -19,14 +19,8 @@ protected:
         model.add(line("W940030", "barn", 'Y', 250, 3, 9, 1994));
         before = model.lines;
     }
-    void run() {
-        try {
-            jobs::job_costs_estimates(files);
-        } catch (const hl::ScriptExhausted&) {
-            ADD_FAILURE() << "the screen still waits:\n" << hl::screen_text();
-        }
-    }
-    void run_until_question() { EXPECT_THROW(jobs::job_costs_estimates(files), hl::ScriptExhausted); }
+    void run() { run_screen(jobs::job_costs_estimates); }
+    void run_until_question() { run_until_waiting(jobs::job_costs_estimates); }
     static void backspaces(int n) {
         for (int i = 0; i < n; ++i) hl::push_key(kBackspace);
     }
@@ -127,7 +121,7 @@ TEST_F(CostsScreenTest, FindLandsOnAVisibleLine) {
 
     keys({kF10});
     type("W95", {kEnter});
-    EXPECT_THROW(jobs::job_costs_estimates(files), hl::ScriptExhausted);
+    run_until_waiting(jobs::job_costs_estimates);
     EXPECT_TRUE(on_screen("W95 not found on file."));
 }
 

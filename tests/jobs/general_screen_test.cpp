@@ -4,7 +4,6 @@
 #include "jobs/job_screens.h"
 #include "screen_fixture.h"
 
-#include <iostream>
 #include "ui/platform/keys.h"
 
 namespace {
@@ -15,19 +14,8 @@ using namespace platform;
 
 class GeneralScreenTest : public ScreenTest {
 protected:
-    // Runs the screen over the keys queued; the script must end the screen.
-    void run() {
-        try {
-            jobs::job_general_information(files);
-        } catch (const hl::ScriptExhausted&) {
-            ADD_FAILURE() << "the screen still waits:\n" << hl::screen_text();
-        }
-    }
-    // Runs it until it waits with the script used up, leaving its boxes drawn.
-    void run_until_waiting() {
-        EXPECT_THROW(jobs::job_general_information(files), hl::ScriptExhausted);
-        if (getenv("LW_SHOW")) std::cerr << hl::screen_text() << "\n";
-    }
+    void run() { run_screen(jobs::job_general_information); }
+    void run_until_waiting() { ScreenTest::run_until_waiting(jobs::job_general_information); }
     const core::JobRecord& at(const std::string& code) { return model.lines.at(code); }
 };
 

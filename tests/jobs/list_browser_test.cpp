@@ -17,11 +17,6 @@ protected:
         hl::push_key(platform::kEsc);
         EXPECT_EQ(jobs::list_browser(files, state), platform::kEsc);
     }
-    int beeps() const {
-        int n = 0;
-        for (const auto& s : hl::sounds()) n += s.kind == platform::SoundKind::bell;
-        return n;
-    }
     jobs::ListState state;
 };
 
@@ -48,7 +43,7 @@ TEST_F(ListBrowserTest, DownScrollsAtTheBottomAndBeepsAtTheEnd) {
     browse({platform::kDown, platform::kDown});
     EXPECT_EQ(state.row, 10);
     EXPECT_EQ(state.key, "W940030");
-    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(bells(), 0);
 
     state = {};
     for (int i = 0; i < 14; ++i) hl::push_key(platform::kDown);
@@ -59,7 +54,7 @@ TEST_F(ListBrowserTest, DownScrollsAtTheBottomAndBeepsAtTheEnd) {
     EXPECT_EQ(number_at(19), "W94014");
     EXPECT_EQ(hl::attr_at(18, 3), jobs::window_attr());
     EXPECT_EQ(hl::attr_at(19, 3), jobs::highlight_attr());
-    EXPECT_EQ(beeps(), 1);  // the fourteenth Down is past the last line
+    EXPECT_EQ(bells(), 1);  // the fourteenth Down is past the last line
 }
 
 TEST_F(ListBrowserTest, UpScrollsAtTheTopAndBeepsAtTheFirstLine) {
@@ -70,10 +65,10 @@ TEST_F(ListBrowserTest, UpScrollsAtTheTopAndBeepsAtTheFirstLine) {
     EXPECT_EQ(number_at(19), "W94019");
     EXPECT_EQ(state.key, "W940080");
     EXPECT_EQ(state.row, 8);
-    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(bells(), 0);
     state = {};
     browse({platform::kUp});
-    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(bells(), 1);
     EXPECT_EQ(state.key, "W940010");
 }
 
@@ -87,9 +82,9 @@ TEST_F(ListBrowserTest, PageDownAndUpFollowThePageRules) {
     EXPECT_EQ(state.key, "W940140");
     browse({platform::kPgDn});
     EXPECT_EQ(number_at(8), "W94023");
-    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(bells(), 0);
     browse({platform::kPgDn});  // W94030 is on the page: no line beyond it
-    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(bells(), 1);
     EXPECT_EQ(number_at(8), "W94019");
     EXPECT_EQ(number_at(19), "W94030");
     EXPECT_EQ(state.row, 8);
@@ -99,9 +94,9 @@ TEST_F(ListBrowserTest, PageDownAndUpFollowThePageRules) {
     EXPECT_EQ(number_at(8), "W94008");
     EXPECT_EQ(number_at(19), "W94019");
     EXPECT_EQ(state.row, 8);
-    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(bells(), 0);
     browse({platform::kPgUp});  // only seven lines before W94008
-    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(bells(), 1);
     EXPECT_EQ(number_at(8), "W94001");
     EXPECT_EQ(state.key, "W940010");
 }
@@ -109,11 +104,11 @@ TEST_F(ListBrowserTest, PageDownAndUpFollowThePageRules) {
 TEST_F(ListBrowserTest, PagingAFileThatFitsOnePageBeeps) {
     add_jobs(12);
     browse({platform::kPgDn});
-    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(bells(), 1);
     state = {};
     model.lines.clear();
     browse({platform::kPgUp, platform::kDown, platform::kUp});
-    EXPECT_EQ(beeps(), 4);
+    EXPECT_EQ(bells(), 4);
     EXPECT_EQ(state.key, "");
 }
 

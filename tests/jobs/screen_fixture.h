@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "jobs/job_screens.h"
 #include "model_files.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
@@ -46,6 +47,23 @@ protected:
             std::snprintf(code, sizeof code, "W94%03d0", i);
             model.add(line(code, "Job " + std::to_string(i), 'P', i % 3 == 0 ? 0 : 100.0 * i, 1, 5, 1994));
         }
+    }
+    // Runs a screen over the keys queued; the script must end the screen.
+    void run_screen(void (*screen)(jobs::JobFiles&)) {
+        try {
+            screen(files);
+        } catch (const platform::headless::ScriptExhausted&) {
+            ADD_FAILURE() << "the screen still waits:\n" << platform::headless::screen_text();
+        }
+    }
+    // Runs a screen until it waits with the script used up, leaving its boxes drawn.
+    void run_until_waiting(void (*screen)(jobs::JobFiles&)) {
+        EXPECT_THROW(screen(files), platform::headless::ScriptExhausted);
+    }
+    static int bells() {
+        int n = 0;
+        for (const auto& s : platform::headless::sounds()) n += s.kind == platform::SoundKind::bell;
+        return n;
     }
     // The six-character job number shown at a list row (mode 1).
     std::string number_at(int row) const { return text_at(row, 3, 6); }
