@@ -89,8 +89,8 @@ std::string created_files_message(const std::vector<std::string>& created) {
         names += (names.empty() ? "" : ", ") + n;
     }
     return std::string("Files created■"_cp) + "These files were missing and have been created empty: " + names +
-           ". Jobs.KTB keeps every job line it holds; choose File/Rebuild indices to make the indexes and "
-           "the history whole again.";
+           ". Jobs.KTB keeps every job line it holds; lines whose keys were in the missing files are not "
+           "listed until the indexes and the history are rebuilt.";
 }
 
 DataSteps job_data_steps() {
