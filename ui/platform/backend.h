@@ -38,6 +38,9 @@ struct Backend {
     int (*adapter)();
     // Whether the mouse driver answers: the terminal reports mouse events.
     bool (*mouse_available)();
+    // The mouse is switched off by a setting: no more mouse reports, so the
+    // terminal's own use of the mouse (selecting text) works again.
+    void (*stop_mouse)();
     // Gives the terminal back for an outside program, and takes it again
     // (repainting everything).
     void (*suspend)();

@@ -95,12 +95,13 @@ void sound(const Sound& s) { g.sounds.push_back(s); }
 int adapter() { return g.adapter; }
 
 bool mouse_available() { return g.mouse_installed; }
+void stop_mouse() { g.mouse_installed = false; }
 
 void suspend() { ++g.suspends; }
 void resume() { ++g.resumes; }
 
-const Backend kBackend{present, wait_input, sleep_until,     now_us,  wall_clock,
-                       sound,   adapter,    mouse_available, suspend, resume};
+const Backend kBackend{present, wait_input,      sleep_until, now_us,  wall_clock, sound,
+                       adapter, mouse_available, stop_mouse,  suspend, resume};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ui/platform/backend.h"
 #include "ui/platform/dos/drives.h"
 #include "ui/platform/dos/file_services.h"
 #include "ui/platform/dos/host_paths.h"
@@ -64,7 +65,10 @@ std::vector<std::string> load_settings() {
 
 void apply_switches(const Settings& s) {
     set_sound_enabled(s.sound);
-    if (!s.mouse) MousePresent = 0;
+    if (!s.mouse) {
+        MousePresent = 0;
+        backend().stop_mouse();
+    }
 }
 
 void apply_drive_settings(const Settings& s) {

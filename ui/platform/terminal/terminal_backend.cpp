@@ -255,6 +255,12 @@ void sound(const Sound& s) {
 int adapter() { return g.info.caps.colours >= 8 ? 4 : 0; }
 bool mouse_available() { return g.mouse; }
 
+void stop_mouse() {
+    if (!g.mouse) return;
+    g.mouse = false;
+    if (g.active) write_all(kMouseOff);
+}
+
 void suspend() {
     present();
     give_back();
@@ -266,8 +272,8 @@ void resume() {
     take_terminal();
 }
 
-const Backend kBackend{present, wait_input, sleep_until,     monotonic_us, wall_clock,
-                       sound,   adapter,    mouse_available, suspend,      resume};
+const Backend kBackend{present, wait_input,      sleep_until, monotonic_us, wall_clock, sound,
+                       adapter, mouse_available, stop_mouse,  suspend,      resume};
 
 void on_terminate() {
     give_back();

@@ -7,6 +7,7 @@
 #include "support/temp_dir.h"
 #include "ui/platform/dos/drives.h"
 #include "ui/platform/dos/file_services.h"
+#include "ui/platform/headless.h"
 #include "ui/platform/settings.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/sound.h"
@@ -29,6 +30,7 @@ class SettingsFile : public ::testing::Test {
 protected:
     // The mouse driver has answered the reset, as it has before the settings are read.
     void SetUp() override {
+        platform::headless::reset();
         platform::reset_settings();
         platform::MousePresent = -1;
     }
@@ -97,9 +99,11 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
     EXPECT_EQ(s.lpt[2].target, "/home/ann/reports/lpt3.txt");
     EXPECT_FALSE(s.sound);
     EXPECT_FALSE(s.mouse);
-    // The switches take effect: no sound, and the toolkit sees no mouse.
+    // The switches take effect: no sound, the toolkit sees no mouse, and the
+    // terminal is told to stop its mouse reports.
     EXPECT_FALSE(platform::sound_enabled());
     EXPECT_EQ(platform::MousePresent, 0);
+    EXPECT_FALSE(platform::backend().mouse_available());
     EXPECT_EQ(platform::formatter_command(s, 'a'),
               (std::vector<std::string>{"mformat", "-i", (tmp / "floppy").string() + "/floppy image.img", "::"}));
 
