@@ -225,11 +225,6 @@ int item_at(const Bar& b, int row, int col) {
     return row - b.top;
 }
 
-bool inside_box(const Bar& b, int row, int col) {
-    return b.open && item_count(b, b.menu) > 0 && row >= b.top && row <= b.bottom &&
-           col >= b.left && col <= b.right;
-}
-
 void wait_tick() {
     std::int16_t code = 1;
     platform::WAITKEY(code);
@@ -379,7 +374,6 @@ int on_release(Bar& b, MousePhase& ph, int row, int col) {
     }
     if (b.open && title_at(b, row, col) == b.menu) return 0;
     if (int i = item_at(b, row, col)) return usable(b, b.menu, i) ? choose(b, i) : 0;
-    if (inside_box(b, row, col)) return 0;  // on the frame
     if (b.open) {
         error_beep(b);
         return 0;
