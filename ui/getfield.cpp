@@ -35,7 +35,10 @@ struct Field {
     std::size_t pos = 0;
     bool insert = false;
 
-    std::size_t last_pos() const {
+    // One past the text: where typing appends and Backspace takes the last character.
+    std::size_t after_text() const { return text.size(); }
+    // End goes after the text but stays inside the field.
+    std::size_t end_pos() const {
         return length > 0 ? std::min(text.size(), static_cast<std::size_t>(length - 1)) : 0;
     }
 };
@@ -68,7 +71,7 @@ void type_char(Field& f, char c) {
         if (f.text.size() >= length) return refuse(f);
         f.text.push_back(c);
     }
-    f.pos = std::min(f.pos + 1, f.last_pos());
+    ++f.pos;
     redraw(f);
 }
 
@@ -78,9 +81,9 @@ bool on_key(Field& f, const std::string& key, std::string& exit_key) {
         const char scan = key[1];
         switch (scan) {
         case 75: f.pos = f.pos > 0 ? f.pos - 1 : 0; break;                    // Left
-        case 77: f.pos = std::min(f.pos + 1, f.last_pos()); break;            // Right
+        case 77: f.pos = std::min(f.pos + 1, f.after_text()); break;          // Right
         case 71: f.pos = 0; break;                                            // Home
-        case 79: f.pos = f.last_pos(); break;                                 // End
+        case 79: f.pos = f.end_pos(); break;                                  // End
         case 82: f.insert = !f.insert; break;                                 // Ins
         case 83:                                                              // Del
             if (f.pos < f.text.size()) f.text.erase(f.pos, 1);
@@ -135,7 +138,7 @@ void GETFIELD(int row, int column, int length, const std::string& type, int fill
     Field f{row, column, std::max(0, length), type, fill, edit_attr, exit_attr, insert_cursor, overwrite_cursor,
             mouse, beep, text_in.substr(0, static_cast<std::size_t>(std::max(0, length)))};
     f.insert = start_mode >= 1;
-    f.pos = f.insert ? f.last_pos() : 0;
+    f.pos = f.insert ? f.after_text() : 0;
     if (f.text.empty()) {
         platform::FASTPRINT(std::string(static_cast<std::size_t>(f.length), static_cast<char>(fill)), row, column,
                             edit_attr);

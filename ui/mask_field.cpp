@@ -76,10 +76,11 @@ bool type_mask_char(MaskField& f, unsigned char key) {
 
 bool backspace_mask(MaskField& f, unsigned char key) {
     if (f.slots.empty() || !mask_accepts(f.mask[static_cast<std::size_t>(mask_cursor(f))], key)) return false;
-    // The character before the cursor goes, as the key's name says.
+    // The character under the cursor goes and the cursor steps back, so on a
+    // full field, where the cursor rests on the last character, that one goes.
     if (f.slot > 0) {
-        --f.slot;
         slot_cell(f, f.slot) = ' ';
+        --f.slot;
     }
     return true;
 }

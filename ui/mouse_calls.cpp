@@ -1,5 +1,7 @@
 #include "ui/mouse_calls.h"
 
+#include <initializer_list>
+
 #include "ui/platform/backend.h"
 #include "ui/platform/mouse.h"
 
@@ -43,13 +45,23 @@ void mouse_place(int row, int col, std::int16_t present) {
     platform::MOUSE(ax, bx, cx, dx, present);
 }
 
-bool mouse_left_released(std::int16_t present, int& row, int& col) {
-    std::int16_t ax = 6, bx = 0, cx = 0, dx = 0;
+int mouse_button_count(std::int16_t function, std::int16_t button, std::int16_t present, int& row, int& col) {
+    std::int16_t ax = function, bx = button, cx = 0, dx = 0;
     platform::MOUSE(ax, bx, cx, dx, present);
-    if (present == 0 || bx == 0) return false;
+    if (present == 0 || bx == 0) return 0;
     row = row_of(dx);
     col = col_of(cx);
-    return true;
+    return bx;
+}
+
+void mouse_clear_counters(std::int16_t present) {
+    int row = 0, col = 0;
+    for (std::int16_t function : {5, 6})
+        for (std::int16_t button : {0, 1}) mouse_button_count(function, button, present, row, col);
+}
+
+bool mouse_left_released(std::int16_t present, int& row, int& col) {
+    return mouse_button_count(6, 0, present, row, col) > 0;
 }
 
 void mouse_wait_up(std::int16_t present) {

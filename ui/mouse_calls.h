@@ -19,6 +19,11 @@ void mouse_hide(std::int16_t present);
 MousePoint mouse_read(std::int16_t present);
 // Function 4: puts the pointer on (row, col).
 void mouse_place(int row, int col, std::int16_t present);
+// Function 5 (presses) or 6 (releases) for a button (0 left, 1 right): how
+// many since the last look, with the cell of the last one.
+int mouse_button_count(std::int16_t function, std::int16_t button, std::int16_t present, int& row, int& col);
+// Clears the press and release counters of both buttons.
+void mouse_clear_counters(std::int16_t present);
 // Function 6 for the left button: true when it was released since the last
 // look, with the cell of the last release.
 bool mouse_left_released(std::int16_t present, int& row, int& col);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "ui/mouse_calls.h"
 #include "ui/platform/backend.h"
 #include "ui/platform/cp437.h"
 #include "ui/platform/keyboard.h"
@@ -52,37 +53,11 @@ struct Bar {
 
 int hot_on(int hot, int attr) { return (hot & 0x0F) | (attr & 0xF0); }
 
-void mouse_call(const Bar& b, std::int16_t ax, std::int16_t& bx, std::int16_t& cx,
-                std::int16_t& dx, std::int16_t& ax_out) {
-    ax_out = ax;
-    platform::MOUSE(ax_out, bx, cx, dx, b.present);
-}
-
-void clear_counters(const Bar& b) {
-    for (std::int16_t fn : {5, 6}) {
-        for (std::int16_t button : {0, 1}) {
-            std::int16_t ax, bx = button, cx = 0, dx = 0;
-            mouse_call(b, fn, bx, cx, dx, ax);
-        }
-    }
-}
-
 int mouse_state(const Bar& b, int& row, int& col) {
-    std::int16_t ax, bx = 0, cx = 0, dx = 0;
-    mouse_call(b, 3, bx, cx, dx, ax);
-    row = dx / 8 + 1;
-    col = cx / 8 + 1;
-    return b.present ? bx : 0;
-}
-
-// Count of presses (fn 5) or releases (fn 6) of a button (0 left, 1 right)
-// since the last look, with where the last one was.
-int mouse_count(const Bar& b, std::int16_t fn, std::int16_t button, int& row, int& col) {
-    std::int16_t ax, bx = button, cx = 0, dx = 0;
-    mouse_call(b, fn, bx, cx, dx, ax);
-    row = dx / 8 + 1;
-    col = cx / 8 + 1;
-    return b.present ? bx : 0;
+    const MousePoint p = mouse_read(b.present);
+    row = p.row;
+    col = p.col;
+    return p.buttons;
 }
 
 void error_beep(const Bar& b) {
@@ -225,11 +200,6 @@ int item_at(const Bar& b, int row, int col) {
     return row - b.top;
 }
 
-bool inside_box(const Bar& b, int row, int col) {
-    return b.open && item_count(b, b.menu) > 0 && row >= b.top && row <= b.bottom &&
-           col >= b.left && col <= b.right;
-}
-
 void wait_tick() {
     std::int16_t code = 1;
     platform::WAITKEY(code);
@@ -353,7 +323,6 @@ int on_key(Bar& b, const std::string& key) {
 }
 
 struct MousePhase {
-    bool was_down = false;
     bool just_opened = false;
 };
 
@@ -379,7 +348,6 @@ int on_release(Bar& b, MousePhase& ph, int row, int col) {
     }
     if (b.open && title_at(b, row, col) == b.menu) return 0;
     if (int i = item_at(b, row, col)) return usable(b, b.menu, i) ? choose(b, i) : 0;
-    if (inside_box(b, row, col)) return 0;  // on the frame
     if (b.open) {
         error_beep(b);
         return 0;
@@ -395,14 +363,12 @@ void on_drag(Bar& b, int row, int col) {
 int poll_mouse(Bar& b, MousePhase& ph) {
     int row, col;
     // A right click, however short, closes the bar.
-    if (mouse_count(b, 5, 1, row, col) > 0) return 0;
-    if (mouse_count(b, 5, 0, row, col) > 0) {
-        ph.was_down = true;
+    if (mouse_button_count(5, 1, b.present, row, col) > 0) return 0;
+    if (mouse_button_count(5, 0, b.present, row, col) > 0) {
         int r = on_press(b, ph, row, col);
         if (r != kContinue) return r;
     }
-    if (mouse_count(b, 6, 0, row, col) > 0) {
-        ph.was_down = false;
+    if (mouse_button_count(6, 0, b.present, row, col) > 0) {
         return on_release(b, ph, row, col);
     }
     int buttons = mouse_state(b, row, col);
@@ -413,13 +379,11 @@ int poll_mouse(Bar& b, MousePhase& ph) {
 
 void leave(Bar& b, bool close) {
     if (close) close_box(b);
-    std::int16_t ax, bx = 0, cx = 0, dx = 0;
-    mouse_call(b, 1, bx, cx, dx, ax);
-    clear_counters(b);
+    mouse_show(b.present);
+    mouse_clear_counters(b.present);
     for (int m = 1; m < kMaxMenus; ++m)
         for (int i = 1; i < kMaxItems; ++i) b.texts[m][i] = platform::TRIM(b.texts[m][i]);
-    int row, col;
-    while (mouse_state(b, row, col) != 0) platform::idle(-1);
+    mouse_wait_up(b.present);
 }
 
 }  // namespace
@@ -437,7 +401,7 @@ void PULLDOWN(std::string& bar, std::int16_t& bar_row, std::int16_t& bar_col,
     MousePhase ph;
     int row = 0, col = 0;
     bool down_at_entry = (mouse_state(b, row, col) & platform::kLeftButton) != 0;
-    clear_counters(b);
+    mouse_clear_counters(b.present);
     b.titles = find_titles(bar, b.col);
     for (int m = 1; m < kMaxMenus; ++m) {
         int width = std::max<int>(0, widths[m]);
@@ -450,7 +414,6 @@ void PULLDOWN(std::string& bar, std::int16_t& bar_row, std::int16_t& bar_col,
     b.menu = wrap_menu(b, start_menu);
     int result = kContinue;
     if (down_at_entry) {
-        ph.was_down = true;
         result = on_press(b, ph, row, col);
     }
     while (result == kContinue) {

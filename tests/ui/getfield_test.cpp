@@ -96,14 +96,26 @@ TEST_F(GetfieldTest, LengthCutsAndLimits) {
     run("x", 3, "abcdef", 1);
     EXPECT_EQ(out, "abc");  // insert refused when the text is full
     EXPECT_EQ(beeps(), 1);
-    SetUp();
-    hl::push_key(platform::kEnd);
-    hl::push_key(platform::kRight);
-    hl::push_keys("Z");
-    hl::push_key(13);
-    run("x", 3, "abcdef", 0);
-    EXPECT_EQ(out, "abZ");  // End and Right stop on the last position
-    EXPECT_EQ(beeps(), 0);
+    struct Case {
+        int start_mode;
+        std::vector<int> keys;
+        const char* text;
+        int beeps;
+    } cases[] = {
+        {0, {platform::kEnd, 'Z'}, "abZ", 0},                   // End stays inside the field
+        {0, {platform::kEnd, platform::kRight, 'Z'}, "abc", 1},  // Right goes past the text
+        {0, {'x', 'y', 'z', 'Q'}, "xyz", 1},                    // typing beyond the length
+        {1, {8}, "ab", 0},                                      // insert starts after the text
+        {0, {'x', 'y', 'z', 8}, "xy", 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int k : c.keys) hl::push_key(k);
+        hl::push_key(13);
+        run("x", 3, "abc", c.start_mode);
+        EXPECT_EQ(out, c.text) << "mode " << c.start_mode << " keys " << c.keys.size();
+        EXPECT_EQ(beeps(), c.beeps) << "mode " << c.start_mode << " keys " << c.keys.size();
+    }
 }
 
 TEST_F(GetfieldTest, ZeroLengthOnlyWaitsForAnExit) {

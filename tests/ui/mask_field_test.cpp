@@ -82,10 +82,13 @@ TEST(MaskField, InsertDeleteBackspaceAndEnd) {
     ui::move_mask_end(f);
     EXPECT_EQ(ui::mask_cursor(f), 3);
     EXPECT_TRUE(ui::backspace_mask(f, 8));
-    EXPECT_EQ(f.cells, "XY  ");
+    EXPECT_EQ(f.cells, "XYb ");  // the blank under the cursor
     EXPECT_EQ(ui::mask_cursor(f), 2);
+    EXPECT_TRUE(ui::backspace_mask(f, 8));
+    EXPECT_EQ(f.cells, "XY  ");
+    EXPECT_EQ(ui::mask_cursor(f), 1);
     ui::move_mask_home(f);
-    EXPECT_TRUE(ui::backspace_mask(f, 8));  // nothing before the first position
+    EXPECT_TRUE(ui::backspace_mask(f, 8));  // nothing at the first position
     EXPECT_EQ(f.cells, "XY  ");
     ui::clear_mask(f);
     EXPECT_EQ(f.cells, "    ");
@@ -100,8 +103,8 @@ TEST(MaskField, BackspaceOverFixedCharacters) {
     ui::move_mask_right(f);
     EXPECT_EQ(ui::mask_cursor(f), 3);
     EXPECT_TRUE(ui::backspace_mask(f, 8));
-    EXPECT_EQ(f.cells, "0 /25");
-    EXPECT_EQ(ui::mask_cursor(f), 1);
+    EXPECT_EQ(f.cells, "02/ 5");
+    EXPECT_EQ(ui::mask_cursor(f), 1);  // back over the slash
     auto yn = ui::make_mask_field("*", "Y");
     EXPECT_FALSE(ui::backspace_mask(yn, 8));
 }

@@ -57,6 +57,15 @@ TEST_F(MaskeditTest, JobCodeShowsValueAndFirstKeyClears) {
     EXPECT_EQ(run("W92001", "!99999"), "5");
 }
 
+// Typed to the end, the cursor rests on the last character: Backspace takes
+// that character, then the ones before it.
+TEST_F(MaskeditTest, BackspaceOnAFullFieldTakesTheLastCharacter) {
+    hl::push_keys("W92007");
+    keys({8, 8, 13});
+    EXPECT_EQ(run("", "!99999"), "W920");
+    EXPECT_EQ(count_bells(), 0);
+}
+
 TEST_F(MaskeditTest, LetterInDigitPositionRingsTheBell) {
     keys({platform::kRight});
     hl::push_keys("A7");
@@ -82,7 +91,7 @@ TEST_F(MaskeditTest, EditingKeys) {
         {{platform::kRight, platform::kDel}, "W2001"},
         {{platform::kEnd, 'X'}, "W92001X"},
         {{platform::kRight, platform::kIns, 'Z'}, "WZ92001"},
-        {{platform::kEnd, 8, 8}, "W920"},
+        {{platform::kEnd, 8, 8}, "W9200"},
         {{platform::kHome, 8}, "W92001"},
         {{platform::kRight, platform::kRight, platform::kLeft, 'Q'}, "WQ2001"},
     };

@@ -252,6 +252,8 @@ TEST_F(Pulldown, MousePaths) {
          [] { hl::click(2, 16); hl::press(2, 26); hl::release(5, 30); }, {4, 2}, false},
         {"release elsewhere beeps",
          [] { hl::click(2, 16); hl::click(20, 60); }, {3, 0}, true},
+        {"release on the drop-down frame beeps",
+         [] { hl::press(2, 3); hl::release(13, 10); }, {1, 0}, true},
         {"right button closes",
          [] { hl::click(2, 16); hl::press(5, 20, 2); hl::release(5, 20, 2); }, {3, 0}, false},
         {"quick clicks on a title and an item",

@@ -10,8 +10,8 @@ constexpr std::array<char32_t, 256> make_table() {
     return t;
 }
 
-// Reverse lookup for the runtime path: a sorted list would be faster, but
-// keys arrive one at a time and the table is small.
+// Reverse lookup indexed by code point below U+2600, where nearly all of the
+// table lies; the few symbols above it are searched.
 constexpr auto kReverse = [] {
     std::array<int, 0x2600> r{};
     for (auto& v : r) v = -1;

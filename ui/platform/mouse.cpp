@@ -31,7 +31,11 @@ int button_index(int bit) { return bit == kRightButton ? 1 : 0; }
 }  // namespace
 
 void mouse_event(const MouseEvent& e) {
-    if (cell_index(e.row, e.col) < 0) return;
+    if (cell_index(e.row, e.col) < 0) {
+        // Off the screen nothing is counted, but a button let go there is up.
+        if (e.action == MouseAction::release) g_mouse.buttons &= ~e.button;
+        return;
+    }
     g_mouse.x = (e.col - 1) * 8;
     g_mouse.y = (e.row - 1) * 8;
     if (e.action == MouseAction::move) return;

@@ -107,6 +107,21 @@ TEST_F(InputModel, MouseFunctions) {
     EXPECT_EQ(dx, 192);
 }
 
+// A terminal larger than the screen reports releases beyond it: the button must
+// not stay down, or everything waiting for all buttons up would hang.
+TEST_F(InputModel, ReleaseOffTheScreenLetsTheButtonUp) {
+    mouse_event({MouseAction::press, 5, 6, kLeftButton});
+    mouse_event({MouseAction::release, 30, 90, kLeftButton});
+    std::int16_t ax = 3, bx = 0, cx = 0, dx = 0;
+    MOUSE(ax, bx, cx, dx, -1);
+    EXPECT_EQ(bx, 0);
+    EXPECT_EQ(cx, 40);  // the pointer stays where it was last seen
+    EXPECT_EQ(dx, 32);
+    ax = 6, bx = 0;
+    MOUSE(ax, bx, cx, dx, -1);
+    EXPECT_EQ(bx, 0);  // no release counted at a place off the screen
+}
+
 TEST_F(InputModel, WaitkeyTimesOutOnTheVirtualClock) {
     std::int16_t code = 18;
     auto t0 = hl::now();

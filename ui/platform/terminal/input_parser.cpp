@@ -127,6 +127,11 @@ int ss3_key(char c) {
 // One plain byte or UTF-8 character at s[i].
 Step plain(std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
     unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b == 0x00) {
+        out.push_back(ext(3));  // Ctrl+@, as the PC gives it
+        ++i;
+        return Step::done;
+    }
     if (b == 0x7F || b == 0x08) {
         out.push_back(key_event(std::string(1, '\x08')));
         ++i;

@@ -53,6 +53,12 @@ TEST(InputParser, EveryKeyVariant) {
     }
 }
 
+// Ctrl+Space or Ctrl+@ sends a NUL byte; the PC gives that key as the extended
+// key 3, so no field ever takes a NUL character and no wait reads it as 0.
+TEST(InputParser, NulByteIsTheExtendedKeyThree) {
+    EXPECT_EQ(keys_of(std::string_view("a\0b", 3)), "a[-3]b");
+}
+
 TEST(InputParser, AltLetterAndLoneEsc) {
     EXPECT_EQ(keys_of("\x1b" "f"), "A-f");
     EXPECT_EQ(keys_of("\x1b" "R"), "A-R");
