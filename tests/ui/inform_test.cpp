@@ -77,6 +77,10 @@ TEST_F(InformTest, ClicksOnButtonsAndBesideThem) {
         SetUp();
         hl::click(8, c.col);
         EXPECT_EQ(run(c.kind), c.result) << "kind " << c.kind << " column " << c.col;
+        // A press and its release in one read of the terminal answer too.
+        SetUp();
+        hl::quick_click(8, c.col);
+        EXPECT_EQ(run(c.kind), c.result) << "quick, kind " << c.kind << " column " << c.col;
     }
     // Between the buttons, past them and on the text only the 2,048 Hz tone sounds.
     SetUp();

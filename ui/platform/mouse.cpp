@@ -17,6 +17,11 @@ struct ButtonCounter {
 
 struct MouseModel {
     int buttons = 0;
+    // A press and its release can arrive in one read of the terminal. So that
+    // code polling the button state still sees such a click, a button pressed
+    // since the last state read stays down for that one read.
+    int unseen_presses = 0;
+    int pending_releases = 0;
     int x = 0;
     int y = 0;
     int cursor_level = -1;  // the pointer shows when this reaches 0
@@ -28,12 +33,24 @@ MouseModel g_mouse;
 
 int button_index(int bit) { return bit == kRightButton ? 1 : 0; }
 
+void let_go(int bits) {
+    g_mouse.buttons &= ~bits;
+    g_mouse.pending_releases &= ~bits;
+}
+
+int read_buttons() {
+    const int state = g_mouse.buttons;
+    g_mouse.unseen_presses = 0;
+    let_go(g_mouse.pending_releases);
+    return state;
+}
+
 }  // namespace
 
 void mouse_event(const MouseEvent& e) {
     if (cell_index(e.row, e.col) < 0) {
         // Off the screen nothing is counted, but a button let go there is up.
-        if (e.action == MouseAction::release) g_mouse.buttons &= ~e.button;
+        if (e.action == MouseAction::release) let_go(e.button);
         return;
     }
     g_mouse.x = (e.col - 1) * 8;
@@ -45,10 +62,15 @@ void mouse_event(const MouseEvent& e) {
     ++c.count;
     c.x = g_mouse.x;
     c.y = g_mouse.y;
-    if (e.action == MouseAction::press)
+    if (e.action == MouseAction::press) {
         g_mouse.buttons |= e.button;
-    else
-        g_mouse.buttons &= ~e.button;
+        g_mouse.unseen_presses |= e.button;
+        g_mouse.pending_releases &= ~e.button;
+    } else if (g_mouse.unseen_presses & e.button) {
+        g_mouse.pending_releases |= e.button;
+    } else {
+        let_go(e.button);
+    }
 }
 
 void MOUSE(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx,
@@ -69,7 +91,7 @@ void MOUSE(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& d
         --g_mouse.cursor_level;
         break;
     case 3:
-        bx = static_cast<std::int16_t>(g_mouse.buttons);
+        bx = static_cast<std::int16_t>(read_buttons());
         cx = static_cast<std::int16_t>(g_mouse.x);
         dx = static_cast<std::int16_t>(g_mouse.y);
         break;
@@ -80,7 +102,7 @@ void MOUSE(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& d
     case 5:
     case 6: {
         ButtonCounter& c = (ax == 5 ? g_mouse.presses : g_mouse.releases)[bx == 1 ? 1 : 0];
-        ax = static_cast<std::int16_t>(g_mouse.buttons);
+        ax = static_cast<std::int16_t>(read_buttons());
         bx = static_cast<std::int16_t>(c.count);
         cx = static_cast<std::int16_t>(c.x);
         dx = static_cast<std::int16_t>(c.y);
@@ -92,7 +114,7 @@ void MOUSE(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& d
     }
 }
 
-int mouse_buttons() { return g_mouse.buttons; }
+int mouse_buttons() { return read_buttons(); }
 bool mouse_cursor_visible() { return g_mouse.cursor_level == 0; }
 
 void reset_mouse_model() { g_mouse = MouseModel{}; }

@@ -140,6 +140,7 @@ TEST_F(InputModel, WaitkeyCodes) {
         {[] { hl::push_key(kF10); }, 256 + 68},
         {[] { hl::push_key(kEnter); }, 13},
         {[] { hl::click(3, 4, 2); }, 512 + 2},
+        {[] { hl::quick_click(3, 4); }, 512 + 1},  // press and release in one read
         {[] { hl::press(3, 4); hl::move(5, 5); hl::release(5, 5); }, 512 + 1},
     };
     for (const Case& c : cases) {
