@@ -1,0 +1,98 @@
+#include "index/node_cache_image.h"
+
+#include <array>
+#include <cstring>
+
+namespace ndx {
+namespace {
+
+// Copies n bytes as whole 8-byte words: up to 7 bytes more are read and written.
+inline void copy_words(std::uint8_t* dst, const std::uint8_t* src, int n) {
+    for (int j = 0; j < n; j += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, src + j, 8);
+        std::memcpy(dst + j, &w, 8);
+    }
+}
+
+inline std::uint64_t load_big_endian(const std::uint8_t* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return __builtin_bswap64(x);
+}
+
+bool zero_from(const std::uint8_t* block, int used) {
+    static constexpr std::array<std::uint8_t, kBlockSize> zeros{};
+    return std::memcmp(block + used, zeros.data(), static_cast<std::size_t>(kBlockSize - used)) == 0;
+}
+
+bool is_leaf(const std::uint8_t* block, int c, int e) {
+    for (int s = 0; s <= c; ++s)
+        if (left_pointer(block, s, e) != 0) return false;
+    return true;
+}
+
+// Leading bytes shared by all c keys; b has 8 readable bytes past the used part.
+int shared_prefix(const std::uint8_t* b, int c, int k, int e) {
+    if (c == 0) return 0;
+    const std::uint8_t* first = b + key_offset(0, e);
+    for (int j = 0; j < k; j += 8) {
+        std::uint64_t w0 = load_big_endian(first + j), differ = 0;
+        for (int i = 1; i < c; ++i) differ |= load_big_endian(b + key_offset(i, e) + j) ^ w0;
+        if (k - j < 8) differ &= ~std::uint64_t{0} << (64 - 8 * (k - j));
+        if (differ != 0) return j + __builtin_clzll(differ) / 8;
+    }
+    return k;
+}
+
+}  // namespace
+
+int pack_node(const std::uint8_t* block, int k, std::uint8_t* img) {
+    int e = entry_width(k), c = node_count(block), used = node_used_bytes(c, e);
+    if (used > kBlockSize || !zero_from(block, used)) return 0;
+    if (!is_leaf(block, c, e)) {
+        img[0] = kPlainImage;
+        std::memcpy(img + 1, block, static_cast<std::size_t>(used));
+        return 1 + used;
+    }
+    std::array<std::uint8_t, kBlockSize + kImageOvershoot> b{};
+    std::memcpy(b.data(), block, static_cast<std::size_t>(used));
+    int p = shared_prefix(b.data(), c, k, e), rest = k - p + 3;
+    img[0] = static_cast<std::uint8_t>(p);
+    img[1] = static_cast<std::uint8_t>(c);
+    copy_words(img + 2, b.data() + key_offset(0, e), p);
+    std::uint8_t* out = img + 2 + p;
+    for (int i = 0; i < c; ++i, out += rest) copy_words(out, b.data() + key_offset(i, e) + p, rest);
+    return static_cast<int>(out - img);
+}
+
+void unpack_node(const std::uint8_t* img, int k, std::uint8_t* out) {
+    int e = entry_width(k);
+    if (img[0] == kPlainImage) {
+        int used = node_used_bytes(img[1], e);
+        std::memcpy(out, img + 1, static_cast<std::size_t>(used));
+        std::memset(out + used, 0, static_cast<std::size_t>(kBlockSize - used));
+        return;
+    }
+    int p = img[0], c = img[1], rest = k - p + 3;
+    const std::uint8_t* prefix = img + 2;
+    const std::uint8_t* src = prefix + p;
+    set_node_count(out, c);
+    set_left_pointer(out, 0, e, 0);
+    int at = key_offset(0, e);
+    for (int i = 0; i < c; ++i, at += e, src += rest) {
+        std::uint8_t* dst = out + at;
+        // Word copies reach at most 5 bytes past the entry; the last entries may not.
+        if (at + e + 5 <= kBlockSize) {
+            copy_words(dst, prefix, p);
+            copy_words(dst + p, src, rest);
+        } else {
+            std::memcpy(dst, prefix, static_cast<std::size_t>(p));
+            std::memcpy(dst + p, src, static_cast<std::size_t>(rest));
+        }
+        put16(dst + k + 3, 0);
+    }
+    std::memset(out + at, 0, static_cast<std::size_t>(kBlockSize - at));
+}
+
+}  // namespace ndx
