@@ -9,6 +9,8 @@
 namespace ndx {
 namespace {
 
+static_assert(NodeCache::kSlack >= kImageOvershoot, "word copies stay inside the ring");
+
 // A ring entry: node number (0 once forgotten), length in units, then the image.
 constexpr std::uint32_t kEntryHead = 4;
 constexpr std::uint32_t kMask = NodeCache::kSlots - 1;
@@ -95,10 +97,6 @@ bool cache_get(NodeCache& c, std::uint32_t n, int k, std::uint8_t* out) {
 void cache_put(NodeCache& c, std::uint32_t n, int k, const std::uint8_t* block) {
     std::uint8_t img[kMostImageBytes + kImageOvershoot];
     int size = pack_node(block, k, img);
-    if (size == 0) {
-        cache_drop(c, n);  // the old image must not stand for the new contents
-        return;
-    }
     if (!c.slots) {
         c.slots = std::make_unique<std::uint32_t[]>(NodeCache::kSlots);
         c.ring = std::make_unique<std::uint8_t[]>(NodeCache::kRingBytes + NodeCache::kSlack);

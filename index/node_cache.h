@@ -2,11 +2,8 @@
 // A bounded cache of clean nodes for one index file: it holds what each block
 // is on disk, so it changes which reads happen, never what is written.
 //
-// Only a node's used bytes are kept (the rest of a block is zero by the file
-// format), and a leaf (every pointer zero) is kept packed: the leading bytes
-// its keys share once, then per entry the rest of the key and the record
-// number. A block that the packing could not give back byte for byte (bytes
-// after the used part not zero, or more entries than fit) is not kept.
+// Leaves, nearly all of a tree's nodes, are kept packed (node_cache_image.h),
+// so that 1 MiB holds a 100,000-key index of 7-byte keys whole.
 //
 // Images lie one after another in a ring of 16-byte units, oldest replaced
 // first; a table of 8,192 slots finds a node's image. All of it, 1 MiB at

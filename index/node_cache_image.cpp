@@ -49,11 +49,10 @@ int shared_prefix(const std::uint8_t* b, int c, int k, int e) {
 
 int pack_node(const std::uint8_t* block, int k, std::uint8_t* img) {
     int e = entry_width(k), c = node_count(block), used = node_used_bytes(c, e);
-    if (used > kBlockSize || !zero_from(block, used)) return 0;
-    if (!is_leaf(block, c, e)) {
-        img[0] = kPlainImage;
-        std::memcpy(img + 1, block, static_cast<std::size_t>(used));
-        return 1 + used;
+    if (used > kBlockSize || !zero_from(block, used) || !is_leaf(block, c, e)) {
+        img[0] = kWholeImage;
+        std::memcpy(img + 1, block, kBlockSize);
+        return 1 + kBlockSize;
     }
     std::array<std::uint8_t, kBlockSize + kImageOvershoot> b{};
     std::memcpy(b.data(), block, static_cast<std::size_t>(used));
@@ -68,10 +67,8 @@ int pack_node(const std::uint8_t* block, int k, std::uint8_t* img) {
 
 void unpack_node(const std::uint8_t* img, int k, std::uint8_t* out) {
     int e = entry_width(k);
-    if (img[0] == kPlainImage) {
-        int used = node_used_bytes(img[1], e);
-        std::memcpy(out, img + 1, static_cast<std::size_t>(used));
-        std::memset(out + used, 0, static_cast<std::size_t>(kBlockSize - used));
+    if (img[0] == kWholeImage) {
+        std::memcpy(out, img + 1, kBlockSize);
         return;
     }
     int p = img[0], c = img[1], rest = k - p + 3;
@@ -80,16 +77,34 @@ void unpack_node(const std::uint8_t* img, int k, std::uint8_t* out) {
     set_node_count(out, c);
     set_left_pointer(out, 0, e, 0);
     int at = key_offset(0, e);
-    for (int i = 0; i < c; ++i, at += e, src += rest) {
-        std::uint8_t* dst = out + at;
-        // Word copies reach at most 5 bytes past the entry; the last entries may not.
-        if (at + e + 5 <= kBlockSize) {
+    // Short keys (the usual case) keep the shared bytes in one word and the
+    // rest of an entry in two; word copies write past an entry, so the last
+    // entries of a full block are copied exactly.
+    bool short_key = p <= 8 && rest <= 16;
+    int reach = short_key ? p + 16 : k + 3 + 7;
+    int fast = c;
+    while (fast > 0 && key_offset(fast - 1, e) + reach > kBlockSize) --fast;
+    if (short_key) {
+        std::uint64_t shared;
+        std::memcpy(&shared, prefix, 8);
+        for (int i = 0; i < fast; ++i, at += e, src += rest) {
+            std::uint8_t* dst = out + at;
+            std::memcpy(dst, &shared, 8);
+            std::memcpy(dst + p, src, 16);
+            put16(dst + k + 3, 0);
+        }
+    } else {
+        for (int i = 0; i < fast; ++i, at += e, src += rest) {
+            std::uint8_t* dst = out + at;
             copy_words(dst, prefix, p);
             copy_words(dst + p, src, rest);
-        } else {
-            std::memcpy(dst, prefix, static_cast<std::size_t>(p));
-            std::memcpy(dst + p, src, static_cast<std::size_t>(rest));
+            put16(dst + k + 3, 0);
         }
+    }
+    for (int i = fast; i < c; ++i, at += e, src += rest) {
+        std::uint8_t* dst = out + at;
+        std::memcpy(dst, prefix, static_cast<std::size_t>(p));
+        std::memcpy(dst + p, src, static_cast<std::size_t>(rest));
         put16(dst + k + 3, 0);
     }
     std::memset(out + at, 0, static_cast<std::size_t>(kBlockSize - at));
