@@ -68,7 +68,8 @@ int pack_node(const std::uint8_t* block, int k, std::uint8_t* img) {
 void unpack_node(const std::uint8_t* img, int k, std::uint8_t* out) {
     int e = entry_width(k);
     if (img[0] == kWholeImage) {
-        std::memcpy(out, img + 1, kBlockSize);
+        // In 64-byte pieces: one 512-byte copy becomes a string move, slow to start.
+        for (int i = 0; i < kBlockSize; i += 64) std::memcpy(out + i, img + 1 + i, 64);
         return;
     }
     int p = img[0], c = img[1], rest = k - p + 3;
