@@ -27,9 +27,9 @@ bool zero_from(const std::uint8_t* block, int used) {
 }
 
 bool is_leaf(const std::uint8_t* block, int c, int e) {
-    for (int s = 0; s <= c; ++s)
-        if (left_pointer(block, s, e) != 0) return false;
-    return true;
+    unsigned any = 0;
+    for (int s = 0; s <= c; ++s) any |= left_pointer(block, s, e);
+    return any == 0;
 }
 
 // Leading bytes shared by all c keys; b has 8 readable bytes past the used part.
@@ -54,14 +54,25 @@ int pack_node(const std::uint8_t* block, int k, std::uint8_t* img) {
         std::memcpy(img + 1, block, kBlockSize);
         return 1 + kBlockSize;
     }
-    std::array<std::uint8_t, kBlockSize + kImageOvershoot> b{};
-    std::memcpy(b.data(), block, static_cast<std::size_t>(used));
-    int p = shared_prefix(b.data(), c, k, e), rest = k - p + 3;
+    // Word reads pass the used part by up to 16 bytes: a block that full is
+    // read from a copy with room after it.
+    std::array<std::uint8_t, kBlockSize + kImageOvershoot> room;
+    const std::uint8_t* b = block;
+    if (used + kImageOvershoot > kBlockSize) {
+        std::memcpy(room.data(), block, kBlockSize);
+        std::memset(room.data() + kBlockSize, 0, kImageOvershoot);
+        b = room.data();
+    }
+    int p = shared_prefix(b, c, k, e), rest = k - p + 3;
     img[0] = static_cast<std::uint8_t>(p);
     img[1] = static_cast<std::uint8_t>(c);
-    copy_words(img + 2, b.data() + key_offset(0, e), p);
+    copy_words(img + 2, b + key_offset(0, e), p);
     std::uint8_t* out = img + 2 + p;
-    for (int i = 0; i < c; ++i, out += rest) copy_words(out, b.data() + key_offset(i, e) + p, rest);
+    if (rest <= 16) {
+        for (int i = 0; i < c; ++i, out += rest) std::memcpy(out, b + key_offset(i, e) + p, 16);
+    } else {
+        for (int i = 0; i < c; ++i, out += rest) copy_words(out, b + key_offset(i, e) + p, rest);
+    }
     return static_cast<int>(out - img);
 }
 
