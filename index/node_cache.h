@@ -18,7 +18,7 @@ struct NodeCache {
     static constexpr std::uint32_t kSlots = 8192;           // power of two
     static constexpr std::uint32_t kMostImages = kSlots / 4 * 3;
     static constexpr std::uint32_t kRingBytes = 1024 * 1024 - kSlots * 4 - 1024;
-    static constexpr std::uint32_t kSlack = 16;             // word copies may read past an image
+    static constexpr std::uint32_t kSlack = 32;             // word copies may read past an image
     // A slot: node number in the high half (0 = empty), ring unit in the low.
     std::unique_ptr<std::uint32_t[]> slots;
     std::unique_ptr<std::uint8_t[]> ring;  // kRingBytes + kSlack

@@ -1,10 +1,13 @@
 #include "index/node_cache_image.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace ndx {
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "words are put together low byte first");
 
 // Copies n bytes as whole 8-byte words: up to 7 bytes more are read and written.
 inline void copy_words(std::uint8_t* dst, const std::uint8_t* src, int n) {
@@ -89,20 +92,26 @@ void unpack_node(const std::uint8_t* img, int k, std::uint8_t* out) {
     set_node_count(out, c);
     set_left_pointer(out, 0, e, 0);
     int at = key_offset(0, e);
-    // Short keys (the usual case) keep the shared bytes in one word and the
-    // rest of an entry in two; word copies write past an entry, so the last
-    // entries of a full block are copied exactly.
-    bool short_key = p <= 8 && rest <= 16;
-    int reach = short_key ? p + 16 : k + 3 + 7;
+    // Short keys (the usual case): an entry's first word is put together in a
+    // register (the shared bytes, then the first of its own), so that the
+    // search's reads of it come straight from one store; the rest follows in
+    // one 16-byte copy. Word copies write past an entry, so the last entries
+    // of a full block are copied exactly.
+    bool short_key = p <= 8 && k + 3 <= 24;
+    int reach = short_key ? 24 : k + 3 + 7;
     int fast = c;
     while (fast > 0 && key_offset(fast - 1, e) + reach > kBlockSize) --fast;
     if (short_key) {
         std::uint64_t shared;
         std::memcpy(&shared, prefix, 8);
+        if (p < 8) shared &= (std::uint64_t{1} << (8 * p)) - 1;
         for (int i = 0; i < fast; ++i, at += e, src += rest) {
             std::uint8_t* dst = out + at;
-            std::memcpy(dst, &shared, 8);
-            std::memcpy(dst + p, src, 16);
+            std::uint64_t own;
+            std::memcpy(&own, src, 8);
+            std::uint64_t first = p < 8 ? shared | own << (8 * p) : shared;
+            std::memcpy(dst, &first, 8);
+            std::memcpy(dst + 8, src + 8 - p, 16);
             put16(dst + k + 3, 0);
         }
     } else {

@@ -17,7 +17,7 @@ constexpr std::uint8_t kWholeImage = 0xFF;
 constexpr int kMostImageBytes = 1 + kBlockSize;
 // Packing and unpacking copy whole words: they may write this far past an
 // image and read this far past one.
-constexpr int kImageOvershoot = 16;
+constexpr int kImageOvershoot = 32;
 
 // The image of block (512 bytes, key length k) into img (kMostImageBytes +
 // kImageOvershoot bytes); returns its size.
