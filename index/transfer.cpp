@@ -27,10 +27,10 @@ int read_block(IndexFile& f, std::uint32_t n) {
     if (int rc = check_node_number(f, n); rc != kOk) return rc;
     if (f.st.cached == n) return kOk;
     f.st.cached = 0;
-    if (!(f.use_cache && cache_get(f.cache, n, f.buffer.data()))) {
+    if (!(f.use_cache && cache_get(f.cache, n, f.st.hdr.key_length, f.buffer.data()))) {
         if (int rc = fa_read(f.handle, block_offset(n), f.buffer.data(), kBlockSize); rc != kOk)
             return failed_transfer(rc);
-        if (f.use_cache) cache_put(f.cache, n, f.buffer.data());
+        if (f.use_cache) cache_put(f.cache, n, f.st.hdr.key_length, f.buffer.data());
     }
     f.st.cached = static_cast<std::uint16_t>(n);
     return kOk;
@@ -43,7 +43,7 @@ int write_block(IndexFile& f, std::uint32_t n) {
         if (f.use_cache) cache_drop(f.cache, n);
         return failed_transfer(rc);
     }
-    if (f.use_cache) cache_put(f.cache, n, f.buffer.data());
+    if (f.use_cache) cache_put(f.cache, n, f.st.hdr.key_length, f.buffer.data());
     f.st.cached = static_cast<std::uint16_t>(n);
     return kOk;
 }
