@@ -1,5 +1,7 @@
 #include "jobs/disk_job_files.h"
 
+#include <initializer_list>
+
 #include "core/desktop.h"
 #include "core/job_files.h"
 #include "core/keys.h"
@@ -7,6 +9,7 @@
 #include "index/files.h"
 #include "index/operations.h"
 #include "jobs/job_screens.h"
+#include "jobs/messages.h"
 
 namespace jobs {
 
@@ -16,6 +19,19 @@ int jobs_dat() { return core::FileHandle[0][0]; }
 int job_ndx() { return core::FileHandle[0][1]; }
 
 std::string ndx_key(const std::string& code) { return core::padded_text(code, core::job_ndx_key_size); }
+
+// Flushes the job data file and then the given indexes (numbers of the job
+// file set), in that order; the first failure is reported, and the rest are
+// still flushed.
+void flush_job_files(std::initializer_list<int> indexes) {
+    constexpr int kDuplicate = -1;
+    int failed = ndx::FLUSHDAT(jobs_dat(), kDuplicate);
+    for (int i : indexes) {
+        const int status = ndx::FLUSHNDX(core::FileHandle[0][i], kDuplicate);
+        if (failed == 0) failed = status;
+    }
+    if (failed != 0) report_file_error(failed, "JobEdit");
+}
 
 }  // namespace
 
@@ -101,18 +117,13 @@ JobFiles disk_job_files(std::int64_t* requests) {
 void run_general_information() {
     JobFiles files = disk_job_files();
     job_general_information(files);
-    constexpr int kDuplicate = -1;
-    ndx::FLUSHDAT(core::FileHandle[0][0], kDuplicate);
-    ndx::FLUSHNDX(core::FileHandle[0][1], kDuplicate);
-    ndx::FLUSHNDX(core::FileHandle[0][3], kDuplicate);
-    ndx::FLUSHNDX(core::FileHandle[0][2], kDuplicate);
+    flush_job_files({1, 3, 2});  // JobNdx.KTB, JobDate.KTB, JobNos.KTB
 }
 
 void run_costs_estimates() {
     JobFiles files = disk_job_files();
     job_costs_estimates(files);
-    constexpr int kDuplicate = -1;
-    ndx::FLUSHDAT(core::FileHandle[0][0], kDuplicate);
+    flush_job_files({});
 }
 
 std::vector<core::Command> menu_commands() {

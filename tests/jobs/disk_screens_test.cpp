@@ -1,6 +1,7 @@
 // The job screens over the real job files: what they save must reach every
 // index and the history, and leave files that pass the checker.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/config.h"
 #include "core/history_check.h"
@@ -175,6 +176,20 @@ TEST_F(DiskScreensTest, CostsAreWrittenBackWithTheHistoryInStep) {
     ASSERT_EQ(core::read_line("W940010", r), 0);
     EXPECT_EQ(r.bid.raw, 1750 * 10000);
     EXPECT_NE(check_files(), "");
+}
+
+// A flush that cannot write a header after the screen is reported, not lost.
+TEST_F(DiskScreensTest, AFailedFlushIsReported) {
+    int key_length = 0, handle = -1;
+    std::int32_t keys = 0;
+    ASSERT_EQ(ndx::NDXINFO(core::FileHandle[0][2], key_length, keys, handle), 0);
+    // JobNos.KTB's descriptor goes away behind the manager's back.
+    ASSERT_EQ(::close(handle), 0);
+    hl::push_key(kEsc);
+    EXPECT_THROW(jobs::run_general_information(), hl::ScriptExhausted);
+    const std::string shown = hl::screen_text();
+    EXPECT_NE(shown.find("File error 6"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("occured in JobEdit"), std::string::npos) << shown;
 }
 
 TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
