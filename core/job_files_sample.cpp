@@ -43,9 +43,11 @@ constexpr std::array<const char*, 10> extras = {
     "Work on weekends only", "Architect: Brandt & Cole", "Allowance for site work"};
 constexpr std::array<char, 20> status_mix = {'L', 'P', 'P', 'P', 'N', 'N', 'N', 'N', 'N', 'Y',
                                              'Y', 'Y', 'C', 'C', 'C', 'C', 'C', 'C', 'C', 'P'};
-// The default letter first; 1,000 job numbers per letter and year.
+// The default letter first; job numbers 001 to 999 per letter and year, as
+// the job screen proposes them.
 constexpr std::string_view letters = "WABCDEFGHIJKLMNOPQRSTUVXYZ";
-constexpr std::int64_t numbers_per_year = 1000 * static_cast<std::int64_t>(letters.size());
+constexpr std::int64_t numbers_per_letter = 999;
+constexpr std::int64_t numbers_per_year = numbers_per_letter * static_cast<std::int64_t>(letters.size());
 
 ui::Money cents(std::int64_t c) { return ui::Money{c * 100}; }
 
@@ -121,8 +123,8 @@ std::vector<JobRecord> sample_lines(const SampleOptions& options) {
     for (std::int64_t j = 0; j < job_count; ++j) {
         const std::int64_t in_year = j % per_year;
         const auto year = static_cast<int>(options.last_year - years + 1 + j / per_year);
-        const std::string number = letters[static_cast<std::size_t>(in_year / 1000)] + digits(year % 100, 2) +
-                                   digits(in_year % 1000, 3);
+        const std::string number = letters[static_cast<std::size_t>(in_year / numbers_per_letter)] +
+                                   digits(year % 100, 2) + digits(in_year % numbers_per_letter + 1, 3);
         for (JobRecord r : jobs[static_cast<std::size_t>(j)]) {
             r.code.replace(0, 6, number);
             if (r.month > 0) {

@@ -50,8 +50,8 @@ TEST(JobFilesDump, DataAndIndexFilesWithFreedRecordsAndKeysInOrder) {
     ASSERT_TRUE(core::write_sample({400, 1996, 3}, error)) << error;
     ASSERT_EQ(ndx::BTINIT(3, 2), 0);
     ASSERT_EQ(core::open_job_files().status, 0);
-    ASSERT_EQ(core::delete_job("W910000"), 0);
     ASSERT_EQ(core::delete_job("W910010"), 0);
+    ASSERT_EQ(core::delete_job("W910020"), 0);
     core::close_job_files();
     ndx::BTEND();
 
@@ -59,7 +59,7 @@ TEST(JobFilesDump, DataAndIndexFilesWithFreedRecordsAndKeysInOrder) {
     EXPECT_NE(jobs.find("data file: record length 109, live records "), std::string::npos) << jobs.substr(0, 200);
     EXPECT_NE(jobs.find("  1  free, next free 0\n"), std::string::npos) << jobs.substr(0, 400);
     EXPECT_NE(jobs.find("free, next free 1\n"), std::string::npos);
-    EXPECT_NE(jobs.find("\"W910020\" \""), std::string::npos);
+    EXPECT_NE(jobs.find("\"W910030\" \""), std::string::npos);
 
     const std::string months = dump("YTD.KTB", test_support::read_file(dir / "YTD.KTB"));
     EXPECT_NE(months.find("month \" 00 \" Y "), std::string::npos) << months.substr(0, 300);
