@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data_steps.h"
-#include "core/job_files_steps.h"
-#include "core/dispatch.h"
-#include "core/main_loop.h"
+#include "shell/startup_steps.h"
+#include "shell/job_files_steps.h"
+#include "shell/dispatch.h"
+#include "shell/main_loop.h"
 #include "jobs/disk_job_files.h"
 #include "maint/exit_screen.h"
 #include "ui/platform/shared_state.h"

@@ -13,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "core/job_files_check.h"
-#include "core/job_files_dump.h"
-#include "core/job_files_sample.h"
+#include "tools/check.h"
+#include "tools/dump.h"
+#include "tools/sample.h"
 
 namespace {
 

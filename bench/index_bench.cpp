@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "index/files.h"
-#include "index/operations.h"
-#include "index/state.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
+#include "keyfile/manager_state.h"
 
 namespace {
 

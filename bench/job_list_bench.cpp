@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "core/config.h"
-#include "core/job_files.h"
-#include "core/job_files_sample.h"
-#include "index/files.h"
+#include "data/config.h"
+#include "data/job_files.h"
+#include "tools/sample.h"
+#include "keyfile/file_manager.h"
 #include "jobs/disk_job_files.h"
 #include "jobs/find_job.h"
 #include "jobs/list_browser.h"

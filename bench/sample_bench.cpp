@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/job_files_check.h"
-#include "core/job_files_sample.h"
+#include "tools/check.h"
+#include "tools/sample.h"
 
 namespace {
 

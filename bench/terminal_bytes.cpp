@@ -3,15 +3,15 @@
 // under 5 % of the repaint.
 #include <benchmark/benchmark.h>
 
-#include "core/desktop.h"
-#include "core/menus.h"
+#include "shell/desktop.h"
+#include "shell/menus.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/terminal/writer.h"
 #include "ui/platform/video.h"
-#include "ui/pulldown.h"
+#include "ui/widgets/menu_bar.h"
 
 namespace {
 

@@ -1,31 +1,34 @@
-# One static library per source folder. Sources are found by glob so that
-# adding a file needs no edit here; main programs live in app/.
-set(LW_LIBRARIES "")
+# One static library per source folder, named lw_ and the folder's last name
+# (ui/platform is lw_platform). Sources are found by glob so that adding a
+# file needs no edit here; main programs live in app/.
 
-function(lw_library name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  # ui/ holds ui/platform, which is a library of its own.
-  if(dir STREQUAL "ui")
-    list(FILTER srcs EXCLUDE REGEX "/ui/platform/")
-  endif()
-  if(NOT srcs)
-    return()
-  endif()
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  set(deps "")
-  foreach(dep IN LISTS ARGN)
-    if(TARGET ${dep})
-      list(APPEND deps ${dep})
-    else()
-      # A dependency with no sources yet: inherit its dependencies instead.
-      get_property(inherited GLOBAL PROPERTY LW_DEPS_${dep})
-      list(APPEND deps ${inherited})
+function(lw_library_name dir out)
+  get_filename_component(last ${dir} NAME)
+  set(${out} lw_${last} PARENT_SCOPE)
+endfunction()
+
+# Makes the libraries of cmake/layers.txt, each linked to the layers it may
+# include. A folder with no sources yet makes no library.
+function(lw_layers)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt lines REGEX "^[a-z]")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "[ \t]+" ";" words "${line}")
+    list(POP_FRONT words dir)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    if(NOT srcs)
+      continue()
     endif()
+    lw_library_name(${dir} name)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    foreach(below IN LISTS words)
+      lw_library_name(${below} dep)
+      if(TARGET ${dep})
+        target_link_libraries(${name} PUBLIC ${dep})
+      endif()
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY LW_ALL_LIBRARIES ${name})
   endforeach()
-  target_link_libraries(${name} PUBLIC ${deps})
-  set_property(GLOBAL PROPERTY LW_DEPS_${name} ${deps})
-  set_property(GLOBAL APPEND PROPERTY LW_ALL_LIBRARIES ${name})
 endfunction()
 
 # Tests: one executable per folder under tests/, named after the folder.

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "index/checker.h"
-#include "index/files.h"
-#include "index/operations.h"
-#include "index/state.h"
+#include "keyfile/checker.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
+#include "keyfile/manager_state.h"
 
 namespace {
 

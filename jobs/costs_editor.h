@@ -4,7 +4,7 @@
 // alone, or with its history when the contract price changed.
 #include <string>
 
-#include "jobs/job_files.h"
+#include "jobs/job_store.h"
 
 namespace jobs {
 

@@ -3,7 +3,7 @@
 #include "jobs/job_screens.h"
 #include "jobs/messages.h"
 #include "jobs/screen_frames.h"
-#include "ui/fkeys.h"
+#include "ui/widgets/function_key_bar.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/sound.h"
 

@@ -2,12 +2,12 @@
 
 #include <initializer_list>
 
-#include "core/desktop.h"
-#include "core/job_files.h"
-#include "core/keys.h"
-#include "core/program_state.h"
-#include "index/files.h"
-#include "index/operations.h"
+#include "shell/desktop.h"
+#include "data/job_files.h"
+#include "data/job_keys.h"
+#include "shell/program_state.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
 #include "jobs/job_screens.h"
 #include "jobs/messages.h"
 

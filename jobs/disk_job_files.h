@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/dispatch.h"
+#include "shell/dispatch.h"
 
-#include "jobs/job_files.h"
+#include "jobs/job_store.h"
 
 namespace jobs {
 

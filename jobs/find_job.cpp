@@ -1,15 +1,15 @@
 #include "jobs/find_job.h"
 
-#include "core/config.h"
+#include "data/config.h"
 #include "jobs/job_number.h"
 #include "jobs/messages.h"
 #include "jobs/screen_colours.h"
-#include "ui/fkeys.h"
-#include "ui/maskedit.h"
+#include "ui/widgets/function_key_bar.h"
+#include "ui/widgets/masked_field.h"
 #include "ui/platform/clock.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
-#include "ui/platform/window.h"
+#include "ui/widgets/window.h"
 
 namespace jobs {
 

@@ -5,7 +5,7 @@
 #include "jobs/line_editor.h"
 #include "jobs/messages.h"
 #include "jobs/screen_frames.h"
-#include "ui/fkeys.h"
+#include "ui/widgets/function_key_bar.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/sound.h"
 

@@ -4,7 +4,7 @@
 
 #include "jobs/messages.h"
 #include "jobs/screen_colours.h"
-#include "ui/errscn.h"
+#include "ui/widgets/error_screen.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "jobs/job_files.h"
+#include "jobs/job_store.h"
 
 namespace jobs {
 

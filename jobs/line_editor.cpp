@@ -2,22 +2,22 @@
 
 #include <cctype>
 
-#include "core/config.h"
-#include "core/keys.h"
+#include "data/config.h"
+#include "data/job_keys.h"
 #include "jobs/job_number.h"
 #include "jobs/list_line.h"
 #include "jobs/messages.h"
 #include "jobs/screen_colours.h"
-#include "ui/errscn.h"
-#include "ui/fkeys.h"
-#include "ui/getnum.h"
-#include "ui/indate.h"
-#include "ui/maskedit.h"
+#include "ui/widgets/error_screen.h"
+#include "ui/widgets/function_key_bar.h"
+#include "ui/widgets/number_field.h"
+#include "ui/widgets/date_field.h"
+#include "ui/widgets/masked_field.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
-#include "ui/platform/text_util.h"
-#include "ui/platform/window.h"
+#include "base/text.h"
+#include "ui/widgets/window.h"
 
 namespace jobs {
 

@@ -3,8 +3,8 @@
 // place on its list row and saves it through the record operations.
 #include <string>
 
-#include "core/job_record.h"
-#include "jobs/job_files.h"
+#include "data/job_record.h"
+#include "jobs/job_store.h"
 
 namespace jobs {
 

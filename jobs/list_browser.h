@@ -3,7 +3,7 @@
 // rows 8-19 with one highlighted line, moved by the arrow and page keys.
 #include <string>
 
-#include "jobs/job_files.h"
+#include "jobs/job_store.h"
 #include "jobs/list_line.h"
 
 namespace jobs {

@@ -1,7 +1,7 @@
 #include "jobs/list_line.h"
 
-#include "ui/platform/cp437.h"
-#include "ui/print_using.h"
+#include "base/cp437.h"
+#include "base/format_mask.h"
 
 namespace jobs {
 

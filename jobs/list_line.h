@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/job_record.h"
+#include "data/job_record.h"
 
 namespace jobs {
 

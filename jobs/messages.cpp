@@ -1,9 +1,9 @@
 #include "jobs/messages.h"
 
-#include "ui/errscn.h"
-#include "ui/inform.h"
+#include "ui/widgets/error_screen.h"
+#include "ui/widgets/message_box.h"
 #include "ui/platform/clock.h"
-#include "ui/platform/cp437.h"
+#include "base/cp437.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/sound.h"
 

@@ -4,9 +4,9 @@
 
 #include "jobs/list_line.h"
 #include "jobs/screen_colours.h"
-#include "ui/platform/cp437.h"
+#include "base/cp437.h"
 #include "ui/platform/screen.h"
-#include "ui/platform/window.h"
+#include "ui/widgets/window.h"
 
 namespace jobs {
 

@@ -5,7 +5,7 @@
 #include "ui/platform/clock.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/screen.h"
-#include "ui/platform/window.h"
+#include "ui/widgets/window.h"
 
 namespace maint {
 

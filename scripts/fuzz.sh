@@ -14,7 +14,7 @@ cmake --build "$dir" -j "$(nproc)" --target index_fuzz
 corpus="$dir/fuzz-corpus"
 mkdir -p "$corpus"
 # Seeds: each damaged index file with a fresh data file, and the reverse.
-python3 - "$top/tests/index/data" "$corpus" <<'PY'
+python3 - "$top/tests/keyfile/data" "$corpus" <<'PY'
 import os, struct, sys
 src, out = sys.argv[1], sys.argv[2]
 data = b"S" + struct.pack("<H", 20) + b"\0" * 6 + b"\1\0\0" + b"\0" * 20

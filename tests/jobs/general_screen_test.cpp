@@ -1,6 +1,6 @@
-#include "core/keys.h"
+#include "data/job_keys.h"
 #include "jobs/screen_colours.h"
-#include "ui/errscn.h"
+#include "ui/widgets/error_screen.h"
 #include "jobs/job_screens.h"
 #include "screen_fixture.h"
 

@@ -1,10 +1,10 @@
 // The Jobs menu runs the two screens; Costs & Estimates only with lines on file.
 #include <gtest/gtest.h>
 
-#include "core/dispatch.h"
-#include "core/main_loop.h"
-#include "core/menus.h"
-#include "core/program_state.h"
+#include "shell/dispatch.h"
+#include "shell/main_loop.h"
+#include "shell/menus.h"
+#include "shell/program_state.h"
 #include "jobs/disk_job_files.h"
 
 namespace {

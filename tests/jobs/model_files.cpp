@@ -1,6 +1,6 @@
 #include "model_files.h"
 
-#include "core/keys.h"
+#include "data/job_keys.h"
 
 namespace jobs_test {
 

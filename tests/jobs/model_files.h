@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "core/history_record.h"
-#include "jobs/job_files.h"
+#include "data/history_record.h"
+#include "jobs/job_store.h"
 
 namespace jobs_test {
 

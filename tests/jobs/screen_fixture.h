@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/config.h"
+#include "data/config.h"
 #include "jobs/job_screens.h"
 #include "model_files.h"
 #include "ui/platform/colour.h"

@@ -8,10 +8,13 @@ namespace {
 const Backend* g_backend = nullptr;
 }
 
-void install_backend(const Backend& b) { g_backend = &b; }
+void install_backend(const Backend& b) {
+    g_backend = &b;
+    dos::set_wall_clock_source(b.wall_clock);
+}
 
 const Backend& backend() {
-    if (!g_backend) g_backend = &headless::backend();
+    if (!g_backend) install_backend(headless::backend());
     return *g_backend;
 }
 

@@ -4,14 +4,11 @@
 // is a plain record of procedures; the one installed serves every call.
 #include <cstdint>
 
+#include "os/wall_clock.h"
+
 namespace platform {
 
-struct WallClock {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    std::int64_t us_since_midnight = 0;
-};
+using dos::WallClock;
 
 enum class SoundKind { tone, bell };
 
@@ -47,6 +44,7 @@ struct Backend {
     void (*resume)();
 };
 
+// Also makes the backend's wall clock the one every layer reads.
 void install_backend(const Backend& b);
 // The installed backend; the headless one until another is installed.
 const Backend& backend();

@@ -22,11 +22,6 @@ std::int32_t bios_ticks() {
 
 double time_of_day() { return wall().us_since_midnight / 1e6; }
 
-Date today() {
-    WallClock w = wall();
-    return Date{w.month, w.day, w.year};
-}
-
 // Counted on the monotonic clock, so a wait across midnight ends on time.
 void DELAY(float seconds) {
     if (!(seconds > 0)) return;

@@ -3,6 +3,8 @@
 // DELAY, and waits counted in ticks of the PC's interval timer (1,193,182 Hz).
 #include <cstdint>
 
+#include "os/wall_clock.h"
+
 namespace platform {
 
 inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;  // about 18.2
@@ -15,12 +17,8 @@ std::int32_t bios_ticks();
 // Seconds since midnight.
 double time_of_day();
 
-struct Date {
-    int month = 0;
-    int day = 0;
-    int year = 0;
-};
-Date today();
+using dos::Date;
+using dos::today;
 
 // Returns after that many seconds (input arriving meanwhile is queued).
 void DELAY(float seconds);

@@ -3,7 +3,7 @@
 #include <deque>
 #include <variant>
 
-#include "ui/platform/cp437.h"
+#include "base/cp437.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/mouse.h"

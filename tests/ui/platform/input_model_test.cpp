@@ -7,7 +7,7 @@
 #include "ui/platform/keys.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/shared_state.h"
-#include "ui/platform/waitkey.h"
+#include "ui/platform/wait_for_key.h"
 
 namespace {
 

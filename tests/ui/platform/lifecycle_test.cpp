@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/platform/emergency.h"
+#include "os/emergency.h"
 #include "ui/platform/headless.h"
-#include "ui/platform/outside.h"
+#include "ui/platform/outside_program.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/platform/terminal/glyphs.h"
 
-#include "ui/platform/cp437.h"
+#include "base/cp437.h"
 
 namespace platform::terminal {
 

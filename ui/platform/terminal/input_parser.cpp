@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "ui/platform/cp437.h"
+#include "base/cp437.h"
 #include "ui/platform/keys.h"
 
 namespace platform::terminal {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ui/platform/backend.h"
-#include "ui/platform/emergency.h"
+#include "os/emergency.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/terminal/input_parser.h"
@@ -232,17 +232,6 @@ void sleep_until(std::int64_t deadline_us) {
     while (monotonic_us() < deadline_us) wait_input(deadline_us);
 }
 
-void wall_clock(WallClock& out) {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    localtime_r(&ts.tv_sec, &local);
-    out.year = local.tm_year + 1900;
-    out.month = local.tm_mon + 1;
-    out.day = local.tm_mday;
-    out.us_since_midnight =
-        ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1'000'000 + ts.tv_nsec / 1000;
-}
 
 void sound(const Sound& s) {
     bool audible = s.kind == SoundKind::bell || (s.frequency_hz >= 20 && s.frequency_hz <= 20000);
@@ -272,7 +261,7 @@ void resume() {
     take_terminal();
 }
 
-const Backend kBackend{present, wait_input,      sleep_until, monotonic_us, wall_clock, sound,
+const Backend kBackend{present, wait_input,      sleep_until, monotonic_us, dos::read_system_clock, sound,
                        adapter, mouse_available, stop_mouse,  suspend,      resume};
 
 void on_terminate() {

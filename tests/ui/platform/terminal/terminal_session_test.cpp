@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ui/platform/backend.h"
-#include "ui/platform/outside.h"
+#include "ui/platform/outside_program.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/terminal/terminal_backend.h"
 

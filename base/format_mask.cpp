@@ -1,0 +1,162 @@
+#include "base/format_mask.h"
+
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+
+struct NumberField {
+    int left = 0;        // positions left of the point, "$$" included
+    bool comma = false;
+    bool dollar = false;
+    bool point = false;
+    int decimals = 0;
+};
+
+bool is_digit_field_start(std::string_view mask, std::size_t i) {
+    const char c = mask[i];
+    if (c == '#') {
+        return true;
+    }
+    if (c == '.' && i + 1 < mask.size() && mask[i + 1] == '#') {
+        return true;
+    }
+    return c == '$' && i + 1 < mask.size() && mask[i + 1] == '$';
+}
+
+// Reads the number field that starts at i; i ends just past it.
+NumberField read_number_field(std::string_view mask, std::size_t& i) {
+    NumberField f;
+    if (mask[i] == '$') {
+        f.dollar = true;
+        f.left = 2;
+        i += 2;
+    }
+    for (; i < mask.size(); ++i) {
+        if (mask[i] == '#') {
+            ++f.left;
+        } else if (mask[i] == ',' && i + 1 < mask.size() &&
+                   (mask[i + 1] == '#' || mask[i + 1] == ',' || mask[i + 1] == '.')) {
+            f.comma = true;
+            ++f.left;
+        } else {
+            break;
+        }
+    }
+    if (i < mask.size() && mask[i] == '.') {
+        f.point = true;
+        for (++i; i < mask.size() && mask[i] == '#'; ++i) {
+            ++f.decimals;
+        }
+    }
+    return f;
+}
+
+std::string group_by_three(const std::string& digits) {
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string format_number(const NumberField& f, const DecimalDigits& d) {
+    const std::string prefix = std::string(d.negative ? "-" : "") + (f.dollar ? "$" : "");
+    std::string whole = f.comma ? group_by_three(d.int_digits) : d.int_digits;
+    // A zero whole part shows as "0" where there is room for it.
+    if (whole.empty() && (!f.point || static_cast<int>(prefix.size()) + 1 <= f.left)) {
+        whole = "0";
+    }
+    std::string left = prefix + whole;
+    std::string right = f.point ? "." + d.frac_digits : "";
+    if (static_cast<int>(left.size()) > f.left) {
+        return "%" + left + right;
+    }
+    return std::string(static_cast<std::size_t>(f.left) - left.size(), ' ') + left + right;
+}
+
+std::string format_value_number(const NumberField& f, const UsingValue& value) {
+    if (const auto* m = std::get_if<Money>(&value.v)) {
+        return format_number(f, decimal_digits(*m, f.decimals));
+    }
+    if (const auto* d = std::get_if<double>(&value.v)) {
+        return format_number(f, decimal_digits(*d, f.decimals));
+    }
+    throw std::invalid_argument("text value for a number field");
+}
+
+const std::string& text_of(const UsingValue& value) {
+    if (const auto* s = std::get_if<std::string>(&value.v)) {
+        return *s;
+    }
+    throw std::invalid_argument("number value for a text field");
+}
+
+// The width of a "\  \" field starting at i, or 0 when there is none.
+std::size_t text_field_width(std::string_view mask, std::size_t i) {
+    if (mask[i] != '\\') {
+        return 0;
+    }
+    std::size_t j = i + 1;
+    while (j < mask.size() && mask[j] == ' ') {
+        ++j;
+    }
+    return j < mask.size() && mask[j] == '\\' ? j - i + 1 : 0;
+}
+
+bool mask_has_field(std::string_view mask) {
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] == '&' || is_digit_field_start(mask, i) || text_field_width(mask, i) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string print_using(std::string_view mask, const std::vector<UsingValue>& values) {
+    if (!values.empty() && !mask_has_field(mask)) {
+        throw std::invalid_argument("format mask without fields: " + std::string(mask));
+    }
+    std::string out;
+    std::size_t next = 0;
+    std::size_t i = 0;
+    for (;;) {
+        if (i == mask.size()) {
+            if (next == 0 || next >= values.size()) {
+                break;
+            }
+            i = 0;
+        }
+        const bool is_field =
+            mask[i] == '&' || is_digit_field_start(mask, i) || text_field_width(mask, i) > 0;
+        if (!is_field) {
+            out += mask[i++];
+            continue;
+        }
+        if (next >= values.size()) {
+            break;
+        }
+        const UsingValue& value = values[next++];
+        if (mask[i] == '&') {
+            out += text_of(value);
+            ++i;
+        } else if (const std::size_t width = text_field_width(mask, i); width > 0) {
+            std::string text = text_of(value);
+            text.resize(width, ' ');
+            out += text;
+            i += width;
+        } else {
+            const NumberField f = read_number_field(mask, i);
+            out += format_value_number(f, value);
+        }
+    }
+    return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,44 @@
+#pragma once
+// Format masks (PRINT USING pictures). In a mask:
+//   "#"            one digit position; numbers are right-aligned, leading
+//                  positions blank
+//   ","            left of the point inside a number field: digits grouped by
+//                  three with commas; counts as one more position
+//   "."            inside a number field: the decimal point; the "#" after it
+//                  give the decimals, the value is rounded to them
+//   "$$"           at the start of a number field: "$" directly left of the
+//                  first digit; the two characters add one digit position
+//   "&"            a whole text value
+//   "\" n blanks "\"  a text value cut or blank-padded to n + 2 characters
+// Every other character (including "%") is copied as it stands. A negative
+// number has its minus sign directly left of its first digit (and of the
+// "$"). A number too long for its field is written in full after a "%".
+// Values fill the fields from left to right; output stops at the first field
+// that has no value left, and the mask starts over when values remain after
+// its last field. Halfway values round away from zero (see ui/money.h).
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/money.h"
+
+namespace ui {
+
+struct UsingValue {
+    std::variant<double, Money, std::string> v;
+    UsingValue(double d) : v(d) {}
+    UsingValue(int i) : v(static_cast<double>(i)) {}
+    UsingValue(long i) : v(static_cast<double>(i)) {}
+    UsingValue(long long i) : v(static_cast<double>(i)) {}
+    UsingValue(Money m) : v(m) {}
+    UsingValue(std::string s) : v(std::move(s)) {}
+    UsingValue(const char* s) : v(std::string(s)) {}
+};
+
+// Throws std::invalid_argument when a value's kind does not suit its field
+// (text in a number field or the reverse), or when values are given to a
+// mask without fields: both are faults of the calling code.
+std::string print_using(std::string_view mask, const std::vector<UsingValue>& values);
+
+}  // namespace ui

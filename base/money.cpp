@@ -1,0 +1,219 @@
+#include "base/money.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+
+// Rounds sign/digits/point (point = digits before the decimal point, may lie
+// outside the digit string) to `decimals` decimals, halfway away from zero.
+DecimalDigits round_digits(bool negative, const std::string& digits, int point, int decimals) {
+    std::string int_part;
+    std::string frac;
+    if (point <= 0) {
+        frac = std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else if (static_cast<std::size_t>(point) >= digits.size()) {
+        int_part = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+    } else {
+        int_part = digits.substr(0, static_cast<std::size_t>(point));
+        frac = digits.substr(static_cast<std::size_t>(point));
+    }
+    const auto want = static_cast<std::size_t>(decimals);
+    bool round_up = frac.size() > want && frac[want] >= '5';
+    frac.resize(want, '0');
+    std::string all = int_part + frac;
+    if (round_up) {
+        std::size_t i = all.size();
+        while (i > 0 && all[i - 1] == '9') {
+            all[--i] = '0';
+        }
+        if (i == 0) {
+            all.insert(all.begin(), '1');
+        } else {
+            ++all[i - 1];
+        }
+    }
+    DecimalDigits out;
+    out.frac_digits = all.substr(all.size() - want);
+    out.int_digits = all.substr(0, all.size() - want);
+    const auto first = out.int_digits.find_first_not_of('0');
+    out.int_digits.erase(0, first == std::string::npos ? out.int_digits.size() : first);
+    const bool zero = out.int_digits.empty() && out.frac_digits.find_first_not_of('0') == std::string::npos;
+    out.negative = negative && !zero;
+    return out;
+}
+
+void check_decimals(int decimals) {
+    if (decimals < 0 || decimals > 30) {
+        throw std::invalid_argument("decimal count out of range: " + std::to_string(decimals));
+    }
+}
+
+}  // namespace
+
+DecimalDigits decimal_digits(Money m, int decimals) {
+    check_decimals(decimals);
+    const bool negative = m.raw < 0;
+    // Through unsigned so that the most negative value has a magnitude too.
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(m.raw) : static_cast<std::uint64_t>(m.raw);
+    const std::string digits = std::to_string(magnitude);
+    return round_digits(negative, digits, static_cast<int>(digits.size()) - 4, decimals);
+}
+
+DecimalDigits decimal_digits(double value, int decimals) {
+    check_decimals(decimals);
+    if (!std::isfinite(value)) {
+        throw std::invalid_argument("not a finite number");
+    }
+    // 15 significant digits: what the double was written as, without the
+    // binary representation's tail.
+    // to_chars, unlike printf, never writes the locale's decimal comma.
+    char buf[40];
+    const auto end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14).ptr;
+    *end = '\0';
+    std::string digits;
+    const char* p = buf;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') {
+            digits += *p;
+        }
+    }
+    const int exponent = std::atoi(p + 1);
+    if (digits.find_first_not_of('0') == std::string::npos) {
+        return round_digits(false, "0", 1, decimals);
+    }
+    return round_digits(std::signbit(value), digits, exponent + 1, decimals);
+}
+
+std::optional<Money> money_add(Money a, Money b) {
+    Money r;
+    if (__builtin_add_overflow(a.raw, b.raw, &r.raw)) {
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::optional<Money> money_sub(Money a, Money b) {
+    Money r;
+    if (__builtin_sub_overflow(a.raw, b.raw, &r.raw)) {
+        return std::nullopt;
+    }
+    return r;
+}
+
+bool money_accumulate(Money& total, Money b) {
+    const auto sum = money_add(total, b);
+    if (!sum) {
+        return false;
+    }
+    total = *sum;
+    return true;
+}
+
+std::optional<Money> money_from_double(double value) {
+    // Well past the largest money value (about 9.2e14 units); keeps the digit
+    // strings short.
+    if (!std::isfinite(value) || std::fabs(value) > 1e16) {
+        return std::nullopt;
+    }
+    const DecimalDigits d = decimal_digits(value, 4);
+    const std::string all = d.int_digits + d.frac_digits;
+    std::uint64_t magnitude = 0;
+    for (const char c : all) {
+        if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
+            __builtin_add_overflow(magnitude, static_cast<std::uint64_t>(c - '0'), &magnitude)) {
+            return std::nullopt;
+        }
+    }
+    constexpr std::uint64_t max_positive = static_cast<std::uint64_t>(INT64_MAX);
+    if (magnitude > max_positive + (d.negative ? 1 : 0)) {
+        return std::nullopt;
+    }
+    Money m;
+    m.raw = d.negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    return m;
+}
+
+double money_to_double(Money m) {
+    return static_cast<double>(m.raw) / static_cast<double>(money_scale);
+}
+
+std::optional<Money> money_times(Money m, double factor) {
+    return money_from_double(money_to_double(m) * factor);
+}
+
+std::optional<double> money_share(Money part, Money whole) {
+    if (whole.raw == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(part.raw) / static_cast<double>(whole.raw);
+}
+
+std::string money_text(Money m, int decimals) {
+    if (decimals < 0 || decimals > 4) {
+        throw std::invalid_argument("money has at most 4 decimals");
+    }
+    const DecimalDigits d = decimal_digits(m, decimals);
+    std::string out = d.negative ? "-" : "";
+    out += d.int_digits.empty() ? "0" : d.int_digits;
+    if (decimals > 0) {
+        out += '.' + d.frac_digits;
+    }
+    return out;
+}
+
+std::optional<Money> money_parse(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string clean;
+    std::size_t i = 0;
+    if (text[0] == '-') {
+        clean += '-';
+        ++i;
+    }
+    // Digits with commas only between groups of three, as a mask writes them.
+    std::size_t group = 0;
+    bool seen_comma = false;
+    bool any_digit = false;
+    for (; i < text.size() && text[i] != '.'; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            clean += c;
+            ++group;
+            any_digit = true;
+        } else if (c == ',' && (seen_comma ? group == 3 : group >= 1 && group <= 3)) {
+            seen_comma = true;
+            group = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (seen_comma && group != 3) {
+        return std::nullopt;
+    }
+    if (i < text.size()) {
+        clean += '.';
+        for (++i; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return std::nullopt;
+            }
+            clean += text[i];
+            any_digit = true;
+        }
+    }
+    if (!any_digit) {
+        return std::nullopt;
+    }
+    double value = 0;
+    std::from_chars(clean.data(), clean.data() + clean.size(), value);
+    return money_from_double(value);
+}
+
+}  // namespace ui

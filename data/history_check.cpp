@@ -1,0 +1,63 @@
+#include "data/history_check.h"
+
+#include "data/job_keys.h"
+
+namespace core {
+
+namespace {
+
+std::string describe(const StatusTotal& t) {
+    return std::to_string(t.count) + " job(s), " + ui::money_text(t.amount, 2);
+}
+
+}  // namespace
+
+std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
+                                                      std::vector<std::string>& problems) {
+    std::map<std::string, HistoryRecord> out;
+    for (const JobRecord& r : lines) {
+        const Posting p = line_posting(r);
+        if (!counts_in_history(p.status)) {
+            continue;
+        }
+        const std::string key = padded_text(p.month_key, month_key_size);
+        auto [it, added] = out.try_emplace(key, empty_history(key));
+        if (!apply_posting(it->second, p)) {
+            problems.push_back("month \"" + key + "\": the totals of the job lines overflow at line " + JobCode(r));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> compare_history(const std::map<std::string, HistoryRecord>& expected,
+                                         const std::vector<HistoryRecord>& stored) {
+    std::vector<std::string> out;
+    std::map<std::string, const HistoryRecord*> seen;
+    for (const HistoryRecord& h : stored) {
+        if (!seen.emplace(h.month_key, &h).second) {
+            out.push_back("YTD.KTB: month \"" + h.month_key + "\" is stored twice");
+        }
+    }
+    for (const auto& [key, want] : expected) {
+        const auto it = seen.find(key);
+        if (it == seen.end()) {
+            out.push_back("YTD.KTB: month \"" + key + "\" is missing");
+            continue;
+        }
+        for (std::size_t i = 0; i < history_statuses.size(); ++i) {
+            const StatusTotal& have = it->second->totals[i];
+            if (have != want.totals[i]) {
+                out.push_back("YTD.KTB: month \"" + key + "\" status " + history_statuses[i] + " holds " +
+                              describe(have) + ", the job lines give " + describe(want.totals[i]));
+            }
+        }
+    }
+    for (const auto& [key, have] : seen) {
+        if (!expected.contains(key) && !is_all_zero(*have)) {
+            out.push_back("YTD.KTB: month \"" + key + "\" holds totals but no job line is posted there");
+        }
+    }
+    return out;
+}
+
+}  // namespace core

@@ -1,0 +1,22 @@
+#pragma once
+// The history as the job lines give it, and its comparison with YTD.KTB.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/history_record.h"
+#include "data/job_record.h"
+
+namespace core {
+
+// Month key (blank-padded to 4) -> record, summed by the one history rule.
+// A total that overflows is reported in problems.
+std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
+                                                      std::vector<std::string>& problems);
+
+// One message per difference. A stored all-zero month that no line needs is
+// no difference: changing an "L" line creates one.
+std::vector<std::string> compare_history(const std::map<std::string, HistoryRecord>& expected,
+                                         const std::vector<HistoryRecord>& stored);
+
+}  // namespace core

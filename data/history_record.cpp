@@ -1,0 +1,114 @@
+#include "data/history_record.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "data/record_bytes.h"
+#include "data/job_keys.h"
+
+namespace core {
+
+static_assert(36 + 8 == history_record_size);
+
+namespace {
+
+std::size_t status_index(char status) {
+    for (std::size_t i = 0; i < history_statuses.size(); ++i) {
+        if (history_statuses[i] == status) {
+            return i;
+        }
+    }
+    return history_statuses.size();
+}
+
+}  // namespace
+
+std::string encode_history(const HistoryRecord& r) {
+    std::string b(history_record_size, '\0');
+    put_text(b, 0, month_key_size, r.month_key);
+    for (std::size_t i = 0; i < r.totals.size(); ++i) {
+        put_i16(b, 4 + 10 * i, r.totals[i].count);
+        put_i64(b, 6 + 10 * i, r.totals[i].amount.raw);
+    }
+    return b;
+}
+
+HistoryRecord decode_history(std::string_view b) {
+    if (b.size() != history_record_size) {
+        throw std::invalid_argument("a history record is 44 bytes, not " + std::to_string(b.size()));
+    }
+    HistoryRecord r;
+    r.month_key = get_text(b, 0, month_key_size);
+    for (std::size_t i = 0; i < r.totals.size(); ++i) {
+        r.totals[i].count = get_i16(b, 4 + 10 * i);
+        r.totals[i].amount.raw = get_i64(b, 6 + 10 * i);
+    }
+    return r;
+}
+
+HistoryRecord empty_history(const std::string& month_key) {
+    HistoryRecord r;
+    r.month_key = padded_text(month_key, month_key_size);
+    return r;
+}
+
+bool is_all_zero(const HistoryRecord& r) {
+    for (const auto& t : r.totals) {
+        if (t.count != 0 || t.amount.raw != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool counts_in_history(char status) {
+    return status_index(status) < history_statuses.size();
+}
+
+std::string posting_month_key(const JobRecord& r) {
+    if (r.month <= 0 || r.year <= 0) {
+        return MonthKey(0, 0);
+    }
+    return MonthKey(r.year, r.month);
+}
+
+Posting line_posting(const JobRecord& r) {
+    Posting p;
+    p.month_key = posting_month_key(r);
+    p.status = r.status;
+    if (counts_in_history(r.status)) {
+        p.amount = r.bid;
+        p.count = line_number(r) == 0 ? 1 : 0;
+    }
+    return p;
+}
+
+std::optional<Posting> reversed(const Posting& p) {
+    const auto amount = ui::money_sub(ui::Money{}, p.amount);
+    if (!amount) {
+        return std::nullopt;
+    }
+    Posting out = p;
+    out.amount = *amount;
+    out.count = -p.count;
+    return out;
+}
+
+bool apply_posting(HistoryRecord& r, const Posting& p) {
+    const std::size_t i = status_index(p.status);
+    if (i == history_statuses.size()) {
+        return true;
+    }
+    StatusTotal& t = r.totals[i];
+    const auto amount = ui::money_add(t.amount, p.amount);
+    const int count = t.count + p.count;
+    if (!amount || count < std::numeric_limits<std::int16_t>::min() ||
+        count > std::numeric_limits<std::int16_t>::max()) {
+        return false;
+    }
+    t.amount = *amount;
+    t.count = static_cast<std::int16_t>(count);
+    return true;
+}
+
+}  // namespace core

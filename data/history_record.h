@@ -1,0 +1,73 @@
+#pragma once
+// A month of bid history, one 44-byte record of YTD.KTB, little-endian:
+//
+//   off  width  field
+//     0    4    month key, blank-padded
+//     4    2    count, status "Y"      6  8  bid total, status "Y"
+//    14    2    count, status "N"     16  8  bid total, status "N"
+//    24    2    count, status "P"     26  8  bid total, status "P"
+//    34    2    count, status "C"     36  8  bid total, status "C"
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/job_record.h"
+#include "base/money.h"
+
+namespace core {
+
+inline constexpr std::size_t history_record_size = 44;
+
+struct StatusTotal {
+    std::int16_t count = 0;
+    ui::Money amount;
+    bool operator==(const StatusTotal&) const = default;
+};
+
+// The four counted statuses in record order.
+inline constexpr std::array<char, 4> history_statuses = {'Y', 'N', 'P', 'C'};
+
+struct HistoryRecord {
+    std::string month_key = std::string(4, ' ');
+    std::array<StatusTotal, 4> totals{};  // in history_statuses order
+
+    bool operator==(const HistoryRecord&) const = default;
+};
+
+std::string encode_history(const HistoryRecord& r);
+// bytes must be a whole record.
+HistoryRecord decode_history(std::string_view bytes);
+
+// A new month's record: the key blank-padded, everything else 0.
+HistoryRecord empty_history(const std::string& month_key);
+bool is_all_zero(const HistoryRecord& r);
+
+// What one posting adds to a month: an amount and a count under a status.
+struct Posting {
+    std::string month_key;
+    char status = ' ';
+    ui::Money amount;
+    int count = 0;
+};
+
+// The one history rule for adding, changing, deleting and rebuilding: a line
+// with status "P", "N", "Y" or "C" contributes its bid amount, and a count of
+// 1 for line 0 (0 for other lines), under its month key; a line without a
+// date (month or year 0) under " 00". Every other line contributes nothing
+// (its posting carries zeros, and only creates its month's record).
+Posting line_posting(const JobRecord& r);
+bool counts_in_history(char status);
+// The month key a line is posted under.
+std::string posting_month_key(const JobRecord& r);
+
+// The same posting with amount and count reversed; nullopt on overflow.
+std::optional<Posting> reversed(const Posting& p);
+
+// Adds a posting into a record; false (record unchanged) when a count or a
+// total would overflow.
+bool apply_posting(HistoryRecord& r, const Posting& p);
+
+}  // namespace core

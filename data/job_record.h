@@ -1,0 +1,57 @@
+#pragma once
+// A job line, one 109-byte record of Jobs.KTB, little-endian:
+//
+//   off  width  field
+//     0    7    job code: letter, two-digit year, three-digit number, line digit
+//     7   39    description, blank-padded
+//    46    1    status "L", "P", "N", "Y", "C", or blank on continuation lines
+//    47    8    bid amount (also the contract price), money
+//    55    2    date: month 1-12, 0 = no date
+//    57    2    date: day
+//    59    2    date: four-digit year, 0 = no date
+//    61    8    estimated cost, money
+//    69    8    amount billed to date
+//    77    8    total costs to date
+//    85    8    payments to date
+//    93    8    estimated cost to complete
+//   101    8    estimated gross profit
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/money.h"
+
+namespace core {
+
+inline constexpr std::size_t job_record_size = 109;
+inline constexpr std::size_t job_code_size = 7;
+inline constexpr std::size_t description_size = 39;
+
+struct JobRecord {
+    std::string code = std::string(job_code_size, ' ');
+    std::string description = std::string(description_size, ' ');
+    char status = ' ';
+    ui::Money bid;
+    std::int16_t month = 0;
+    std::int16_t day = 0;
+    std::int16_t year = 0;
+    ui::Money estimated_cost;
+    ui::Money billed;
+    ui::Money costs;
+    ui::Money payments;
+    ui::Money cost_to_complete;
+    ui::Money gross_profit;
+
+    bool operator==(const JobRecord&) const = default;
+};
+
+// Text fields are cut or blank-padded to their widths.
+std::string encode_job(const JobRecord& r);
+// bytes must be a whole record.
+JobRecord decode_job(std::string_view bytes);
+
+// The line digit, 0-9, of a record's job code; -1 when it is not a digit.
+int line_number(const JobRecord& r);
+
+}  // namespace core

@@ -1,0 +1,78 @@
+#include "data/settings.h"
+
+#include <filesystem>
+
+#include "os/drives.h"
+#include "os/file_services.h"
+#include "os/host_paths.h"
+#include "os/name_match.h"
+#include "os/user_dirs.h"
+
+namespace platform {
+namespace {
+
+Settings make_defaults() {
+    Settings s;
+    s.floppy[0] = FloppySetting{dos::default_floppy_dir(), true};
+    for (std::size_t i = 0; i < s.lpt.size(); ++i)
+        s.lpt[i] = PrinterDestination{PrinterKind::kQueue, "LPT" + std::to_string(i + 1)};
+    return s;
+}
+
+// The data directory's copy is found in any case, as DOS would find it.
+std::string find_settings_file() {
+    std::string local;
+    if (dos::resolve_path(kSettingsFileName, local) == dos::kOk && dos::is_regular_file(local)) return local;
+    std::string config = user_config_dir();
+    if (config.empty()) return {};
+    std::string user = (std::filesystem::path(config) / "ledgerwick" / kSettingsFileName).string();
+    return dos::is_regular_file(user) ? user : std::string();
+}
+
+void replace_all(std::string& word, std::string_view from, const std::string& to) {
+    for (std::size_t pos = word.find(from); pos != std::string::npos; pos = word.find(from, pos + to.size()))
+        word.replace(pos, from.size(), to);
+}
+
+}  // namespace
+
+Settings& settings() {
+    static Settings s = make_defaults();
+    return s;
+}
+
+void reset_settings() {
+    settings() = make_defaults();
+    apply_drive_settings(settings());
+}
+
+std::vector<std::string> load_settings() {
+    reset_settings();
+    std::vector<std::string> problems;
+    std::string path = find_settings_file();
+    if (!path.empty()) {
+        problems = read_settings_file(path, settings());
+        settings().source = path;
+    }
+    apply_drive_settings(settings());
+    return problems;
+}
+
+void apply_drive_settings(const Settings& s) {
+    for (std::size_t i = 0; i < s.floppy.size(); ++i)
+        dos::drive_table().drives[i] = dos::Drive{s.floppy[i].host_dir, s.floppy[i].is_default};
+}
+
+std::vector<std::string> formatter_command(const Settings& s, char drive) {
+    std::vector<std::string> argv = s.formatter;
+    char letter = dos::fold_case(drive);
+    std::string dir;
+    if (letter >= 'A' && letter <= 'Z') dir = dos::drive_table().drives[letter - 'A'].host_dir;
+    for (std::string& word : argv) {
+        replace_all(word, "{drive}", std::string(1, letter) + ":");
+        replace_all(word, "{dir}", dir);
+    }
+    return argv;
+}
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+#include "keyfile/engine_request.h"
+
+#include <cstring>
+
+#include "base/status.h"
+#include "keyfile/node_transfer.h"
+#include "keyfile/tree.h"
+
+namespace ndx {
+namespace {
+
+bool tests_empty(int code) { return (code >= 1 && code <= 3) || code >= 8; }
+bool reads_record(int code) { return code >= 1 && code <= 3; }
+
+// After a find or step lands on an entry: hand out its key and record.
+int take_entry(Request& r, bool copy_key) {
+    IndexFile& f = *r.f;
+    const int k = f.st.hdr.key_length;
+    const std::uint8_t* b = f.buffer.data();
+    if (copy_key) std::memcpy(manager().key.data(), b + key_offset(f.st.slot, entry_width(k)), k);
+    std::uint32_t record = entry_record(b, f.st.slot, k);
+    if (r.d == nullptr) {
+        manager().request_record = record;
+        return kOk;
+    }
+    r.d->hdr.current = record;
+    return read_record(*r.d, record);
+}
+
+int rewrite(DataFile& d) {
+    if (d.hdr.current == 0) return kNoCurrentRecord;
+    return write_record(d, d.hdr.current);
+}
+
+int dispatch(Request& r) {
+    IndexState* st = r.f ? &r.f->st : nullptr;
+    if (r.code == kReqPrev || r.code == kReqPrevNumber) st->between = 0;
+    if (tests_empty(r.code) && st->hdr.entry_count == 1) {
+        if (r.code <= 3 || r.code >= 10) reset_position(*st);
+        return kEmptyIndex;
+    }
+    int rc = kOk;
+    switch (r.code) {
+        case kReqReset:
+            reset_position(*st);
+            return kOk;
+        case kReqFind:
+        case kReqFindNumber:
+            rc = descend_to(*r.f, manager().key.data());
+            return rc == kOk ? take_entry(r, false) : rc;
+        case kReqNext:
+        case kReqNextNumber:
+            rc = step_next(*r.f);
+            return rc == kOk ? take_entry(r, true) : rc;
+        case kReqPrev:
+        case kReqPrevNumber:
+            if (st->node == 0) return kTopOfIndex;
+            rc = step_prev(*r.f);
+            return rc == kOk ? take_entry(r, true) : rc;
+        case kReqAddRecord:
+        case kReqAddKey:
+        case kReqAddKeyRecord:
+            return insert_key(r);
+        case kReqRewrite:
+            return rewrite(*r.d);
+        default:
+            return delete_key(r);
+    }
+}
+
+}  // namespace
+
+int run_request(int code, int index_no, int data_no) {
+    if (code < 0 || code > 12) return kBadRequest;
+    Manager& m = manager();
+    Request r;
+    r.code = code;
+    r.f = index_no >= 0 ? &m.ndx[index_no] : nullptr;
+    r.d = data_no >= 0 ? &m.dat[data_no] : nullptr;
+    // The request works on the headers in place; a failed transfer puts the
+    // saved copies back, so the headers keep their state from before it.
+    IndexState saved_index;
+    DataHeader saved_data;
+    if (r.f) saved_index = r.f->st;
+    if (r.d) saved_data = r.d->hdr;
+    m.abandoned = false;
+    int rc = dispatch(r);
+    if (m.abandoned) {
+        if (r.f) {
+            r.f->st = saved_index;
+            r.f->st.cached = 0;
+        }
+        if (r.d) r.d->hdr = saved_data;
+        return rc;
+    }
+    if (reads_record(code) && rc != kOk) r.d->hdr.current = 0;
+    return rc;
+}
+
+}  // namespace ndx

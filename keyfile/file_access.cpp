@@ -1,0 +1,54 @@
+#include "keyfile/file_access.h"
+
+#include <sys/stat.h>
+
+#include "base/status.h"
+#include "os/file_services.h"
+
+namespace ndx {
+namespace {
+
+struct GrowthLimit {
+    bool active = false;
+    std::uint64_t left = 0;
+};
+GrowthLimit growth_limit;
+
+// Charges the growth of one write against the test limit; false when it does not fit.
+bool growth_fits(int handle, std::uint64_t end) {
+    struct stat st{};
+    if (fstat(handle, &st) != 0) return true;  // the write itself reports the fault
+    auto size = static_cast<std::uint64_t>(st.st_size);
+    std::uint64_t growth = end > size ? end - size : 0;
+    if (growth > growth_limit.left) return false;
+    growth_limit.left -= growth;
+    return true;
+}
+
+}  // namespace
+
+int fa_create_new(std::string_view name) {
+    if (name.empty()) return kEmptyName;
+    return platform::dos::create_new(name);
+}
+
+int fa_open(std::string_view name, int mode, int& handle, std::uint64_t& size) {
+    if (name.empty()) return kEmptyName;
+    return platform::dos::open_file(name, mode, handle, size);
+}
+
+int fa_read(int handle, std::uint64_t pos, void* buf, std::size_t n) {
+    return platform::dos::read_at(handle, pos, buf, n);
+}
+
+int fa_write(int handle, std::uint64_t pos, const void* buf, std::size_t n) {
+    if (growth_limit.active && !growth_fits(handle, pos + n)) return kShortTransfer;
+    return platform::dos::write_at(handle, pos, buf, n);
+}
+
+int fa_close(int handle) { return platform::dos::close_file(handle); }
+
+void fa_limit_growth(std::uint64_t bytes) { growth_limit = {true, bytes}; }
+void fa_unlimit_growth() { growth_limit = {}; }
+
+}  // namespace ndx

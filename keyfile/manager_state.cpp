@@ -1,0 +1,32 @@
+#include "keyfile/manager_state.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "keyfile/file_access.h"
+
+namespace ndx {
+
+Manager the_manager;
+
+void reset_state() {
+    Manager& m = manager();
+    for (auto& f : m.ndx)
+        if (f.open) fa_close(f.handle);
+    for (auto& d : m.dat)
+        if (d.open) fa_close(d.handle);
+    m = Manager{};
+    fa_unlimit_growth();
+}
+
+void set_transfer(const std::string& record) {
+    Manager& m = manager();
+    std::size_t n = std::min(record.size(), m.xfer.size());
+    std::memcpy(m.xfer.data(), record.data(), n);
+    if (m.xfer_used > n) std::memset(m.xfer.data() + n, ' ', m.xfer_used - n);
+    m.xfer_used = n;
+}
+
+void set_node_cache(bool on) { manager().node_cache = on; }
+
+}  // namespace ndx

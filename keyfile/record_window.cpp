@@ -1,0 +1,46 @@
+#include "keyfile/record_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "keyfile/file_access.h"
+#include "base/status.h"
+
+namespace ndx {
+namespace {
+
+bool holds(const RecordWindow& w, std::uint64_t pos, std::size_t n) {
+    return w.length != 0 && pos >= w.start && pos + n <= w.start + w.length;
+}
+
+}  // namespace
+
+int window_read(RecordWindow& w, int handle, std::uint64_t size, std::uint64_t pos, void* buf, std::size_t n) {
+    bool in_order = pos == w.next_read;
+    w.next_read = pos + n;
+    if (holds(w, pos, n)) {
+        std::memcpy(buf, w.bytes.get() + (pos - w.start), n);
+        return kOk;
+    }
+    std::uint64_t ahead = size > pos ? std::min<std::uint64_t>(size - pos, RecordWindow::kBytes) : 0;
+    if (!in_order || ahead < n) return fa_read(handle, pos, buf, n);
+    if (!w.bytes) w.bytes = std::make_unique<std::uint8_t[]>(RecordWindow::kBytes);
+    w.length = 0;
+    if (int rc = fa_read(handle, pos, w.bytes.get(), ahead); rc != kOk) return rc;
+    w.start = pos;
+    w.length = static_cast<std::uint32_t>(ahead);
+    std::memcpy(buf, w.bytes.get(), n);
+    return kOk;
+}
+
+void window_wrote(RecordWindow& w, std::uint64_t pos, const void* buf, std::size_t n, bool ok) {
+    if (w.length == 0 || pos >= w.start + w.length || pos + n <= w.start) return;
+    if (!ok) {
+        w.length = 0;  // what the file holds there is no longer known
+        return;
+    }
+    std::uint64_t from = std::max(pos, w.start), to = std::min(pos + n, w.start + w.length);
+    std::memcpy(w.bytes.get() + (from - w.start), static_cast<const std::uint8_t*>(buf) + (from - pos), to - from);
+}
+
+}  // namespace ndx

@@ -1,0 +1,194 @@
+// Insertion with splits. The new and changed nodes of one insertion are built
+// in memory first and written afterwards: the nodes taken from the end of the
+// file, then the new record, then the nodes already in the tree. A full disk
+// then refuses the growth before any node of the tree or a freed record (whose
+// link the free-record chain still needs) has changed.
+#include <cstring>
+
+#include "keyfile/engine_request.h"
+#include "base/status.h"
+#include "keyfile/node_transfer.h"
+#include "keyfile/tree.h"
+
+namespace ndx {
+namespace {
+
+// A node plus room for one extra entry.
+using WorkNode = std::array<std::uint8_t, kBlockSize + kMaxKeyLength + 5>;
+
+struct Entry {
+    std::uint16_t left = 0;
+    const std::uint8_t* key = nullptr;  // k bytes
+    std::uint32_t record = 0;
+    std::uint16_t right = 0;
+};
+
+struct Pending {
+    std::uint16_t node;
+    bool appended;
+    Block image;
+};
+
+// Every level of the path and the new root split at most once: two nodes each,
+// plus the node that takes the last entry.
+constexpr int kMaxPending = 2 * (kMaxDepth + 1) + 1;
+
+void insert_entry(std::uint8_t* b, int slot, const Entry& en, int k) {
+    int e = entry_width(k);
+    int c = node_count(b);
+    std::memmove(b + key_offset(slot + 1, e), b + key_offset(slot, e), static_cast<std::size_t>(c - slot) * e);
+    std::memcpy(b + key_offset(slot, e), en.key, k);
+    put24(b + key_offset(slot, e) + k, en.record);
+    set_left_pointer(b, slot, e, en.left);
+    set_left_pointer(b, slot + 1, e, en.right);
+    set_node_count(b, c + 1);
+}
+
+void keep(Pending* pending, int& n, std::uint16_t node, bool appended, const std::uint8_t* image, int used) {
+    Pending& p = pending[n++];
+    p.node = node;
+    p.appended = appended;
+    std::memcpy(p.image.data(), image, used);
+    std::memset(p.image.data() + used, 0, kBlockSize - used);
+}
+
+// Request 4 takes a number for the new record, which is written with the nodes.
+int add_record(DataFile& d, std::uint32_t& r) {
+    if (int rc = take_record(d, r); rc != kOk) return rc;
+    d.hdr.live_count += 1;
+    d.hdr.current = r;
+    return kOk;
+}
+
+int entry_record_number(Request& r, std::uint32_t& record) {
+    switch (r.code) {
+        case kReqAddRecord:
+            return add_record(*r.d, record);
+        case kReqAddKey:
+            record = r.d->hdr.current;
+            return record == 0 ? kNoCurrentRecord : kOk;
+        default:
+            record = manager().request_record;
+            return kOk;
+    }
+}
+
+// The position a find of the new key gives after a single split of its node
+// (slot s of node N, split at h into N and R): the parent P that took entry h
+// is unchanged otherwise, so the path down to P stays.
+void place_after_one_split(IndexState& st, std::uint16_t n, int s, std::uint16_t r, int h, bool new_root) {
+    int above = new_root ? 0 : st.depth - 1;
+    std::uint16_t p = new_root ? st.hdr.root : st.path[above].node;
+    int ps = new_root ? 0 : st.path[above].slot;
+    st.between = 0;
+    if (s == h) {
+        st.depth = above;
+        st.node = p;
+        st.slot = ps;
+        return;
+    }
+    st.path[above] = {p, static_cast<std::int16_t>(ps + (s > h ? 1 : 0)), 1};
+    st.depth = above + 1;
+    st.node = s < h ? n : r;
+    st.slot = s < h ? s : s - h - 1;
+}
+
+}  // namespace
+
+int insert_key(Request& r) {
+    IndexFile& f = *r.f;
+    IndexState& st = f.st;
+    const int k = st.hdr.key_length;
+    const int e = entry_width(k);
+    const int m = st.hdr.capacity;
+    const std::uint8_t* key = manager().key.data();
+
+    if (st.hdr.entry_count == 1) st.hdr.root = 1;
+    int rc = descend_to(f, key);
+    if (rc == kOk) {
+        if (r.d != nullptr) r.d->hdr.current = 0;
+        return kDuplicate;
+    }
+    if (rc != kNotFound) return rc;
+
+    Entry en;
+    en.key = key;
+    if (rc = entry_record_number(r, en.record); rc != kOk) return rc;
+    const std::uint32_t new_record = en.record;
+    st.hdr.entry_count += 1;
+
+    static Pending pending[kMaxPending];
+    int npending = 0;
+    WorkNode work;
+    std::uint8_t up_key[kMaxKeyLength];
+    std::memcpy(work.data(), f.buffer.data(), kBlockSize);  // node N, loaded by the find
+    std::uint16_t node = st.node;
+    bool node_appended = false;
+    int slot = st.slot;
+    int level = st.depth;
+    int splits = 0;
+    const int leaf_slot = st.slot;
+    const std::uint16_t leaf = st.node;
+    std::uint16_t first_right = 0;
+    bool new_root = false;
+    for (;;) {
+        insert_entry(work.data(), slot, en, k);
+        int c = node_count(work.data());
+        if (c <= m) {
+            keep(pending, npending, node, node_appended, work.data(), node_used_bytes(c, e));
+            break;
+        }
+        ++splits;
+        const int h = (m + 1) / 2;
+        std::uint16_t right = 0;
+        bool right_appended = false;
+        if (rc = take_node(f, right, right_appended); rc != kOk) return rc;
+        // Entry h goes up; the entries after it move to the new node. The
+        // entry just inserted is in the node by now, so up_key may be reused.
+        std::memcpy(up_key, work.data() + key_offset(h, e), k);
+        std::uint32_t up_record = entry_record(work.data(), h, k);
+        Block right_image{};
+        set_node_count(right_image.data(), m - h);
+        std::memcpy(right_image.data() + 1, work.data() + 1 + (h + 1) * e, 2 + static_cast<std::size_t>(m - h) * e);
+        set_node_count(work.data(), h);
+        keep(pending, npending, node, node_appended, work.data(), node_used_bytes(h, e));
+        keep(pending, npending, right, right_appended, right_image.data(), node_used_bytes(m - h, e));
+        en = {node, up_key, up_record, right};
+        if (splits == 1) first_right = right;
+        if (level == 0) {
+            new_root = true;
+            if (rc = take_node(f, node, node_appended); rc != kOk) return rc;
+            st.hdr.root = node;
+            work.fill(0);
+            slot = 0;
+        } else {
+            const PathLevel& parent = st.path[--level];
+            if (rc = load_node(f, parent.node); rc != kOk) return rc;
+            std::memcpy(work.data(), f.buffer.data(), kBlockSize);
+            node = parent.node;
+            node_appended = false;
+            slot = parent.slot;
+        }
+    }
+
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < npending; ++i)
+            if (pending[i].appended == (pass == 0))
+                if (rc = store_node(f, pending[i].node, pending[i].image.data()); rc != kOk) return rc;
+        if (pass == 0 && r.code == kReqAddRecord)
+            if (rc = write_record(*r.d, new_record); rc != kOk) return rc;
+    }
+
+    if (splits == 1) {
+        place_after_one_split(st, leaf, leaf_slot, first_right, (m + 1) / 2, new_root);
+        return kOk;
+    }
+    if (splits > 1) {
+        rc = descend_to(f, key);
+        return rc == kNotFound ? LW_CORRUPT(kCorruptIndex, "inserted key not found again") : rc;
+    }
+    st.between = 0;
+    return kOk;
+}
+
+}  // namespace ndx

@@ -1,0 +1,54 @@
+#include "shell/desktop.h"
+
+#include <cstdio>
+
+#include "data/config.h"
+#include "shell/startup_steps.h"
+#include "shell/program_state.h"
+#include "ui/platform/clock.h"
+#include "base/cp437.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/shared_state.h"
+#include "base/format_mask.h"
+
+namespace core {
+
+using platform::ClrTab;
+using platform::FASTPRINT;
+using platform::operator""_cp;
+
+int desktop_attr() { return ClrTab[0][4]; }
+int title_attr() { return ClrTab[0][5]; }
+int status_attr() { return ClrTab[2][4]; }
+int hint_attr() { return ClrTab[2][5]; }
+
+void paint_title_line() {
+    platform::fill_rect(1, 1, platform::kRows, platform::kCols, ' ', desktop_attr());
+    FASTPRINT("Ledgerwick", 1, 1, title_attr());
+}
+
+std::string date_text() {
+    platform::Date d = platform::today();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
+    return buf;
+}
+
+void paint_status_lines() {
+    run_step(data_steps().count_records);
+    FASTPRINT(std::string(80, ' '), 25, 1, status_attr());
+    std::string mask = std::string("###,### Jobs on file ") + std::string("│"_cp) + " ###,### lines on file";
+    FASTPRINT(ui::print_using(mask, {RecordCount[0][2], RecordCount[0][0]}), 25, 1, status_attr());
+    FASTPRINT(std::string("│ "_cp) + date_text(), 25, 69, status_attr());
+    if (!printer_and_fonts_set_up()) {
+        FASTPRINT(std::string("Printer or fonts not set-up ") + std::string("──"_cp) +
+                      " choose Preferences/Printer",
+                  24, 1, status_attr());
+        FASTPRINT("P", 24, 39, hint_attr());
+        FASTPRINT("P", 24, 51, hint_attr());
+    } else {
+        FASTPRINT(std::string(56, ' '), 24, 1, desktop_attr());
+    }
+}
+
+}  // namespace core

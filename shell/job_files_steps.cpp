@@ -1,0 +1,111 @@
+#include "shell/job_files_steps.h"
+#include "shell/settings_switches.h"
+
+#include <string>
+#include <vector>
+
+#include "data/config.h"
+#include "data/job_files.h"
+#include "keyfile/file_manager.h"
+#include "ui/widgets/message_box.h"
+#include "base/cp437.h"
+#include "os/emergency.h"
+#include "os/program_path.h"
+#include "data/settings.h"
+#include "ui/platform/shared_state.h"
+
+namespace core {
+
+namespace {
+
+using platform::operator""_cp;
+
+void tell(const std::string& message) {
+    int row = 12;
+    int col = 15;
+    int width = 50;
+    std::int16_t mouse = platform::MousePresent;
+    ui::INFORM(row, col, width, ui::kInformNote, mouse, 2, message);
+}
+
+void load_settings() {
+    for (const std::string& problem : platform::load_settings()) {
+        tell(std::string("ledgerwick.ini■"_cp) + problem);
+    }
+    apply_switches(platform::settings());
+}
+
+void load_configuration() {
+    // The program directory as a DOS path on drive C:, the host root: the
+    // load runs before ProgramDir is worked out.
+    for (const std::string& problem : load_config("C:" + platform::program_dir_host())) {
+        tell(problem);
+    }
+}
+
+void save_configuration() {
+    if (const int rc = save_config(); rc != 0) {
+        tell("Config.KTB could not be written (DOS error " + std::to_string(rc) +
+             "): the settings of this session are lost.");
+    }
+}
+
+void start_index_manager() {
+    if (const int rc = ndx::BTINIT(3, 2); rc != 0) {
+        tell("The index manager could not be started (error " + std::to_string(rc) + ").");
+    }
+}
+
+void end_index_manager() { ndx::BTEND(); }
+
+void close_files() { close_job_files(); }
+
+// On SIGINT, SIGTERM or SIGHUP the files are closed before the program ends.
+void close_in_emergency() {
+    close_job_files();
+    ndx::BTEND();
+}
+
+bool open_files() {
+    const OpenResult r = open_job_files();
+    if (r.status != 0) {
+        tell(std::string("File error■"_cp) + open_failure_text(r) +
+             ". No record was changed. The program will now stop.");
+        return false;
+    }
+    platform::on_emergency_exit(close_in_emergency);
+    if (const std::string message = created_files_message(r.created); !message.empty()) {
+        tell(message);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string created_files_message(const std::vector<std::string>& created) {
+    if (created.empty() || created.size() == job_file_specs.size()) {
+        return "";
+    }
+    std::string names;
+    for (const std::string& n : created) {
+        names += (names.empty() ? "" : ", ") + n;
+    }
+    return std::string("Files created■"_cp) + "These files were missing and have been created empty: " + names +
+           ". Jobs.KTB keeps every job line it holds; lines whose keys were in the missing files are not "
+           "listed until the indexes and the history are rebuilt.";
+}
+
+DataSteps job_data_steps() {
+    DataSteps d;
+    d.load_settings = load_settings;
+    d.load_configuration = load_configuration;
+    d.start_index_manager = start_index_manager;
+    d.open_job_files = open_files;
+    d.count_records = refresh_record_counts;
+    d.close_job_files = close_files;
+    d.end_index_manager = end_index_manager;
+    d.save_configuration = save_configuration;
+    return d;
+}
+
+}  // namespace core

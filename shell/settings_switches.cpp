@@ -1,0 +1,17 @@
+#include "shell/settings_switches.h"
+
+#include "ui/platform/backend.h"
+#include "ui/platform/shared_state.h"
+#include "ui/platform/sound.h"
+
+namespace core {
+
+void apply_switches(const platform::Settings& s) {
+    platform::set_sound_enabled(s.sound);
+    if (!s.mouse) {
+        platform::MousePresent = 0;
+        platform::backend().stop_mouse();
+    }
+}
+
+}  // namespace core

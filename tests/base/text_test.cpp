@@ -1,0 +1,31 @@
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform;
+
+TEST(Trim, Table) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"  ab  ", "ab"},
+        {"ab\0\0"s, "ab"},
+        {"ab\xFF", "ab\0"s},
+        {"ab \0"s, "ab"},
+        {"ab\xFF  ", "ab\0"s},
+        {"a b", "a b"},
+        {"", ""},
+        {"   ", ""},
+        {"\0ab"s, "\0ab"s},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(TRIM(in), out) << "input size " << in.size();
+}
+
+TEST(MiniMaxi, SmallerAndLarger) {
+    EXPECT_EQ(MINI(3, -2), -2);
+    EXPECT_EQ(MAXI(3, -2), 3);
+    EXPECT_EQ(MINI(4, 4), 4);
+}
+
+}  // namespace

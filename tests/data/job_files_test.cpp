@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "data/history_check.h"
+#include "data/job_files.h"
+#include "data/job_keys.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
+#include "base/status.h"
+#include "support/temp_dir.h"
+#include "job_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using core::FileHandle;
+using core::HistoryRecord;
+using core::JobRecord;
+using ui::Money;
+
+using core_test::line;
+
+class JobFiles : public ::testing::Test {
+protected:
+    test_support::TempDir dir;
+    test_support::ChangeDir cd{dir.path()};
+    core::OpenResult opened;
+
+    void SetUp() override {
+        ASSERT_EQ(ndx::BTINIT(3, 2), 0);
+        opened = core::open_job_files();
+        ASSERT_EQ(opened.status, 0);
+    }
+    void TearDown() override {
+        core::close_job_files();
+        ndx::BTEND();
+    }
+
+    std::int32_t key_count(int set, int entry) {
+        int length = 0;
+        std::int32_t count = 0;
+        int handle = 0;
+        EXPECT_EQ(ndx::NDXINFO(FileHandle[set][entry], length, count, handle), 0);
+        return count;
+    }
+    std::int32_t record_count(int set) {
+        int length = 0;
+        std::int32_t count = 0;
+        int handle = 0;
+        EXPECT_EQ(ndx::DATINFO(FileHandle[set][0], length, count, handle), 0);
+        return count;
+    }
+    bool has_key(int set, int entry, const std::string& key) {
+        std::int32_t recno = 0;
+        return ndx::FINDKEY(FileHandle[set][entry], key, recno) == 0;
+    }
+    HistoryRecord month(const std::string& key) {
+        HistoryRecord h;
+        EXPECT_EQ(core::read_history(key, h), 0) << key;
+        return h;
+    }
+    // Every line on file, in job-code order.
+    std::vector<JobRecord> all_lines() {
+        std::vector<JobRecord> out;
+        std::string key;
+        JobRecord r;
+        for (int rc = core::step_line(core::LineStep::first, key, r); rc == 0;
+             rc = core::step_line(core::LineStep::next, key, r)) {
+            out.push_back(r);
+        }
+        return out;
+    }
+    std::vector<HistoryRecord> all_months() {
+        std::vector<HistoryRecord> out;
+        std::string key;
+        std::string rec(core::history_record_size, ' ');
+        for (int rc = ndx::GETFIRST(FileHandle[1][1], FileHandle[1][0], key, rec); rc == 0;
+             rc = ndx::GETNEXT(FileHandle[1][1], FileHandle[1][0], key, rec)) {
+            out.push_back(core::decode_history(rec));
+        }
+        return out;
+    }
+    // The stored history equals what the lines on file give.
+    void expect_history_matches_lines() {
+        std::vector<std::string> problems;
+        const auto expected = core::history_of_lines(all_lines(), problems);
+        EXPECT_TRUE(problems.empty());
+        for (const auto& d : core::compare_history(expected, all_months())) {
+            ADD_FAILURE() << d;
+        }
+    }
+};
+
+TEST_F(JobFiles, StartInAnEmptyDirectoryCreatesTheSixFiles) {
+    EXPECT_EQ(opened.created.size(), 6u);
+    EXPECT_TRUE(opened.job_index_created);
+    std::int32_t jobs = -1;
+    std::int32_t lines = -1;
+    EXPECT_EQ(core::count_jobs_and_lines(jobs, lines), 0);
+    EXPECT_EQ(jobs, 0);
+    EXPECT_EQ(lines, 0);
+    core::close_job_files();
+    const std::pair<const char*, std::uintmax_t> sizes[] = {{"Jobs.KTB", 32},    {"JobNdx.KTB", 1024},
+                                                           {"JobNos.KTB", 1024}, {"JobDate.KTB", 1024},
+                                                           {"YTD.KTB", 32},      {"YTDndx.KTB", 1024}};
+    for (const auto& [name, size] : sizes) {
+        EXPECT_EQ(fs::file_size(dir / name), size) << name;
+    }
+    EXPECT_EQ(test_support::read_file(dir / "Jobs.KTB").substr(0, 3), "S\x6d\x00"s);
+    EXPECT_EQ(test_support::read_file(dir / "YTD.KTB").substr(0, 3), "S\x2c\x00"s);
+    EXPECT_EQ(test_support::read_file(dir / "JobDate.KTB")[10], 17);
+    // Opened again, nothing is created.
+    opened = core::open_job_files();
+    EXPECT_EQ(opened.status, 0);
+    EXPECT_TRUE(opened.created.empty());
+    EXPECT_FALSE(opened.job_index_created);
+}
+
+TEST_F(JobFiles, MonthsOfJanuary94AndOctober93SideBySide) {
+    ASSERT_EQ(core::add_line(line("W940010", 'P', 1000000, 1, 1994)), 0);
+    ASSERT_EQ(core::add_line(line("W930070", 'N', 2500000, 10, 1993)), 0);
+    EXPECT_TRUE(has_key(1, 1, "941 "));
+    EXPECT_TRUE(has_key(1, 1, "9310"));
+    EXPECT_EQ(month("941").totals[2], (core::StatusTotal{1, Money{1000000}}));
+    EXPECT_EQ(month("9310").totals[1], (core::StatusTotal{1, Money{2500000}}));
+    EXPECT_TRUE(has_key(0, 2, "W940010"));
+    EXPECT_TRUE(has_key(0, 3, "19940112W940010  "));
+    expect_history_matches_lines();
+}
+
+TEST_F(JobFiles, StatusChangeInTheSameMonthMovesBetweenColumns) {
+    const JobRecord old_r = line("W940010", 'P', 1000000, 3, 1993);
+    ASSERT_EQ(core::add_line(old_r), 0);
+    JobRecord read;
+    ASSERT_EQ(core::read_line("W940010", read), 0);
+    ASSERT_EQ(read, old_r);
+    JobRecord new_r = read;
+    new_r.status = 'Y';
+    ASSERT_EQ(core::change_line(read, new_r), 0);
+    const HistoryRecord h = month("933");
+    EXPECT_EQ(h.totals[0], (core::StatusTotal{1, Money{1000000}}));  // Y
+    EXPECT_EQ(h.totals[2], (core::StatusTotal{0, Money{0}}));        // P
+    EXPECT_EQ(record_count(1), 1);  // rewritten, not added again
+    ASSERT_EQ(core::read_line("W940010", read), 0);
+    EXPECT_EQ(read.status, 'Y');
+}
+
+TEST_F(JobFiles, DateChangeMovesTheHistoryAndTheDateKey) {
+    const JobRecord old_r = line("W930010", 'P', 500, 3, 1993);
+    ASSERT_EQ(core::add_line(old_r), 0);
+    ASSERT_EQ(core::add_line(line("W930020", 'N', 0, 5, 1993)), 0);  // the last record written
+    JobRecord read;
+    ASSERT_EQ(core::read_line("W930010", read), 0);
+    JobRecord new_r = read;
+    new_r.month = 4;
+    ASSERT_EQ(core::change_line(read, new_r), 0);
+    EXPECT_TRUE(core::is_all_zero(month("933")));
+    EXPECT_EQ(month("934").totals[2], (core::StatusTotal{1, Money{500}}));
+    EXPECT_FALSE(has_key(0, 3, "19930312W930010"));
+    EXPECT_TRUE(has_key(0, 3, "19930412W930010"));
+    EXPECT_EQ(key_count(0, 3), 2);
+    // The new date key leads to the line's own record.
+    std::int32_t line_record = 0;
+    std::int32_t date_record = 0;
+    ASSERT_EQ(ndx::FINDKEY(FileHandle[0][1], "W930010", line_record), 0);
+    ASSERT_EQ(ndx::FINDKEY(FileHandle[0][3], core::padded_text("19930412W930010", 17), date_record), 0);
+    EXPECT_EQ(date_record, line_record);
+    expect_history_matches_lines();
+}
+
+TEST_F(JobFiles, LoggedJobPostsNothingButItsChangeCreatesAnEmptyMonth) {
+    JobRecord logged = line("W940020", 'L', 0, 0, 0);
+    ASSERT_EQ(core::add_line(logged), 0);
+    EXPECT_EQ(record_count(1), 0);
+    // The editor dates it while it stays logged.
+    JobRecord read;
+    ASSERT_EQ(core::read_line("W940020", read), 0);
+    JobRecord dated = read;
+    dated.month = 5;
+    dated.year = 1994;
+    ASSERT_EQ(core::change_line(read, dated), 0);
+    EXPECT_TRUE(core::is_all_zero(month("945")));
+    EXPECT_TRUE(core::is_all_zero(month(" 00")));
+    expect_history_matches_lines();
+}
+
+TEST_F(JobFiles, DeletingAThreeLineJobRemovesEverythingAndLeavesNoNegativeCounts) {
+    ASSERT_EQ(core::add_line(line("W940030", 'C', 700000, 6, 1994)), 0);
+    ASSERT_EQ(core::add_line(line("W940031", ' ', 0, 0, 0)), 0);
+    ASSERT_EQ(core::add_line(line("W940032", 'C', 20000, 0, 0)), 0);  // priced continuation
+    ASSERT_EQ(core::add_line(line("W940040", 'P', 0, 6, 1994)), 0);     // another job, zero bid
+    EXPECT_EQ(key_count(0, 1), 4);
+    EXPECT_EQ(key_count(0, 2), 2);
+    EXPECT_EQ(key_count(0, 3), 2);
+    EXPECT_EQ(month("946").totals[2], (core::StatusTotal{1, Money{0}}));  // a zero bid counts
+    expect_history_matches_lines();
+
+    ASSERT_EQ(core::delete_job("W94003"), 0);
+    EXPECT_EQ(record_count(0), 1);
+    EXPECT_EQ(key_count(0, 1), 1);
+    EXPECT_EQ(key_count(0, 2), 1);
+    EXPECT_EQ(key_count(0, 3), 1);
+    EXPECT_TRUE(has_key(0, 1, "W940040"));
+    const HistoryRecord june = month("946");
+    EXPECT_EQ(june.totals[3], (core::StatusTotal{0, Money{0}}));
+    EXPECT_EQ(june.totals[2], (core::StatusTotal{1, Money{0}}));
+    EXPECT_TRUE(core::is_all_zero(month(" 00")));
+    expect_history_matches_lines();
+
+    EXPECT_EQ(core::delete_job("W99999"), ndx::kNotFound);
+    ASSERT_EQ(core::delete_job("W94004"), 0);
+    EXPECT_TRUE(core::is_all_zero(month("946")));
+    EXPECT_EQ(core::delete_job("W94004"), ndx::kEmptyIndex);
+}
+
+TEST_F(JobFiles, DatelessLineGoesUnderBlankZeroZero) {
+    const JobRecord r = line("W000010", 'N', 300, 0, 0);
+    EXPECT_EQ(core::DateKey(r), "00000000");
+    ASSERT_EQ(core::add_line(r), 0);
+    EXPECT_EQ(month(" 00").totals[1], (core::StatusTotal{1, Money{300}}));
+    EXPECT_TRUE(has_key(0, 3, "00000000W000010"));
+}
+
+TEST_F(JobFiles, DuplicateLineIsRefusedAndChangesNothing) {
+    ASSERT_EQ(core::add_line(line("W940010", 'P', 100, 1, 1994)), 0);
+    EXPECT_EQ(core::add_line(line("W940010", 'Y', 900, 2, 1994)), ndx::kDuplicate);
+    EXPECT_EQ(record_count(0), 1);
+    EXPECT_EQ(record_count(1), 1);
+    expect_history_matches_lines();
+}
+
+// A posting that would overflow a month's total is refused; the line, its
+// keys and the history stay as they were.
+TEST_F(JobFiles, AnAddOrChangeThatCannotBePostedLeavesEverythingAsItWas) {
+    constexpr std::int64_t half = std::numeric_limits<std::int64_t>::max() / 2 + 1;
+    ASSERT_EQ(core::add_line(line("W940010", 'P', half, 4, 1994)), 0);
+    ASSERT_EQ(core::add_line(line("W940020", 'P', half, 3, 1994)), 0);
+    const auto months_before = all_months();
+
+    EXPECT_EQ(core::add_line(line("W940030", 'P', half, 4, 1994)), core::history_overflow);
+    EXPECT_EQ(record_count(0), 2);
+    EXPECT_FALSE(has_key(0, 1, "W940030"));
+    EXPECT_FALSE(has_key(0, 2, "W940030"));
+    EXPECT_EQ(key_count(0, 3), 2);
+
+    JobRecord read;
+    ASSERT_EQ(core::read_line("W940020", read), 0);
+    JobRecord april = read;
+    april.month = 4;
+    EXPECT_EQ(core::change_line(read, april), core::history_overflow);
+    ASSERT_EQ(core::read_line("W940020", read), 0);
+    EXPECT_EQ(read.month, 3);
+    EXPECT_TRUE(has_key(0, 3, "19940312W940020  "));
+    EXPECT_FALSE(has_key(0, 3, "19940412W940020  "));
+    EXPECT_EQ(key_count(0, 3), 2);
+    EXPECT_EQ(all_months(), months_before);
+    expect_history_matches_lines();
+}
+
+TEST_F(JobFiles, EveryEditKeepsTheHistoryEqualToTheLines) {
+    // A fixed pseudo-random run of adds, changes and deletes.
+    std::uint64_t seed = 7;
+    const auto next = [&seed](int n) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(n));
+    };
+    const char statuses[] = {'L', 'P', 'N', 'Y', 'C', ' '};
+    for (int step = 0; step < 400; ++step) {
+        const std::string number = "W9" + std::to_string(next(2)) + "00" + std::to_string(next(10));
+        JobRecord r;
+        // A job starts with its line 0.
+        const std::string code = number + (core::read_line(number + "0", r) == 0 ? std::to_string(next(3)) : "0");
+        const bool line0 = code.back() == '0';
+        if (core::read_line(code, r) != 0) {
+            const JobRecord add = line(code, statuses[next(6)], next(5) * 10000, line0 ? next(13) : 0, line0 ? 1993 : 0);
+            ASSERT_EQ(core::add_line(add), 0) << code;
+        } else if (next(3) == 0) {
+            ASSERT_EQ(core::delete_job(number), 0) << number;
+        } else {
+            JobRecord changed = r;
+            changed.status = statuses[next(6)];
+            changed.bid = Money{next(5) * 10000};
+            if (line0) {
+                changed.month = static_cast<std::int16_t>(next(13));
+            }
+            ASSERT_EQ(core::change_line(r, changed), 0) << code;
+        }
+    }
+    EXPECT_GT(record_count(0), 10);
+    expect_history_matches_lines();
+}
+
+TEST_F(JobFiles, MissingJobIndexIsCreatedEmptyAndSaidSo) {
+    ASSERT_EQ(core::add_line(line("W940010", 'P', 100, 1, 1994)), 0);
+    core::close_job_files();
+    const std::string jobs = test_support::read_file(dir / "Jobs.KTB");
+    fs::remove(dir / "JobNos.KTB");
+    opened = core::open_job_files();
+    ASSERT_EQ(opened.status, 0);
+    EXPECT_EQ(opened.created, std::vector<std::string>{"JobNos.KTB"});
+    EXPECT_TRUE(opened.job_index_created);
+    EXPECT_EQ(test_support::read_file(dir / "Jobs.KTB"), jobs);
+    EXPECT_EQ(record_count(0), 1);
+}
+
+TEST_F(JobFiles, DamagedIndexStopsTheOpenAndTouchesNothing) {
+    core::close_job_files();
+    std::string ndx = test_support::read_file(dir / "JobDate.KTB");
+    ndx[0] = 'X';
+    test_support::write_file(dir / "JobDate.KTB", ndx);
+    opened = core::open_job_files();
+    EXPECT_EQ(opened.status, ndx::kBadSignature);
+    EXPECT_EQ(opened.failed_file, "JobDate.KTB");
+    EXPECT_EQ(test_support::read_file(dir / "JobDate.KTB"), ndx);
+    // An index of another key length is refused as well.
+    fs::remove(dir / "JobDate.KTB");
+    ASSERT_EQ(ndx::MAKENDX("JobDate.KTB", 15), 0);
+    opened = core::open_job_files();
+    EXPECT_EQ(opened.status, ndx::kBadKeyLength);
+    EXPECT_EQ(opened.failed_file, "JobDate.KTB");
+    fs::remove(dir / "JobDate.KTB");
+    test_support::write_file(dir / "JobDate.KTB", ndx);
+    // What was opened before it was closed again: all can be opened anew.
+    ndx[0] = '*';
+    test_support::write_file(dir / "JobDate.KTB", ndx);
+    opened = core::open_job_files();
+    EXPECT_EQ(opened.status, 0);
+}
+
+}  // namespace

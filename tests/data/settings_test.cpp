@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "os/drives.h"
+#include "os/file_services.h"
+#include "ui/platform/headless.h"
+#include "data/settings.h"
+#include "shell/settings_switches.h"
+#include "ui/platform/shared_state.h"
+#include "ui/platform/sound.h"
+
+namespace fs = std::filesystem;
+using platform::PrinterKind;
+using platform::settings;
+using test_support::ChangeDir;
+using test_support::TempDir;
+using test_support::write_file;
+
+namespace {
+
+fs::path made(const fs::path& p) {
+    fs::create_directories(p);
+    return p;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    // The mouse driver has answered the reset, as it has before the settings are read.
+    void SetUp() override {
+        platform::headless::reset();
+        platform::reset_settings();
+        platform::MousePresent = -1;
+    }
+    void TearDown() override {
+        platform::reset_settings();
+        platform::MousePresent = 0;
+    }
+
+    TempDir tmp;
+    ScopedEnv config{"XDG_CONFIG_HOME", (tmp / "config").c_str()};
+    ScopedEnv data{"XDG_DATA_HOME", (tmp / "share").c_str()};
+    ScopedEnv home{"HOME", "/home/ann"};
+    fs::path data_dir = made(tmp / "jobs");
+    ChangeDir cd{data_dir};
+};
+
+}  // namespace
+
+TEST_F(SettingsFile, NoFileGivesWorkingDefaults) {
+    EXPECT_TRUE(platform::load_settings().empty());
+    const platform::Settings& s = settings();
+    EXPECT_EQ(s.source, "");
+    EXPECT_EQ(s.owner_name, "");
+    EXPECT_EQ(s.floppy[0].host_dir, (tmp / "share" / "ledgerwick" / "A").string());
+    EXPECT_TRUE(s.floppy[0].is_default);
+    EXPECT_EQ(s.floppy[1].host_dir, "");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.lpt[i].kind, PrinterKind::kQueue);
+        EXPECT_EQ(s.lpt[i].target, "LPT" + std::to_string(i + 1));
+    }
+    EXPECT_TRUE(s.formatter.empty());
+    EXPECT_TRUE(s.sound);
+    EXPECT_TRUE(s.mouse);
+    EXPECT_TRUE(platform::sound_enabled());
+    EXPECT_EQ(platform::MousePresent, -1);
+    EXPECT_EQ(platform::dos::floppy_drive_count(), 1);
+}
+
+TEST_F(SettingsFile, EveryKeyIsRead) {
+    fs::create_directories(tmp / "floppy");
+    write_file(data_dir / "Ledgerwick.INI",
+               "# Ann's settings\r\n"
+               "; another comment\n"
+               "\n"
+               "Owner =  Ann Smith Bau & Söhne  \n"
+               "drive_a = " + (tmp / "floppy").string() + "\n"
+               "DRIVE_B = ~/stick\n"
+               "lpt1 = office_laser\n"
+               "lpt2 = /dev/usb/lp0\n"
+               "lpt3 = ~/reports/lpt3.txt\n"
+               "formatter = mformat -i \"{dir}/floppy image.img\" ::\n"
+               "sound = off\n"
+               "mouse = No\n");
+    EXPECT_TRUE(platform::load_settings().empty());
+    const platform::Settings& s = settings();
+    EXPECT_EQ(s.source, (data_dir / "Ledgerwick.INI").string());
+    EXPECT_EQ(s.owner_name, "Ann Smith Bau & S\x94hne");  // CP437 ö
+    EXPECT_EQ(s.floppy[0].host_dir, (tmp / "floppy").string());
+    EXPECT_FALSE(s.floppy[0].is_default);
+    EXPECT_EQ(s.floppy[1].host_dir, "/home/ann/stick");
+    EXPECT_EQ(s.lpt[0].kind, PrinterKind::kQueue);
+    EXPECT_EQ(s.lpt[0].target, "office_laser");
+    EXPECT_EQ(s.lpt[1].kind, PrinterKind::kDevice);
+    EXPECT_EQ(s.lpt[1].target, "/dev/usb/lp0");
+    EXPECT_EQ(s.lpt[2].kind, PrinterKind::kFile);
+    EXPECT_EQ(s.lpt[2].target, "/home/ann/reports/lpt3.txt");
+    EXPECT_FALSE(s.sound);
+    EXPECT_FALSE(s.mouse);
+    // The switches take effect, as the start-up step puts them: no sound, the toolkit sees no mouse, and the
+    // terminal is told to stop its mouse reports.
+    core::apply_switches(s);
+    EXPECT_FALSE(platform::sound_enabled());
+    EXPECT_EQ(platform::MousePresent, 0);
+    EXPECT_FALSE(platform::backend().mouse_available());
+    EXPECT_EQ(platform::formatter_command(s, 'a'),
+              (std::vector<std::string>{"mformat", "-i", (tmp / "floppy").string() + "/floppy image.img", "::"}));
+
+    // The drive table follows: A: is the folder given, B: is missing, so not ready.
+    EXPECT_EQ(platform::dos::floppy_drive_count(), 2);
+    std::string host;
+    EXPECT_EQ(platform::dos::resolve_path("A:\\BACKUP.ZIP", host), platform::dos::kOk);
+    EXPECT_EQ(host, (tmp / "floppy" / "BACKUP.ZIP").string());
+    EXPECT_EQ(platform::dos::resolve_path("B:\\BACKUP.ZIP", host), platform::dos::kNotReady);
+}
+
+TEST_F(SettingsFile, UserConfigDirectoryIsTheFallback) {
+    fs::create_directories(tmp / "config" / "ledgerwick");
+    write_file(tmp / "config" / "ledgerwick" / "ledgerwick.ini", "owner = From Config\ndrive_a = none\n");
+    EXPECT_TRUE(platform::load_settings().empty());
+    EXPECT_EQ(settings().owner_name, "From Config");
+    EXPECT_EQ(platform::dos::floppy_drive_count(), 0);
+
+    // A file in the data directory wins, and only that one is read.
+    write_file(data_dir / "ledgerwick.ini", "sound = off\n");
+    EXPECT_TRUE(platform::load_settings().empty());
+    EXPECT_EQ(settings().owner_name, "");
+    EXPECT_FALSE(settings().sound);
+    EXPECT_EQ(platform::dos::floppy_drive_count(), 1);
+}
+
+TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
+    std::string path = (data_dir / "ledgerwick.ini").string();
+    write_file(path,
+               "owner = Ann\n"
+               "colour = blue\n"
+               "just some words\n"
+               "sound = maybe\n"
+               "drive_b = floppy\n"
+               "lpt1 = my printer\n"
+               "formatter = mformat \"-i x\n"
+               "mouse =\n"
+               "owner = Bob\n");
+    std::vector<std::string> problems = platform::load_settings();
+    const std::vector<std::string> expected = {
+        path + ", line 2: unknown key \"colour\": colour = blue",
+        path + ", line 3: no \"=\": just some words",
+        path + ", line 4: expected on or off: sound = maybe",
+        path + ", line 5: a path must start with \"/\" or \"~/\": drive_b = floppy",
+        path + ", line 6: not a printer queue name, a path or none: lpt1 = my printer",
+        path + ", line 7: a quote is not closed: formatter = mformat \"-i x",
+        path + ", line 8: no value: mouse =",
+        path + ", line 9: \"owner\" is given twice; this line is used: owner = Bob",
+    };
+    EXPECT_EQ(problems, expected);
+    // A bad line leaves its key at the default.
+    EXPECT_TRUE(settings().sound);
+    EXPECT_TRUE(settings().mouse);
+    EXPECT_EQ(settings().floppy[1].host_dir, "");
+    EXPECT_EQ(settings().lpt[0].target, "LPT1");
+    EXPECT_TRUE(settings().formatter.empty());
+    EXPECT_EQ(settings().owner_name, "Bob");
+}
+
+TEST_F(SettingsFile, UnreadableFileIsReported) {
+    std::vector<std::string> problems = platform::read_settings_file((tmp / "none.ini").string(), settings());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("none.ini: cannot be read"), std::string::npos);
+}

@@ -1,0 +1,112 @@
+// A full disk: the write that does not fit returns -2, the in-memory headers
+// keep their state from before the request, and the files pass the checker
+// after a close. Once on a real size-limited tmpfs (where the machine allows
+// the mount), once with the file access layer's growth limit.
+#include <cstring>
+#include <functional>
+
+#include "keyfile/file_access.h"
+#include "index_fixture.h"
+#include "support/small_fs.h"
+
+namespace ndx_test {
+namespace {
+
+struct Headers {
+    std::uint8_t index[12];
+    std::uint8_t data[32];
+};
+
+Headers headers_now() {
+    Headers h;
+    ndx::encode_index_header(ndx::manager().ndx[0].st.hdr, h.index);
+    ndx::encode_data_header(ndx::manager().dat[0].hdr, h.data);
+    return h;
+}
+
+bool same(const Headers& a, const Headers& b) {
+    return std::memcmp(a.index, b.index, 12) == 0 && std::memcmp(a.data, b.data, 32) == 0;
+}
+
+// Fills the disk with records, then checks the failure and what is left.
+// Returns "" or what went wrong.
+std::string fill_until_full(const std::function<void()>& make_disk_small) {
+    ndx::reset_state();
+    if (ndx::BTINIT(3, 2) != 0) return "BTINIT";
+    if (ndx::MAKENDX("T.NDX", 7) != 0 || ndx::MAKEDAT("T.DAT", 109) != 0) return "make";
+    if (ndx::OPENNDX("T.NDX", 0, 18) != 0 || ndx::OPENDAT("T.DAT", 0, 18) != 0) return "open";
+    make_disk_small();
+    std::string record(109, 'r');
+    int added = 0, failures = 0;
+    for (int i = 0; i < 20000 && failures < 50; ++i) {
+        Headers before = headers_now();
+        int rc = ndx::ADDREC(0, 0, key7(i * 7919 % 20000), record);
+        if (rc == 0) {
+            ++added;
+            continue;
+        }
+        if (rc != ndx::kShortTransfer) return "ADDREC returned " + std::to_string(rc);
+        if (!same(before, headers_now())) return "headers changed by a failed ADDREC";
+        ++failures;
+    }
+    if (failures == 0) return "the disk never filled";
+    // Deleting rewrites blocks in place, which still fits.
+    for (int i = 0; i < 30; ++i) ndx::DELREC(0, 0, key7(i * 7919 % 20000));
+    std::int32_t count = 0;
+    int k = 0, handle = 0;
+    ndx::NDXINFO(0, k, count, handle);
+    if (ndx::CLOSENDX(0) != 0 || ndx::CLOSEDAT(0) != 0) return "close failed";
+    std::string findings = ndx::describe(ndx::check_index_file("T.NDX")) + ndx::describe(ndx::check_data_file("T.DAT"));
+    if (!findings.empty()) return "after close:\n" + findings;
+    if (ndx::OPENNDX("T.NDX", 0, 18) != 0) return "reopen";
+    std::int32_t walked = 0, recno = 0;
+    std::string key;
+    while (ndx::NEXTKEY(0, key, recno) == 0) ++walked;
+    if (walked != count) return "walk found " + std::to_string(walked) + " of " + std::to_string(count) + " keys";
+    ndx::reset_state();
+    return "";
+}
+
+TEST(DiskFullTest, OnASmallFileSystem) {
+    auto r = test_support::run_on_small_fs(64, [](const std::filesystem::path& dir) {
+        test_support::ChangeDir cd(dir);
+        return fill_until_full([] {});
+    });
+    if (!r.ran) GTEST_SKIP() << r.skip_reason;
+    EXPECT_EQ(r.failure, "");
+}
+
+TEST(DiskFullTest, WithTheGrowthLimit) {
+    for (std::uint64_t limit : {0u, 700u, 5000u, 40000u}) {
+        test_support::TempDir dir;
+        test_support::ChangeDir cd(dir.path());
+        EXPECT_EQ(fill_until_full([limit] { ndx::fa_limit_growth(limit); }), "") << "limit " << limit;
+        ndx::fa_unlimit_growth();
+    }
+}
+
+// The split of a full node needs new nodes at the end of the file while the
+// new record reuses a freed one: the refused insert must leave that record's
+// link alone, or the free-record chain would lead into record bytes.
+TEST_F(IndexTest, RefusedSplitKeepsTheFreedRecordInTheChain) {
+    open_pair(7, 20);
+    for (int i = 1; i <= 41; ++i) ASSERT_EQ(ndx::ADDREC(0, 0, key7(i), "r"), 0);  // node 1 is full
+    ASSERT_EQ(ndx::MAKENDX("S.NDX", 3), 0);
+    ASSERT_EQ(ndx::OPENNDX("S.NDX", 1, 18), 0);
+    ASSERT_EQ(ndx::ADDREC(1, 0, "X", "x"), 0);
+    ASSERT_EQ(ndx::DELREC(1, 0, "X"), 0);  // record 42 heads the free chain
+    std::string before = bytes("T.DAT");
+    ndx::fa_limit_growth(0);
+    EXPECT_EQ(ndx::ADDREC(0, 0, key7(42), "new record"), ndx::kShortTransfer);
+    ndx::fa_unlimit_growth();
+    EXPECT_TRUE(bytes("T.DAT") == before);
+    expect_sound();
+    ASSERT_EQ(ndx::ADDREC(0, 0, key7(42), "new record"), 0);
+    std::int32_t recno = 0;
+    ASSERT_EQ(ndx::FINDKEY(0, key7(42), recno), 0);
+    EXPECT_EQ(recno, 42);
+    expect_sound();
+}
+
+}  // namespace
+}  // namespace ndx_test

@@ -1,0 +1,60 @@
+#pragma once
+// A fresh data directory as the current directory, with the manager started
+// (highest index number 3, highest data number 2) and reset after each test.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "keyfile/checker.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
+#include "keyfile/manager_state.h"
+#include "base/status.h"
+#include "support/temp_dir.h"
+
+namespace ndx_test {
+
+class IndexTest : public ::testing::Test {
+protected:
+    IndexTest() : cd_(dir_.path()) {
+        ndx::reset_state();
+        EXPECT_EQ(ndx::BTINIT(3, 2), 0);
+    }
+    ~IndexTest() override { ndx::reset_state(); }
+
+    std::string bytes(const std::string& name) { return test_support::read_file(dir_ / name); }
+
+    // Creates and opens an index (number 0) and a data file (number 0).
+    void open_pair(int key_length, int record_length) {
+        ASSERT_EQ(ndx::MAKENDX("T.NDX", key_length), 0);
+        ASSERT_EQ(ndx::MAKEDAT("T.DAT", record_length), 0);
+        ASSERT_EQ(ndx::OPENNDX("T.NDX", 0, 18), 0);
+        ASSERT_EQ(ndx::OPENDAT("T.DAT", 0, 18), 0);
+    }
+
+    void expect_sound(int index_no = 0, int data_no = 0) {
+        auto fi = ndx::check_open_index(index_no);
+        EXPECT_TRUE(fi.empty()) << ndx::describe(fi);
+        auto fd = ndx::check_open_data(data_no);
+        EXPECT_TRUE(fd.empty()) << ndx::describe(fd);
+    }
+
+    std::int32_t key_count(int index_no = 0) {
+        int k = 0, handle = 0;
+        std::int32_t n = -1;
+        EXPECT_EQ(ndx::NDXINFO(index_no, k, n, handle), 0);
+        return n;
+    }
+
+    test_support::TempDir dir_;
+    test_support::ChangeDir cd_;
+};
+
+// A 7-character key from a number, as the job files use.
+inline std::string key7(int n) {
+    std::string s = std::to_string(n);
+    return std::string(7 - s.size(), '0') + s;
+}
+
+}  // namespace ndx_test

@@ -1,0 +1,223 @@
+#include "shell/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/config.h"
+#include "shell/startup_steps.h"
+#include "shell/desktop.h"
+#include "shell/dispatch.h"
+#include "base/month_name.h"
+#include "shell/program_state.h"
+#include "support/temp_dir.h"
+#include "ui/platform/colour.h"
+#include "base/cp437.h"
+#include "os/program_path.h"
+#include "ui/platform/headless.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/shared_state.h"
+
+namespace {
+
+using namespace platform;
+namespace hl = platform::headless;
+
+std::vector<std::string> g_calls;
+
+class MainLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::reset();
+        core::reset_program_state();
+        core::reset_data_steps();
+        core::reset_command_table();
+        core::reset_config();
+        g_calls.clear();
+        auto& d = core::data_steps();
+        d.load_configuration = [] { g_calls.push_back("load"); };
+        d.start_index_manager = [] { g_calls.push_back("btinit"); };
+        d.open_job_files = [] {
+            g_calls.push_back("open");
+            return true;
+        };
+        d.count_records = [] { g_calls.push_back("count"); };
+        d.close_job_files = [] { g_calls.push_back("close"); };
+        d.end_index_manager = [] { g_calls.push_back("btend"); };
+        d.show_exit_screen = [] { g_calls.push_back("exit screen"); };
+        d.save_configuration = [] { g_calls.push_back("save"); };
+        set_program_path((dir / "ledgerwick").string());
+    }
+    void TearDown() override { set_program_path(""); }
+
+    void with_fkey_list() { test_support::write_file(dir / "fkey.lst", "\"1\",\"F1\",\"Accept\",1\n"); }
+
+    bool screen_has(const std::string& utf8) { return hl::screen_text().find(utf8) != std::string::npos; }
+
+    test_support::TempDir dir;
+};
+
+TEST_F(MainLoop, MissingFkeyListStopsBeforeAnyDataFile) {
+    hl::push_key(kEnter);
+    EXPECT_EQ(core::run_program(), 1);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"load"});
+    // The Ok box is gone again; the start-up box it covered is back.
+    EXPECT_TRUE(screen_has("Ledgerwick  1.2f"));
+    ASSERT_FALSE(hl::sounds().empty());
+    EXPECT_EQ(hl::sounds()[0].frequency_hz, 1356);  // the box's tick
+}
+
+TEST_F(MainLoop, MissingFkeyListMessage) {
+    // Looked at while the box waits for its key.
+    EXPECT_THROW(core::run_program(), hl::ScriptExhausted);
+    EXPECT_TRUE(screen_has("FKEY.LST is not on the disk.")) << hl::screen_text();
+    EXPECT_EQ(core::ProgramDir.substr(0, 2), "C:");
+    EXPECT_EQ(core::ProgramDir.back(), '\\');
+}
+
+TEST_F(MainLoop, StartUpLoopAndExitInOrder) {
+    with_fkey_list();
+    hl::push_keys("f");
+    hl::push_key(kEnd);
+    hl::push_key(kEnter);
+    EXPECT_EQ(core::run_program(), 0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"load", "btinit", "open", "count", "close",
+                                                 "btend", "exit screen", "save"}));
+    EXPECT_EQ(hl::pending_events(), 0u);
+    EXPECT_TRUE(screen_has("      0 Jobs on file │       0 lines on file"));
+    EXPECT_TRUE(screen_has("│ 06-15-2026"));
+    EXPECT_TRUE(screen_has("Printer or fonts not set-up ── choose Preferences/Printer"));
+    EXPECT_EQ(hl::attr_at(24, 39), core::hint_attr());
+    EXPECT_EQ(hl::attr_at(24, 51), core::hint_attr());
+    EXPECT_EQ(NoSnow, 1);
+    EXPECT_EQ(MousePresent, -1);
+}
+
+TEST_F(MainLoop, DesktopWhileTheBarWaits) {
+    with_fkey_list();
+    EXPECT_THROW(core::run_program(), hl::ScriptExhausted);  // look while it waits
+    EXPECT_EQ(hl::screen_line(1).substr(0, 11), "Ledgerwick ");
+    EXPECT_EQ(hl::attr_at(1, 1), core::title_attr());
+    EXPECT_EQ(hl::screen_line(2), core::menu_bar_line());
+    for (int col : {3, 9, 15, 24, 74}) EXPECT_EQ(hl::attr_at(2, col) & 0x0F, ClrTab[2][5] & 0x0F);
+    EXPECT_EQ(hl::attr_at(2, 3), (ClrTab[2][5] & 0x0F) | 0x00);  // File is current: selected 07h
+    EXPECT_EQ(hl::attr_at(2, 9), ClrTab[2][5]);
+    EXPECT_EQ(hl::attr_at(2, 10), ClrTab[2][4]);
+    EXPECT_FALSE(screen_has("1.2f"));  // the title line cleared the start-up box
+}
+
+TEST_F(MainLoop, CgaTurnsNoSnowOff) {
+    with_fkey_list();
+    hl::set_adapter(2);
+    hl::push_keys("fx");
+    core::run_program();
+    EXPECT_EQ(NoSnow, 0);
+}
+
+TEST_F(MainLoop, EnabledFlags) {
+    struct Case {
+        const char* what;
+        bool commands;
+        int lines;
+        int font;  // the title font record; the others are set
+        // Format floppies, General Information, Costs & Estimates, Daily Activity, Exit
+        int want[5];
+    };
+    const Case cases[] = {
+        {"nothing built", false, 5, 1, {0, 0, 0, 0, 1}},
+        {"no records", true, 0, 1, {0, 1, 0, 0, 1}},
+        {"records, printer ready", true, 3, 1, {1, 1, 1, 1, 1}},
+        {"records, font missing", true, 3, 0, {1, 1, 1, 0, 1}},
+        {"records, soft font", true, 3, -1, {1, 1, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.commands)
+            for (int m = 1; m <= 5; ++m)
+                for (int i = 1; i <= 9; ++i) core::command_table().push_back({m, i, [] {}, nullptr});
+        core::RecordCount[0][0] = c.lines;
+        core::Config.printer = 1;
+        core::Config.report_font.record = 1;
+        core::Config.wide_font.record = 1;
+        core::Config.title_font.record = static_cast<std::int16_t>(c.font);
+        core::MenuTables defined, t;
+        core::read_menu_definitions(defined);
+        t = defined;
+        core::set_enabled_flags(t, defined);
+        int got[5] = {t.enabled[1][3], t.enabled[2][1], t.enabled[2][2], t.enabled[3][1], t.enabled[1][9]};
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(got[k], c.want[k]) << c.what << " #" << k;
+        EXPECT_EQ(t.enabled[1][4], 0) << "separators stay off";
+    }
+}
+
+TEST_F(MainLoop, PrinterHintOnlyForAZeroRecord) {
+    COLOURS(ClrTab);
+    core::Config.printer = 1;
+    core::Config.report_font.record = 1;
+    core::Config.wide_font.record = 1;
+    core::Config.title_font.record = -1;  // a soft font: no hint, reports still off
+    core::paint_title_line();
+    core::paint_status_lines();
+    EXPECT_FALSE(screen_has("Printer or fonts"));
+    EXPECT_FALSE(core::printer_ready());
+}
+
+TEST_F(MainLoop, StatusLineCountsJobsAndLines) {
+    core::data_steps().count_records = [] {
+        core::RecordCount[0][0] = 1234;
+        core::RecordCount[0][2] = 3;
+    };
+    core::paint_status_lines();
+    EXPECT_EQ(to_cp437(hl::screen_line(25)).substr(0, 44),
+              to_cp437("      3 Jobs on file │   1,234 lines on file"));
+}
+
+TEST_F(MainLoop, DispatchSavesAndRestoresTheScreen) {
+    for (int r = 1; r <= 25; ++r) FASTPRINT(std::string(80, static_cast<char>('a' + r)), r, 1, r);
+    Screen before = video();
+    core::command_table().push_back({2, 1, [] {
+                                         fill_rect(1, 1, 25, 80, '#', 0x4F);
+                                         g_calls.push_back("general");
+                                     },
+                                     nullptr});
+    core::dispatch(2, 1);
+    EXPECT_EQ(video(), before);
+    EXPECT_EQ(g_calls.back(), "general");
+    core::dispatch(2, 2);  // not built: nothing happens
+    EXPECT_EQ(video(), before);
+}
+
+TEST_F(MainLoop, PreferencesKeepOrDiscardTheChanges) {
+    core::command_table().push_back({4, 1, nullptr, [] { return kF1; }});
+    core::command_table().push_back({4, 2, nullptr, [] { return static_cast<int>(kEsc); }});
+    core::dispatch(4, 1);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"save"});
+    core::dispatch(4, 2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"save", "load"}));
+}
+
+TEST_F(MainLoop, ChosenCommandRunsAndTheLoopReopensItsMenu) {
+    with_fkey_list();
+    core::command_table().push_back({2, 1, [] { g_calls.push_back("general"); }, nullptr});
+    hl::push_keys("jg");  // Jobs / General Information
+    hl::hold_until_idle();  // past the flash of the chosen item
+    hl::push_key(kLeft);  // the bar opens on Jobs again: Left goes to File
+    hl::push_key(kDown);
+    hl::push_key(kEnd);
+    hl::push_key(kEnter);
+    EXPECT_EQ(core::run_program(), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "general"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "count"), 2);
+}
+
+TEST(MonthName, TwelveNamesAndNothingElse) {
+    const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
+                           "July",    "August",   "September", "October", "November", "December"};
+    for (int n = 1; n <= 12; ++n) EXPECT_EQ(core::month_name(n), names[n - 1]);
+    EXPECT_EQ(core::month_name(0), "");
+    EXPECT_EQ(core::month_name(13), "");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/job_files.h"
+#include "tools/check.h"
+#include "tools/sample.h"
+#include "data/job_keys.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
+#include "support/temp_dir.h"
+#include "os/file_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class JobFilesCheck : public ::testing::Test {
+protected:
+    test_support::TempDir dir;
+    test_support::ChangeDir cd{dir.path()};
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(core::write_sample({300, 1996, 5}, error)) << error;
+    }
+
+    // Runs one change on the open files, as the program would.
+    template <typename F>
+    void with_files(F change) {
+        ASSERT_EQ(ndx::BTINIT(3, 2), 0);
+        ASSERT_EQ(core::open_job_files().status, 0);
+        change();
+        core::close_job_files();
+        ndx::BTEND();
+    }
+
+    std::string first_line0() {
+        std::string key;
+        std::int32_t record = 0;
+        EXPECT_EQ(ndx::NEXTKEY(core::FileHandle[0][2], key, record), 0);
+        return key;
+    }
+
+    static bool mentions(const std::vector<std::string>& findings, const std::string& text) {
+        for (const auto& f : findings) {
+            if (f.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(JobFilesCheck, SampleDirectoryIsConsistent) {
+    const auto findings = core::check_data_dir();
+    for (const auto& f : findings) {
+        ADD_FAILURE() << f;
+    }
+    // Checking twice finds the same: the check changed nothing that matters.
+    EXPECT_TRUE(core::check_data_dir().empty());
+}
+
+TEST_F(JobFilesCheck, LostAndStrayKeysAreReported) {
+    std::string lost;
+    with_files([&] {
+        lost = first_line0();
+        ASSERT_EQ(ndx::DELKEY(core::FileHandle[0][2], lost), 0);
+        ASSERT_EQ(ndx::ADDKEYREC(core::FileHandle[0][3], "19990101Z990000", 1), 0);
+    });
+    const auto findings = core::check_data_dir();
+    EXPECT_EQ(findings.size(), 2u);
+    EXPECT_TRUE(mentions(findings, "JobNos.KTB: key " + lost + " of line record")) << findings[0];
+    EXPECT_TRUE(mentions(findings, "JobDate.KTB: key 19990101Z990000   belongs to no first line"));
+}
+
+TEST_F(JobFilesCheck, KeysLeadingToAnotherRecordAreReported) {
+    with_files([&] {
+        ASSERT_EQ(ndx::ADDKEYREC(core::FileHandle[0][1], "Z990000", 1), 0);
+        ASSERT_EQ(ndx::ADDKEYREC(core::FileHandle[1][1], "999 ", 1), 0);
+    });
+    const auto findings = core::check_data_dir();
+    EXPECT_EQ(findings.size(), 4u);
+    EXPECT_TRUE(mentions(findings, "JobNdx.KTB: key \"Z990000\" leads to record 1, which holds line \""));
+    EXPECT_TRUE(mentions(findings, "Jobs.KTB holds 300 lines, JobNdx.KTB has 301 keys"));
+    EXPECT_TRUE(mentions(findings, "YTDndx.KTB: key \"999 \" leads to record 1, which holds month \""));
+    EXPECT_TRUE(mentions(findings, " months, YTDndx.KTB has "));
+}
+
+TEST_F(JobFilesCheck, HistoryThatDriftedFromTheLinesIsReported) {
+    with_files([&] {
+        core::JobRecord r;
+        std::string key = first_line0();
+        ASSERT_EQ(core::read_line(key, r), 0);
+        // A posting the line never made.
+        core::Posting p = core::line_posting(r);
+        p.status = 'Y';
+        p.count = 1;
+        ASSERT_EQ(core::post_history(p), 0);
+    });
+    const auto findings = core::check_data_dir();
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].find("status Y holds"), std::string::npos) << findings[0];
+}
+
+TEST_F(JobFilesCheck, MissingOrDamagedFilesAreReported) {
+    fs::remove(dir / "YTDndx.KTB");
+    std::string ndx = test_support::read_file(dir / "JobNos.KTB");
+    ndx[512 + 3 + 12] = 'Z';  // node 1: its first real key now sorts after the next
+    test_support::write_file(dir / "JobNos.KTB", ndx);
+    auto findings = core::check_data_dir();
+    EXPECT_TRUE(mentions(findings, "YTDndx.KTB: missing"));
+    EXPECT_TRUE(mentions(findings, "JobNos.KTB: node 1"));
+    EXPECT_TRUE(mentions(findings, "not compared"));
+    EXPECT_FALSE(fs::exists(dir / "YTDndx.KTB"));  // the check creates nothing
+}
+
+TEST_F(JobFilesCheck, DirectoryInUseIsReportedAndLeftAlone) {
+    // As the program holds them: open, with a line added whose headers are
+    // still only in memory.
+    ASSERT_EQ(ndx::BTINIT(3, 2), 0);
+    ASSERT_EQ(core::open_job_files().status, 0);
+    core::JobRecord r;
+    r.code = "Z990000";
+    r.status = 'P';
+    ASSERT_EQ(core::add_line(r), 0);
+    const std::string before = test_support::read_file(dir / "Jobs.KTB");
+    const auto findings = core::check_data_dir();
+    EXPECT_EQ(test_support::read_file(dir / "Jobs.KTB"), before);
+    core::close_job_files();
+    ndx::BTEND();
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0], "Jobs.KTB could not be opened (error 5: it is in use by another program)");
+    EXPECT_TRUE(core::check_data_dir().empty());
+}
+
+TEST_F(JobFilesCheck, SampleRefusesJobsAlreadyOnFileAndMoreLinesThanAFileHolds) {
+    std::string error;
+    EXPECT_FALSE(core::write_sample({16777216, 1996, 5}, error));
+    EXPECT_NE(error.find("16,777,215"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(core::write_sample({10, 1996, 5}, error));
+    EXPECT_NE(error.find("is already on file"), std::string::npos) << error;
+    EXPECT_TRUE(core::check_data_dir().empty());
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include "ui/widgets/menu_bar.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/menus.h"
+#include "base/cp437.h"
+#include "ui/platform/headless.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/mouse.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/shared_state.h"
+#include "ui/platform/video.h"
+
+namespace {
+
+using namespace platform;
+namespace hl = platform::headless;
+
+constexpr int kNormal = 0x70, kHot = 0x7F, kSelected = 0x07, kDisabled = 0x78;
+
+class Pulldown : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::reset();
+        MousePresent = -1;
+        core::read_menu_definitions(t);
+    }
+
+    // Runs the bar as the main loop does; returns {menu, item}.
+    std::pair<int, int> run(int start_menu = 1, int close = 1, int item_in = -1) {
+        std::string bar = core::menu_bar_line();
+        std::int16_t row = 2, col = 1, normal = kNormal, hot = kHot, sel = kSelected,
+                     dis = kDisabled, present = MousePresent, close_flag = close, shadow = 4,
+                     beep = 1;
+        std::int16_t menu = start_menu, item = item_in;
+        ui::PULLDOWN(bar, row, col, normal, hot, sel, dis, t.title_hot, t.hot, t.widths,
+                     t.counts, t.texts, t.enabled, t.marks, present, close_flag, menu, shadow,
+                     beep, menu, item);
+        EXPECT_EQ(hl::pending_events(), 0u) << "script not used up";
+        return {menu, item};
+    }
+
+    bool beeped() {
+        for (const Sound& s : hl::sounds())
+            if (s.frequency_hz == 700) return true;
+        return false;
+    }
+
+    std::string cols(int row, int from, int to) {
+        std::string cp = to_cp437(hl::screen_line(row));
+        return to_utf8(cp.substr(from - 1, to - from + 1));
+    }
+
+    core::MenuTables t;
+};
+
+using P = std::pair<int, int>;
+
+TEST_F(Pulldown, KeyboardPaths) {
+    struct Case {
+        const char* what;
+        void (*script)();
+        int start;
+        P result;
+    };
+    const Case cases[] = {
+        {"End chooses Exit", [] { hl::push_key(kDown); hl::push_key(kEnd); hl::push_key(kEnter); }, 1, {1, 9}},
+        {"Down wraps from Exit", [] { hl::push_keys("f"); hl::push_key(kEnd); hl::push_key(kDown); hl::push_key(kEnter); }, 1, {1, 1}},
+        {"Up skips separators", [] { hl::push_keys("f"); hl::push_key(kUp); hl::push_key(kUp); hl::push_key(kEnter); }, 1, {1, 7}},
+        {"Up then Down skip both ways", [] { hl::push_keys("f"); hl::push_key(kDown); hl::push_key(kDown); hl::push_key(kDown); hl::push_key(kUp); hl::push_key(kEnter); }, 1, {1, 3}},
+        {"Home", [] { hl::push_keys("f"); hl::push_key(kEnd); hl::push_key(kHome); hl::push_key(kEnter); }, 1, {1, 1}},
+        {"hot letter x", [] { hl::push_key(kEnter); hl::push_keys("x"); }, 1, {1, 9}},
+        {"hot letter I any case", [] { hl::push_key(kEnter); hl::push_keys("I"); }, 1, {1, 7}},
+        {"R opens Reports", [] { hl::push_keys("r"); hl::push_key(kEnter); }, 1, {3, 1}},
+        {"Alt+R opens Reports", [] { hl::push_alt('r'); hl::push_key(kEnter); }, 1, {3, 1}},
+        {"Right on Help wraps", [] { hl::push_key(kRight); hl::push_key(kEnter); hl::push_key(kEnter); }, 5, {1, 1}},
+        {"Left on File wraps", [] { hl::push_key(kLeft); hl::push_key(kDown); hl::push_key(kEnter); }, 1, {5, 1}},
+        {"Right while open opens the next", [] { hl::push_keys("j"); hl::push_key(kRight); hl::push_key(kEnter); }, 1, {3, 1}},
+        {"Esc closed keeps the menu", [] { hl::push_key(kEsc); }, 3, {3, 0}},
+        {"Esc open returns 0", [] { hl::push_keys("p"); hl::push_key(kEsc); }, 1, {4, 0}},
+        {"start menu wraps", [] { hl::push_key(kEsc); }, 0, {5, 0}},
+        {"start menu wraps up", [] { hl::push_key(kEsc); }, 9, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.script();
+        EXPECT_EQ(run(c.start), c.result) << c.what;
+        EXPECT_FALSE(beeped()) << c.what;
+    }
+}
+
+TEST_F(Pulldown, ErrorBeeps) {
+    struct Case {
+        const char* what;
+        void (*script)();
+        P result;
+    };
+    const Case cases[] = {
+        {"Up on a closed bar", [] { hl::push_key(kUp); hl::push_key(kEsc); }, {1, 0}},
+        {"extended key", [] { hl::push_key(kF5); hl::push_key(kEsc); }, {1, 0}},
+        {"letter without item", [] { hl::push_keys("fq"); hl::push_key(kEsc); }, {1, 0}},
+        {"letter without title", [] { hl::push_keys("z"); hl::push_key(kEsc); }, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.script();
+        EXPECT_EQ(run(), c.result) << c.what;
+        EXPECT_TRUE(beeped()) << c.what;
+    }
+    SetUp();
+    hl::push_key(kUp);
+    hl::push_key(kEsc);
+    std::string bar = core::menu_bar_line();
+    std::int16_t row = 2, col = 1, n = kNormal, h = kHot, s = kSelected, d = kDisabled,
+                 present = -1, close = 1, shadow = 4, beep = 0, menu = 1, item = -1;
+    ui::PULLDOWN(bar, row, col, n, h, s, d, t.title_hot, t.hot, t.widths, t.counts, t.texts,
+                 t.enabled, t.marks, present, close, menu, shadow, beep, menu, item);
+    EXPECT_FALSE(beeped()) << "beep flag 0";
+}
+
+TEST_F(Pulldown, DisabledItems) {
+    t.enabled[3][2] = 0;
+    hl::push_keys("r");
+    hl::push_key(kDown);
+    hl::push_key(kEnter);
+    EXPECT_EQ(run(3, 0), P(3, 3));  // Job Status skipped
+    EXPECT_EQ(hl::attr_at(5, 16), kDisabled);
+    EXPECT_EQ(cols(5, 15, 26), " Job Status ");
+    EXPECT_EQ(hl::attr_at(5, 17), kDisabled);  // no hot colour on a disabled item
+    EXPECT_EQ(hl::attr_at(4, 16), (kHot & 0x0F) | (kNormal & 0xF0));  // D of Daily Activity
+
+    SetUp();
+    t.enabled[3][2] = 0;
+    hl::push_keys("r");
+    hl::press(5, 20);  // drag onto the disabled item and Enter there
+    hl::push_key(kEnter);
+    hl::release(5, 20);
+    EXPECT_EQ(run(), P(3, 0));
+    EXPECT_TRUE(beeped());
+
+    SetUp();
+    t.enabled[3][2] = 0;
+    hl::press(2, 15);
+    hl::move(5, 20);
+    hl::release(5, 20);
+    EXPECT_EQ(run(), P(3, 0));
+
+    SetUp();
+    for (int i = 1; i <= 4; ++i) t.enabled[3][i] = 0;
+    hl::push_keys("r");  // nothing usable: the highlight stays where it lands
+    hl::push_key(kDown);
+    hl::push_key(kEnter);
+    hl::push_key(kEsc);
+    EXPECT_EQ(run(), P(3, 0));
+    EXPECT_TRUE(beeped());
+}
+
+TEST_F(Pulldown, BarColoursAndTheDropDown) {
+    hl::push_keys("f");
+    hl::push_key(kEnd);
+    hl::push_keys("e");  // no item: beep; the menu stays open
+    hl::push_key(kEnter);
+    EXPECT_EQ(run(1, 0), P(1, 9));
+    EXPECT_EQ(cols(2, 1, 12), "  File  Jobs");
+    EXPECT_EQ(hl::screen_line(2).substr(73, 4), "Help");
+    EXPECT_EQ(hl::attr_at(2, 3), kSelected);  // open: hot letters plain
+    EXPECT_EQ(hl::attr_at(2, 9), kNormal);
+    EXPECT_EQ(cols(3, 2, 23), "┌────────────────────┐");
+    EXPECT_EQ(cols(4, 2, 23), "│ Back-up data       │");
+    EXPECT_EQ(cols(7, 2, 23), "├────────────────────┤");
+    EXPECT_EQ(cols(12, 2, 23), "│ Exit               │");
+    EXPECT_EQ(hl::attr_at(12, 4), kSelected);
+    EXPECT_EQ(hl::attr_at(12, 5), (kHot & 0x0F) | (kSelected & 0xF0));  // the x of Exit
+    EXPECT_EQ(hl::attr_at(14, 5), 0x08);  // shadow below
+    EXPECT_EQ(hl::attr_at(4, 25), 0x08);  // and to the right
+
+    SetUp();
+    hl::push_key(kEsc);
+    run(2, 0);
+    EXPECT_EQ(hl::attr_at(2, 3), (kHot & 0x0F) | (kNormal & 0xF0));
+    EXPECT_EQ(hl::attr_at(2, 9), (kHot & 0x0F) | (kSelected & 0xF0));  // Jobs is current
+    EXPECT_EQ(hl::attr_at(2, 10), kSelected);
+    EXPECT_EQ(hl::attr_at(2, 74), (kHot & 0x0F) | (kNormal & 0xF0));
+}
+
+TEST_F(Pulldown, HelpBoxMovesLeftOfColumn78) {
+    hl::push_keys("hi");
+    EXPECT_EQ(run(1, 0), P(5, 1));
+    EXPECT_EQ(cols(3, 67, 78), "┌──────────┐");
+    EXPECT_EQ(cols(4, 67, 78), "│ Index    │");
+    EXPECT_EQ(cols(5, 67, 78), "├──────────┤");
+    EXPECT_EQ(hl::attr_at(4, 80), 0x08);
+}
+
+TEST_F(Pulldown, ClosingRestoresTheScreenAndTexts) {
+    for (int r = 3; r <= 25; ++r) FASTPRINT(std::string(80, static_cast<char>('A' + r)), r, 1, r);
+    Screen before = video();
+    hl::push_keys("f");
+    hl::push_key(kEsc);
+    run();
+    for (int r = 3; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) ASSERT_EQ(cell(r, c), before[(r - 1) * 80 + c - 1]);
+    EXPECT_EQ(t.texts[1][1], "Back-up data");
+    EXPECT_EQ(t.texts[5][3], "About...");
+}
+
+TEST_F(Pulldown, ChosenItemFlashes) {
+    hl::push_keys("fx");
+    auto t0 = hl::now();
+    EXPECT_EQ(run(1, 1, -1), P(1, 9));
+    EXPECT_GT(hl::now() - t0, 5 * 50'000);  // six waits of about one tick
+    SetUp();
+    hl::push_keys("fx");
+    t0 = hl::now();
+    EXPECT_EQ(run(1, 1, 0), P(1, 9));
+    EXPECT_LT(hl::now() - t0, 10'000);
+}
+
+TEST_F(Pulldown, MarksToggle) {
+    t.marks[4][1] = 1;
+    t.marks[4][2] = -2;
+    t.marks[4][3] = 2;
+    hl::push_keys("po");
+    run();
+    EXPECT_EQ(t.marks[4][1], -1);  // a check mark switched off by the radio choice
+    EXPECT_EQ(t.marks[4][2], 2);
+    EXPECT_EQ(t.marks[4][3], -2);
+    hl::push_keys("pf");
+    run(1, 0);
+    EXPECT_EQ(t.marks[4][1], 1);
+    EXPECT_EQ(hl::char_at(5, 24), 7);  // a positive mark shows the bullet
+    EXPECT_EQ(hl::char_at(4, 24), ' ');  // drawn before the choice switched it on
+}
+
+TEST_F(Pulldown, MousePaths) {
+    struct Case {
+        const char* what;
+        void (*script)();
+        P result;
+        bool beep;
+    };
+    const Case cases[] = {
+        {"click a title then an item",
+         [] { hl::click(2, 10); hl::click(5, 12); }, {2, 2}, false},
+        {"drag from the title to an item",
+         [] { hl::press(2, 3); hl::move(6, 8); hl::move(12, 5); hl::release(12, 5); }, {1, 9}, false},
+        {"release on a separator",
+         [] { hl::press(2, 3); hl::release(7, 8); }, {1, 0}, false},
+        {"release on the open title closes",
+         [] { hl::click(2, 16); hl::click(2, 17); }, {3, 0}, false},
+        {"press on another title switches",
+         [] { hl::click(2, 16); hl::press(2, 26); hl::release(5, 30); }, {4, 2}, false},
+        {"release elsewhere beeps",
+         [] { hl::click(2, 16); hl::click(20, 60); }, {3, 0}, true},
+        {"release on the drop-down frame beeps",
+         [] { hl::press(2, 3); hl::release(13, 10); }, {1, 0}, true},
+        {"right button closes",
+         [] { hl::click(2, 16); hl::press(5, 20, 2); hl::release(5, 20, 2); }, {3, 0}, false},
+        {"quick clicks on a title and an item",
+         [] { hl::quick_click(2, 25); hl::quick_click(6, 26); }, {4, 3}, false},
+        {"quick right click closes",
+         [] { hl::quick_click(2, 16); hl::quick_click(5, 20, 2); }, {3, 0}, false},
+        {"click on the blank bar does nothing",
+         [] { hl::click(2, 50); hl::push_key(kEsc); }, {1, 0}, false},
+        {"press on the open title removes the highlight",
+         [] { hl::push_keys("f"); hl::press(2, 4); hl::push_key(kEnter); hl::release(2, 4); }, {1, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.script();
+        EXPECT_EQ(run(), c.result) << c.what;
+        EXPECT_EQ(beeped(), c.beep) << c.what;
+        EXPECT_EQ(mouse_buttons(), 0) << c.what;
+    }
+}
+
+TEST_F(Pulldown, NoMouseWithoutTheDriverFlag) {
+    MousePresent = 0;
+    hl::click(2, 16);
+    hl::push_key(kEsc);
+    EXPECT_EQ(run(), P(1, 0));
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include "tools/check.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "data/history_check.h"
+#include "data/job_files.h"
+#include "data/job_keys.h"
+#include "keyfile/checker.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
+#include "base/status.h"
+#include "os/file_services.h"
+
+namespace core {
+
+namespace {
+
+using Findings = std::vector<std::string>;
+
+struct Entry {
+    std::string key;
+    std::int32_t record = 0;
+};
+
+bool file_exists(const char* name) {
+    std::string host;
+    return platform::dos::resolve_path(name, host) == platform::dos::kOk && std::filesystem::is_regular_file(host);
+}
+
+// A file the program holds open may have its headers only in memory: such a
+// directory is not checked at all.
+bool in_use(Findings& out) {
+    for (const FileSpec& f : job_file_specs) {
+        int fd = -1;
+        std::uint64_t size = 0;
+        const int rc = platform::dos::open_file(f.name, platform::dos::kModeExclusiveReadWrite, fd, size);
+        if (rc == platform::dos::kOk) {
+            platform::dos::close_file(fd);
+        } else if (rc == platform::dos::kAccessDenied) {
+            out.push_back(open_failure_text(OpenResult{rc, f.name, {}, false}));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Each file on its own: present, and sound by the index manager's rules.
+void check_structure(Findings& out) {
+    for (const FileSpec& f : job_file_specs) {
+        if (!file_exists(f.name)) {
+            out.push_back(std::string(f.name) + ": missing");
+            continue;
+        }
+        const auto findings = f.data ? ndx::check_data_file(f.name) : ndx::check_index_file(f.name);
+        for (const ndx::Finding& x : findings) {
+            out.push_back(std::string(f.name) + ": " + (f.data ? "record " : "node ") + std::to_string(x.where) +
+                          ": " + x.text);
+        }
+    }
+}
+
+std::vector<Entry> keys_of(int index_no, const char* name, Findings& out) {
+    std::vector<Entry> keys;
+    Entry e;
+    int rc = 0;
+    while ((rc = ndx::NEXTKEY(index_no, e.key, e.record)) == 0) {
+        keys.push_back(e);
+    }
+    if (rc != ndx::kEndOfIndex && rc != ndx::kEmptyIndex) {
+        out.push_back(std::string(name) + ": walking the keys stopped with error " + std::to_string(rc));
+    }
+    return keys;
+}
+
+std::int32_t live_records(int data_no) {
+    int length = 0;
+    std::int32_t count = 0;
+    int handle = 0;
+    ndx::DATINFO(data_no, length, count, handle);
+    return count;
+}
+
+void check_line_fields(const JobRecord& r, Findings& out) {
+    const std::string code = JobCode(r);
+    const std::string where = "Jobs.KTB: line " + code + ": ";
+    const bool digits = code.find_first_not_of("0123456789", 1) == std::string::npos;
+    const bool letter = (code[0] >= 'A' && code[0] <= 'Z') || (code[0] >= 'a' && code[0] <= 'z');
+    if (!letter || !digits) {
+        out.push_back(where + "the job code is not a letter and six digits");
+    }
+    if (std::string_view("LPNYC ").find(r.status) == std::string_view::npos) {
+        out.push_back(where + "status \"" + std::string(1, r.status) + "\" is not one of L, P, N, Y, C or blank");
+    }
+    if (r.month < 0 || r.month > 12 || r.day < 0 || r.day > 31 || r.year < 0) {
+        out.push_back(where + "the date " + std::to_string(r.month) + "-" + std::to_string(r.day) + "-" +
+                      std::to_string(r.year) + " is not a date");
+    }
+}
+
+struct KeyedRecord {
+    Entry entry;
+    std::string bytes;
+};
+
+// Every key of an index with the record it leads to. A key whose record
+// cannot be read is reported and left out, and so is a data file whose live
+// records are more or fewer than the index's keys.
+std::vector<KeyedRecord> keyed_records(int index_no, const char* index_name, int data_no, const char* data_name,
+                                       const char* records_are, Findings& out) {
+    std::vector<KeyedRecord> found;
+    const auto keys = keys_of(index_no, index_name, out);
+    for (const Entry& e : keys) {
+        std::string rec;
+        if (const int rc = ndx::READREC(data_no, e.record, rec); rc != 0) {
+            out.push_back(std::string(index_name) + ": key \"" + e.key + "\" leads to record " +
+                          std::to_string(e.record) + ", which cannot be read (error " + std::to_string(rc) + ")");
+            continue;
+        }
+        found.push_back({e, rec});
+    }
+    const std::int32_t live = live_records(data_no);
+    if (live != static_cast<std::int32_t>(keys.size())) {
+        out.push_back(std::string(data_name) + " holds " + std::to_string(live) + " " + records_are + ", " +
+                      index_name + " has " + std::to_string(keys.size()) + " keys");
+    }
+    return found;
+}
+
+// A key leads to a record that holds another key.
+void report_other_key(const Entry& e, const char* index_name, const char* holds, const std::string& held,
+                      Findings& out) {
+    out.push_back(std::string(index_name) + ": key \"" + e.key + "\" leads to record " + std::to_string(e.record) +
+                  ", which holds " + holds + " \"" + held + "\"");
+}
+
+// Every key of JobNdx.KTB leads to its line; returns the lines by code with
+// their record numbers.
+std::map<std::string, std::pair<JobRecord, std::int32_t>> check_job_lines(Findings& out) {
+    std::map<std::string, std::pair<JobRecord, std::int32_t>> lines;
+    std::set<std::int32_t> records;
+    for (const auto& [e, bytes] : keyed_records(FileHandle[0][1], "JobNdx.KTB", FileHandle[0][0], "Jobs.KTB",
+                                                "lines", out)) {
+        const JobRecord r = decode_job(bytes);
+        if (JobCode(r) != e.key) {
+            report_other_key(e, "JobNdx.KTB", "line", JobCode(r), out);
+            continue;
+        }
+        if (!records.insert(e.record).second) {
+            out.push_back("JobNdx.KTB: key \"" + e.key + "\" leads to record " + std::to_string(e.record) +
+                          ", which another key leads to as well");
+        }
+        check_line_fields(r, out);
+        lines.emplace(e.key, std::pair{r, e.record});
+    }
+    return lines;
+}
+
+// The keys an index of line 0s must hold, against the keys it holds.
+void check_job_index(const char* name, int index_no, const std::map<std::string, std::int32_t>& want,
+                     Findings& out) {
+    std::set<std::string> seen;
+    for (const Entry& e : keys_of(index_no, name, out)) {
+        seen.insert(e.key);
+        const auto it = want.find(e.key);
+        if (it == want.end()) {
+            out.push_back(std::string(name) + ": key " + e.key + " belongs to no first line of a job");
+        } else if (it->second != e.record) {
+            out.push_back(std::string(name) + ": key " + e.key + " leads to record " + std::to_string(e.record) +
+                          ", the line is record " + std::to_string(it->second));
+        }
+    }
+    for (const auto& [key, record] : want) {
+        if (!seen.contains(key)) {
+            out.push_back(std::string(name) + ": key " + key + " of line record " + std::to_string(record) +
+                          " is missing");
+        }
+    }
+}
+
+std::vector<HistoryRecord> stored_history(Findings& out) {
+    std::vector<HistoryRecord> months;
+    for (const auto& [e, bytes] : keyed_records(FileHandle[1][1], "YTDndx.KTB", FileHandle[1][0], "YTD.KTB",
+                                                "months", out)) {
+        const HistoryRecord h = decode_history(bytes);
+        if (h.month_key != e.key) {
+            report_other_key(e, "YTDndx.KTB", "month", h.month_key, out);
+            continue;
+        }
+        months.push_back(h);
+    }
+    return months;
+}
+
+void check_records_and_keys(Findings& out) {
+    const auto lines = check_job_lines(out);
+    std::map<std::string, std::int32_t> codes;
+    std::map<std::string, std::int32_t> dates;
+    std::vector<JobRecord> all;
+    for (const auto& [code, line] : lines) {
+        all.push_back(line.first);
+        if (line_number(line.first) == 0) {
+            codes.emplace(code, line.second);
+            dates.emplace(job_date_key(line.first), line.second);
+        }
+    }
+    check_job_index("JobNos.KTB", FileHandle[0][2], codes, out);
+    check_job_index("JobDate.KTB", FileHandle[0][3], dates, out);
+    std::vector<std::string> problems;
+    const auto expected = history_of_lines(all, problems);
+    out.insert(out.end(), problems.begin(), problems.end());
+    const auto diffs = compare_history(expected, stored_history(out));
+    out.insert(out.end(), diffs.begin(), diffs.end());
+}
+
+}  // namespace
+
+std::vector<std::string> check_data_dir() {
+    Findings out;
+    if (in_use(out)) {
+        return out;
+    }
+    check_structure(out);
+    if (!out.empty()) {
+        out.push_back("the keys and the history were not compared, as the files above are not sound");
+        return out;
+    }
+    if (const int rc = ndx::BTINIT(3, 2); rc != 0) {
+        out.push_back("the index manager could not be started (error " + std::to_string(rc) + ")");
+        return out;
+    }
+    const OpenResult opened = open_job_files(false);
+    if (opened.status != 0) {
+        out.push_back(open_failure_text(opened));
+    } else {
+        check_records_and_keys(out);
+        close_job_files();
+    }
+    ndx::BTEND();
+    return out;
+}
+
+}  // namespace core

@@ -1,0 +1,220 @@
+#include "tools/dump.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "data/record_bytes.h"
+#include "data/config_printer.h"
+#include "data/config_record.h"
+#include "data/history_record.h"
+#include "data/job_record.h"
+#include "keyfile/data_format.h"
+#include "keyfile/index_format.h"
+#include "base/cp437.h"
+
+namespace core {
+
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+        if (up(a[i]) != up(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Text shown in quotes as UTF-8; control characters and NUL bytes escaped.
+std::string quoted(std::string_view bytes) {
+    std::string out = "\"";
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127 || c == '"' || c == '\\') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", u);
+            out += buf;
+        } else {
+            out += platform::to_utf8(std::string_view(&c, 1));
+        }
+    }
+    return out + "\"";
+}
+
+void dump_config(const std::string& bytes, std::ostream& out) {
+    out << "Config.KTB: " << bytes.size() << " bytes (a record is " << config_record_size << ")\n";
+    const ConfigRecord c = decode_config(bytes);
+    const auto slot = [&](const char* name, int at, int file_at, const FontSlot& s) {
+        out << "  " << at << "  " << name << " font record " << s.record << ", size " << s.size << "; " << file_at
+            << "  soft-font file " << quoted(s.soft_file) << "\n";
+    };
+    out << "  0  first month of the fiscal year " << c.first_month << "\n"
+        << "  2  printer record " << c.printer << "\n"
+        << "  4  printer port " << c.port << "\n";
+    slot("80-column", 6, 10, c.report_font);
+    slot("wide", 40, 44, c.wide_font);
+    out << "  74  soft-font directory " << quoted(c.soft_font_dir) << "\n"
+        << "  172  back-up method " << c.backup_method << "\n"
+        << "  174  country " << c.country << "\n"
+        << "  176  fiscal-year offset " << c.fiscal_offset << "\n"
+        << "  178  default job letter " << quoted(c.job_letter) << "\n";
+    slot("title", 179, 183, c.title_font);
+    out << "  213  printer identifier " << quoted(c.printer_id) << "\n"
+        << "  219  error sound " << c.error_sound << "\n"
+        << "  221  directory display " << c.directory_display << "\n"
+        << "  223  lines per page " << c.lines_per_page << "\n";
+}
+
+void dump_printers(const std::string& bytes, std::ostream& out) {
+    const auto records = printer_records(bytes);
+    out << "PRINTER.DAT: " << records.size() << " records of " << printer_record_size << " bytes";
+    if (bytes.size() % printer_record_size != 0) {
+        out << ", and " << bytes.size() % printer_record_size << " bytes of a part record at the end";
+    }
+    out << "\n";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string& r = records[i];
+        out << "  " << i + 1 << "  ";
+        if (r[0] == '.' || r[0] == '>') {
+            out << (r[0] == '.' ? "dot-matrix printer " : "laser printer ") << quoted(r.substr(1, 29)) << " id "
+                << quoted(r.substr(30, 6)) << " init " << quoted(r.substr(36, 15)) << " underline "
+                << quoted(r.substr(51, 3)) << "/" << quoted(r.substr(54, 3)) << " emphasis "
+                << quoted(r.substr(57, 2)) << "/" << quoted(r.substr(59, 2)) << " width " << get_i16(r, 61)
+                << " subtitle " << quoted(r.substr(76, 3)) << "/" << quoted(r.substr(79, 3)) << "\n";
+        } else {
+            out << "font of " << quoted(r.substr(0, 6)) << " " << quoted(r.substr(6, 35)) << " pitch "
+                << get_i16(r, 41) << " select " << quoted(r.substr(49, 16)) << "\n";
+        }
+    }
+}
+
+const std::uint8_t* bytes_at(const std::string& bytes, std::uint64_t at) {
+    return reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
+}
+
+void dump_job_line(const JobRecord& r, std::ostream& out) {
+    out << quoted(r.code) << " " << quoted(r.description) << " status " << quoted(std::string(1, r.status))
+        << " bid " << ui::money_text(r.bid, 2) << " date " << r.month << "-" << r.day << "-" << r.year
+        << " est. cost " << ui::money_text(r.estimated_cost, 2) << " billed " << ui::money_text(r.billed, 2)
+        << " costs " << ui::money_text(r.costs, 2) << " payments " << ui::money_text(r.payments, 2)
+        << " to complete " << ui::money_text(r.cost_to_complete, 2) << " gross profit "
+        << ui::money_text(r.gross_profit, 2);
+}
+
+void dump_month(const HistoryRecord& h, std::ostream& out) {
+    out << "month " << quoted(h.month_key);
+    for (std::size_t i = 0; i < history_statuses.size(); ++i) {
+        out << " " << history_statuses[i] << " " << h.totals[i].count << " / "
+            << ui::money_text(h.totals[i].amount, 2);
+    }
+}
+
+void dump_data(const std::string& bytes, std::ostream& out) {
+    const ndx::DataHeader h = ndx::decode_data_header(bytes_at(bytes, 0));
+    const std::uint64_t length = h.record_length;
+    out << "data file: record length " << length << ", live records " << h.live_count << ", first free "
+        << h.first_free << ", next record " << h.next_record << "\n";
+    if (length < ndx::kMinRecordLength) {
+        out << "  (a record length below 3: no records shown)\n";
+        return;
+    }
+    const std::uint64_t slots = (bytes.size() - ndx::kDataHeaderBytes) / length;
+    // The free chain, followed no further than there are slots.
+    std::set<std::uint64_t> free;
+    for (std::uint64_t n = h.first_free; n >= 1 && n <= slots && free.insert(n).second;) {
+        n = ndx::get24(bytes_at(bytes, ndx::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length))));
+    }
+    for (std::uint64_t n = 1; n <= slots; ++n) {
+        const std::string rec = bytes.substr(ndx::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length)), length);
+        out << "  " << n << "  ";
+        if (free.contains(n)) {
+            out << "free, next free " << ndx::get24(bytes_at(rec, 0));
+        } else if (length == job_record_size) {
+            dump_job_line(decode_job(rec), out);
+        } else if (length == history_record_size) {
+            dump_month(decode_history(rec), out);
+        } else {
+            out << quoted(rec);
+        }
+        out << "\n";
+    }
+    if ((bytes.size() - ndx::kDataHeaderBytes) % length != 0) {
+        out << "  and " << (bytes.size() - ndx::kDataHeaderBytes) % length << " bytes of a part record at the end\n";
+    }
+}
+
+// The keys in order, read straight from the blocks; a pointer outside the
+// file, a node met twice or a path deeper than the manager allows is noted
+// and not followed.
+struct IndexWalk {
+    const std::string& bytes;
+    int k;
+    std::ostream& out;
+    std::set<std::uint32_t> seen;
+
+    void node(std::uint32_t n, int depth) {
+        if (n == 0) {
+            return;
+        }
+        const std::uint64_t at = static_cast<std::uint64_t>(n) * ndx::kBlockSize;
+        if (at + ndx::kBlockSize > bytes.size() || depth > ndx::kMaxDepth || !seen.insert(n).second) {
+            out << "  (node " << n << " not followed: outside the file, met twice or too deep)\n";
+            return;
+        }
+        const std::uint8_t* b = bytes_at(bytes, at);
+        const int e = ndx::entry_width(k);
+        const int c = std::min(ndx::node_count(b), (ndx::kBlockSize - 3) / e);
+        for (int i = 0; i <= c; ++i) {
+            node(ndx::left_pointer(b, i, e), depth + 1);
+            if (i < c) {
+                out << "  " << quoted(bytes.substr(at + ndx::key_offset(i, e), static_cast<std::size_t>(k)))
+                    << " -> record " << ndx::entry_record(b, i, k) << "   (node " << n << ")\n";
+            }
+        }
+    }
+};
+
+void dump_index(const std::string& bytes, std::ostream& out) {
+    const ndx::IndexHeader h = ndx::decode_index_header(bytes_at(bytes, 0));
+    out << "index file: key length " << int{h.key_length} << ", capacity " << int{h.capacity} << ", root " << h.root
+        << ", entries " << h.entry_count << " (the sentinel included), first free node " << h.first_free
+        << ", next node " << h.next_node << "\n";
+    if (h.key_length < 1 || h.key_length > ndx::kMaxKeyLength) {
+        out << "  (a key length outside 1 to 64: no keys shown)\n";
+        return;
+    }
+    IndexWalk walk{bytes, h.key_length, out, {}};
+    walk.node(h.entry_count > 1 ? h.root : 1, 0);
+}
+
+}  // namespace
+
+bool dump_bytes(std::string_view file_name, const std::string& bytes, std::ostream& out, std::string& error) {
+    const std::string_view base = file_name.substr(file_name.find_last_of("/\\") + 1);
+    if (same_name(base, "Config.KTB")) {
+        dump_config(bytes, out);
+        return true;
+    }
+    if (same_name(base, "PRINTER.DAT")) {
+        dump_printers(bytes, out);
+        return true;
+    }
+    if (bytes.size() >= ndx::kDataHeaderBytes && bytes[0] == 'S') {
+        dump_data(bytes, out);
+        return true;
+    }
+    if (bytes.size() >= ndx::kBlockSize && (bytes[0] == '*' || bytes[0] == 'U')) {
+        dump_index(bytes, out);
+        return true;
+    }
+    error = std::string(file_name) + ": not a file this tool knows";
+    return false;
+}
+
+}  // namespace core

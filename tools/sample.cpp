@@ -1,0 +1,169 @@
+#include "tools/sample.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "data/job_files.h"
+#include "data/job_keys.h"
+#include "keyfile/data_format.h"
+#include "keyfile/file_manager.h"
+#include "base/status.h"
+
+namespace core {
+
+namespace {
+
+// splitmix64: small, fast and the same on every platform.
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    template <typename T, std::size_t N>
+    const T& pick(const std::array<T, N>& a) { return a[static_cast<std::size_t>(below(static_cast<int>(N)))]; }
+};
+
+constexpr std::array<const char*, 14> works = {
+    "Kitchen remodel", "New garage", "Roof replacement", "Bathroom addition", "Deck and porch",
+    "Basement finish", "Office fit-out", "Storefront renovation", "Two-storey addition",
+    "Foundation repair", "Siding and windows", "Warehouse extension", "Church hall repairs",
+    "School gym floor"};
+constexpr std::array<const char*, 12> streets = {
+    "Elm St", "Oak Ave", "Main St", "Cedar Rd", "Mill Lane", "Park Dr", "River Rd",
+    "Hill St", "Lake Ave", "Maple Ct", "Church St", "Station Rd"};
+constexpr std::array<const char*, 10> extras = {
+    "Includes demolition and haul-away", "Owner supplies fixtures", "Alternate: upgraded finish",
+    "Permit and inspections by us", "Electrical by sub", "Plumbing by sub", "Phase 2 of 2",
+    "Work on weekends only", "Architect: Brandt & Cole", "Allowance for site work"};
+constexpr std::array<char, 20> status_mix = {'L', 'P', 'P', 'P', 'N', 'N', 'N', 'N', 'N', 'Y',
+                                             'Y', 'Y', 'C', 'C', 'C', 'C', 'C', 'C', 'C', 'P'};
+// The default letter first; job numbers 001 to 999 per letter and year, as
+// the job screen proposes them.
+constexpr std::string_view letters = "WABCDEFGHIJKLMNOPQRSTUVXYZ";
+constexpr std::int64_t numbers_per_letter = 999;
+constexpr std::int64_t numbers_per_year = numbers_per_letter * static_cast<std::int64_t>(letters.size());
+
+ui::Money cents(std::int64_t c) { return ui::Money{c * 100}; }
+
+std::string digits(std::int64_t v, int width) {
+    std::string s = std::to_string(v);
+    return std::string(static_cast<std::size_t>(width) - s.size(), '0') + s;
+}
+
+// The Costs & Estimates figures of a line with a bid.
+void add_money_figures(JobRecord& r, Random& rnd) {
+    const std::int64_t bid = r.bid.raw / 100;
+    r.estimated_cost = cents(bid * (78 + rnd.below(15)) / 100);
+    if (r.status == 'Y' || r.status == 'C') {
+        const int done = r.status == 'C' ? 100 : 10 + rnd.below(80);
+        r.billed = cents(bid * done / 100);
+        r.costs = cents(r.estimated_cost.raw / 100 * done / 100);
+        r.payments = cents(r.billed.raw / 100 * (70 + rnd.below(31)) / 100);
+        r.cost_to_complete = cents(r.estimated_cost.raw / 100 - r.costs.raw / 100);
+        r.gross_profit = cents(bid - r.estimated_cost.raw / 100);
+    }
+}
+
+// One job's lines; the code and the year of its date are set afterwards.
+std::vector<JobRecord> one_job(Random& rnd) {
+    std::vector<JobRecord> lines;
+    const int count = 1 + (rnd.below(10) < 6 ? 0 : rnd.below(4));
+    for (int i = 0; i < count; ++i) {
+        JobRecord r;
+        r.code = std::string(6, ' ') + static_cast<char>('0' + i);
+        std::string text = i == 0 ? std::string(rnd.pick(works)) + ", " + std::to_string(1 + rnd.below(899)) + " " +
+                                        rnd.pick(streets)
+                                  : std::string(rnd.pick(extras));
+        r.description = padded_text(text, description_size);
+        if (i == 0) {
+            r.status = rnd.pick(status_mix);
+            if (r.status != 'L') {
+                r.bid = cents(500000 + static_cast<std::int64_t>(rnd.next() % 49500000));
+                r.month = static_cast<std::int16_t>(1 + rnd.below(12));
+                r.day = static_cast<std::int16_t>(1 + rnd.below(28));
+            }
+        } else if (lines[0].status != 'L' && rnd.below(5) == 0) {
+            // An alternate priced on its own line: a status and bid, no date.
+            r.status = lines[0].status;
+            r.bid = cents(50000 + static_cast<std::int64_t>(rnd.next() % 5000000));
+        }
+        if (r.bid.raw > 0) {
+            add_money_figures(r, rnd);
+        }
+        lines.push_back(r);
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<JobRecord> sample_lines(const SampleOptions& options) {
+    Random rnd{options.seed};
+    std::vector<std::vector<JobRecord>> jobs;
+    std::int64_t lines = 0;
+    while (lines < options.lines) {
+        jobs.push_back(one_job(rnd));
+        if (lines + static_cast<std::int64_t>(jobs.back().size()) > options.lines) {
+            jobs.back().resize(static_cast<std::size_t>(options.lines - lines));
+        }
+        lines += static_cast<std::int64_t>(jobs.back().size());
+    }
+    // Spread evenly over six years, or more when six cannot number them all.
+    const auto job_count = static_cast<std::int64_t>(jobs.size());
+    const std::int64_t years = std::max<std::int64_t>(6, (job_count + numbers_per_year - 1) / numbers_per_year);
+    const std::int64_t per_year = std::max<std::int64_t>(1, (job_count + years - 1) / years);
+    std::vector<JobRecord> out;
+    out.reserve(static_cast<std::size_t>(lines));
+    for (std::int64_t j = 0; j < job_count; ++j) {
+        const std::int64_t in_year = j % per_year;
+        const auto year = static_cast<int>(options.last_year - years + 1 + j / per_year);
+        const std::string number = letters[static_cast<std::size_t>(in_year / numbers_per_letter)] +
+                                   digits(year % 100, 2) + digits(in_year % numbers_per_letter + 1, 3);
+        for (JobRecord r : jobs[static_cast<std::size_t>(j)]) {
+            r.code.replace(0, 6, number);
+            if (r.month > 0) {
+                r.year = static_cast<std::int16_t>(year);
+            }
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+bool write_sample(const SampleOptions& options, std::string& error) {
+    if (options.lines < 0 || options.lines > static_cast<std::int64_t>(ndx::kMaxRecord)) {
+        error = "the number of lines is 0 to 16,777,215, the most Jobs.KTB holds";
+        return false;
+    }
+    if (const int rc = ndx::BTINIT(3, 2); rc != 0) {
+        error = "the index manager could not be started (error " + std::to_string(rc) + ")";
+        return false;
+    }
+    const OpenResult opened = open_job_files();
+    if (opened.status != 0) {
+        error = open_failure_text(opened);
+        ndx::BTEND();
+        return false;
+    }
+    for (const JobRecord& r : sample_lines(options)) {
+        if (const int rc = add_line(r); rc != 0) {
+            error = "line " + JobCode(r) +
+                    (rc == ndx::kDuplicate ? " is already on file" : ": error " + std::to_string(rc));
+            break;
+        }
+    }
+    const int closed = close_job_files();
+    if (error.empty() && closed != 0) {
+        error = "the files could not be closed (error " + std::to_string(closed) + ")";
+    }
+    ndx::BTEND();
+    return error.empty();
+}
+
+}  // namespace core

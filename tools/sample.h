@@ -1,0 +1,27 @@
+#pragma once
+// Realistic demonstration data: jobs over six fiscal years with every
+// status, continuation lines and money figures. The same seed gives the same
+// jobs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/job_record.h"
+
+namespace core {
+
+struct SampleOptions {
+    std::int64_t lines = 0;      // exactly this many lines
+    int last_year = 1996;        // the six years end here
+    std::uint64_t seed = 1;
+};
+
+// The lines, each job's lines together in line order.
+std::vector<JobRecord> sample_lines(const SampleOptions& options);
+
+// Adds the sample lines to the job files of the current directory (created
+// when missing) through the record operations. Starts and ends the index
+// manager itself. False with a message when a line cannot be added.
+bool write_sample(const SampleOptions& options, std::string& error);
+
+}  // namespace core

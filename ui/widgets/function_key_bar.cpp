@@ -1,0 +1,57 @@
+#include "ui/widgets/function_key_bar.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "ui/widgets/function_key_list.h"
+#include "os/file_services.h"
+#include "os/program_path.h"
+#include "ui/platform/screen.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kCapAttr = 0x70;
+
+bool read_text(const std::string& host_path, std::string& out) {
+    std::ifstream in(host_path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// The list in the current directory, else beside the program.
+std::vector<FkeyEntry> load_fkey_list() {
+    std::string host;
+    std::string text;
+    if (platform::dos::resolve_path("fkey.lst", host) == platform::dos::kOk && read_text(host, text))
+        return parse_fkey_list(text);
+    std::string exe;
+    std::int16_t length = 0;
+    platform::EXEPATH(exe, length);
+    const auto slash = exe.rfind('\\');
+    if (length > 0 && slash != std::string::npos &&
+        platform::dos::resolve_path(exe.substr(0, slash + 1) + "FKEY.LST", host) == platform::dos::kOk &&
+        read_text(host, text))
+        return parse_fkey_list(text);
+    return {};
+}
+
+}  // namespace
+
+void FKEYS(const std::string& selector) {
+    const FkeyBar bar = layout_fkeys(selector, load_fkey_list());
+    const int label_attr = platform::cell(bar.row + 1, 1).attr;
+    const std::string blanks(platform::kCols, ' ');
+    platform::FASTPRINT(blanks, bar.row, 1, label_attr);
+    platform::FASTPRINT(blanks, bar.row + 1, 1, label_attr);
+    for (const FkeyPlacement& k : bar.keys) {
+        platform::FASTPRINT(k.cap, bar.row, k.column, kCapAttr);
+        platform::FASTPRINT(k.label, bar.row + 1, k.column, label_attr);
+    }
+}
+
+}  // namespace ui
