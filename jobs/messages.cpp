@@ -26,6 +26,6 @@ void report_file_error(int status, const std::string& routine) {
     message_box(14, 20, 20, 1, 1, "File error " + std::to_string(status) + " occured in " + routine);
 }
 
-void no_jobs_tone() { platform::tone(150, platform::ticks_to_us(2) / 1000.0); }
+void no_jobs_tone() { platform::tone(150, static_cast<double>(platform::ticks_to_us(2)) / 1000.0); }
 
 }  // namespace jobs

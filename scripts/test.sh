@@ -9,11 +9,11 @@ jobs=$(nproc)
 "$top/scripts/setup.sh"
 
 echo "test: normal build"
-"$top/scripts/build.sh" "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$top/scripts/build.sh" "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_WERROR=ON
 (cd "$top/build" && ctest --output-on-failure -j "$jobs")
 
 echo "test: sanitizer build"
-"$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON -DLW_BENCH=OFF
+"$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON -DLW_BENCH=OFF -DLW_WERROR=ON
 (cd "$top/build-asan" && ctest --output-on-failure -j "$jobs")
 
 echo "test: a short fuzz run of the index files"

@@ -93,8 +93,8 @@ TEST_P(Program, MenuBarOpensAndExitGivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Program,
                          ::testing::Values("xterm-256color", "xterm", "xterm-mono"),
-                         [](const auto& info) {
-                             std::string n = info.param;
+                         [](const auto& param_info) {
+                             std::string n = param_info.param;
                              for (char& c : n)
                                  if (c == '-') c = '_';
                              return n;

@@ -43,7 +43,7 @@ protected:
     // Adds n one-line jobs W94001 ... with bids, every third without one.
     void add_jobs(int n) {
         for (int i = 1; i <= n; ++i) {
-            char code[8];
+            char code[16];
             std::snprintf(code, sizeof code, "W94%03d0", i);
             model.add(line(code, "Job " + std::to_string(i), 'P', i % 3 == 0 ? 0 : 100.0 * i, 1, 5, 1994));
         }

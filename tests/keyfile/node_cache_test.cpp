@@ -39,10 +39,10 @@ Block make_node(int k, int c, int shared, bool branch, std::mt19937& rng) {
     ndx::set_node_count(b.data(), c);
     for (int i = 0; i < c; ++i) {
         std::copy(keys[i].begin(), keys[i].end(), b.begin() + ndx::key_offset(i, e));
-        ndx::put24(b.data() + ndx::key_offset(i, e) + k, rng() % 0x1000000);
+        ndx::put24(b.data() + ndx::key_offset(i, e) + k, static_cast<std::uint32_t>(rng() % 0x1000000));
     }
     if (branch)
-        for (int s = 0; s <= c; ++s) ndx::set_left_pointer(b.data(), s, e, rng() % 65534 + 1);
+        for (int s = 0; s <= c; ++s) ndx::set_left_pointer(b.data(), s, e, static_cast<std::uint32_t>(rng() % 65534 + 1));
     return b;
 }
 
@@ -54,7 +54,7 @@ Block any_block(int k, std::mt19937& rng) {
         case 0: return make_node(k, c, shared, true, rng);
         case 1: {  // a free block: the link, then zeros
             Block b{};
-            ndx::put16(b.data(), rng() % 65535);
+            ndx::put16(b.data(), static_cast<std::uint32_t>(rng() % 65535));
             return b;
         }
         case 2: {  // a leaf with a stray byte after its used part
@@ -90,8 +90,8 @@ TEST_P(NodeCacheModel, GivesBackTheLastContentsOrNothing) {
     const std::uint32_t nodes = 9000;
     int hits = 0, gets = 0;
     for (int step = 0; step < 60000; ++step) {
-        std::uint32_t n = rng() % nodes + 1;
-        unsigned what = rng() % 10;
+        std::uint32_t n = static_cast<std::uint32_t>(rng() % nodes + 1);
+        unsigned what = static_cast<unsigned>(rng() % 10);
         if (what < 4) {
             disk[n] = any_block(k, rng);
             ndx::cache_put(cache, n, k, disk[n].data());
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Change{"turns into a branch node", 7, 10, 4, 10, 4, true},
                       Change{"fills a block to its last bytes", 8, 3, 2, 39, 2, false},
                       Change{"long keys, full", 64, 2, 10, 7, 20, false}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& param_info) { return "Case" + std::to_string(param_info.index); });
 
 // Packing gives the block back byte for byte at every count, up to a full one.
 TEST(NodeImage, EveryCountComesBackExactly) {

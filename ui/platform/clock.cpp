@@ -17,10 +17,10 @@ WallClock wall() {
 }  // namespace
 
 std::int32_t bios_ticks() {
-    return static_cast<std::int32_t>(wall().us_since_midnight / 1e6 * kTicksPerSecond);
+    return static_cast<std::int32_t>(static_cast<double>(wall().us_since_midnight) / 1e6 * kTicksPerSecond);
 }
 
-double time_of_day() { return wall().us_since_midnight / 1e6; }
+double time_of_day() { return static_cast<double>(wall().us_since_midnight) / 1e6; }
 
 // Counted on the monotonic clock, so a wait across midnight ends on time.
 void DELAY(float seconds) {

@@ -56,8 +56,8 @@ int mouse_button_count(std::int16_t function, std::int16_t button, std::int16_t 
 
 void mouse_clear_counters(std::int16_t present) {
     int row = 0, col = 0;
-    for (std::int16_t function : {5, 6})
-        for (std::int16_t button : {0, 1}) mouse_button_count(function, button, present, row, col);
+    for (std::int16_t function : {std::int16_t{5}, std::int16_t{6}})
+        for (std::int16_t button : {std::int16_t{0}, std::int16_t{1}}) mouse_button_count(function, button, present, row, col);
 }
 
 bool mouse_left_released(std::int16_t present, int& row, int& col) {

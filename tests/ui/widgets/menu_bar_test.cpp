@@ -30,9 +30,9 @@ protected:
     std::pair<int, int> run(int start_menu = 1, int close = 1, int item_in = -1) {
         std::string bar = core::menu_bar_line();
         std::int16_t row = 2, col = 1, normal = kNormal, hot = kHot, sel = kSelected,
-                     dis = kDisabled, present = MousePresent, close_flag = close, shadow = 4,
+                     dis = kDisabled, present = MousePresent, close_flag = static_cast<std::int16_t>(close), shadow = 4,
                      beep = 1;
-        std::int16_t menu = start_menu, item = item_in;
+        std::int16_t menu = static_cast<std::int16_t>(start_menu), item = static_cast<std::int16_t>(item_in);
         ui::PULLDOWN(bar, row, col, normal, hot, sel, dis, t.title_hot, t.hot, t.widths,
                      t.counts, t.texts, t.enabled, t.marks, present, close_flag, menu, shadow,
                      beep, menu, item);
