@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ledgerwick: %s\n", session.error.c_str());
         return 1;
     }
-    core::data_steps() = core::job_data_steps();
-    core::data_steps().show_exit_screen = maint::GBS;
-    core::command_table() = jobs::menu_commands();
-    return core::run_program();
+    shell::data_steps() = shell::job_data_steps();
+    shell::data_steps().show_exit_screen = maint::show_exit_screen;
+    shell::command_table() = jobs::menu_commands();
+    return shell::run_program();
 }

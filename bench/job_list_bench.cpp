@@ -64,7 +64,7 @@ SampleFiles& sample(std::int64_t lines) {
     }
     slot->files = jobs::disk_job_files(&slot->requests);
     hl::reset();
-    platform::COLOURS(platform::ClrTab);
+    platform::fill_colour_table(platform::colour_table);
     core::reset_config();
     return *slot;
 }
@@ -123,7 +123,7 @@ void BM_Find(benchmark::State& st) {
         jobs::ListState state;
         hl::push_keys("W95");
         hl::push_key(platform::kEnter);
-        jobs::find_job(s.files, state, 2);
+        jobs::find_job(s.files, state, widgets::Sound::kTick);
         jobs::draw_list(s.files, state);
     }
     report(st, s, before);

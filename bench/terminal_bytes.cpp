@@ -22,21 +22,29 @@ using platform::terminal::WriterState;
 // The main screen with File open and item `downs + 1` highlighted.
 platform::Screen file_menu_screen(int downs) {
     hl::reset();
-    platform::MousePresent = -1;
-    platform::COLOURS(platform::ClrTab);
-    core::paint_title_line();
-    core::paint_status_lines();
-    core::MenuTables t;
-    core::read_menu_definitions(t);
+    platform::mouse_present = -1;
+    platform::fill_colour_table(platform::colour_table);
+    shell::paint_title_line();
+    shell::paint_status_lines();
+    widgets::MenuTables t;
+    shell::read_menu_definitions(t);
     hl::push_keys("f");
     for (int i = 0; i < downs; ++i) hl::push_key(platform::kDown);
     hl::push_key(platform::kEnter);
-    std::string bar = core::menu_bar_line();
-    std::int16_t row = 2, col = 1, normal = platform::ClrTab[2][4], hot = platform::ClrTab[2][5],
-                 sel = 7, dis = 0x78, present = -1, close = 0, shadow = 4, beep = 1, menu = 1,
-                 item = 0;
-    ui::PULLDOWN(bar, row, col, normal, hot, sel, dis, t.title_hot, t.hot, t.widths, t.counts,
-                 t.texts, t.enabled, t.marks, present, close, menu, shadow, beep, menu, item);
+    widgets::run_menu_bar({.line = shell::menu_bar_line(),
+                           .row = 2,
+                           .column = 1,
+                           .normal_attr = platform::colour_table[2][4],
+                           .hot_attr = platform::colour_table[2][5],
+                           .selected_attr = 7,
+                           .disabled_attr = 0x78,
+                           .mouse = -1,
+                           .close_on_leaving = false,
+                           .start_menu = 1,
+                           .shadow = widgets::Shadow::kBelowRight,
+                           .beep = true,
+                           .flash_choice = false},
+                          t);
     return platform::video();
 }
 

@@ -45,7 +45,8 @@ bool edit_money(core::JobRecord& rec, const MoneyField& f, int row, int& exit) {
     const std::string shown = ui::money_text(value, 2);
     const int at_row = f.column ? row : row + 2;
     const int at_col = f.column ? f.column : kPopupColumn;
-    const std::string typed = ui::GETNUM(at_row, at_col, f.picture, shown, exit);
+    const std::string typed =
+        widgets::edit_number_field({.row = at_row, .column = at_col, .picture = f.picture, .value = shown}, exit);
     const auto before = ui::money_parse(shown);
     const auto after = ui::money_parse(typed);
     if (!after || after == before) return false;
@@ -62,19 +63,25 @@ int edit_costs_line(JobFiles& files, const std::string& key, int row) {
         report_file_error(read, "JobEdit");
         return kEsc;
     }
-    ScreenSave whole;
-    SCRSAVE(whole, 0, 1);
-    DRAWWIN("Est. Cost", 1, row + 1, 15, row + 3, 29, window_attr(), 2, 4, 0);
-    FASTPRINT(money_field(kWide, rec.estimated_cost), row + 2, kPopupColumn, window_attr());
-    ui::FKEYS("120AQ");
+    const ScreenSave whole = save_screen();
+    widgets::draw_window({.title = "Est. Cost",
+                          .top = row + 1,
+                          .left = 15,
+                          .bottom = row + 3,
+                          .right = 29,
+                          .attr = window_attr(),
+                          .frame = widgets::FrameStyle::kSingle,
+                          .shadow = widgets::Shadow::kBelowRight});
+    write_text(money_field(kWide, rec.estimated_cost), row + 2, kPopupColumn, window_attr());
+    widgets::show_function_keys("120AQ");
     const ListGeometry& g = list_geometry(kCostsMode);
-    FASTPRINT(list_line_text(rec, kCostsMode), row, g.left, window_attr());
+    write_text(list_line_text(rec, kCostsMode), row, g.left, window_attr());
     bool changed = false;
     int field = 0;
     int exit = kEnter;
     for (;;) {
         changed |= edit_money(rec, kFields[static_cast<std::size_t>(field)], row, exit);
-        FASTPRINT(list_line_text(rec, kCostsMode), row, g.left, window_attr());
+        write_text(list_line_text(rec, kCostsMode), row, g.left, window_attr());
         if (exit == kEsc || exit == kF1 || exit == kF2) break;
         if (exit == kEnter || exit == kDown || exit == kTab) {
             if (field == 6) break;
@@ -83,10 +90,10 @@ int edit_costs_line(JobFiles& files, const std::string& key, int row) {
             field = std::max(0, field - 1);
         }
     }
-    SCRREST(whole, 0, 1);
+    restore_screen(whole);
     if (!changed) return exit;
     if ((exit == kEsc || exit == kF2) &&
-        !message_box(15, 20, 40, 4, 2, "Do you want to save the changes you made to this line?"))
+        !message_box({.row = 15, .column = 20, .width = 40, .kind = widgets::MessageKind::kYesNo, .sound = widgets::Sound::kTick}, "Do you want to save the changes you made to this line?"))
         return exit;
     // The record alone is rewritten: a new contract price reaches the monthly
     // history only at the next rebuild.

@@ -14,7 +14,7 @@ void job_costs_estimates(JobFiles& files) {
     state.mode = kCostsMode;
     for (;;) {
         draw_costs_window();
-        ui::FKEYS("L");
+        widgets::show_function_keys("L");
         const int key = list_browser(files, state);
         if (key == platform::kEnter) {
             if (state.key.empty())
@@ -23,7 +23,7 @@ void job_costs_estimates(JobFiles& files) {
                 edit_costs_line(files, state.key, state.row);
         } else if (key == platform::kF10) {
             if (files.job_count() > 0)
-                find_job(files, state, 1);
+                find_job(files, state, widgets::Sound::kSweep);
             else
                 no_jobs_tone();
         }

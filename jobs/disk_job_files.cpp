@@ -109,7 +109,7 @@ JobFiles disk_job_files(std::int64_t* requests) {
     };
     f.status_lines = [] {
         core::refresh_record_counts();
-        core::paint_status_lines();
+        shell::paint_status_lines();
     };
     return f;
 }
@@ -126,7 +126,7 @@ void run_costs_estimates() {
     flush_job_files({});
 }
 
-std::vector<core::Command> menu_commands() {
+std::vector<shell::Command> menu_commands() {
     return {
         {2, 1, run_general_information, nullptr},
         {2, 2, run_costs_estimates, nullptr},

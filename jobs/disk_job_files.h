@@ -20,6 +20,6 @@ void run_general_information();
 void run_costs_estimates();
 
 // The Jobs menu's entries for the dispatch table.
-std::vector<core::Command> menu_commands();
+std::vector<shell::Command> menu_commands();
 
 }  // namespace jobs

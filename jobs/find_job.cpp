@@ -13,22 +13,36 @@
 
 namespace jobs {
 
-void find_job(JobFiles& files, ListState& state, int sound) {
-    platform::ScreenSave under;
-    platform::SCRSAVE(under, 0, 1);
-    ui::FKEYS("FC");
-    platform::DRAWWIN("Find", 2, 9, 15, 11, 35, window_attr(), 2, 4, 0);
+void find_job(JobFiles& files, ListState& state, widgets::Sound sound) {
+    const platform::ScreenSave under = platform::save_screen();
+    widgets::show_function_keys("FC");
+    widgets::draw_window({.title = "Find",
+                          .title_place = widgets::TitlePlace::kTopCentre,
+                          .top = 9,
+                          .left = 15,
+                          .bottom = 11,
+                          .right = 35,
+                          .attr = window_attr(),
+                          .frame = widgets::FrameStyle::kSingle,
+                          .shadow = widgets::Shadow::kBelowRight});
     constexpr int kBlackOnWhite = 0x70;
-    platform::FASTPRINT("Job Code ", 10, 17, kBlackOnWhite);
+    platform::write_text("Job Code ", 10, 17, kBlackOnWhite);
     std::string value = core::Config.job_letter.substr(0, 1) + year_digits(platform::today().year);
     int exit = 0;
     platform::locate(10, 26);
-    const std::string typed = ui::MASKEDIT(value, "!99999", 1, 1, 3, 0, 7, exit);
-    platform::SCRREST(under, 0, 1);
+    const std::string typed = widgets::edit_masked_field({.mask = "!99999",
+                                                          .case_mode = widgets::CaseMode::kCapitals,
+                                                          .extended_keys_end = true,
+                                                          .esc_ends = true,
+                                                          .tab_ends = true,
+                                                          .foreground = 0,
+                                                          .background = 7},
+                                                         value, exit);
+    platform::restore_screen(under);
     if (typed.empty() || exit != platform::kEnter) return;
     core::JobRecord found;
     if (files.get_ge(typed, found) != kStatusOk) {
-        message_box(12, 20, 40, 1, sound, typed + " not found on file.");
+        message_box({.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk, .sound = sound}, typed + " not found on file.");
         return;
     }
     state.key = found.code + kTopMark;

@@ -16,7 +16,7 @@ void job_general_information(JobFiles& files) {
     state.mode = kGeneralMode;
     for (;;) {
         draw_general_window();
-        ui::FKEYS("IDL");
+        widgets::show_function_keys("IDL");
         const int key = list_browser(files, state);
         switch (key) {
             case platform::kIns: add_job(files, state); break;
@@ -31,7 +31,7 @@ void job_general_information(JobFiles& files) {
                 break;
             case platform::kF10:
                 if (files.job_count() > 0)
-                    find_job(files, state, 2);
+                    find_job(files, state, widgets::Sound::kTick);
                 else
                     no_jobs_tone();
                 break;

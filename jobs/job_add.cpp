@@ -18,10 +18,10 @@ int first_add_row(JobFiles& files) {
     const std::int32_t count = files.line_count();
     if (count < kPageRows) return g.top + count;
     for (int row = g.top; row <= g.bottom; ++row)
-        platform::FASTPRINT(empty_row_text(kGeneralMode), row, g.left, window_attr());
+        platform::write_text(empty_row_text(kGeneralMode), row, g.left, window_attr());
     core::JobRecord last;
     if (files.get_last(last) == kStatusOk)
-        platform::FASTPRINT(list_line_text(last, kGeneralMode), g.top, g.left, window_attr());
+        platform::write_text(list_line_text(last, kGeneralMode), g.top, g.left, window_attr());
     return g.top + 1;
 }
 
@@ -59,9 +59,9 @@ void add_job(JobFiles& files, ListState& state) {
         }
         if (exit == platform::kEsc || exit == platform::kF2 || exit == platform::kF1 || !saved) break;
         if (++row > g.bottom) {
-            platform::SCROLLUP(g.top, g.left, g.bottom, g.right, 1);
+            platform::scroll_up({.top = g.top, .left = g.left, .bottom = g.bottom, .right = g.right}, 1);
             row = g.bottom;
-            platform::FASTPRINT(empty_row_text(kGeneralMode), row, g.left, window_attr());
+            platform::write_text(empty_row_text(kGeneralMode), row, g.left, window_attr());
         }
         const int next_digit = key[6] - '0' + 1;
         if (next_digit > 9) break;

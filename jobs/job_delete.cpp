@@ -17,10 +17,10 @@ void delete_current_job(JobFiles& files, ListState& state) {
         return;
     }
     const std::string number = state.key.substr(0, 6);
-    if (!message_box(10, 25, 30, 4, 1, "Permanently delete job " + number + "?")) return;
+    if (!message_box({.row = 10, .column = 25, .width = 30, .kind = widgets::MessageKind::kYesNo, .sound = widgets::Sound::kSweep}, "Permanently delete job " + number + "?")) return;
     const int status = files.delete_job(number);
-    if (status != kStatusOk) ui::ERRSCN(status, "JobDE");
-    platform::FASTPRINT(empty_row_text(kGeneralMode), state.row, g.left, window_attr());
+    if (status != kStatusOk) widgets::show_error_screen(status, "JobDE");
+    platform::write_text(empty_row_text(kGeneralMode), state.row, g.left, window_attr());
     files.status_lines();
     if (files.line_count() <= 0) {
         state.key.clear();

@@ -45,15 +45,24 @@ bool continuation(const core::JobRecord& r) { return core::line_number(r) > 0; }
 bool bidless_status(char s) { return s == 'L' || s == ' '; }
 std::string trimmed(const std::string& s) { return TRIM(s); }
 
-void print_row(const Editor& ed) { FASTPRINT(list_line_text(ed.rec, kGeneralMode), ed.row, 3, window_attr()); }
+void print_row(const Editor& ed) { write_text(list_line_text(ed.rec, kGeneralMode), ed.row, 3, window_attr()); }
 
-std::string mask_input(int row, int col, std::string value, const std::string& mask, int case_mode, int& exit) {
+std::string mask_input(int row, int col, std::string value, const std::string& mask, widgets::CaseMode case_mode,
+                       int& exit) {
     locate(row, col);
-    return ui::MASKEDIT(value, mask, case_mode, 1, 3, field_foreground(), field_background(), exit);
+    return widgets::edit_masked_field({.mask = mask,
+                                       .case_mode = case_mode,
+                                       .extended_keys_end = true,
+                                       .esc_ends = true,
+                                       .tab_ends = true,
+                                       .foreground = field_foreground(),
+                                       .background = field_background()},
+                                      value, exit);
 }
 
 ui::Money number_input(int row, int col, ui::Money value, int& exit) {
-    const std::string typed = ui::GETNUM(row, col, kMoneyPicture, ui::money_text(value, 2), exit);
+    const std::string typed = widgets::edit_number_field(
+        {.row = row, .column = col, .picture = kMoneyPicture, .value = ui::money_text(value, 2)}, exit);
     return ui::money_parse(typed).value_or(value);
 }
 
@@ -64,19 +73,19 @@ Check edit_code(Editor& ed, std::string& typed, int& exit) {
                                            core::CurrentFiscalYear, ed.highest,
                                            [&](const std::string& code) { return ed.files.find_key(code) == 0; });
         if (!proposal) {
-            message_box(12, 20, 40, 1, 2,
+            message_box({.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk, .sound = widgets::Sound::kTick},
                         "You have 26,000 jobs on file. You will have to delete one before you can add a new one.");
             return Check::abandon;
         }
         typed = *proposal;
     }
-    typed = mask_input(ed.row, 3, typed, "@99999", 1, exit);
+    typed = mask_input(ed.row, 3, typed, "@99999", widgets::CaseMode::kCapitals, exit);
     return Check::ok;
 }
 
 Check check_code(Editor& ed, const std::string& typed) {
     if (!is_complete_job_number(typed)) {
-        message_box(12, 20, 40, 4, 2, "You have entered an incomplete job number.  Use the format 'Wyy###'.");
+        message_box({.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kYesNo, .sound = widgets::Sound::kTick}, "You have entered an incomplete job number.  Use the format 'Wyy###'.");
         return Check::again;
     }
     const std::string code = typed + "0";
@@ -84,7 +93,7 @@ Check check_code(Editor& ed, const std::string& typed) {
         const int status = ed.files.find_key(code);
         if (status == kStatusOk) {
             bell();
-            message_box(12, 25, 30, 1, 2, "Job " + typed + " is already on file");
+            message_box({.row = 12, .column = 25, .width = 30, .kind = widgets::MessageKind::kOk, .sound = widgets::Sound::kTick}, "Job " + typed + " is already on file");
             return Check::again;
         }
         if (status != kStatusNotFound) {
@@ -97,11 +106,16 @@ Check check_code(Editor& ed, const std::string& typed) {
 }
 
 void estimate_popup(Editor& ed, int& exit) {
-    ScreenSave under;
-    SCRSAVE(under, 0, 1);
-    DRAWWIN("Estimated Cost", 1, ed.row + 1, 35, ed.row + 3, 54, window_attr(), 2, 0, 0);
+    const ScreenSave under = save_screen();
+    widgets::draw_window({.title = "Estimated Cost",
+                          .top = ed.row + 1,
+                          .left = 35,
+                          .bottom = ed.row + 3,
+                          .right = 54,
+                          .attr = window_attr(),
+                          .frame = widgets::FrameStyle::kSingle});
     ed.rec.estimated_cost = number_input(ed.row + 2, 37, ed.rec.estimated_cost, exit);
-    SCRREST(under, 0, 1);
+    restore_screen(under);
 }
 
 void clear_bid_if_unbid(core::JobRecord& r) {
@@ -116,23 +130,25 @@ Check edit_field(Editor& ed, int field, std::string& typed_code, int& exit) {
         case kCode: return edit_code(ed, typed_code, exit);
         case kDescription:
             ed.rec.description = core::padded_text(
-                mask_input(ed.row, 10, trimmed(ed.rec.description), std::string(core::description_size, '!'), 0, exit),
+                mask_input(ed.row, 10, trimmed(ed.rec.description), std::string(core::description_size, '!'),
+                           widgets::CaseMode::kAsTyped, exit),
                 core::description_size);
             return Check::ok;
         case kStatus: {
-            const std::string s = mask_input(ed.row, 50, std::string(1, ed.rec.status), "!", 1, exit);
+            const std::string s =
+                mask_input(ed.row, 50, std::string(1, ed.rec.status), "!", widgets::CaseMode::kCapitals, exit);
             ed.rec.status = s.empty() ? ' ' : s[0];
             return Check::ok;
         }
         case kBid: ed.rec.bid = number_input(ed.row, 52, ed.rec.bid, exit); return Check::ok;
         case kEstimate: estimate_popup(ed, exit); return Check::ok;
         default: {
-            int month = ed.rec.month, day = ed.rec.day, year = ed.rec.year;
+            widgets::DateParts date{.month = ed.rec.month, .day = ed.rec.day, .year = ed.rec.year};
             std::string text;
-            if (ui::INDATE(month, day, year, text, ed.row, 67, exit) == -1) {
-                ed.rec.month = static_cast<std::int16_t>(month);
-                ed.rec.day = static_cast<std::int16_t>(day);
-                ed.rec.year = static_cast<std::int16_t>(year);
+            if (widgets::edit_date_field(date, ed.row, 67, text, exit)) {
+                ed.rec.month = static_cast<std::int16_t>(date.month);
+                ed.rec.day = static_cast<std::int16_t>(date.day);
+                ed.rec.year = static_cast<std::int16_t>(date.year);
             }
             return Check::ok;
         }
@@ -147,7 +163,7 @@ Check check_field(Editor& ed, int field, const std::string& typed_code, int exit
             return trimmed(ed.rec.description).empty() && exit != kF1 ? Check::again : Check::ok;
         case kStatus:
             if (exit == kF10 || !is_valid_status(ed.rec.status, continuation(ed.rec))) {
-                message_box(10, 20, 40, 1, 2, status_help_text());
+                message_box({.row = 10, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk, .sound = widgets::Sound::kTick}, status_help_text());
                 return Check::again;
             }
             clear_bid_if_unbid(ed.rec);
@@ -190,7 +206,7 @@ bool save(Editor& ed, std::string& key) {
 // The status test of F1 (and of a Yes to the save question).
 bool status_acceptable(Editor& ed) {
     if (!is_valid_status(ed.rec.status, continuation(ed.rec))) {
-        message_box(10, 20, 40, 4, 2, status_help_text());
+        message_box({.row = 10, .column = 20, .width = 40, .kind = widgets::MessageKind::kYesNo, .sound = widgets::Sound::kTick}, status_help_text());
         return false;
     }
     clear_bid_if_unbid(ed.rec);
@@ -220,7 +236,7 @@ bool is_valid_status(char status, bool is_continuation) {
 int edit_job_line(JobFiles& files, std::string& key, int row) {
     Editor ed{files, row, {}, {}, false, {}};
     if (files.last_key(ed.highest) != kStatusOk) ed.highest.clear();
-    ui::FKEYS("120aQ");
+    widgets::show_function_keys("120aQ");
     int field = kCode;
     if (!key.empty()) {
         field = kDescription;
@@ -243,7 +259,7 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
         if (edit_field(ed, field, typed_code, exit) == Check::abandon) return kEsc;
         if (exit == kEsc || exit == kF2) {
             ed.rec.description = core::padded_text(trimmed(ed.rec.description), core::description_size);
-            if (!ready_to_save(ed) || !message_box(14, 20, 21, 4, 2, "Save this line?")) return exit;
+            if (!ready_to_save(ed) || !message_box({.row = 14, .column = 20, .width = 21, .kind = widgets::MessageKind::kYesNo, .sound = widgets::Sound::kTick}, "Save this line?")) return exit;
         }
         if (check_field(ed, field, typed_code, exit) == Check::again) continue;
         const bool ending = exit == kEsc || exit == kF2 || exit == kF1;

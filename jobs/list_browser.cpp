@@ -47,7 +47,7 @@ int find_current(JobFiles& f, int mode, const std::string& key, core::JobRecord&
 
 void print_line(const Page& page, int index, int mode, bool highlighted) {
     const ListGeometry& g = list_geometry(mode);
-    platform::FASTPRINT(list_line_text(page.lines[static_cast<std::size_t>(index)], mode), g.top + index,
+    platform::write_text(list_line_text(page.lines[static_cast<std::size_t>(index)], mode), g.top + index,
                         g.left, highlighted ? highlight_attr() : window_attr());
 }
 
@@ -58,7 +58,7 @@ void show(const Page& page, int mode) {
         if (i < n)
             print_line(page, i, mode, i == page.current);
         else
-            platform::FASTPRINT(empty_row_text(mode), g.top + i, g.left, window_attr());
+            platform::write_text(empty_row_text(mode), g.top + i, g.left, window_attr());
     }
 }
 
@@ -124,7 +124,7 @@ void move_down(JobFiles& f, Page& page, int mode) {
         beep();
         return;
     }
-    platform::SCROLLUP(g.top, g.left, g.bottom, g.right, 1);
+    platform::scroll_up({.top = g.top, .left = g.left, .bottom = g.bottom, .right = g.right}, 1);
     page.lines.erase(page.lines.begin());
     page.lines.push_back(r);
     print_line(page, page.current - 1, mode, false);
@@ -144,7 +144,7 @@ void move_up(JobFiles& f, Page& page, int mode) {
         beep();
         return;
     }
-    platform::SCROLLDN(g.top, g.left, g.bottom, g.right, 1);
+    platform::scroll_down({.top = g.top, .left = g.left, .bottom = g.bottom, .right = g.right}, 1);
     page.lines.insert(page.lines.begin(), r);
     if (static_cast<int>(page.lines.size()) > kPageRows) page.lines.pop_back();
     print_line(page, 1, mode, false);

@@ -1,7 +1,6 @@
 #include "jobs/messages.h"
 
 #include "ui/widgets/error_screen.h"
-#include "ui/widgets/message_box.h"
 #include "ui/platform/clock.h"
 #include "base/cp437.h"
 #include "ui/platform/shared_state.h"
@@ -9,9 +8,11 @@
 
 namespace jobs {
 
-
-int message_box(int row, int column, int width, int kind, int sound, const std::string& text) {
-    return ui::INFORM(row, column, width, kind, platform::MousePresent, sound, text);
+bool message_box(widgets::MessageBox box, const std::string& text) {
+    box.mouse = platform::mouse_present;
+    const bool answer = widgets::show_message_and_report(box, text);
+    platform::mouse_present = box.mouse;
+    return answer;
 }
 
 std::string status_help_text() {
@@ -22,8 +23,8 @@ std::string status_help_text() {
 }
 
 void report_file_error(int status, const std::string& routine) {
-    if (status < 0) ui::ERRSCN(status, routine);
-    message_box(14, 20, 20, 1, 1, "File error " + std::to_string(status) + " occured in " + routine);
+    if (status < 0) widgets::show_error_screen(status, routine);
+    message_box({.row = 14, .column = 20, .width = 20, .kind = widgets::MessageKind::kOk, .sound = widgets::Sound::kSweep}, "File error " + std::to_string(status) + " occured in " + routine);
 }
 
 void no_jobs_tone() { platform::tone(150, static_cast<double>(platform::ticks_to_us(2)) / 1000.0); }

@@ -2,10 +2,13 @@
 // The boxes the job screens show.
 #include <string>
 
+#include "ui/widgets/message_box.h"
+
 namespace jobs {
 
-// INFORM with the screen's mouse flag; position and width as given.
-int message_box(int row, int column, int width, int kind, int sound, const std::string& text);
+// A message box answered with the program's mouse flag (the box's own flag
+// is not used): true for its first button.
+bool message_box(widgets::MessageBox box, const std::string& text);
 
 // The status letters, as shown when a wrong one is typed.
 std::string status_help_text();

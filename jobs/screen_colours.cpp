@@ -4,12 +4,12 @@
 
 namespace jobs {
 
-using platform::ClrTab;
+using platform::colour_table;
 
-int window_attr() { return ClrTab[0][4]; }
-int heading_attr() { return ClrTab[0][5]; }
-int highlight_attr() { return ClrTab[2][4]; }
-int field_foreground() { return ClrTab[0][2]; }  // below 8: the reversed field never blinks
-int field_background() { return ClrTab[0][3]; }
+int window_attr() { return colour_table[0][4]; }
+int heading_attr() { return colour_table[0][5]; }
+int highlight_attr() { return colour_table[2][4]; }
+int field_foreground() { return colour_table[0][2]; }  // below 8: the reversed field never blinks
+int field_background() { return colour_table[0][3]; }
 
 }  // namespace jobs

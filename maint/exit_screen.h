@@ -1,9 +1,9 @@
 #pragma once
-// The exit screen: a short reminder to back up, shown when the program ends,
-// after the files are closed.
+// The exit screen (GBS): a short reminder to back up, shown when the program
+// ends, after the files are closed.
 
 namespace maint {
 
-void GBS();
+void show_exit_screen();
 
 }  // namespace maint

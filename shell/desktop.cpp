@@ -11,20 +11,20 @@
 #include "ui/platform/shared_state.h"
 #include "base/format_mask.h"
 
-namespace core {
+namespace shell {
 
-using platform::ClrTab;
-using platform::FASTPRINT;
+using platform::colour_table;
+using platform::write_text;
 using platform::operator""_cp;
 
-int desktop_attr() { return ClrTab[0][4]; }
-int title_attr() { return ClrTab[0][5]; }
-int status_attr() { return ClrTab[2][4]; }
-int hint_attr() { return ClrTab[2][5]; }
+int desktop_attr() { return colour_table[0][4]; }
+int title_attr() { return colour_table[0][5]; }
+int status_attr() { return colour_table[2][4]; }
+int hint_attr() { return colour_table[2][5]; }
 
 void paint_title_line() {
-    platform::fill_rect(1, 1, platform::kRows, platform::kCols, ' ', desktop_attr());
-    FASTPRINT("Ledgerwick", 1, 1, title_attr());
+    platform::fill_rect(platform::kWholeScreen, ' ', desktop_attr());
+    write_text("Ledgerwick", 1, 1, title_attr());
 }
 
 std::string date_text() {
@@ -36,19 +36,19 @@ std::string date_text() {
 
 void paint_status_lines() {
     run_step(data_steps().count_records);
-    FASTPRINT(std::string(80, ' '), 25, 1, status_attr());
+    write_text(std::string(80, ' '), 25, 1, status_attr());
     std::string mask = std::string("###,### Jobs on file ") + std::string("│"_cp) + " ###,### lines on file";
-    FASTPRINT(ui::print_using(mask, {RecordCount[0][2], RecordCount[0][0]}), 25, 1, status_attr());
-    FASTPRINT(std::string("│ "_cp) + date_text(), 25, 69, status_attr());
-    if (!printer_and_fonts_set_up()) {
-        FASTPRINT(std::string("Printer or fonts not set-up ") + std::string("──"_cp) +
+    write_text(ui::print_using(mask, {core::RecordCount[0][2], core::RecordCount[0][0]}), 25, 1, status_attr());
+    write_text(std::string("│ "_cp) + date_text(), 25, 69, status_attr());
+    if (!core::printer_and_fonts_set_up()) {
+        write_text(std::string("Printer or fonts not set-up ") + std::string("──"_cp) +
                       " choose Preferences/Printer",
                   24, 1, status_attr());
-        FASTPRINT("P", 24, 39, hint_attr());
-        FASTPRINT("P", 24, 51, hint_attr());
+        write_text("P", 24, 39, hint_attr());
+        write_text("P", 24, 51, hint_attr());
     } else {
-        FASTPRINT(std::string(56, ' '), 24, 1, desktop_attr());
+        write_text(std::string(56, ' '), 24, 1, desktop_attr());
     }
 }
 
-}  // namespace core
+}  // namespace shell

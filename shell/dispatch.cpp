@@ -6,7 +6,7 @@
 #include "ui/platform/screen.h"
 #include "ui/platform/shared_state.h"
 
-namespace core {
+namespace shell {
 
 namespace {
 std::vector<Command> g_table;
@@ -24,7 +24,7 @@ const Command* find_command(int menu, int item) {
 void dispatch(int menu, int item) {
     const Command* c = find_command(menu, item);
     if (!c) return;
-    platform::SCRSAVE(ScreenBuffer, 0, platform::NoSnow);
+    saved_screen = platform::save_screen();
     if (c->run) {
         c->run();
     } else {
@@ -32,7 +32,7 @@ void dispatch(int menu, int item) {
         run_step(key == platform::kF1 ? data_steps().save_configuration
                                       : data_steps().load_configuration);
     }
-    platform::SCRREST(ScreenBuffer, 0, platform::NoSnow);
+    platform::restore_screen(saved_screen);
 }
 
-}  // namespace core
+}  // namespace shell

@@ -3,7 +3,7 @@
 // restore of the whole screen.
 #include <vector>
 
-namespace core {
+namespace shell {
 
 struct Command {
     int menu = 0;
@@ -23,8 +23,8 @@ void reset_command_table();
 
 const Command* find_command(int menu, int item);
 
-// Saves the screen into ScreenBuffer, runs the command of (menu, item) and
+// Saves the screen into saved_screen, runs the command of (menu, item) and
 // restores the screen.
 void dispatch(int menu, int item);
 
-}  // namespace core
+}  // namespace shell

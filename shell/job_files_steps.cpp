@@ -14,18 +14,20 @@
 #include "data/settings.h"
 #include "ui/platform/shared_state.h"
 
-namespace core {
+namespace shell {
 
 namespace {
 
 using platform::operator""_cp;
 
 void tell(const std::string& message) {
-    int row = 12;
-    int col = 15;
-    int width = 50;
-    std::int16_t mouse = platform::MousePresent;
-    ui::INFORM(row, col, width, ui::kInformNote, mouse, 2, message);
+    widgets::show_message({.row = 12,
+                           .column = 15,
+                           .width = 50,
+                           .kind = widgets::MessageKind::kOk,
+                           .sound = widgets::Sound::kTick,
+                           .mouse = platform::mouse_present},
+                          message);
 }
 
 void load_settings() {
@@ -37,14 +39,14 @@ void load_settings() {
 
 void load_configuration() {
     // The program directory as a DOS path on drive C:, the host root: the
-    // load runs before ProgramDir is worked out.
-    for (const std::string& problem : load_config("C:" + platform::program_dir_host())) {
+    // load runs before program_dir is worked out.
+    for (const std::string& problem : core::load_config("C:" + platform::program_dir_host())) {
         tell(problem);
     }
 }
 
 void save_configuration() {
-    if (const int rc = save_config(); rc != 0) {
+    if (const int rc = core::save_config(); rc != 0) {
         tell("Config.KTB could not be written (DOS error " + std::to_string(rc) +
              "): the settings of this session are lost.");
     }
@@ -58,18 +60,18 @@ void start_index_manager() {
 
 void end_index_manager() { ndx::BTEND(); }
 
-void close_files() { close_job_files(); }
+void close_files() { core::close_job_files(); }
 
 // On SIGINT, SIGTERM or SIGHUP the files are closed before the program ends.
 void close_in_emergency() {
-    close_job_files();
+    core::close_job_files();
     ndx::BTEND();
 }
 
 bool open_files() {
-    const OpenResult r = open_job_files();
+    const core::OpenResult r = core::open_job_files();
     if (r.status != 0) {
-        tell(std::string("File error■"_cp) + open_failure_text(r) +
+        tell(std::string("File error■"_cp) + core::open_failure_text(r) +
              ". No record was changed. The program will now stop.");
         return false;
     }
@@ -83,7 +85,7 @@ bool open_files() {
 }  // namespace
 
 std::string created_files_message(const std::vector<std::string>& created) {
-    if (created.empty() || created.size() == job_file_specs.size()) {
+    if (created.empty() || created.size() == core::job_file_specs.size()) {
         return "";
     }
     std::string names;
@@ -101,11 +103,11 @@ DataSteps job_data_steps() {
     d.load_configuration = load_configuration;
     d.start_index_manager = start_index_manager;
     d.open_job_files = open_files;
-    d.count_records = refresh_record_counts;
+    d.count_records = core::refresh_record_counts;
     d.close_job_files = close_files;
     d.end_index_manager = end_index_manager;
     d.save_configuration = save_configuration;
     return d;
 }
 
-}  // namespace core
+}  // namespace shell

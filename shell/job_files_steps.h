@@ -6,7 +6,7 @@
 
 #include "shell/startup_steps.h"
 
-namespace core {
+namespace shell {
 
 // Every step set except the exit screen, which belongs to its own screen.
 // The settings file is read once, at start-up; the configuration also each
@@ -17,4 +17,4 @@ DataSteps job_data_steps();
 // others existed; empty when none or all six were created.
 std::string created_files_message(const std::vector<std::string>& created);
 
-}  // namespace core
+}  // namespace shell

@@ -5,26 +5,21 @@
 #include "shell/dispatch.h"
 #include "shell/program_state.h"
 #include "ui/platform/colour.h"
-#include "ui/platform/mouse.h"
 #include "ui/platform/shared_state.h"
 #include "ui/widgets/menu_bar.h"
+#include "ui/widgets/mouse_calls.h"
 
-namespace core {
+namespace shell {
 
 namespace {
 
 constexpr int kExitItem = 9;
 
-void mouse_cursor(std::int16_t fn) {
-    std::int16_t ax = fn, bx = 0, cx = 0, dx = 0;
-    platform::MOUSE(ax, bx, cx, dx, platform::MousePresent);
-}
-
 }  // namespace
 
-void set_enabled_flags(MenuTables& t, const MenuTables& defined) {
-    bool records = RecordCount[0][0] > 0;
-    bool printer = printer_ready();
+void set_enabled_flags(widgets::MenuTables& t, const widgets::MenuTables& defined) {
+    bool records = core::RecordCount[0][0] > 0;
+    bool printer = core::printer_ready();
     for (int m = 1; m <= kMenuCount; ++m) {
         for (int i = 1; i <= t.counts[m]; ++i) {
             bool on = defined.enabled[m][i] != 0;
@@ -38,25 +33,32 @@ void set_enabled_flags(MenuTables& t, const MenuTables& defined) {
 }
 
 void main_loop(MenuState& s) {
-    const MenuTables defined = s.tables;
+    const widgets::MenuTables defined = s.tables;
     for (;;) {
         paint_title_line();
         paint_status_lines();
         set_enabled_flags(s.tables, defined);
-        mouse_cursor(1);
-        std::string bar = s.bar;
-        std::int16_t row = 2, col = 1;
-        std::int16_t normal = platform::ClrTab[2][4], hot = platform::ClrTab[2][5];
-        std::int16_t present = platform::MousePresent, close = 1, shadow = 4, beep = 1;
-        s.item = -1;
-        ui::PULLDOWN(bar, row, col, normal, hot, s.selected_attr, s.disabled_attr,
-                     s.tables.title_hot, s.tables.hot, s.tables.widths, s.tables.counts,
-                     s.tables.texts, s.tables.enabled, s.tables.marks, present, close, s.menu,
-                     shadow, beep, s.menu, s.item);
-        mouse_cursor(2);
+        widgets::mouse_show(platform::mouse_present);
+        const widgets::MenuChoice choice = widgets::run_menu_bar({.line = s.bar,
+                                                                  .row = 2,
+                                                                  .column = 1,
+                                                                  .normal_attr = platform::colour_table[2][4],
+                                                                  .hot_attr = platform::colour_table[2][5],
+                                                                  .selected_attr = s.selected_attr,
+                                                                  .disabled_attr = s.disabled_attr,
+                                                                  .mouse = platform::mouse_present,
+                                                                  .close_on_leaving = true,
+                                                                  .start_menu = s.menu,
+                                                                  .shadow = widgets::Shadow::kBelowRight,
+                                                                  .beep = true,
+                                                                  .flash_choice = true},
+                                                                 s.tables);
+        s.menu = choice.menu;
+        s.item = choice.item;
+        widgets::mouse_hide(platform::mouse_present);
         if (s.menu == kFileMenu && s.item == kExitItem) return;
         if (s.item > 0) dispatch(s.menu, s.item);
     }
 }
 
-}  // namespace core
+}  // namespace shell

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace core {
+namespace shell {
 
 namespace {
 
@@ -52,7 +52,7 @@ std::string menu_bar_line() {
     return line;
 }
 
-void read_menu_definitions(MenuTables& t) {
+void read_menu_definitions(widgets::MenuTables& t) {
     std::size_t next = 0;
     for (int m = 1; m <= kMenuCount; ++m) {
         t.counts[m] = kHeaders[m - 1].count;
@@ -68,4 +68,4 @@ void read_menu_definitions(MenuTables& t) {
     }
 }
 
-}  // namespace core
+}  // namespace shell

@@ -1,22 +1,10 @@
 #pragma once
-// The menu bar line and the five menu definitions, and the tables PULLDOWN
-// works on.
-#include <cstdint>
+// The menu bar line and the five menu definitions.
 #include <string>
 
 #include "ui/widgets/menu_bar.h"
 
-namespace core {
-
-struct MenuTables {
-    ui::MenuCounts counts{};
-    ui::MenuCounts widths{};
-    ui::MenuCounts title_hot{};
-    ui::ItemTexts texts{};
-    ui::ItemNumbers hot{};
-    ui::ItemNumbers enabled{};
-    ui::ItemNumbers marks{};
-};
+namespace shell {
 
 inline constexpr int kMenuCount = 5;
 enum Menu : int { kFileMenu = 1, kJobsMenu, kReportsMenu, kPreferencesMenu, kHelpMenu };
@@ -26,6 +14,6 @@ std::string menu_bar_line();
 
 // Reads the built-in definitions of the five menus in order; every title's
 // hot letter is its first.
-void read_menu_definitions(MenuTables& t);
+void read_menu_definitions(widgets::MenuTables& t);
 
-}  // namespace core
+}  // namespace shell

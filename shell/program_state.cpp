@@ -1,14 +1,14 @@
 #include "shell/program_state.h"
 
-namespace core {
+namespace shell {
 
-platform::ScreenSave ScreenBuffer{};
-std::string ProgramDir;
+platform::ScreenSave saved_screen{};
+std::string program_dir;
 
 void reset_program_state() {
-    ScreenBuffer = platform::ScreenSave{};
-    reset_job_file_handles();
-    ProgramDir.clear();
+    saved_screen = platform::ScreenSave{};
+    core::reset_job_file_handles();
+    program_dir.clear();
 }
 
-}  // namespace core
+}  // namespace shell

@@ -8,16 +8,16 @@
 #include "data/job_file_handles.h"
 #include "ui/platform/screen.h"
 
-namespace core {
+namespace shell {
 
 inline constexpr std::string_view kVersion = "1.2f";
 
 // The whole-screen save area used around every menu command.
-extern platform::ScreenSave ScreenBuffer;
+extern platform::ScreenSave saved_screen;
 // Drive and directory the program was started from, ending in "\".
-extern std::string ProgramDir;
+extern std::string program_dir;
 
 // Also resets the job file handles.
 void reset_program_state();
 
-}  // namespace core
+}  // namespace shell

@@ -4,14 +4,14 @@
 #include "ui/platform/shared_state.h"
 #include "ui/platform/sound.h"
 
-namespace core {
+namespace shell {
 
 void apply_switches(const platform::Settings& s) {
     platform::set_sound_enabled(s.sound);
     if (!s.mouse) {
-        platform::MousePresent = 0;
+        platform::mouse_present = 0;
         platform::backend().stop_mouse();
     }
 }
 
-}  // namespace core
+}  // namespace shell

@@ -3,10 +3,10 @@
 // speaker and the mouse driver.
 #include "data/settings.h"
 
-namespace core {
+namespace shell {
 
-// Sound on or off; mouse off makes MousePresent 0 whatever the terminal
+// Sound on or off; mouse off makes mouse_present 0 whatever the terminal
 // reports (the mouse is reset before the settings are read).
 void apply_switches(const platform::Settings& s);
 
-}  // namespace core
+}  // namespace shell

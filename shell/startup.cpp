@@ -4,28 +4,25 @@
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "ui/widgets/message_box.h"
+#include "ui/widgets/mouse_calls.h"
 #include "ui/platform/colour.h"
 #include "os/file_services.h"
 #include "os/program_path.h"
-#include "ui/platform/mouse.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/video.h"
 
-namespace core {
+namespace shell {
 
 namespace {
 
-void reset_mouse() {
-    std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
-    platform::MOUSE(ax, bx, cx, dx, -1);
-    platform::MousePresent = ax == -1 ? -1 : 0;
-}
-
 void show_startup_box() {
-    int row = 6, col = 15, width = 50;
-    std::int16_t mouse = platform::MousePresent;
-    ui::INFORM(row, col, width, ui::kInformMessage, mouse, 0,
-               "|Ledgerwick|  " + std::string(kVersion) + "~Job and bid records for the building trade");
+    widgets::show_message({.row = 6,
+                           .column = 15,
+                           .width = 50,
+                           .kind = widgets::MessageKind::kMessage,
+                           .sound = widgets::Sound::kNone,
+                           .mouse = platform::mouse_present},
+                          "|Ledgerwick|  " + std::string(kVersion) + "~Job and bid records for the building trade");
 }
 
 void find_program_dir() {
@@ -34,21 +31,24 @@ void find_program_dir() {
     platform::EXEPATH(path, length);
     path.resize(static_cast<std::size_t>(length));
     std::size_t cut = path.rfind('\\');
-    ProgramDir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    program_dir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
 bool fkey_list_present() {
     std::string host;
-    if (platform::dos::resolve_path(ProgramDir + "FKEY.LST", host) != platform::dos::kOk) return false;
+    if (platform::dos::resolve_path(program_dir + "FKEY.LST", host) != platform::dos::kOk) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(host, ec);
 }
 
 void report_missing_fkey_list() {
-    int row = 12, col = 15, width = 50;
-    std::int16_t mouse = platform::MousePresent;
-    ui::INFORM(row, col, width, ui::kInformNote, mouse, 2,
-               "FKEY.LST is not on the disk. Try re-installing from floppy disk.");
+    widgets::show_message({.row = 12,
+                           .column = 15,
+                           .width = 50,
+                           .kind = widgets::MessageKind::kOk,
+                           .sound = widgets::Sound::kTick,
+                           .mouse = platform::mouse_present},
+                          "FKEY.LST is not on the disk. Try re-installing from floppy disk.");
 }
 
 }  // namespace
@@ -56,18 +56,15 @@ void report_missing_fkey_list() {
 int run_program() {
     reset_program_state();
     platform::locate(1, 1);
-    reset_mouse();
+    platform::mouse_present = widgets::mouse_reset();
     show_startup_box();
 
     MenuState s;
-    platform::COLOURS(platform::ClrTab);
+    platform::fill_colour_table(platform::colour_table);
     run_step(data_steps().load_settings);
     run_step(data_steps().load_configuration);
 
-    platform::NoSnow = 1;
-    std::int16_t adapter = 0;
-    platform::VIDEOTYPE(adapter);
-    if (adapter == 2) platform::NoSnow = 0;
+    platform::fast_screen_copies = platform::video_adapter() != platform::Adapter::kCga;
 
     find_program_dir();
     if (!fkey_list_present()) {
@@ -83,8 +80,8 @@ int run_program() {
 
     s.bar = menu_bar_line();
     read_menu_definitions(s.tables);
-    s.selected_attr = static_cast<std::int16_t>(platform::CALCATTR(7, 0));
-    s.disabled_attr = static_cast<std::int16_t>(platform::CALCATTR(8, 7));
+    s.selected_attr = platform::colour_attr(7, 0);
+    s.disabled_attr = platform::colour_attr(8, 7);
     s.menu = 1;
     s.item = 1;
 
@@ -97,4 +94,4 @@ int run_program() {
     return 0;
 }
 
-}  // namespace core
+}  // namespace shell

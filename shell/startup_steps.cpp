@@ -1,6 +1,6 @@
 #include "shell/startup_steps.h"
 
-namespace core {
+namespace shell {
 
 namespace {
 DataSteps g_steps;
@@ -15,4 +15,4 @@ void run_step(void (*step)()) {
 
 bool run_step(bool (*step)()) { return step ? step() : true; }
 
-}  // namespace core
+}  // namespace shell

@@ -3,7 +3,7 @@
 // configuration record, the index file manager and the job and history files.
 // The main program calls each in its place in the order; the module that
 // provides a step sets it here. A step that is not set has nothing to do.
-namespace core {
+namespace shell {
 
 struct DataSteps {
     void (*load_settings)() = nullptr;        // start-up: ledgerwick.ini, bad lines shown
@@ -26,4 +26,4 @@ void reset_data_steps();
 void run_step(void (*step)());
 bool run_step(bool (*step)());
 
-}  // namespace core
+}  // namespace shell

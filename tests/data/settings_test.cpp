@@ -33,11 +33,11 @@ protected:
     void SetUp() override {
         platform::headless::reset();
         platform::reset_settings();
-        platform::MousePresent = -1;
+        platform::mouse_present = -1;
     }
     void TearDown() override {
         platform::reset_settings();
-        platform::MousePresent = 0;
+        platform::mouse_present = 0;
     }
 
     TempDir tmp;
@@ -66,7 +66,7 @@ TEST_F(SettingsFile, NoFileGivesWorkingDefaults) {
     EXPECT_TRUE(s.sound);
     EXPECT_TRUE(s.mouse);
     EXPECT_TRUE(platform::sound_enabled());
-    EXPECT_EQ(platform::MousePresent, -1);
+    EXPECT_EQ(platform::mouse_present, -1);
     EXPECT_EQ(platform::dos::floppy_drive_count(), 1);
 }
 
@@ -102,9 +102,9 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
     EXPECT_FALSE(s.mouse);
     // The switches take effect, as the start-up step puts them: no sound, the toolkit sees no mouse, and the
     // terminal is told to stop its mouse reports.
-    core::apply_switches(s);
+    shell::apply_switches(s);
     EXPECT_FALSE(platform::sound_enabled());
-    EXPECT_EQ(platform::MousePresent, 0);
+    EXPECT_EQ(platform::mouse_present, 0);
     EXPECT_FALSE(platform::backend().mouse_available());
     EXPECT_EQ(platform::formatter_command(s, 'a'),
               (std::vector<std::string>{"mformat", "-i", (tmp / "floppy").string() + "/floppy image.img", "::"}));

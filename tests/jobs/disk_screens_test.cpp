@@ -95,7 +95,7 @@ class DiskScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::reset();
-        COLOURS(ClrTab);
+        fill_colour_table(colour_table);
         core::reset_config();
         core::CurrentFiscalYear = 1994;
         ASSERT_EQ(ndx::BTINIT(3, 2), 0);
@@ -196,7 +196,7 @@ TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
     auto result = test_support::run_on_small_fs(64, [](const std::filesystem::path& d) -> std::string {
         test_support::ChangeDir cd(d);
         hl::reset();
-        COLOURS(ClrTab);
+        fill_colour_table(colour_table);
         core::reset_config();
         core::CurrentFiscalYear = 1994;
         if (ndx::BTINIT(3, 2) != 0 || core::open_job_files().status != 0) return "files not opened";
@@ -205,11 +205,11 @@ TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
             test_support::write_file(d / "filler", std::string(60 * 1024, 'x'));
         }
         struct Ended {};
-        ui::set_program_end([](int) { throw Ended{}; });
+        widgets::set_program_end([](int) { throw Ended{}; });
         bool ended = false;
         for (int i = 0; i < 200 && !ended; ++i) {
             hl::reset();
-            COLOURS(ClrTab);
+            fill_colour_table(colour_table);
             hl::push_key(kIns);
             hl::push_key(kEnter);
             type("a job that fills the disk", {kEnter});
@@ -225,7 +225,7 @@ TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
                 ended = true;
             }
         }
-        ui::reset_program_end();
+        widgets::reset_program_end();
         if (!ended) return "the disk never filled";
         if (hl::screen_text().find("disk full") == std::string::npos) return "no disk-full report:\n" + hl::screen_text();
         std::filesystem::remove(d / "filler");

@@ -266,7 +266,7 @@ TEST_F(GeneralScreenTest, NineContinuationLinesAtMost) {
 
 TEST_F(GeneralScreenTest, AFailedReadOfTheJobToDeleteEndsOnTheErrorScreen) {
     struct Ended {};
-    ui::set_program_end([](int) { throw Ended{}; });
+    widgets::set_program_end([](int) { throw Ended{}; });
     add_jobs(2);
     model.fail_writes = 210;
     keys({kDel});
@@ -276,12 +276,12 @@ TEST_F(GeneralScreenTest, AFailedReadOfTheJobToDeleteEndsOnTheErrorScreen) {
     EXPECT_TRUE(on_screen("Corrupt index"));
     EXPECT_TRUE(on_screen("JobDE"));
     EXPECT_EQ(model.lines.size(), 2u);
-    ui::reset_program_end();
+    widgets::reset_program_end();
 }
 
 TEST_F(GeneralScreenTest, ADiskFullWhileSavingEndsOnTheErrorScreen) {
     struct Ended {};
-    ui::set_program_end([](int) { throw Ended{}; });
+    widgets::set_program_end([](int) { throw Ended{}; });
     model.fail_writes = -2;
     keys({kIns, kEnter});
     type("a job", {kEnter});
@@ -291,7 +291,7 @@ TEST_F(GeneralScreenTest, ADiskFullWhileSavingEndsOnTheErrorScreen) {
     EXPECT_TRUE(on_screen("disk full"));
     EXPECT_TRUE(on_screen("JobEdit"));
     EXPECT_TRUE(model.lines.empty());
-    ui::reset_program_end();
+    widgets::reset_program_end();
 }
 
 TEST_F(GeneralScreenTest, AFileErrorWhileSavingIsReportedAndTheAddEnds) {
@@ -314,13 +314,13 @@ TEST_F(GeneralScreenTest, AFailedReadOfTheLineToEditIsReported) {
     EXPECT_TRUE(on_screen("File error 5"));
 
     struct Ended {};
-    ui::set_program_end([](int) { throw Ended{}; });
+    widgets::set_program_end([](int) { throw Ended{}; });
     model.fail_read_code = "W940020";
     model.fail_read_status = -2;
     keys({kDown, kEnter, kEnter});  // the last key for the error screen
     EXPECT_THROW(jobs::job_general_information(files), Ended);
     EXPECT_TRUE(on_screen("JobEdit"));
-    ui::reset_program_end();
+    widgets::reset_program_end();
     EXPECT_EQ(model.writes, 0);
 }
 

@@ -10,9 +10,9 @@
 namespace {
 
 TEST(JobCommands, TheJobsMenuRunsTheScreens) {
-    core::command_table() = jobs::menu_commands();
-    const core::Command* general = core::find_command(2, 1);
-    const core::Command* costs = core::find_command(2, 2);
+    shell::command_table() = jobs::menu_commands();
+    const shell::Command* general = shell::find_command(2, 1);
+    const shell::Command* costs = shell::find_command(2, 2);
     ASSERT_NE(general, nullptr);
     ASSERT_NE(costs, nullptr);
     EXPECT_EQ(general->run, &jobs::run_general_information);
@@ -20,14 +20,14 @@ TEST(JobCommands, TheJobsMenuRunsTheScreens) {
 }
 
 TEST(JobCommands, CostsAndEstimatesNeedsLines) {
-    core::command_table() = jobs::menu_commands();
-    core::reset_program_state();
-    core::MenuTables defined;
-    core::read_menu_definitions(defined);
+    shell::command_table() = jobs::menu_commands();
+    shell::reset_program_state();
+    widgets::MenuTables defined;
+    shell::read_menu_definitions(defined);
     for (int lines : {0, 1}) {
         core::RecordCount[0][0] = lines;
-        core::MenuTables t = defined;
-        core::set_enabled_flags(t, defined);
+        widgets::MenuTables t = defined;
+        shell::set_enabled_flags(t, defined);
         EXPECT_EQ(t.enabled[2][1], 1) << lines;
         EXPECT_EQ(t.enabled[2][2], lines > 0 ? 1 : 0) << lines;
     }

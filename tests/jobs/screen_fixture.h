@@ -24,7 +24,7 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::headless::reset();
-        platform::COLOURS(platform::ClrTab);
+        platform::fill_colour_table(platform::colour_table);
         core::reset_config();
         core::CurrentFiscalYear = 1994;
         files = model.files();

@@ -20,7 +20,7 @@ TEST_P(ExitScreen, RemindsThenClearsInTheTextColour) {
     hl::reset();
     hl::set_adapter(GetParam().adapter);
     const std::int64_t start = hl::now();
-    maint::GBS();
+    maint::show_exit_screen();
     EXPECT_GE(hl::now() - start, 500000);
     for (int row : {1, 6, 25}) {
         EXPECT_EQ(hl::screen_line(row), std::string(80, ' ')) << row;
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, ExitScreen, ::testing::Values(Case{4, 10}, Ca
 TEST(ExitScreenReminder, ShowsTheFramedReminder) {
     hl::reset();
     hl::set_adapter(4);
-    maint::GBS();
+    maint::show_exit_screen();
     const std::string shown = hl::presented_line(6);
     EXPECT_EQ(shown, std::string(24, ' ') + "║Remember to back-up your data║" + std::string(25, ' '));
     EXPECT_EQ(hl::presented_attr(6, 26), 10);

@@ -36,10 +36,10 @@ protected:
 
     void SetUp() override {
         hl::reset();
-        core::reset_program_state();
-        core::reset_command_table();
+        shell::reset_program_state();
+        shell::reset_command_table();
         core::reset_config();
-        core::data_steps() = core::job_data_steps();
+        shell::data_steps() = shell::job_data_steps();
         // No settings file of the machine's user takes part.
         const char* config_home = std::getenv("XDG_CONFIG_HOME");
         saved_config_home = config_home ? config_home : "";
@@ -53,7 +53,7 @@ protected:
         core::close_job_files();
         ndx::BTEND();
         platform::clear_emergency_hooks();
-        core::reset_data_steps();
+        shell::reset_data_steps();
         platform::set_program_path("");
         core::reset_config();
         platform::reset_settings();
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(JobFilesSteps, FirstStartCreatesEverythingAndExitLeavesItConsistent) {
     choose_exit();
-    ASSERT_EQ(core::run_program(), 0);
+    ASSERT_EQ(shell::run_program(), 0);
     EXPECT_TRUE(screen_has("      0 Jobs on file │       0 lines on file")) << hl::screen_text();
     EXPECT_EQ(read_file(data / "Config.KTB"), core::encode_config(core::ConfigRecord{}));
     const std::pair<const char*, std::uintmax_t> sizes[] = {{"Jobs.KTB", 32},    {"JobNdx.KTB", 1024},
@@ -103,7 +103,7 @@ TEST_F(JobFilesSteps, StatusLineCountsTheJobsOnFile) {
     core::close_job_files();
     ndx::BTEND();
     choose_exit();
-    ASSERT_EQ(core::run_program(), 0);
+    ASSERT_EQ(shell::run_program(), 0);
     char expected[80];
     std::snprintf(expected, sizeof expected, "  %d,%03d Jobs on file │   2,500 lines on file", jobs / 1000,
                   jobs % 1000);
@@ -115,7 +115,7 @@ TEST_F(JobFilesSteps, MissingJobIndexIsCreatedAndSaidSoWithNoLineLost) {
     write_jobs(40);
     const std::string lines = read_file(data / "Jobs.KTB").substr(32);
     fs::remove(data / "JobNos.KTB");
-    EXPECT_THROW(core::run_program(), hl::ScriptExhausted);  // the box waits for its key
+    EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);  // the box waits for its key
     EXPECT_TRUE(screen_has("Files created")) << hl::screen_text();
     EXPECT_TRUE(screen_has("JobNos.KTB")) << hl::screen_text();
     core::close_job_files();
@@ -129,14 +129,14 @@ TEST_F(JobFilesSteps, DamagedIndexIsReportedAndEndsTheProgramTouchingNothing) {
     ndx[0] = 'Q';
     write_file(data / "JobDate.KTB", ndx);
     const std::string jobs = read_file(data / "Jobs.KTB");
-    EXPECT_THROW(core::run_program(), hl::ScriptExhausted);
+    EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);
     EXPECT_TRUE(screen_has("File error")) << hl::screen_text();
     EXPECT_TRUE(screen_has("JobDate.KTB could not be opened (error 228)")) << hl::screen_text();
 
     core::close_job_files();
     ndx::BTEND();
     hl::push_key(platform::kEnter);
-    EXPECT_EQ(core::run_program(), 1);
+    EXPECT_EQ(shell::run_program(), 1);
     EXPECT_EQ(read_file(data / "JobDate.KTB"), ndx);
     // The header's lasting fields and every record are as they were; offsets
     // 12 to 31 hold the in-memory state of the last close.
@@ -151,13 +151,13 @@ TEST_F(JobFilesSteps, ShortConfigurationIsReportedAndWrittenWholeAtExit) {
     core::ConfigRecord c;
     c.first_month = 7;
     write_file(data / "Config.KTB", core::encode_config(c).substr(0, 100));
-    EXPECT_THROW(core::run_program(), hl::ScriptExhausted);
+    EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);
     EXPECT_TRUE(screen_has("holds 100 of its 318 bytes")) << hl::screen_text();
 
     hl::reset();
     hl::push_key(platform::kEnter);
     choose_exit();
-    ASSERT_EQ(core::run_program(), 0);
+    ASSERT_EQ(shell::run_program(), 0);
     const std::string saved = read_file(data / "Config.KTB");
     ASSERT_EQ(saved.size(), 318u);
     core::ConfigRecord want = c;
@@ -167,17 +167,17 @@ TEST_F(JobFilesSteps, ShortConfigurationIsReportedAndWrittenWholeAtExit) {
 
 TEST_F(JobFilesSteps, BadSettingsLineIsShownAtStartUp) {
     write_file(data / "ledgerwick.ini", "sound = loud\n");
-    EXPECT_THROW(core::run_program(), hl::ScriptExhausted);
+    EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);
     EXPECT_TRUE(screen_has("ledgerwick.ini")) << hl::screen_text();
     EXPECT_TRUE(screen_has("line 1")) << hl::screen_text();
 }
 
 TEST(JobFilesStepsMessage, OnlyWhenSomeButNotAllFilesWereCreated) {
-    EXPECT_EQ(core::created_files_message({}), "");
-    EXPECT_EQ(core::created_files_message({"Jobs.KTB", "JobNdx.KTB", "JobNos.KTB", "JobDate.KTB", "YTD.KTB",
+    EXPECT_EQ(shell::created_files_message({}), "");
+    EXPECT_EQ(shell::created_files_message({"Jobs.KTB", "JobNdx.KTB", "JobNos.KTB", "JobDate.KTB", "YTD.KTB",
                                            "YTDndx.KTB"}),
               "");
-    const std::string m = core::created_files_message({"JobNdx.KTB", "YTDndx.KTB"});
+    const std::string m = shell::created_files_message({"JobNdx.KTB", "YTDndx.KTB"});
     EXPECT_NE(m.find("created empty: JobNdx.KTB, YTDndx.KTB."), std::string::npos) << m;
 }
 

@@ -31,12 +31,12 @@ class MainLoop : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::reset();
-        core::reset_program_state();
-        core::reset_data_steps();
-        core::reset_command_table();
+        shell::reset_program_state();
+        shell::reset_data_steps();
+        shell::reset_command_table();
         core::reset_config();
         g_calls.clear();
-        auto& d = core::data_steps();
+        auto& d = shell::data_steps();
         d.load_configuration = [] { g_calls.push_back("load"); };
         d.start_index_manager = [] { g_calls.push_back("btinit"); };
         d.open_job_files = [] {
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(MainLoop, MissingFkeyListStopsBeforeAnyDataFile) {
     hl::push_key(kEnter);
-    EXPECT_EQ(core::run_program(), 1);
+    EXPECT_EQ(shell::run_program(), 1);
     EXPECT_EQ(g_calls, std::vector<std::string>{"load"});
     // The Ok box is gone again; the start-up box it covered is back.
     EXPECT_TRUE(screen_has("Ledgerwick  1.2f"));
@@ -71,10 +71,10 @@ TEST_F(MainLoop, MissingFkeyListStopsBeforeAnyDataFile) {
 
 TEST_F(MainLoop, MissingFkeyListMessage) {
     // Looked at while the box waits for its key.
-    EXPECT_THROW(core::run_program(), hl::ScriptExhausted);
+    EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);
     EXPECT_TRUE(screen_has("FKEY.LST is not on the disk.")) << hl::screen_text();
-    EXPECT_EQ(core::ProgramDir.substr(0, 2), "C:");
-    EXPECT_EQ(core::ProgramDir.back(), '\\');
+    EXPECT_EQ(shell::program_dir.substr(0, 2), "C:");
+    EXPECT_EQ(shell::program_dir.back(), '\\');
 }
 
 TEST_F(MainLoop, StartUpLoopAndExitInOrder) {
@@ -82,38 +82,38 @@ TEST_F(MainLoop, StartUpLoopAndExitInOrder) {
     hl::push_keys("f");
     hl::push_key(kEnd);
     hl::push_key(kEnter);
-    EXPECT_EQ(core::run_program(), 0);
+    EXPECT_EQ(shell::run_program(), 0);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"load", "btinit", "open", "count", "close",
                                                  "btend", "exit screen", "save"}));
     EXPECT_EQ(hl::pending_events(), 0u);
     EXPECT_TRUE(screen_has("      0 Jobs on file │       0 lines on file"));
     EXPECT_TRUE(screen_has("│ 06-15-2026"));
     EXPECT_TRUE(screen_has("Printer or fonts not set-up ── choose Preferences/Printer"));
-    EXPECT_EQ(hl::attr_at(24, 39), core::hint_attr());
-    EXPECT_EQ(hl::attr_at(24, 51), core::hint_attr());
-    EXPECT_EQ(NoSnow, 1);
-    EXPECT_EQ(MousePresent, -1);
+    EXPECT_EQ(hl::attr_at(24, 39), shell::hint_attr());
+    EXPECT_EQ(hl::attr_at(24, 51), shell::hint_attr());
+    EXPECT_TRUE(fast_screen_copies);
+    EXPECT_EQ(mouse_present, -1);
 }
 
 TEST_F(MainLoop, DesktopWhileTheBarWaits) {
     with_fkey_list();
-    EXPECT_THROW(core::run_program(), hl::ScriptExhausted);  // look while it waits
+    EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);  // look while it waits
     EXPECT_EQ(hl::screen_line(1).substr(0, 11), "Ledgerwick ");
-    EXPECT_EQ(hl::attr_at(1, 1), core::title_attr());
-    EXPECT_EQ(hl::screen_line(2), core::menu_bar_line());
-    for (int col : {3, 9, 15, 24, 74}) EXPECT_EQ(hl::attr_at(2, col) & 0x0F, ClrTab[2][5] & 0x0F);
-    EXPECT_EQ(hl::attr_at(2, 3), (ClrTab[2][5] & 0x0F) | 0x00);  // File is current: selected 07h
-    EXPECT_EQ(hl::attr_at(2, 9), ClrTab[2][5]);
-    EXPECT_EQ(hl::attr_at(2, 10), ClrTab[2][4]);
+    EXPECT_EQ(hl::attr_at(1, 1), shell::title_attr());
+    EXPECT_EQ(hl::screen_line(2), shell::menu_bar_line());
+    for (int col : {3, 9, 15, 24, 74}) EXPECT_EQ(hl::attr_at(2, col) & 0x0F, colour_table[2][5] & 0x0F);
+    EXPECT_EQ(hl::attr_at(2, 3), (colour_table[2][5] & 0x0F) | 0x00);  // File is current: selected 07h
+    EXPECT_EQ(hl::attr_at(2, 9), colour_table[2][5]);
+    EXPECT_EQ(hl::attr_at(2, 10), colour_table[2][4]);
     EXPECT_FALSE(screen_has("1.2f"));  // the title line cleared the start-up box
 }
 
-TEST_F(MainLoop, CgaTurnsNoSnowOff) {
+TEST_F(MainLoop, CgaTurnsFastScreenCopiesOff) {
     with_fkey_list();
     hl::set_adapter(2);
     hl::push_keys("fx");
-    core::run_program();
-    EXPECT_EQ(NoSnow, 0);
+    shell::run_program();
+    EXPECT_FALSE(fast_screen_copies);
 }
 
 TEST_F(MainLoop, EnabledFlags) {
@@ -136,16 +136,16 @@ TEST_F(MainLoop, EnabledFlags) {
         SetUp();
         if (c.commands)
             for (int m = 1; m <= 5; ++m)
-                for (int i = 1; i <= 9; ++i) core::command_table().push_back({m, i, [] {}, nullptr});
+                for (int i = 1; i <= 9; ++i) shell::command_table().push_back({m, i, [] {}, nullptr});
         core::RecordCount[0][0] = c.lines;
         core::Config.printer = 1;
         core::Config.report_font.record = 1;
         core::Config.wide_font.record = 1;
         core::Config.title_font.record = static_cast<std::int16_t>(c.font);
-        core::MenuTables defined, t;
-        core::read_menu_definitions(defined);
+        widgets::MenuTables defined, t;
+        shell::read_menu_definitions(defined);
         t = defined;
-        core::set_enabled_flags(t, defined);
+        shell::set_enabled_flags(t, defined);
         int got[5] = {t.enabled[1][3], t.enabled[2][1], t.enabled[2][2], t.enabled[3][1], t.enabled[1][9]};
         for (int k = 0; k < 5; ++k) EXPECT_EQ(got[k], c.want[k]) << c.what << " #" << k;
         EXPECT_EQ(t.enabled[1][4], 0) << "separators stay off";
@@ -153,61 +153,61 @@ TEST_F(MainLoop, EnabledFlags) {
 }
 
 TEST_F(MainLoop, PrinterHintOnlyForAZeroRecord) {
-    COLOURS(ClrTab);
+    fill_colour_table(colour_table);
     core::Config.printer = 1;
     core::Config.report_font.record = 1;
     core::Config.wide_font.record = 1;
     core::Config.title_font.record = -1;  // a soft font: no hint, reports still off
-    core::paint_title_line();
-    core::paint_status_lines();
+    shell::paint_title_line();
+    shell::paint_status_lines();
     EXPECT_FALSE(screen_has("Printer or fonts"));
     EXPECT_FALSE(core::printer_ready());
 }
 
 TEST_F(MainLoop, StatusLineCountsJobsAndLines) {
-    core::data_steps().count_records = [] {
+    shell::data_steps().count_records = [] {
         core::RecordCount[0][0] = 1234;
         core::RecordCount[0][2] = 3;
     };
-    core::paint_status_lines();
+    shell::paint_status_lines();
     EXPECT_EQ(to_cp437(hl::screen_line(25)).substr(0, 44),
               to_cp437("      3 Jobs on file │   1,234 lines on file"));
 }
 
 TEST_F(MainLoop, DispatchSavesAndRestoresTheScreen) {
-    for (int r = 1; r <= 25; ++r) FASTPRINT(std::string(80, static_cast<char>('a' + r)), r, 1, r);
+    for (int r = 1; r <= 25; ++r) write_text(std::string(80, static_cast<char>('a' + r)), r, 1, r);
     Screen before = video();
-    core::command_table().push_back({2, 1, [] {
-                                         fill_rect(1, 1, 25, 80, '#', 0x4F);
+    shell::command_table().push_back({2, 1, [] {
+                                         fill_rect(kWholeScreen, '#', 0x4F);
                                          g_calls.push_back("general");
                                      },
                                      nullptr});
-    core::dispatch(2, 1);
+    shell::dispatch(2, 1);
     EXPECT_EQ(video(), before);
     EXPECT_EQ(g_calls.back(), "general");
-    core::dispatch(2, 2);  // not built: nothing happens
+    shell::dispatch(2, 2);  // not built: nothing happens
     EXPECT_EQ(video(), before);
 }
 
 TEST_F(MainLoop, PreferencesKeepOrDiscardTheChanges) {
-    core::command_table().push_back({4, 1, nullptr, [] { return kF1; }});
-    core::command_table().push_back({4, 2, nullptr, [] { return static_cast<int>(kEsc); }});
-    core::dispatch(4, 1);
+    shell::command_table().push_back({4, 1, nullptr, [] { return kF1; }});
+    shell::command_table().push_back({4, 2, nullptr, [] { return static_cast<int>(kEsc); }});
+    shell::dispatch(4, 1);
     EXPECT_EQ(g_calls, std::vector<std::string>{"save"});
-    core::dispatch(4, 2);
+    shell::dispatch(4, 2);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"save", "load"}));
 }
 
 TEST_F(MainLoop, ChosenCommandRunsAndTheLoopReopensItsMenu) {
     with_fkey_list();
-    core::command_table().push_back({2, 1, [] { g_calls.push_back("general"); }, nullptr});
+    shell::command_table().push_back({2, 1, [] { g_calls.push_back("general"); }, nullptr});
     hl::push_keys("jg");  // Jobs / General Information
     hl::hold_until_idle();  // past the flash of the chosen item
     hl::push_key(kLeft);  // the bar opens on Jobs again: Left goes to File
     hl::push_key(kDown);
     hl::push_key(kEnd);
     hl::push_key(kEnter);
-    EXPECT_EQ(core::run_program(), 0);
+    EXPECT_EQ(shell::run_program(), 0);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "general"), 1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "count"), 2);
 }

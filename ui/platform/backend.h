@@ -12,11 +12,12 @@ using dos::WallClock;
 
 enum class SoundKind { tone, bell };
 
-struct Sound {
+// A sound asked for: a tone of a frequency and length, or the bell.
+struct SoundEvent {
     SoundKind kind = SoundKind::tone;
     int frequency_hz = 0;
     double duration_ms = 0;
-    friend bool operator==(const Sound&, const Sound&) = default;
+    friend bool operator==(const SoundEvent&, const SoundEvent&) = default;
 };
 
 struct Backend {
@@ -30,8 +31,8 @@ struct Backend {
     // Monotonic clock in microseconds.
     std::int64_t (*now_us)();
     void (*wall_clock)(WallClock& out);
-    void (*sound)(const Sound& s);
-    // Adapter code for VIDEOTYPE: 0 monochrome, 4 VGA (colour).
+    void (*sound)(const SoundEvent& s);
+    // Adapter code for video_adapter(): 0 monochrome, 4 VGA (colour).
     int (*adapter)();
     // Whether the mouse driver answers: the terminal reports mouse events.
     bool (*mouse_available)();
@@ -42,6 +43,9 @@ struct Backend {
     // (repainting everything).
     void (*suspend)();
     void (*resume)();
+    // Gives the terminal back for good as the program ends (the error
+    // screen's last step); nothing is shown after it.
+    void (*end_session)();
 };
 
 // Also makes the backend's wall clock the one every layer reads.

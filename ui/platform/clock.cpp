@@ -23,7 +23,7 @@ std::int32_t bios_ticks() {
 double time_of_day() { return static_cast<double>(wall().us_since_midnight) / 1e6; }
 
 // Counted on the monotonic clock, so a wait across midnight ends on time.
-void DELAY(float seconds) {
+void wait_seconds(float seconds) {
     if (!(seconds > 0)) return;
     pass_time_until(now_us() + std::llround(seconds * 1e6));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The clock: BIOS ticks (18.2 per second since midnight), the time of day,
-// DELAY, and waits counted in ticks of the PC's interval timer (1,193,182 Hz).
+// the pause of a number of seconds, and waits counted in ticks of the PC's interval timer (1,193,182 Hz).
 #include <cstdint>
 
 #include "os/wall_clock.h"
@@ -21,7 +21,7 @@ using dos::Date;
 using dos::today;
 
 // Returns after that many seconds (input arriving meanwhile is queued).
-void DELAY(float seconds);
+void wait_seconds(float seconds);
 // Waits for n counts of the interval timer.
 void wait_timer_counts(double counts);
 

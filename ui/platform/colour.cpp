@@ -25,23 +25,19 @@ bool mono_switch() {
 
 }  // namespace
 
-int CALCATTR(int fg, int bg) { return fg + 16 * bg; }
+int colour_attr(int fg, int bg) { return fg + 16 * bg; }
 
-void COLOURS(ColourTable& table) {
-    const Foregrounds& values = (ISCOLOUR() && !mono_switch()) ? kColour : kMono;
+void fill_colour_table(ColourTable& table) {
+    const Foregrounds& values = (is_colour_display() && !mono_switch()) ? kColour : kMono;
     for (int s = 0; s < 4; ++s) {
         for (int j = 0; j < 4; ++j) table[s][j] = values[s][j];
         for (int j = 0; j < 3; ++j)
-            table[s][j + 4] = static_cast<std::int16_t>(CALCATTR(table[s][j], table[s][3]));
+            table[s][j + 4] = static_cast<std::int16_t>(colour_attr(table[s][j], table[s][3]));
     }
 }
 
-int ISCOLOUR() {
-    std::int16_t code = 0;
-    VIDEOTYPE(code);
-    return code > 1 ? -1 : 0;
-}
+Adapter video_adapter() { return static_cast<Adapter>(backend().adapter()); }
 
-void VIDEOTYPE(std::int16_t& code) { code = static_cast<std::int16_t>(backend().adapter()); }
+bool is_colour_display() { return video_adapter() > Adapter::kHercules; }
 
 }  // namespace platform

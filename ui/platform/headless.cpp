@@ -34,7 +34,7 @@ constexpr std::int64_t kUsPerDay = 86'400'000'000LL;
 
 struct State {
     std::deque<Event> script;
-    std::vector<Sound> sounds;
+    std::vector<SoundEvent> sounds;
     std::int64_t clock_us = 0;
     WallClock start{2026, 6, 15, 9LL * 3600 * 1'000'000};
     int adapter = 4;
@@ -43,6 +43,7 @@ struct State {
     bool mouse_installed = true;
     int suspends = 0;
     int resumes = 0;
+    int session_ends = 0;
 };
 
 State g;
@@ -90,7 +91,7 @@ void wall_clock(WallClock& out) {
     out.us_since_midnight = ((t % kUsPerDay) + kUsPerDay) % kUsPerDay;
 }
 
-void sound(const Sound& s) { g.sounds.push_back(s); }
+void sound(const SoundEvent& s) { g.sounds.push_back(s); }
 
 int adapter() { return g.adapter; }
 
@@ -99,9 +100,20 @@ void stop_mouse() { g.mouse_installed = false; }
 
 void suspend() { ++g.suspends; }
 void resume() { ++g.resumes; }
+void end_session() { ++g.session_ends; }
 
-const Backend kBackend{present, wait_input,      sleep_until, now_us,  wall_clock, sound,
-                       adapter, mouse_available, stop_mouse,  suspend, resume};
+const Backend kBackend{.present = present,
+                       .wait_input = wait_input,
+                       .sleep_until = sleep_until,
+                       .now_us = now_us,
+                       .wall_clock = wall_clock,
+                       .sound = sound,
+                       .adapter = adapter,
+                       .mouse_available = mouse_available,
+                       .stop_mouse = stop_mouse,
+                       .suspend = suspend,
+                       .resume = resume,
+                       .end_session = end_session};
 
 }  // namespace
 
@@ -177,7 +189,7 @@ std::string screen_text() {
 int attr_at(int row, int col) { return cell(row, col).attr; }
 unsigned char char_at(int row, int col) { return cell(row, col).ch; }
 
-std::vector<Sound> sounds() { return g.sounds; }
+std::vector<SoundEvent> sounds() { return g.sounds; }
 void clear_sounds() { g.sounds.clear(); }
 
 std::int64_t now() { return g.clock_us; }
@@ -199,5 +211,6 @@ void set_mouse_driver_installed(bool installed) { g.mouse_installed = installed;
 int presents() { return g.presents; }
 int suspends() { return g.suspends; }
 int resumes() { return g.resumes; }
+int session_ends() { return g.session_ends; }
 
 }  // namespace platform::headless

@@ -43,7 +43,7 @@ void click(int row, int col, int button = 1);
 void quick_click(int row, int col, int button = 1);
 
 // The events pushed after this are held back while the program waits with a
-// time-out (a flash, a DELAY): they come once it waits for input with none.
+// time-out (a flash, a wait_seconds): they come once it waits for input with none.
 void hold_until_idle();
 
 // Number of scripted events not yet handed over.
@@ -59,7 +59,7 @@ unsigned char char_at(int row, int col);
 std::string presented_line(int row);
 int presented_attr(int row, int col);
 
-std::vector<Sound> sounds();
+std::vector<SoundEvent> sounds();
 void clear_sounds();
 
 // Virtual clock: microseconds since reset; the wall clock starts at the date
@@ -77,5 +77,7 @@ int presents();
 // Times the terminal was released for an outside program and taken back.
 int suspends();
 int resumes();
+// Times the terminal session was ended for good.
+int session_ends();
 
 }  // namespace platform::headless

@@ -73,45 +73,45 @@ void mouse_event(const MouseEvent& e) {
     }
 }
 
-void MOUSE(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx,
-           std::int16_t present) {
-    if (present == 0) return;
-    switch (ax) {
-    case 0: {
+MouseRegisters call_mouse_driver(MouseFunction function, MouseRegisters r, std::int16_t present) {
+    r.ax = static_cast<std::int16_t>(function);
+    if (present == 0) return r;
+    switch (function) {
+    case MouseFunction::kReset: {
         bool installed = backend().mouse_available();
         g_mouse = MouseModel{};
-        ax = installed ? -1 : 0;
-        bx = installed ? 2 : 0;
+        r.ax = installed ? -1 : 0;
+        r.bx = installed ? 2 : 0;
         break;
     }
-    case 1:
+    case MouseFunction::kShowCursor:
         g_mouse.cursor_level = std::min(g_mouse.cursor_level + 1, 0);
         break;
-    case 2:
+    case MouseFunction::kHideCursor:
         --g_mouse.cursor_level;
         break;
-    case 3:
-        bx = static_cast<std::int16_t>(read_buttons());
-        cx = static_cast<std::int16_t>(g_mouse.x);
-        dx = static_cast<std::int16_t>(g_mouse.y);
+    case MouseFunction::kReadState:
+        r.bx = static_cast<std::int16_t>(read_buttons());
+        r.cx = static_cast<std::int16_t>(g_mouse.x);
+        r.dx = static_cast<std::int16_t>(g_mouse.y);
         break;
-    case 4:
-        g_mouse.x = std::clamp<int>(cx, 0, 639) / 8 * 8;
-        g_mouse.y = std::clamp<int>(dx, 0, 199) / 8 * 8;
+    case MouseFunction::kPlaceCursor:
+        g_mouse.x = std::clamp<int>(r.cx, 0, 639) / 8 * 8;
+        g_mouse.y = std::clamp<int>(r.dx, 0, 199) / 8 * 8;
         break;
-    case 5:
-    case 6: {
-        ButtonCounter& c = (ax == 5 ? g_mouse.presses : g_mouse.releases)[bx == 1 ? 1 : 0];
-        ax = static_cast<std::int16_t>(read_buttons());
-        bx = static_cast<std::int16_t>(c.count);
-        cx = static_cast<std::int16_t>(c.x);
-        dx = static_cast<std::int16_t>(c.y);
+    case MouseFunction::kPressCount:
+    case MouseFunction::kReleaseCount: {
+        ButtonCounter& c =
+            (function == MouseFunction::kPressCount ? g_mouse.presses : g_mouse.releases)[r.bx == 1 ? 1 : 0];
+        r.ax = static_cast<std::int16_t>(read_buttons());
+        r.bx = static_cast<std::int16_t>(c.count);
+        r.cx = static_cast<std::int16_t>(c.x);
+        r.dx = static_cast<std::int16_t>(c.y);
         c.count = 0;
         break;
     }
-    default:
-        break;
     }
+    return r;
 }
 
 int mouse_buttons() { return read_buttons(); }

@@ -21,16 +21,30 @@ struct MouseEvent {
 // Applies one event from the backend. An event outside the screen is ignored.
 void mouse_event(const MouseEvent& e);
 
-// The driver call: when present is non-zero, runs function ax with the other
-// registers and stores the results back; otherwise changes nothing.
-//   0 reset: ax = -1 when the backend has a mouse (else 0), bx = number of buttons
-//   1 show cursor, 2 hide cursor
-//   3 bx = button bits, cx = x, dx = y
-//   4 move the pointer to cx, dx
-//   5 / 6 for button bx (0 left, 1 right): ax = button bits, bx = presses /
-//     releases since the last call (then cleared), cx, dx = where the last one was
-void MOUSE(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx,
-           std::int16_t present);
+// The functions of the driver.
+enum class MouseFunction : std::int16_t {
+    kReset = 0,         // ax = -1 when the backend has a mouse (else 0), bx = number of buttons
+    kShowCursor = 1,
+    kHideCursor = 2,
+    kReadState = 3,     // bx = button bits, cx = x, dx = y
+    kPlaceCursor = 4,   // moves the pointer to cx, dx
+    kPressCount = 5,    // for button bx (0 left, 1 right): ax = button bits, bx = presses
+    kReleaseCount = 6,  // (releases) since the last call, then cleared; cx, dx = where the last one was
+};
+
+// The driver's registers: bx, cx and dx carry a function's arguments in and
+// its answers out, ax an answer out.
+struct MouseRegisters {
+    std::int16_t ax = 0;
+    std::int16_t bx = 0;
+    std::int16_t cx = 0;
+    std::int16_t dx = 0;
+};
+
+// The driver call (MOUSE): when present is non-zero, runs the function on the
+// registers and returns them with its answers; otherwise nothing happens and
+// the registers come back as they went in, ax holding the function.
+MouseRegisters call_mouse_driver(MouseFunction function, MouseRegisters registers, std::int16_t present);
 
 // Read-only views for the toolkit and tests.
 int mouse_buttons();

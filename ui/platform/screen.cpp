@@ -4,7 +4,7 @@
 
 namespace platform {
 
-void FASTPRINT(std::string_view text, int row, int col, int attr) {
+void write_text(std::string_view text, int row, int col, int attr) {
     int start = (row - 1) * kCols + (col - 1);
     Screen& v = video();
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -15,14 +15,10 @@ void FASTPRINT(std::string_view text, int row, int col, int attr) {
     }
 }
 
-void SCRSAVE(ScreenSave& buffer, int, int) { buffer = video(); }
-void SCRREST(const ScreenSave& buffer, int, int) { video() = buffer; }
+ScreenSave save_screen() { return video(); }
+void restore_screen(const ScreenSave& saved) { video() = saved; }
 
 namespace {
-
-struct Rect {
-    int top, left, bottom, right;
-};
 
 bool clip(Rect& r) {
     r.top = std::max(r.top, 1);
@@ -48,16 +44,12 @@ void scroll(Rect r, int lines, bool up) {
 
 }  // namespace
 
-void SCROLLUP(int top, int left, int bottom, int right, int lines) {
-    scroll({top, left, bottom, right}, lines, true);
-}
+void scroll_up(const Rect& area, int lines) { scroll(area, lines, true); }
 
-void SCROLLDN(int top, int left, int bottom, int right, int lines) {
-    scroll({top, left, bottom, right}, lines, false);
-}
+void scroll_down(const Rect& area, int lines) { scroll(area, lines, false); }
 
-void fill_rect(int top, int left, int bottom, int right, unsigned char ch, int attr) {
-    Rect r{top, left, bottom, right};
+void fill_rect(const Rect& area, unsigned char ch, int attr) {
+    Rect r = area;
     if (!clip(r)) return;
     for (int row = r.top; row <= r.bottom; ++row)
         for (int c = r.left; c <= r.right; ++c)

@@ -2,9 +2,9 @@
 
 namespace platform {
 
-ColourTable ClrTab{};
-std::int16_t MousePresent = 0;
-std::int16_t NoSnow = 1;
+ColourTable colour_table{};
+std::int16_t mouse_present = 0;
+bool fast_screen_copies = true;
 
 namespace {
 std::vector<std::string> g_args;
@@ -14,9 +14,9 @@ void set_command_line(std::vector<std::string> args) { g_args = std::move(args);
 const std::vector<std::string>& command_line() { return g_args; }
 
 void reset_shared_state() {
-    ClrTab = ColourTable{};
-    MousePresent = 0;
-    NoSnow = 1;
+    colour_table = ColourTable{};
+    mouse_present = 0;
+    fast_screen_copies = true;
     g_args.clear();
 }
 

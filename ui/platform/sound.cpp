@@ -10,7 +10,7 @@ bool g_sound_on = true;
 
 void emit(SoundKind kind, int frequency_hz, double duration_ms) {
     if (!g_sound_on) return;
-    backend().sound(Sound{kind, frequency_hz, duration_ms});
+    backend().sound(SoundEvent{kind, frequency_hz, duration_ms});
     if (duration_ms > 0) pass_time_until(now_us() + static_cast<std::int64_t>(duration_ms * 1000));
 }
 }  // namespace

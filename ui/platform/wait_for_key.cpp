@@ -11,31 +11,29 @@ namespace platform {
 namespace {
 
 std::int16_t mouse_buttons_now() {
-    std::int16_t ax = 3, bx = 0, cx = 0, dx = 0;
-    MOUSE(ax, bx, cx, dx, MousePresent);
-    return bx;
+    return call_mouse_driver(MouseFunction::kReadState, {}, mouse_present).bx;
 }
 
 }  // namespace
 
-void WAITKEY(std::int16_t& code) {
+std::int16_t wait_for_key(std::int16_t timeout_ticks) {
     flush_keys();
-    std::int16_t ax = 6, bx = 0, cx = 0, dx = 0;
-    MOUSE(ax, bx, cx, dx, MousePresent);
-    std::int64_t deadline = code > 0 ? now_us() + ticks_to_us(code) : -1;
-    bool mouse = MousePresent == -1;
+    call_mouse_driver(MouseFunction::kReleaseCount, {}, mouse_present);
+    std::int64_t deadline = timeout_ticks > 0 ? now_us() + ticks_to_us(timeout_ticks) : -1;
+    bool mouse = mouse_present == -1;
+    std::int16_t code = 0;
     for (;;) {
         std::string key;
         if (read_key_nowait(key)) {
             code = static_cast<std::int16_t>(key[0] == '\0' && key.size() > 1
-                                                 ? 256 + static_cast<unsigned char>(key[1])
+                                                 ? kExtendedKeyBase + static_cast<unsigned char>(key[1])
                                                  : static_cast<unsigned char>(key[0]));
             break;
         }
         std::int16_t buttons = mouse ? mouse_buttons_now() : 0;
         if (buttons != 0) {
             while (mouse_buttons_now() != 0) idle(-1);
-            code = static_cast<std::int16_t>(512 + buttons);
+            code = static_cast<std::int16_t>(kClickBase + buttons);
             break;
         }
         if (deadline >= 0 && now_us() >= deadline) {
@@ -45,6 +43,7 @@ void WAITKEY(std::int16_t& code) {
         idle(deadline);
     }
     flush_keys();
+    return code;
 }
 
 }  // namespace platform

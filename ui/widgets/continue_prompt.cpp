@@ -7,7 +7,7 @@
 #include "ui/platform/keyboard.h"
 #include "ui/platform/screen.h"
 
-namespace ui {
+namespace widgets {
 
 using platform::operator""_cp;
 
@@ -16,15 +16,15 @@ namespace {
 constexpr std::int64_t kFlashUs = 800'000;
 
 void draw_prompt(int attr) {
-    platform::FASTPRINT("◄─┘Enter"_cp, 24, 64, attr);
-    platform::FASTPRINT("  Esc  ", 24, 74, attr);
-    platform::FASTPRINT("Continue", 25, 64, 0x07);
-    platform::FASTPRINT("Cancel", 25, 75, 0x07);
+    platform::write_text("◄─┘Enter"_cp, 24, 64, attr);
+    platform::write_text("  Esc  ", 24, 74, attr);
+    platform::write_text("Continue", 25, 64, 0x07);
+    platform::write_text("Cancel", 25, 75, 0x07);
 }
 
 }  // namespace
 
-int CONTCAN() {
+bool continue_or_cancel() {
     bool bright = false;
     for (;;) {
         draw_prompt(bright ? 0x3B : 0x31);
@@ -36,10 +36,10 @@ int CONTCAN() {
                 platform::idle(next);
                 continue;
             }
-            if (key == "\r") return 0;
-            if (key == "\x1B") return -1;
+            if (key == "\r") return true;
+            if (key == "\x1B") return false;
         }
     }
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -1,9 +1,10 @@
 #pragma once
 
-namespace ui {
+namespace widgets {
 
-// Flashes an Enter/Esc prompt in the bottom right corner until one of the two
-// keys is pressed: -1 for Esc, 0 for Enter. Every other key is ignored.
-int CONTCAN();
+// The Enter/Esc prompt (CONTCAN): flashes in the bottom right corner until
+// one of the two keys is pressed; true for Enter (continue), false for Esc
+// (cancel). Every other key is ignored.
+bool continue_or_cancel();
 
-}  // namespace ui
+}  // namespace widgets

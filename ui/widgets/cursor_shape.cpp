@@ -2,11 +2,11 @@
 
 #include "ui/platform/video.h"
 
-namespace ui {
+namespace widgets {
 
 void set_cursor_lines(int first, int last) {
     platform::set_cursor_insert(first <= last && last - first + 1 >= 4);
     platform::show_cursor(true);
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -6,10 +6,11 @@
 #include "base/calendar.h"
 #include "base/text_picture.h"
 #include "ui/platform/clock.h"
+#include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -79,7 +80,10 @@ bool parse_date(const Layout& l, const std::string& data, int& m, int& d, int& y
 
 }  // namespace
 
-int INDATE(int& month, int& day, int& year, std::string& text, int row, int column, int& exit) {
+bool edit_date_field(DateParts& date, int row, int column, std::string& text, int& exit_key) {
+    int& month = date.month;
+    int& day = date.day;
+    int& year = date.year;
     const int a = platform::cell(row, column).attr;
     const int fg = a % 16;
     const int bg = a / 16;
@@ -89,24 +93,25 @@ int INDATE(int& month, int& day, int& year, std::string& text, int row, int colu
     if (year == 0) year = now.year;
     if (month > 12) month = 1;
     if (year >= 1 && year <= 99) year += 1900;
-    const int length = MODAYS(month > 0 ? month : kDefaultMonth, year > 0 ? year : kDefaultYear);
+    const int length = ui::MODAYS(month > 0 ? month : kDefaultMonth, year > 0 ? year : kDefaultYear);
     if (day > length) day = length;
 
     const Layout l = layout_for(month, day, year);
     for (;;) {
         platform::locate(row, column);
-        const std::string data = edit_mask_field(l.value, l.mask, 0, 1, 3, fg, bg, exit);
-        if (exit == 27) return 0;
+        const std::string data = edit_masked_field_cells(
+            {.mask = l.mask, .extended_keys_end = true, .foreground = fg, .background = bg}, l.value, exit_key);
+        if (exit_key == platform::kEsc) return false;
         int m = 0, d = 0, y = 0;
-        if (parse_date(l, data, m, d, y) && is_valid_date(m, d, y)) {
+        if (parse_date(l, data, m, d, y) && ui::is_valid_date(m, d, y)) {
             if (l.month) month = m;
             if (l.day) day = d;
             if (l.year) year = y;
-            text = STRFMT("##/##/####", digits(m, 2) + digits(d, 2) + digits(y, 4), 0);
-            return -1;
+            text = ui::STRFMT("##/##/####", digits(m, 2) + digits(d, 2) + digits(y, 4), 0);
+            return true;
         }
         platform::bell();
     }
 }
 
-}  // namespace ui
+}  // namespace widgets

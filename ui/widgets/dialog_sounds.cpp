@@ -3,10 +3,10 @@
 #include "ui/platform/clock.h"
 #include "ui/platform/sound.h"
 
-namespace ui {
+namespace widgets {
 
 void tone_ticks(int frequency_hz, double ticks) {
     platform::tone(frequency_hz, static_cast<double>(platform::ticks_to_us(ticks)) / 1000.0);
 }
 
-}  // namespace ui
+}  // namespace widgets

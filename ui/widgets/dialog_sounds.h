@@ -1,7 +1,7 @@
 #pragma once
 // Tones the dialogs give, with their lengths in clock ticks as designed.
-namespace ui {
+namespace widgets {
 
 void tone_ticks(int frequency_hz, double ticks);
 
-}  // namespace ui
+}  // namespace widgets

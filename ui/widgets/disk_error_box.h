@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-namespace ui {
+namespace widgets {
 
-// The message DSKERR shows for a DOS error number (the number is added when above 0).
-std::string dskerr_message(int number);
+// The message show_disk_error shows for a DOS error number (the number is added when above 0).
+std::string disk_error_message(int number);
 
-// Warns about an unready or write-protected disk in a Continue/Stop box that
-// only the keyboard answers. The answer is not passed back.
-void DSKERR(int number);
+// DSKERR: warns about an unready or write-protected disk in a Continue/Stop
+// box that only the keyboard answers. The answer is not passed back.
+void show_disk_error(int number);
 
-}  // namespace ui
+}  // namespace widgets

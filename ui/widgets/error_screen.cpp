@@ -1,6 +1,5 @@
 #include "ui/widgets/error_screen.h"
 
-#include <cstdint>
 #include <cstdlib>
 
 #include "ui/widgets/error_screen_text.h"
@@ -9,10 +8,10 @@
 #include "base/cp437.h"
 #include "os/emergency.h"
 #include "ui/platform/screen.h"
-#include "ui/platform/terminal/terminal_backend.h"
+#include "ui/platform/backend.h"
 #include "ui/platform/wait_for_key.h"
 
-namespace ui {
+namespace widgets {
 
 using platform::operator""_cp;
 
@@ -26,33 +25,32 @@ constexpr int kBright = 0x0F;
 
 ProgramEnd g_end = leave_process;
 
-void line(int row, const std::string& text, int attr) { platform::FASTPRINT(text, row, 1, attr); }
+void line(int row, const std::string& text, int attr) { platform::write_text(text, row, 1, attr); }
 
 }  // namespace
 
 void set_program_end(ProgramEnd end) { g_end = end ? end : leave_process; }
 void reset_program_end() { g_end = leave_process; }
 
-void ERRSCN(int number, const std::string& routine) {
-    platform::fill_rect(1, 1, platform::kRows, platform::kCols, ' ', kNormal);
+void show_error_screen(int number, const std::string& routine) {
+    platform::fill_rect(platform::kWholeScreen, ' ', kNormal);
     platform::show_cursor(false);
     tone_ticks(200, 3);
     line(4, "Something unexpected has happened.", kNormal);
-    line(6, print_using("Error ── ### &"_cp, {number, error_text(number)}), kBright);
-    line(7, print_using("Module ─ &"_cp, {routine}), kBright);
+    line(6, ui::print_using("Error ── ### &"_cp, {number, error_text(number)}), kBright);
+    line(7, ui::print_using("Module ─ &"_cp, {routine}), kBright);
     line(9, "Possible solution: " + solution_text(number), kBright);
     line(11, "Please make a note of the error number, module, and what you were doing, or", kNormal);
     line(12, "print this screen (Shift-PrtScn, or a screenshot of this window), and pass", kNormal);
     line(13, "the note to your Ledgerwick supplier, who will help you put the data right.", kNormal);
     line(15, "The program will now stop.", kNormal);
     line(17, "Press a key when you are ready.", kNormal);
-    std::int16_t key = 0;
-    platform::WAITKEY(key);
+    platform::wait_for_key(0);
     platform::run_emergency_hooks();
-    platform::terminal::stop();
+    platform::backend().end_session();
     g_end(kExitStatus);
     // An end that returned must still not let the failed operation go on.
     std::_Exit(kExitStatus);
 }
 
-}  // namespace ui
+}  // namespace widgets

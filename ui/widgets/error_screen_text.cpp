@@ -2,7 +2,7 @@
 
 #include "base/cp437.h"
 
-namespace ui {
+namespace widgets {
 
 using platform::operator""_cp;
 
@@ -41,4 +41,4 @@ std::string solution_text(int number) {
     }
 }
 
-}  // namespace ui
+}  // namespace widgets

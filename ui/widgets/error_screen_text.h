@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-namespace ui {
+namespace widgets {
 
 // What the error screen says about an index-manager or DOS error number.
 std::string error_text(int number);
 std::string solution_text(int number);
 
-}  // namespace ui
+}  // namespace widgets

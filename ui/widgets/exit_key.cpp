@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -14,7 +14,7 @@ bool parse_number(const std::string& s, std::size_t from, std::size_t to, int& o
 
 }  // namespace
 
-int PARSEEK(const std::string& exit_key, int& row, int& column) {
+int decode_exit_key(const std::string& exit_key, int& row, int& column) {
     if (exit_key.size() == 1) {
         const int c = static_cast<unsigned char>(exit_key[0]);
         return (c == 15 || c > 31) ? -c : c;
@@ -30,4 +30,4 @@ int PARSEEK(const std::string& exit_key, int& row, int& column) {
     return -1;
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
-namespace ui {
+namespace widgets {
 
-// Turns a GETFIELD exit key into a key code: Tab, Enter, Esc (and other
+// PARSEEK: turns an edit_text_field exit key into a key code: Tab, Enter, Esc (and other
 // control codes) as themselves, Shift-Tab and extended keys' scan codes as
 // minus the code, a click "row:col" as -1 with row and column set; 0 for
 // anything else.
-int PARSEEK(const std::string& exit_key, int& row, int& column);
+int decode_exit_key(const std::string& exit_key, int& row, int& column);
 
-}  // namespace ui
+}  // namespace widgets

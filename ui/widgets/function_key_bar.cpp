@@ -8,7 +8,7 @@
 #include "os/program_path.h"
 #include "ui/platform/screen.h"
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -42,16 +42,16 @@ std::vector<FkeyEntry> load_fkey_list() {
 
 }  // namespace
 
-void FKEYS(const std::string& selector) {
+void show_function_keys(const std::string& selector) {
     const FkeyBar bar = layout_fkeys(selector, load_fkey_list());
     const int label_attr = platform::cell(bar.row + 1, 1).attr;
     const std::string blanks(platform::kCols, ' ');
-    platform::FASTPRINT(blanks, bar.row, 1, label_attr);
-    platform::FASTPRINT(blanks, bar.row + 1, 1, label_attr);
+    platform::write_text(blanks, bar.row, 1, label_attr);
+    platform::write_text(blanks, bar.row + 1, 1, label_attr);
     for (const FkeyPlacement& k : bar.keys) {
-        platform::FASTPRINT(k.cap, bar.row, k.column, kCapAttr);
-        platform::FASTPRINT(k.label, bar.row + 1, k.column, label_attr);
+        platform::write_text(k.cap, bar.row, k.column, kCapAttr);
+        platform::write_text(k.label, bar.row + 1, k.column, label_attr);
     }
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -5,7 +5,7 @@
 
 #include "base/cp437.h"
 
-namespace ui {
+namespace widgets {
 
 using platform::operator""_cp;
 
@@ -144,4 +144,4 @@ FkeyBar layout_fkeys(const std::string& selector, const std::vector<FkeyEntry>& 
     return bar;
 }
 
-}  // namespace ui
+}  // namespace widgets

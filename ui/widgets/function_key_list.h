@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace widgets {
 
 // One caption: the code letter a selector names, the key cap drawn in reverse
 // video, the label under it, and the first column of both.
@@ -34,10 +34,10 @@ std::vector<FkeyEntry> parse_fkey_list(const std::string& text);
 // The captions the program knows without FKEY.LST.
 const std::vector<FkeyEntry>& builtin_fkeys();
 
-// Works out what FKEYS draws for a selector: the file's entries first (a code
+// Works out what show_function_keys draws for a selector: the file's entries first (a code
 // is drawn once, its first definition wins, "[..]" caps expand into their
 // letters), then the built-in table for the codes left. Entries that would
 // run past column 80 are not drawn.
 FkeyBar layout_fkeys(const std::string& selector, const std::vector<FkeyEntry>& file_entries);
 
-}  // namespace ui
+}  // namespace widgets

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -109,4 +109,4 @@ void clear_mask(MaskField& f) {
     f.slot = 0;
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace widgets {
 
 // Whether the mask character takes a typed character (or Backspace, 8, and
 // Delete, 127): a digit takes codes up to its own, "@" letters and blank, "!"
@@ -44,4 +44,4 @@ void move_mask_home(MaskField& f);
 void move_mask_end(MaskField& f);
 void clear_mask(MaskField& f);
 
-}  // namespace ui
+}  // namespace widgets

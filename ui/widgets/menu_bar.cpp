@@ -15,11 +15,11 @@
 #include "ui/platform/wait_for_key.h"
 #include "ui/widgets/window.h"
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
-using platform::FASTPRINT;
+using platform::write_text;
 
 struct Title {
     int col;  // screen column of its first letter
@@ -28,7 +28,7 @@ struct Title {
 
 // Everything one call works on.
 struct Bar {
-    std::string& text;
+    const std::string& text;
     int row, col;
     int normal, hot, selected, disabled;
     MenuCounts& title_hot;
@@ -39,7 +39,7 @@ struct Bar {
     ItemNumbers& enabled;
     ItemNumbers& marks;
     std::int16_t present;
-    int shadow;
+    Shadow shadow;
     bool beep;
     bool flash;
 
@@ -48,7 +48,7 @@ struct Bar {
     bool open = false;
     int item = 0;  // highlighted item, 0 none
     int top = 0, left = 0, bottom = 0, right = 0;
-    platform::WinStack stack;
+    WindowStack stack;
 };
 
 int hot_on(int hot, int attr) { return (hot & 0x0F) | (attr & 0xF0); }
@@ -95,10 +95,10 @@ int wrap_menu(const Bar& b, int m) {
 }
 
 void draw_bar(const Bar& b) {
-    FASTPRINT(b.text, b.row, b.col, b.normal);
+    write_text(b.text, b.row, b.col, b.normal);
     if (b.titles.empty()) return;
     const Title& t = b.titles[b.menu - 1];
-    FASTPRINT(b.text.substr(t.col - b.col, t.len), b.row, t.col, b.selected);
+    write_text(b.text.substr(t.col - b.col, t.len), b.row, t.col, b.selected);
     if (b.open) return;
     for (int m = 1; m <= title_count(b); ++m) {
         const Title& tm = b.titles[m - 1];
@@ -106,7 +106,7 @@ void draw_bar(const Bar& b) {
         if (pos < 1 || pos > tm.len) continue;
         int attr = m == b.menu ? b.selected : b.normal;
         int col = tm.col + pos - 1;
-        FASTPRINT(b.text.substr(col - b.col, 1), b.row, col, hot_on(b.hot, attr));
+        write_text(b.text.substr(col - b.col, 1), b.row, col, hot_on(b.hot, attr));
     }
 }
 
@@ -118,17 +118,17 @@ void draw_item(const Bar& b, int i) {
         std::string line(1, platform::cp437_char<"├">());
         line.append(width, platform::cp437_char<"─">());
         line += platform::cp437_char<"┤">();
-        FASTPRINT(line, row, b.left, b.normal);
+        write_text(line, row, b.left, b.normal);
         return;
     }
     bool on = b.enabled[m][i] != 0;
     int attr = i == b.item ? b.selected : on ? b.normal : b.disabled;
     std::string text = b.texts[m][i];
     if (b.marks[m][i] > 0 && !text.empty()) text[0] = '\x07';
-    FASTPRINT(text, row, b.left + 1, attr);
+    write_text(text, row, b.left + 1, attr);
     int hot = b.item_hot[m][i];
     if (on && hot >= 1 && hot < static_cast<int>(text.size()))
-        FASTPRINT(text.substr(hot, 1), row, b.left + 1 + hot, hot_on(b.hot, attr));
+        write_text(text.substr(hot, 1), row, b.left + 1 + hot, hot_on(b.hot, attr));
 }
 
 void draw_items(const Bar& b) {
@@ -142,7 +142,7 @@ void draw(const Bar& b) {
 }
 
 void close_box(Bar& b) {
-    if (b.open && item_count(b, b.menu) > 0) platform::CLOSEWIN(b.stack);
+    if (b.open && item_count(b, b.menu) > 0) close_window(b.stack);
     b.open = false;
     b.item = 0;
 }
@@ -164,7 +164,14 @@ void open_box(Bar& b, int m, bool highlight_first) {
             b.left -= b.right - 78;
             b.right = 78;
         }
-        platform::OPENWIN("", 1, b.top, b.left, b.bottom, b.right, b.normal, 2, b.shadow, 0, b.stack);
+        open_window({.top = b.top,
+                     .left = b.left,
+                     .bottom = b.bottom,
+                     .right = b.right,
+                     .attr = b.normal,
+                     .frame = FrameStyle::kSingle,
+                     .shadow = b.shadow},
+                    b.stack);
     }
     b.item = highlight_first ? first_usable(b) : 0;
 }
@@ -200,10 +207,7 @@ int item_at(const Bar& b, int row, int col) {
     return row - b.top;
 }
 
-void wait_tick() {
-    std::int16_t code = 1;
-    platform::WAITKEY(code);
-}
+void wait_tick() { platform::wait_for_key(1); }
 
 void flash(Bar& b, int i) {
     for (int k = 0; k < 3; ++k) {
@@ -363,12 +367,12 @@ void on_drag(Bar& b, int row, int col) {
 int poll_mouse(Bar& b, MousePhase& ph) {
     int row, col;
     // A right click, however short, closes the bar.
-    if (mouse_button_count(5, 1, b.present, row, col) > 0) return 0;
-    if (mouse_button_count(5, 0, b.present, row, col) > 0) {
+    if (mouse_button_count(platform::MouseFunction::kPressCount, 1, b.present, row, col) > 0) return 0;
+    if (mouse_button_count(platform::MouseFunction::kPressCount, 0, b.present, row, col) > 0) {
         int r = on_press(b, ph, row, col);
         if (r != kContinue) return r;
     }
-    if (mouse_button_count(6, 0, b.present, row, col) > 0) {
+    if (mouse_button_count(platform::MouseFunction::kReleaseCount, 0, b.present, row, col) > 0) {
         return on_release(b, ph, row, col);
     }
     int buttons = mouse_state(b, row, col);
@@ -388,16 +392,37 @@ void leave(Bar& b, bool close) {
 
 }  // namespace
 
-void PULLDOWN(std::string& bar, std::int16_t& bar_row, std::int16_t& bar_col,
-              std::int16_t& normal_attr, std::int16_t& hot_attr, std::int16_t& selected_attr,
-              std::int16_t& disabled_attr, MenuCounts& title_hot, ItemNumbers& item_hot,
-              MenuCounts& widths, MenuCounts& counts, ItemTexts& texts, ItemNumbers& enabled,
-              ItemNumbers& marks, std::int16_t& mouse_present, std::int16_t& close_flag,
-              std::int16_t& start_menu, std::int16_t& shadow, std::int16_t& beep,
-              std::int16_t& chosen_menu, std::int16_t& chosen_item) {
-    Bar b{bar,       bar_row,  bar_col, normal_attr, hot_attr, selected_attr, disabled_attr,
-          title_hot, item_hot, widths,  counts,      texts,    enabled,       marks,
-          mouse_present, shadow, beep != 0, chosen_item < 0, {}, 1, false, 0, 0, 0, 0, 0, {}};
+MenuChoice run_menu_bar(const MenuBar& options, MenuTables& tables) {
+    const std::string& bar = options.line;
+    MenuCounts& widths = tables.widths;
+    ItemTexts& texts = tables.texts;
+    Bar b{bar,
+          options.row,
+          options.column,
+          options.normal_attr,
+          options.hot_attr,
+          options.selected_attr,
+          options.disabled_attr,
+          tables.title_hot,
+          tables.hot,
+          widths,
+          tables.counts,
+          texts,
+          tables.enabled,
+          tables.marks,
+          options.mouse,
+          options.shadow,
+          options.beep,
+          options.flash_choice,
+          {},
+          1,
+          false,
+          0,
+          0,
+          0,
+          0,
+          0,
+          {}};
     MousePhase ph;
     int row = 0, col = 0;
     bool down_at_entry = (mouse_state(b, row, col) & platform::kLeftButton) != 0;
@@ -411,7 +436,7 @@ void PULLDOWN(std::string& bar, std::int16_t& bar_row, std::int16_t& bar_col,
             texts[m][i] = t;
         }
     }
-    b.menu = wrap_menu(b, start_menu);
+    b.menu = wrap_menu(b, options.start_menu);
     int result = kContinue;
     if (down_at_entry) {
         result = on_press(b, ph, row, col);
@@ -428,9 +453,9 @@ void PULLDOWN(std::string& bar, std::int16_t& bar_row, std::int16_t& bar_col,
         if (result == kContinue) platform::idle(-1);
     }
     if (title_count(b) == 0 || item_count(b, b.menu) == 0) result = 0;
-    chosen_menu = static_cast<std::int16_t>(b.menu);
-    chosen_item = static_cast<std::int16_t>(result);
-    leave(b, close_flag == 1);
+    const MenuChoice choice{b.menu, result};
+    leave(b, options.close_on_leaving);
+    return choice;
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -1,10 +1,12 @@
 #pragma once
-// The pull-down menu bar.
+// The pull-down menu bar (PULLDOWN).
 #include <array>
 #include <cstdint>
 #include <string>
 
-namespace ui {
+#include "ui/widgets/window.h"
+
+namespace widgets {
 
 // Menu tables, indexed [menu 0-10][item 0-20]; row and column 0 are unused.
 inline constexpr int kMaxMenus = 11;
@@ -19,18 +21,43 @@ using MenuCounts = PerMenu<std::int16_t>;
 using ItemNumbers = PerItem<std::int16_t>;
 using ItemTexts = PerItem<std::string>;
 
-// Shows the bar and runs it until the user chooses an item or leaves.
-// chosen_menu gets the current menu; chosen_item the chosen item, or 0 when
-// the user cancelled or the choice was not usable. A negative chosen_item on
-// entry makes a chosen item flash. start_menu and chosen_menu may be the same
-// variable. Item texts are padded while the bar runs and trimmed back after;
-// marks change as items are chosen; nothing else is changed.
-void PULLDOWN(std::string& bar, std::int16_t& bar_row, std::int16_t& bar_col,
-              std::int16_t& normal_attr, std::int16_t& hot_attr, std::int16_t& selected_attr,
-              std::int16_t& disabled_attr, MenuCounts& title_hot, ItemNumbers& item_hot,
-              MenuCounts& widths, MenuCounts& counts, ItemTexts& texts, ItemNumbers& enabled,
-              ItemNumbers& marks, std::int16_t& mouse_present, std::int16_t& close_flag,
-              std::int16_t& start_menu, std::int16_t& shadow, std::int16_t& beep,
-              std::int16_t& chosen_menu, std::int16_t& chosen_item);
+// What the menus hold: per menu its item count, box width and the hot
+// letter's place in its title; per item its text ("~" a separator), hot
+// letter's place, enabled flag and mark.
+struct MenuTables {
+    MenuCounts counts{};
+    MenuCounts widths{};
+    MenuCounts title_hot{};
+    ItemTexts texts{};
+    ItemNumbers hot{};
+    ItemNumbers enabled{};
+    ItemNumbers marks{};
+};
 
-}  // namespace ui
+struct MenuBar {
+    std::string line{};  // the titles, separated by blanks
+    int row = 1;
+    int column = 1;
+    int normal_attr = 0x70;
+    int hot_attr = 0x7F;
+    int selected_attr = 0x07;
+    int disabled_attr = 0x78;
+    std::int16_t mouse = 0;        // the mouse flag: 0 keyboard only
+    bool close_on_leaving = true;  // the open menu is closed when the bar is left
+    int start_menu = 1;
+    Shadow shadow = Shadow::kBelowRight;  // of the menu boxes
+    bool beep = true;                     // a key or click the bar cannot use beeps
+    bool flash_choice = false;            // a chosen item flashes
+};
+
+struct MenuChoice {
+    int menu = 1;  // the menu current when the bar was left
+    int item = 0;  // the chosen item, 0 when the user cancelled or the choice was not usable
+};
+
+// Shows the bar and runs it until the user chooses an item or leaves. Item
+// texts are padded while the bar runs and trimmed back after; marks change as
+// items are chosen; nothing else in the tables is changed.
+MenuChoice run_menu_bar(const MenuBar& bar, MenuTables& tables);
+
+}  // namespace widgets

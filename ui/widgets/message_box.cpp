@@ -11,13 +11,15 @@
 #include "ui/platform/colour.h"
 #include "base/cp437.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/keys.h"
 #include "ui/platform/backend.h"
 #include "ui/platform/screen.h"
 #include "ui/widgets/window.h"
 
-namespace ui {
+namespace widgets {
 
 using platform::operator""_cp;
+using platform::write_text;
 
 namespace {
 
@@ -34,7 +36,8 @@ struct KindInfo {
     const char* selector;
 };
 
-const KindInfo& kind_info(int kind) {
+const KindInfo& kind_info(MessageKind message_kind) {
+    const int kind = static_cast<int>(message_kind);
     static const KindInfo kinds[] = {
         {"Message", "", "", 0, 0, 0, 0, ""},
         {"Note", " « Ok » "_cp, "", 'O', 0, -1, 0, "o"},
@@ -49,16 +52,16 @@ struct Attrs {
     int frame, body, highlight, title, face, hot, track, thumb;
 };
 
-Attrs attrs_for(int kind) {
-    const bool warning = kind == kInformWarning;
-    if (platform::ISCOLOUR())
+Attrs attrs_for(MessageKind kind) {
+    const bool warning = kind == MessageKind::kContinueStop;
+    if (platform::is_colour_display())
         return {0x3A, 0x30, 0x3F, warning ? 0xBF : 0x3F, 0x17, 0x1F, 0x0E, 0x3F};
     return {0x07, 0x07, 0x0F, warning ? 0x8F : 0x0F, 0x70, 0x7F, 0x07, 0x0F};
 }
 
 // Everything the event loop needs about the box on the screen.
 struct Box {
-    int kind;
+    MessageKind kind;
     int row, column, width, bottom;
     int visible;
     int button_row;
@@ -83,9 +86,9 @@ void draw_lines(const Box& b) {
         std::string plain = strip_marks(line);
         plain.resize(static_cast<std::size_t>(std::max<int>(text_width, static_cast<int>(plain.size()))), ' ');
         const int r = b.row + 1 + i;
-        platform::FASTPRINT(plain, r, b.column + 2, b.a.body);
+        write_text(plain, r, b.column + 2, b.a.body);
         for (const auto& [from, to] : highlight_spans(line))
-            platform::FASTPRINT(std::string_view(plain).substr(static_cast<std::size_t>(from),
+            write_text(std::string_view(plain).substr(static_cast<std::size_t>(from),
                                                                static_cast<std::size_t>(to - from)),
                                 r, b.column + 2 + from, b.a.highlight);
     }
@@ -93,10 +96,10 @@ void draw_lines(const Box& b) {
 
 void draw_scroll_bar(const Box& b) {
     const int col = b.column + b.width;
-    platform::FASTPRINT("↑"_cp, b.row + 1, col, b.a.track);
-    platform::FASTPRINT("↓"_cp, b.row + kVisibleLines, col, b.a.track);
-    for (int r = b.row + 2; r < b.row + kVisibleLines; ++r) platform::FASTPRINT("░"_cp, r, col, b.a.track);
-    platform::FASTPRINT("▒"_cp, b.thumb_row(), col, b.a.thumb);
+    write_text("↑"_cp, b.row + 1, col, b.a.track);
+    write_text("↓"_cp, b.row + kVisibleLines, col, b.a.track);
+    for (int r = b.row + 2; r < b.row + kVisibleLines; ++r) write_text("░"_cp, r, col, b.a.track);
+    write_text("▒"_cp, b.thumb_row(), col, b.a.thumb);
 }
 
 void draw_buttons(const Box& b) {
@@ -104,14 +107,14 @@ void draw_buttons(const Box& b) {
     std::string sep(static_cast<std::size_t>(b.width + 1), platform::cp437_char<"─">());
     sep.front() = platform::cp437_char<"├">();
     sep.back() = platform::cp437_char<"┤">();
-    platform::FASTPRINT(sep, b.button_row - 1, b.column, b.a.frame);
+    write_text(sep, b.button_row - 1, b.column, b.a.frame);
     const int c = b.centre;
-    const int first_col = b.kind == kInformNote ? c - 4 : c - 8;
-    platform::FASTPRINT(k.first, b.button_row, first_col, b.a.face);
-    platform::FASTPRINT(std::string(1, k.hot_first), b.button_row, c + k.hot_first_offset, b.a.hot);
+    const int first_col = b.kind == MessageKind::kOk ? c - 4 : c - 8;
+    write_text(k.first, b.button_row, first_col, b.a.face);
+    write_text(std::string(1, k.hot_first), b.button_row, c + k.hot_first_offset, b.a.hot);
     if (!k.second.empty()) {
-        platform::FASTPRINT(k.second, b.button_row, c + 2, b.a.face);
-        platform::FASTPRINT(std::string(1, k.hot_second), b.button_row, c + k.hot_second_offset, b.a.hot);
+        write_text(k.second, b.button_row, c + 2, b.a.face);
+        write_text(std::string(1, k.hot_second), b.button_row, c + k.hot_second_offset, b.a.hot);
     }
 }
 
@@ -133,6 +136,9 @@ void scroll(Box& b, int delta) {
 int page_back(const Box& b) { return -std::min(5, std::max(1, b.first)); }
 int page_forward(const Box& b) { return std::min(5, std::max(1, b.lines_below())); }
 
+// What a key or click decided.
+constexpr int kFirstButton = -1;
+constexpr int kSecondButton = 0;
 constexpr int kNoResult = 1;
 
 int on_key(Box& b, const std::string& key) {
@@ -140,13 +146,14 @@ int on_key(Box& b, const std::string& key) {
     const bool extended = key.size() > 1 && key[0] == '\0';
     const int code = extended ? -static_cast<unsigned char>(key.back()) : static_cast<unsigned char>(key[0]);
     const char hot = extended ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    if (code == 13 || (hot != 0 && hot == k.hot_first)) return -1;
-    if ((code == 27 && b.kind != kInformNote) || (hot != 0 && hot == k.hot_second)) return 0;
+    if (code == platform::kEnter || (hot != 0 && hot == k.hot_first)) return kFirstButton;
+    if ((code == platform::kEsc && b.kind != MessageKind::kOk) || (hot != 0 && hot == k.hot_second))
+        return kSecondButton;
     switch (code) {
-    case -72: scroll(b, -1); break;
-    case -73: scroll(b, page_back(b)); break;
-    case -80: scroll(b, 1); break;
-    case -81: scroll(b, page_forward(b)); break;
+    case platform::kUp: scroll(b, -1); break;
+    case platform::kPgUp: scroll(b, page_back(b)); break;
+    case platform::kDown: scroll(b, 1); break;
+    case platform::kPgDn: scroll(b, page_forward(b)); break;
     default: tone_ticks(500, 2); break;
     }
     return kNoResult;
@@ -155,10 +162,10 @@ int on_key(Box& b, const std::string& key) {
 int on_click(Box& b, int r, int col) {
     const int c = b.centre;
     if (r == b.button_row) {
-        const int first_from = b.kind == kInformNote ? c - 4 : c - 8;
-        const int first_to = b.kind == kInformNote ? c + 3 : c - 1;
-        if (col >= first_from && col <= first_to) return -1;
-        if (b.kind != kInformNote && col >= c + 2 && col <= c + 9) return 0;
+        const int first_from = b.kind == MessageKind::kOk ? c - 4 : c - 8;
+        const int first_to = b.kind == MessageKind::kOk ? c + 3 : c - 1;
+        if (col >= first_from && col <= first_to) return kFirstButton;
+        if (b.kind != MessageKind::kOk && col >= c + 2 && col <= c + 9) return kSecondButton;
         tone_ticks(2048, 1);
         return kNoResult;
     }
@@ -195,17 +202,26 @@ int event_loop(Box& b) {
 
 }  // namespace
 
-int INFORM(int& row, int& column, int& width, int kind, std::int16_t& mouse, int sound,
-           const std::string& message) {
+bool show_message(const MessageBox& box, const std::string& message) {
+    MessageBox placed = box;
+    return show_message_and_report(placed, message);
+}
+
+bool show_message_and_report(MessageBox& box, const std::string& message) {
+    const MessageKind kind = box.kind;
+    const Sound sound = box.sound;
+    int& row = box.row;
+    int& column = box.column;
+    int& width = box.width;
+    std::int16_t& mouse = box.mouse;
     row = std::clamp(row, 1, 22);
     column = std::clamp(column, 1, 80);
     width = std::clamp(width, 21, 75);
     if (column + width > 79) column = 79 - width;
-    platform::ScreenSave saved;
-    platform::SCRSAVE(saved, 0, 1);
-    if (mouse == 99) mouse = mouse_reset();
+    const platform::ScreenSave saved = platform::save_screen();
+    if (mouse == kResetMouse) mouse = mouse_reset();
 
-    InformText text = wrap_message(message, width);
+    MessageText text = wrap_message(message, width);
     Box b{kind, row, column, width, 0, 0, 0, 0, 0, std::move(text.lines), attrs_for(kind), mouse};
     const bool buttons = kind_info(kind).first.size() > 0;
     b.visible = std::min<int>(static_cast<int>(b.lines.size()), kVisibleLines);
@@ -215,17 +231,25 @@ int INFORM(int& row, int& column, int& width, int kind, std::int16_t& mouse, int
         b.bottom = 24;
         row = b.row;
     }
-    if (buttons) FKEYS(std::string(b.scrolls() ? "A" : "") + kind_info(kind).selector);
+    if (buttons) show_function_keys(std::string(b.scrolls() ? "A" : "") + kind_info(kind).selector);
 
     std::string title = text.title.empty() ? kind_info(kind).title : text.title;
     // Kept inside the top frame line, between its two junctions.
     title.resize(std::min<std::size_t>(title.size(), static_cast<std::size_t>(width - 5)));
-    platform::DRAWWIN(title, 1, b.row, b.column, b.bottom, b.column + b.width, b.a.frame, 2, -4,
-                      sound == 4 ? 0 : sound);
-    if (sound == 4) tone_ticks(100, 3);
-    platform::FASTPRINT(title, b.row, b.column + 3, b.a.title);
+    draw_window({.title = title,
+                 .top = b.row,
+                 .left = b.column,
+                 .bottom = b.bottom,
+                 .right = b.column + b.width,
+                 .attr = b.a.frame,
+                 .frame = FrameStyle::kSingle,
+                 .shadow = Shadow::kBelowRight,
+                 .explode = true,
+                 .sound = sound == Sound::kLowTone ? Sound::kNone : sound});
+    if (sound == Sound::kLowTone) tone_ticks(100, 3);
+    write_text(title, b.row, b.column + 3, b.a.title);
     draw_lines(b);
-    if (!buttons) return 0;
+    if (!buttons) return false;
 
     b.button_row = b.row + b.visible + 2;
     b.centre = b.width / 2 + b.column;
@@ -235,8 +259,8 @@ int INFORM(int& row, int& column, int& width, int kind, std::int16_t& mouse, int
     mouse_show(mouse);
     const int result = event_loop(b);
     mouse_hide(mouse);
-    platform::SCRREST(saved, 0, 1);
-    return result;
+    platform::restore_screen(saved);
+    return result == kFirstButton;
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -1,26 +1,45 @@
 #pragma once
+// The message box (INFORM).
 #include <cstdint>
 #include <string>
 
-namespace ui {
+#include "ui/widgets/window.h"
 
-// Box kinds of INFORM.
-enum InformKind : int {
-    kInformMessage = 0,    // no buttons, returns at once and leaves the box
-    kInformNote = 1,       // Ok
-    kInformCaution = 2,    // Ok / Cancel
-    kInformWarning = 3,    // Continue / Stop
-    kInformAttention = 4,  // Yes / No
+namespace widgets {
+
+// The kinds of box, by their buttons.
+enum class MessageKind : int {
+    kMessage = 0,       // "Message": no buttons, shown and left on the screen
+    kOk = 1,            // "Note": Ok
+    kOkCancel = 2,      // "Caution": Ok / Cancel
+    kContinueStop = 3,  // "Warning": Continue / Stop
+    kYesNo = 4,         // "Attention": Yes / No
+};
+
+// A mouse flag that resets the mouse driver before the box is shown.
+inline constexpr std::int16_t kResetMouse = 99;
+
+struct MessageBox {
+    int row = 1;
+    int column = 1;
+    int width = 40;
+    MessageKind kind = MessageKind::kOk;
+    Sound sound = Sound::kNone;
+    // The mouse flag: 0 keyboard only, -1 the mouse answers as well,
+    // kResetMouse to reset the driver first.
+    std::int16_t mouse = 0;
 };
 
 // Shows a framed message box (markup: character 254 ends the title, "~" breaks
-// a line, "|" switches highlighting) and returns -1 for the first button,
-// Enter or its hot letter, 0 for the second button, Esc or its hot letter, and
-// 0 at once for kind 0. Row, column and width are clamped in place; a mouse
-// flag of 99 resets the mouse driver first and receives its answer. Sound 0-3
-// goes to the window, 4 gives a low tone after drawing. The screen is restored
-// before returning (kinds 1-4).
-int INFORM(int& row, int& column, int& width, int kind, std::int16_t& mouse, int sound,
-           const std::string& message);
+// a line, "|" switches highlighting). True for the first button, Enter or its
+// hot letter; false for the second button, Esc or its hot letter, and at once
+// for kMessage, which leaves the box on the screen. Row, column and width are
+// kept on the screen. Every other kind restores the screen before returning.
+bool show_message(const MessageBox& box, const std::string& message);
 
-}  // namespace ui
+// The same, writing back into box where it was placed (row, column and width
+// as kept on the screen) and, after a reset, the driver's answer as the
+// mouse flag.
+bool show_message_and_report(MessageBox& box, const std::string& message);
+
+}  // namespace widgets

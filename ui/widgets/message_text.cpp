@@ -4,7 +4,7 @@
 
 #include "base/cp437.h"
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -45,8 +45,8 @@ public:
     Wrapper(std::string body, int avail, bool cr_breaks) : rest_(std::move(body)), avail_(avail), cr_breaks_(cr_breaks) {}
 
     std::vector<std::string> run() {
-        while (!rest_.empty() && lines_.size() < kInformMaxLines) step();
-        if (!line_.empty() && lines_.size() < kInformMaxLines) lines_.push_back(line_);
+        while (!rest_.empty() && lines_.size() < kMessageMaxLines) step();
+        if (!line_.empty() && lines_.size() < kMessageMaxLines) lines_.push_back(line_);
         return std::move(lines_);
     }
 
@@ -107,8 +107,8 @@ private:
 
 }  // namespace
 
-InformText wrap_message(const std::string& message, int width) {
-    InformText out;
+MessageText wrap_message(const std::string& message, int width) {
+    MessageText out;
     std::string body = message;
     const auto mark = message.find(kTitleMark);
     if (mark != std::string::npos) {
@@ -148,4 +148,4 @@ std::vector<std::pair<int, int>> highlight_spans(const std::string& line) {
     return spans;
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
-namespace ui {
+namespace widgets {
 
-constexpr int kInformMaxLines = 100;
+constexpr int kMessageMaxLines = 100;
 
 // A message split for the box: its own title (empty when it has none) and the
 // body wrapped into lines that still carry their "|" highlight marks.
-struct InformText {
+struct MessageText {
     std::string title;
     std::vector<std::string> lines;
 };
@@ -18,7 +18,7 @@ struct InformText {
 // box width: "~" (and character 13, when the body holds one) break lines,
 // words wrap at blanks, a word too long for a line is cut, and a highlighted
 // passage that wraps is closed at the line end and opened again on the next.
-InformText wrap_message(const std::string& message, int width);
+MessageText wrap_message(const std::string& message, int width);
 
 // The line without its marks.
 std::string strip_marks(const std::string& line);
@@ -27,4 +27,4 @@ std::string strip_marks(const std::string& line);
 // stripped text; a passage left open runs to the end of the line.
 std::vector<std::pair<int, int>> highlight_spans(const std::string& line);
 
-}  // namespace ui
+}  // namespace widgets

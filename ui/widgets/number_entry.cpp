@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -134,4 +134,4 @@ int number_cursor(const NumberPicture& pic, const NumberEntry& entry) {
     return typed > 0 ? static_cast<int>(point) + typed : static_cast<int>(point) - 1;
 }
 
-}  // namespace ui
+}  // namespace widgets

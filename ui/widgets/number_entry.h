@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace ui {
+namespace widgets {
 
 // A PRINT USING numeric picture as GETNUM reads it. A "-" anywhere becomes one
 // trailing sign; the digit positions are the "#" and every "$" after the first
@@ -35,4 +35,4 @@ std::string number_result(const NumberEntry& entry);
 // Position of the text cursor within the picture (0 = its first column).
 int number_cursor(const NumberPicture& pic, const NumberEntry& entry);
 
-}  // namespace ui
+}  // namespace widgets

@@ -1,12 +1,20 @@
 #pragma once
+// The number field (GETNUM).
 #include <string>
 
-namespace ui {
+namespace widgets {
 
-// Numeric entry at (row, column) through a PRINT USING picture, typed from
-// the right like a calculator (see number_entry.h), in the reversed colours
-// of that cell. exit: 13 Enter, 43 "+", 27 Esc, 9 Tab, or minus the scan code
-// of an extended key. Returns the number as text without leading blanks.
-std::string GETNUM(int row, int column, const std::string& picture, const std::string& value, int& exit);
+struct NumberField {
+    int row = 1;
+    int column = 1;
+    std::string picture{};  // a PRINT USING picture (see number_entry.h)
+    std::string value{};    // the starting value as BASIC number text
+};
 
-}  // namespace ui
+// Numeric entry through the picture, typed from the right like a calculator,
+// in the reversed colours of the field's first cell. exit_key: Enter, "+",
+// Esc, Tab, or the extended key (see keys.h) that ended the input. Returns
+// the number as text without leading blanks.
+std::string edit_number_field(const NumberField& field, int& exit_key);
+
+}  // namespace widgets

@@ -9,7 +9,7 @@
 #include "ui/platform/keyboard.h"
 #include "ui/platform/screen.h"
 
-namespace ui {
+namespace widgets {
 
 using platform::operator""_cp;
 
@@ -21,15 +21,18 @@ bool ends_sayok(const std::string& key) {
 
 }  // namespace
 
-void SAYOK(int& row, int& column, std::int16_t& mouse) {
+void wait_for_ok_button(OkButton& button) {
+    int& row = button.row;
+    int& column = button.column;
+    const std::int16_t mouse = button.mouse;
     row = std::clamp(row, 2, 25);
     column = std::clamp(column, 4, 80);
     const int a = platform::cell(std::max(1, row - 1), column).attr;
     const int b = a / 16;
     int f = a % 16;
     if (f > 7) f -= 8;
-    platform::FASTPRINT("« Ok »"_cp, row, column - 3, f * 16 + b);
-    platform::FASTPRINT("O", row, column - 1, f * 16 + (b == 0 ? 15 : b + 8));
+    platform::write_text("« Ok »"_cp, row, column - 3, f * 16 + b);
+    platform::write_text("O", row, column - 1, f * 16 + (b == 0 ? 15 : b + 8));
     platform::locate(row, column - 1);
     platform::show_cursor(true);
     mouse_place(row, column, mouse);
@@ -51,7 +54,7 @@ void SAYOK(int& row, int& column, std::int16_t& mouse) {
         platform::idle(-1);
     }
     mouse_hide(mouse);
-    platform::FASTPRINT("      ", row, column - 3, a);
+    platform::write_text("      ", row, column - 3, a);
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -1,18 +1,25 @@
 #pragma once
+// The progress box (PCTDONE).
 #include <string>
 
-namespace ui {
+namespace widgets {
 
-// Progress box: the first call opens it at (row, column) with the title, each
-// call with a new percentage below 100 fills the bar, and once the whole run
-// is expected to take more than ten seconds the time left is shown. A call
-// with 100 or more restores the screen, and the next call opens a new box.
-void PCTDONE(int row, int column, int percent, const std::string& title);
+struct ProgressBox {
+    int row = 1;
+    int column = 1;
+    std::string title{};
+};
+
+// The first call opens the box with the title, each call with a new
+// percentage below 100 fills the bar, and once the whole run is expected to
+// take more than ten seconds the time left is shown. A call with 100 or more
+// restores the screen, and the next call opens a new box.
+void show_progress(const ProgressBox& box, int percent);
 
 // The time left as hh:mm:ss.
-std::string pctdone_remaining(double seconds);
+std::string progress_time_left(double seconds);
 
 // Forgets the box without touching the screen (tests).
-void reset_pctdone();
+void reset_progress_box();
 
-}  // namespace ui
+}  // namespace widgets

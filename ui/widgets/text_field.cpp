@@ -7,10 +7,11 @@
 #include "ui/widgets/mouse_calls.h"
 #include "ui/platform/backend.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -24,44 +25,42 @@ bool minus_allowed(std::size_t pos, const std::string& text) {
 
 bool capitalises(const std::string& type) { return type == "A" || type == "X"; }
 
+// The field as it is being edited.
 struct Field {
-    int row, column, length;
-    std::string type;
-    int fill, edit_attr, exit_attr;
-    int insert_cursor, overwrite_cursor;
-    std::int16_t mouse;
-    int beep;
+    TextField options;
     std::string text;
     std::size_t pos = 0;
     bool insert = false;
+
+    int length() const { return options.length; }
 
     // One past the text: where typing appends and Backspace takes the last character.
     std::size_t after_text() const { return text.size(); }
     // End goes after the text but stays inside the field.
     std::size_t end_pos() const {
-        return length > 0 ? std::min(text.size(), static_cast<std::size_t>(length - 1)) : 0;
+        return length() > 0 ? std::min(text.size(), static_cast<std::size_t>(length() - 1)) : 0;
     }
 };
 
 void refuse(const Field& f) {
-    if (f.beep > 0) platform::error_beep();
+    if (f.options.beep) platform::error_beep();
 }
 
 void place_cursor(const Field& f) {
-    platform::locate(f.row, f.column + static_cast<int>(f.pos));
-    set_cursor_lines(f.insert ? f.insert_cursor : f.overwrite_cursor, 7);
+    platform::locate(f.options.row, f.options.column + static_cast<int>(f.pos));
+    set_cursor_lines(f.insert ? f.options.insert_cursor : f.options.overwrite_cursor, 7);
 }
 
 void redraw(const Field& f) {
     std::string shown = f.text;
-    shown.resize(static_cast<std::size_t>(f.length), static_cast<char>(f.fill));
-    platform::FASTPRINT(shown, f.row, f.column, f.edit_attr);
+    shown.resize(static_cast<std::size_t>(f.length()), f.options.fill);
+    platform::write_text(shown, f.options.row, f.options.column, f.options.edit_attr);
     place_cursor(f);
 }
 
 void type_char(Field& f, char c) {
-    if (!field_accepts(f.type, c, f.pos, f.text)) return refuse(f);
-    const auto length = static_cast<std::size_t>(f.length);
+    if (!field_accepts(f.options.type, c, f.pos, f.text)) return refuse(f);
+    const auto length = static_cast<std::size_t>(f.length());
     if (f.insert) {
         if (f.text.size() >= length) return refuse(f);
         f.text.insert(f.pos, 1, c);
@@ -78,19 +77,18 @@ void type_char(Field& f, char c) {
 // Returns true when the key ends editing, with the exit key set.
 bool on_key(Field& f, const std::string& key, std::string& exit_key) {
     if (key.size() > 1 && key[0] == '\0') {
-        const char scan = key[1];
-        switch (scan) {
-        case 75: f.pos = f.pos > 0 ? f.pos - 1 : 0; break;                    // Left
-        case 77: f.pos = std::min(f.pos + 1, f.after_text()); break;          // Right
-        case 71: f.pos = 0; break;                                            // Home
-        case 79: f.pos = f.end_pos(); break;                                  // End
-        case 82: f.insert = !f.insert; break;                                 // Ins
-        case 83:                                                              // Del
+        switch (platform::key_code(key)) {
+        case platform::kLeft: f.pos = f.pos > 0 ? f.pos - 1 : 0; break;
+        case platform::kRight: f.pos = std::min(f.pos + 1, f.after_text()); break;
+        case platform::kHome: f.pos = 0; break;
+        case platform::kEnd: f.pos = f.end_pos(); break;
+        case platform::kIns: f.insert = !f.insert; break;
+        case platform::kDel:
             if (f.pos < f.text.size()) f.text.erase(f.pos, 1);
             else refuse(f);
             break;
         default:
-            exit_key = std::string(1, scan);
+            exit_key = std::string(1, key[1]);
             return true;
         }
         redraw(f);
@@ -127,24 +125,24 @@ bool field_accepts(const std::string& type, char key, std::size_t pos, const std
     return true;
 }
 
-void GETFIELD(int row, int column, int length, const std::string& type, int fill, int edit_attr,
-              int exit_attr, int start_mode, int insert_cursor, int overwrite_cursor,
-              std::int16_t mouse, int beep, const std::string& text_in, std::string& text_out,
-              std::string& exit_key) {
+std::string edit_text_field(const TextField& field, std::string& exit_key) {
+    const int row = field.row;
+    const int column = field.column;
+    const int edit_attr = field.edit_attr;
+    const std::int16_t mouse = field.mouse;
     int release_row = 0;
     int release_col = 0;
     mouse_hide(mouse);
     mouse_left_released(mouse, release_row, release_col);
-    Field f{row, column, std::max(0, length), type, fill, edit_attr, exit_attr, insert_cursor, overwrite_cursor,
-            mouse, beep, text_in.substr(0, static_cast<std::size_t>(std::max(0, length)))};
-    f.insert = start_mode >= 1;
+    Field f{field, field.text.substr(0, static_cast<std::size_t>(std::max(0, field.length)))};
+    f.options.length = std::max(0, field.length);
+    f.insert = field.insert;
     f.pos = f.insert ? f.after_text() : 0;
     if (f.text.empty()) {
-        platform::FASTPRINT(std::string(static_cast<std::size_t>(f.length), static_cast<char>(fill)), row, column,
-                            edit_attr);
+        platform::write_text(std::string(static_cast<std::size_t>(f.length()), field.fill), row, column, edit_attr);
     } else {
-        platform::FASTPRINT(std::string(static_cast<std::size_t>(f.length), ' '), row, column, edit_attr);
-        platform::FASTPRINT(f.text, row, column, edit_attr);
+        platform::write_text(std::string(static_cast<std::size_t>(f.length()), ' '), row, column, edit_attr);
+        platform::write_text(f.text, row, column, edit_attr);
     }
     place_cursor(f);
 
@@ -161,15 +159,15 @@ void GETFIELD(int row, int column, int length, const std::string& type, int fill
             continue;
         }
         mouse_hide(mouse);
-        if (capitalises(type) && key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+        if (capitalises(field.type) && key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
         if (on_key(f, key, exit_key)) break;
     }
 
-    text_out = f.text;
-    platform::FASTPRINT(std::string(static_cast<std::size_t>(f.length), ' '), row, column, edit_attr);
-    platform::FASTPRINT(f.text, row, column, exit_attr);
+    platform::write_text(std::string(static_cast<std::size_t>(f.length()), ' '), row, column, edit_attr);
+    platform::write_text(f.text, row, column, field.exit_attr);
     platform::show_cursor(false);
     mouse_show(mouse);
+    return f.text;
 }
 
-}  // namespace ui
+}  // namespace widgets

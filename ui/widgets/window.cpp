@@ -8,7 +8,13 @@
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
 
-namespace platform {
+namespace widgets {
+
+using platform::operator""_cp;
+using platform::cell;
+using platform::cell_index;
+using platform::Cell;
+using platform::video;
 
 namespace {
 
@@ -29,14 +35,18 @@ void put_text(int row, int col, std::string_view text, int attr) {
     for (std::size_t i = 0; i < text.size(); ++i) put(row, col + static_cast<int>(i), text[i], attr);
 }
 
-// Shadow offset (rows, columns) of a shadow code; 0, 0 for none.
-void shadow_offset(int code, int& dr, int& dc) {
-    dr = (code == 2 || code == 3) ? -1 : (code == 4 || code == 5) ? 1 : 0;
-    dc = (code == 2 || code == 5) ? -2 : (code == 3 || code == 4) ? 2 : 0;
+// Shadow offset (rows, columns) of a shadow; 0, 0 for none.
+void shadow_offset(Shadow shadow, int& dr, int& dc) {
+    const bool above = shadow == Shadow::kAboveLeft || shadow == Shadow::kAboveRight;
+    const bool below = shadow == Shadow::kBelowRight || shadow == Shadow::kBelowLeft;
+    const bool left = shadow == Shadow::kAboveLeft || shadow == Shadow::kBelowLeft;
+    const bool right = shadow == Shadow::kAboveRight || shadow == Shadow::kBelowRight;
+    dr = above ? -1 : below ? 1 : 0;
+    dc = left ? -2 : right ? 2 : 0;
 }
 
-void explode(int top, int left, int bottom, int right, int attr, int sound) {
-    if (sound == 1) rising_sweep();
+void explode(int top, int left, int bottom, int right, int attr, Sound sound) {
+    if (sound == Sound::kSweep) platform::rising_sweep();
     int step_r = std::max(1, (bottom - top + 1) / 6);
     int step_c = std::max(1, (right - left + 1) / 6);
     // 0-based centre, as the rectangle is counted from 0.
@@ -47,9 +57,9 @@ void explode(int top, int left, int bottom, int right, int attr, int sound) {
         if (nr1 <= top || nr2 >= bottom || nc1 <= left || nc2 >= right) break;
         r1 = nr1, r2 = nr2, c1 = nc1, c2 = nc2;
         int height = r2 - r1 + 1;
-        wait_timer_counts((51 - height) * kRowCounts);
-        fill_rect(r1, c1, r2, c2, ' ', attr);
-        wait_timer_counts(height * kRowCounts);
+        platform::wait_timer_counts((51 - height) * kRowCounts);
+        platform::fill_rect({.top = r1, .left = c1, .bottom = r2, .right = c2}, ' ', attr);
+        platform::wait_timer_counts(height * kRowCounts);
     }
 }
 
@@ -68,9 +78,9 @@ void draw_frame(int top, int left, int bottom, int right, int attr, std::string_
     put(bottom, left, f[6], attr);
 }
 
-void draw_shadow(int top, int left, int bottom, int right, int code) {
+void draw_shadow(int top, int left, int bottom, int right, Shadow shadow) {
     int dr, dc;
-    shadow_offset(code, dr, dc);
+    shadow_offset(shadow, dr, dc);
     if (dr == 0) return;
     for (int r = top + dr; r <= bottom + dr; ++r) {
         for (int c = left + dc; c <= right + dc; ++c) {
@@ -87,26 +97,27 @@ void junctions(const Frame& frame, bool top_row, char& lj, char& rj) {
         return;
     }
     switch (frame.style) {
-    case 1:
-    case 3:
-        lj = cp437_char<"╡">(), rj = cp437_char<"╞">();
+    case FrameStyle::kDouble:
+    case FrameStyle::kDoubleAcross:
+        lj = platform::cp437_char<"╡">(), rj = platform::cp437_char<"╞">();
         break;
-    case 2:
-    case 4:
-        lj = cp437_char<"┤">(), rj = cp437_char<"├">();
+    case FrameStyle::kSingle:
+    case FrameStyle::kDoubleDown:
+        lj = platform::cp437_char<"┤">(), rj = platform::cp437_char<"├">();
         break;
-    case 5:
-        lj = rj = top_row ? cp437_char<"▀">() : cp437_char<"▄">();
+    case FrameStyle::kSolid:
+        lj = rj = top_row ? platform::cp437_char<"▀">() : platform::cp437_char<"▄">();
         break;
     default:
         lj = rj = ' ';
     }
 }
 
-void draw_title(std::string_view title, int position, int top, int left, int bottom, int right,
-                int attr, const Frame& frame) {
-    int title_attr = position < 0 ? (attr / 16) + 16 * ((attr % 16) % 8) : attr;
-    int pos = std::abs(position);
+void draw_title(const Window& w) {
+    const int top = w.top, left = w.left, bottom = w.bottom, right = w.right, attr = w.attr;
+    const std::string_view title = w.title;
+    int title_attr = w.reversed_title ? (attr / 16) + 16 * ((attr % 16) % 8) : attr;
+    int pos = static_cast<int>(w.title_place);
     if (pos < 1 || pos > 6) pos = 1;
     int row = pos <= 3 ? top : bottom;
     int len = static_cast<int>(title.size());
@@ -118,7 +129,7 @@ void draw_title(std::string_view title, int position, int top, int left, int bot
     default: start = right - 2 - (len + 1); break;
     }
     char lj, rj;
-    junctions(frame, row == top, lj, rj);
+    junctions(w.frame, row == top, lj, rj);
     put(row, start, lj, attr);
     put_text(row, start + 1, title, title_attr);
     put(row, start + 1 + len, rj, attr);
@@ -132,45 +143,44 @@ std::string frame_chars(const Frame& f) {
         s.resize(8, ' ');
         return s;
     }
-    if (f.style < 0 || f.style > 5) return std::string(kStyles[0]);
-    return std::string(kStyles[f.style]);
+    const int style = static_cast<int>(f.style);
+    if (style < 0 || style > 5) return std::string(kStyles[0]);
+    return std::string(kStyles[style]);
 }
 
-void DRAWWIN(std::string_view title, int position, int top, int left, int bottom, int right,
-             int attr, const Frame& frame, int shadow, int sound) {
-    if (shadow < 0) explode(top, left, bottom, right, attr, sound);
-    fill_rect(top, left, bottom, right, ' ', attr);
-    if (bottom > top) draw_frame(top, left, bottom, right, attr, frame_chars(frame));
-    draw_shadow(top, left, bottom, right, std::abs(shadow));
-    if (!title.empty()) draw_title(title, position, top, left, bottom, right, attr, frame);
-    if (sound == 2) tick_sound();
-    if (sound == 3) bell();
+void draw_window(const Window& w) {
+    if (w.explode) explode(w.top, w.left, w.bottom, w.right, w.attr, w.sound);
+    platform::fill_rect({.top = w.top, .left = w.left, .bottom = w.bottom, .right = w.right}, ' ', w.attr);
+    if (w.bottom > w.top) draw_frame(w.top, w.left, w.bottom, w.right, w.attr, frame_chars(w.frame));
+    draw_shadow(w.top, w.left, w.bottom, w.right, w.shadow);
+    if (!w.title.empty()) draw_title(w);
+    if (w.sound == Sound::kTick) platform::tick_sound();
+    if (w.sound == Sound::kBell) platform::bell();
 }
 
-void OPENWIN(std::string_view title, int position, int top, int left, int bottom, int right,
-             int attr, const Frame& frame, int shadow, int sound, WinStack& stack) {
+void open_window(const Window& w, WindowStack& stack) {
     int dr, dc;
-    shadow_offset(std::abs(shadow), dr, dc);
-    SavedWindow w;
-    w.top = std::max(1, std::min(top, top + dr));
-    w.bottom = std::min(kRows, std::max(bottom, bottom + dr));
-    w.left = std::max(1, std::min(left, left + dc));
-    w.right = std::min(kCols, std::max(right, right + dc));
-    w.sweep = sound == 1 && shadow < 0;
-    for (int r = w.top; r <= w.bottom; ++r)
-        for (int c = w.left; c <= w.right; ++c) w.cells.push_back(cell(r, c));
-    stack.entries.push_back(std::move(w));
-    DRAWWIN(title, position, top, left, bottom, right, attr, frame, shadow, sound);
+    shadow_offset(w.shadow, dr, dc);
+    SavedWindow saved;
+    saved.top = std::max(1, std::min(w.top, w.top + dr));
+    saved.bottom = std::min(platform::kRows, std::max(w.bottom, w.bottom + dr));
+    saved.left = std::max(1, std::min(w.left, w.left + dc));
+    saved.right = std::min(platform::kCols, std::max(w.right, w.right + dc));
+    saved.sweep = w.sound == Sound::kSweep && w.explode;
+    for (int r = saved.top; r <= saved.bottom; ++r)
+        for (int c = saved.left; c <= saved.right; ++c) saved.cells.push_back(cell(r, c));
+    stack.entries.push_back(std::move(saved));
+    draw_window(w);
 }
 
-void CLOSEWIN(WinStack& stack) {
+void close_window(WindowStack& stack) {
     if (stack.entries.empty()) return;
     SavedWindow w = std::move(stack.entries.back());
     stack.entries.pop_back();
     std::size_t i = 0;
     for (int r = w.top; r <= w.bottom; ++r)
         for (int c = w.left; c <= w.right; ++c) cell(r, c) = w.cells[i++];
-    if (w.sweep) falling_sweep();
+    if (w.sweep) platform::falling_sweep();
 }
 
-}  // namespace platform
+}  // namespace widgets

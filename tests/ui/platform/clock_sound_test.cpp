@@ -24,11 +24,11 @@ TEST(Clock, DelayAcrossMidnightEndsOnTime) {
     hl::reset();
     hl::set_time_of_day(23, 59, 59);
     auto t0 = hl::now();
-    DELAY(2.0f);
+    wait_seconds(2.0f);
     EXPECT_EQ(hl::now() - t0, 2'000'000);
     EXPECT_NEAR(time_of_day(), 1.0, 1e-6);
-    DELAY(0.0f);
-    DELAY(-1.0f);
+    wait_seconds(0.0f);
+    wait_seconds(-1.0f);
     EXPECT_EQ(hl::now() - t0, 2'000'000);
 }
 

@@ -9,11 +9,11 @@ namespace {
 using namespace platform;
 
 TEST(Calcattr, ForegroundPlusSixteenTimesBackground) {
-    EXPECT_EQ(CALCATTR(15, 3), 0x3F);
-    EXPECT_EQ(CALCATTR(7, 0), 7);
-    EXPECT_EQ(CALCATTR(8, 7), 0x78);
-    EXPECT_EQ(CALCATTR(16, 1), 0x20);  // a blink foreground spills as the sum falls
-    EXPECT_EQ(CALCATTR(2, 8), 0x82);
+    EXPECT_EQ(colour_attr(15, 3), 0x3F);
+    EXPECT_EQ(colour_attr(7, 0), 7);
+    EXPECT_EQ(colour_attr(8, 7), 0x78);
+    EXPECT_EQ(colour_attr(16, 1), 0x20);  // a blink foreground spills as the sum falls
+    EXPECT_EQ(colour_attr(2, 8), 0x82);
 }
 
 TEST(Colours, PicksTheTableAndDerivesTheAttributes) {
@@ -34,7 +34,7 @@ TEST(Colours, PicksTheTableAndDerivesTheAttributes) {
         headless::set_adapter(c.adapter);
         set_command_line(c.args);
         ColourTable t{};
-        COLOURS(t);
+        fill_colour_table(t);
         SCOPED_TRACE(c.adapter);
         if (c.colour_expected) {
             EXPECT_EQ(t[0], (std::array<std::int16_t, 7>{11, 14, 7, 1, 0x1B, 0x1E, 0x17}));
@@ -48,14 +48,12 @@ TEST(Colours, PicksTheTableAndDerivesTheAttributes) {
     }
 }
 
-TEST(Iscolour, FollowsTheAdapter) {
+TEST(ColourDisplay, FollowsTheAdapter) {
     headless::reset();
-    std::int16_t code = -1;
-    VIDEOTYPE(code);
-    EXPECT_EQ(code, 4);
-    EXPECT_EQ(ISCOLOUR(), -1);
+    EXPECT_EQ(video_adapter(), Adapter::kVga);
+    EXPECT_TRUE(is_colour_display());
     headless::set_adapter(0);
-    EXPECT_EQ(ISCOLOUR(), 0);
+    EXPECT_FALSE(is_colour_display());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ protected:
     void SetUp() override { hl::reset(); }
     // Rows 1-25 hold "A".."Y" in column 1 with attribute = row.
     void label_rows() {
-        for (int r = 1; r <= kRows; ++r) FASTPRINT(std::string(1, char('A' + r - 1)), r, 1, r);
+        for (int r = 1; r <= kRows; ++r) write_text(std::string(1, char('A' + r - 1)), r, 1, r);
     }
     std::string column_one() {
         std::string s;
@@ -23,16 +23,16 @@ protected:
     }
 };
 
-TEST_F(ScreenTest, FastprintWritesOnIntoTheNextRowAndStopsAtTheEnd) {
-    FASTPRINT("abcd", 3, 79, 0x1E);
+TEST_F(ScreenTest, WriteTextRunsOnIntoTheNextRowAndStopsAtTheEnd) {
+    write_text("abcd", 3, 79, 0x1E);
     EXPECT_EQ(hl::screen_line(3).substr(78), "ab");
     EXPECT_EQ(hl::screen_line(4).substr(0, 3), "cd ");
     EXPECT_EQ(hl::attr_at(4, 2), 0x1E);
     EXPECT_EQ(hl::attr_at(4, 3), 0x07);
-    FASTPRINT("xyz", 25, 79, 0x70);  // the last cell is the page's end
+    write_text("xyz", 25, 79, 0x70);  // the last cell is the page's end
     EXPECT_EQ(hl::screen_line(25).substr(78), "xy");
     Cursor before = cursor();
-    FASTPRINT("", 1, 1, 0x70);
+    write_text("", 1, 1, 0x70);
     EXPECT_EQ(hl::attr_at(1, 1), 0x07);
     EXPECT_EQ(cursor(), before);
 }
@@ -54,7 +54,7 @@ TEST_F(ScreenTest, ScrollTable) {
     for (const Case& c : cases) {
         hl::reset();
         label_rows();
-        (c.up ? SCROLLUP : SCROLLDN)(c.top, 1, c.bottom, 1, c.lines);
+        (c.up ? scroll_up : scroll_down)({.top = c.top, .left = 1, .bottom = c.bottom, .right = 1}, c.lines);
         EXPECT_EQ(column_one(), c.column) << c.up << c.top << c.bottom << c.lines;
         // New lines take the attribute (top, left) had before the scroll.
         int blank_row = static_cast<int>(std::string(c.column).find(' ', 1)) + 1;
@@ -66,19 +66,18 @@ TEST_F(ScreenTest, ScrollTable) {
 
 TEST_F(ScreenTest, ScrollLeavesColumnsOutsideTheRectangle) {
     label_rows();
-    FASTPRINT("Q", 3, 2, 7);
-    SCROLLUP(2, 1, 4, 1, 1);
+    write_text("Q", 3, 2, 7);
+    scroll_up({.top = 2, .left = 1, .bottom = 4, .right = 1}, 1);
     EXPECT_EQ(hl::char_at(2, 2), ' ');
     EXPECT_EQ(hl::char_at(3, 2), 'Q');
 }
 
 TEST_F(ScreenTest, SaveAndRestoreTheWholePage) {
     label_rows();
-    ScreenSave saved{};
-    SCRSAVE(saved, 0, 1);
+    const ScreenSave saved = save_screen();
     std::string before = hl::screen_text();
-    fill_rect(1, 1, 25, 80, 'x', 0x4F);
-    SCRREST(saved, 0, 1);
+    fill_rect(kWholeScreen, 'x', 0x4F);
+    restore_screen(saved);
     EXPECT_EQ(hl::screen_text(), before);
     EXPECT_EQ(hl::attr_at(7, 1), 7);
 }

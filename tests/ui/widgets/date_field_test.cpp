@@ -9,7 +9,7 @@ namespace {
 
 using namespace dialog_test;
 
-class IndateTest : public ::testing::Test {
+class DateFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::reset();
@@ -17,14 +17,21 @@ protected:
         platform::cell(10, 20).attr = 0x1E;
     }
 
-    int run() { return ui::INDATE(month, day, year, text, 10, 20, exit); }
+    bool run() {
+        widgets::DateParts date{.month = month, .day = day, .year = year};
+        const bool accepted = widgets::edit_date_field(date, 10, 20, text, exit);
+        month = date.month;
+        day = date.day;
+        year = date.year;
+        return accepted;
+    }
 
     int month = 1, day = 1, year = 1993;
     std::string text;
     int exit = 0;
 };
 
-TEST_F(IndateTest, CalendarDecidesWhatIsAccepted) {
+TEST_F(DateFieldTest, CalendarDecidesWhatIsAccepted) {
     struct Case {
         const char* typed;
         bool accepted;
@@ -41,7 +48,7 @@ TEST_F(IndateTest, CalendarDecidesWhatIsAccepted) {
             hl::push_keys("03041995");  // edited again from the date shown first
             hl::push_key(13);
         }
-        EXPECT_EQ(run(), -1) << c.typed;
+        EXPECT_TRUE(run()) << c.typed;
         EXPECT_EQ(count_bells(), c.accepted ? 0 : 1) << c.typed;
         if (c.accepted) {
             EXPECT_EQ(text.substr(6), std::string(c.typed).substr(4)) << c.typed;
@@ -54,7 +61,7 @@ TEST_F(IndateTest, CalendarDecidesWhatIsAccepted) {
     }
 }
 
-TEST_F(IndateTest, ShowsTheFieldReversedAndStartsFromTheEntryDate) {
+TEST_F(DateFieldTest, ShowsTheFieldReversedAndStartsFromTheEntryDate) {
     hl::push_keys("02301993");
     hl::push_key(13);
     EXPECT_THROW(run(), hl::ScriptExhausted);
@@ -62,10 +69,10 @@ TEST_F(IndateTest, ShowsTheFieldReversedAndStartsFromTheEntryDate) {
     EXPECT_EQ(hl::attr_at(10, 20), 0x61);
 }
 
-TEST_F(IndateTest, ZeroPartsAreTodayAndEscKeepsThem) {
+TEST_F(DateFieldTest, ZeroPartsAreTodayAndEscKeepsThem) {
     month = day = year = 0;
     hl::push_key(27);
-    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(run());
     EXPECT_EQ(exit, 27);
     EXPECT_EQ(month, 6);
     EXPECT_EQ(day, 15);
@@ -74,28 +81,28 @@ TEST_F(IndateTest, ZeroPartsAreTodayAndEscKeepsThem) {
     EXPECT_EQ(hl::attr_at(10, 20), 0x1E);
 }
 
-TEST_F(IndateTest, EntryValuesAreBroughtIntoRange) {
+TEST_F(DateFieldTest, EntryValuesAreBroughtIntoRange) {
     month = 13;
     day = 31;
     year = 93;
     hl::push_key(13);
-    EXPECT_EQ(run(), -1);
+    EXPECT_TRUE(run());
     EXPECT_EQ(text, "01/31/1993");
     month = 4;
     day = 31;
     year = 1993;
     hl::push_key(13);
-    EXPECT_EQ(run(), -1);
+    EXPECT_TRUE(run());
     EXPECT_EQ(text, "04/30/1993");
 }
 
-TEST_F(IndateTest, OnlyTheYear) {
+TEST_F(DateFieldTest, OnlyTheYear) {
     month = -1;
     day = -1;
     year = 1990;
     hl::push_keys("1991");
     hl::push_key(13);
-    EXPECT_EQ(run(), -1);
+    EXPECT_TRUE(run());
     EXPECT_EQ(year, 1991);
     EXPECT_EQ(month, -1);
     EXPECT_EQ(day, -1);
@@ -104,20 +111,20 @@ TEST_F(IndateTest, OnlyTheYear) {
     EXPECT_EQ(row_text(10, 24, 24), " ");
 }
 
-TEST_F(IndateTest, MonthAndDayCountInALeapYear) {
+TEST_F(DateFieldTest, MonthAndDayCountInALeapYear) {
     year = -1;
     hl::push_keys("0229");
     hl::push_key(13);
-    EXPECT_EQ(run(), -1);
+    EXPECT_TRUE(run());
     EXPECT_EQ(month, 2);
     EXPECT_EQ(day, 29);
     EXPECT_EQ(year, -1);
     EXPECT_EQ(text, "02/29/1992");
 }
 
-TEST_F(IndateTest, PassedKeysEndTheInput) {
+TEST_F(DateFieldTest, PassedKeysEndTheInput) {
     hl::push_key(platform::kUp);
-    EXPECT_EQ(run(), -1);
+    EXPECT_TRUE(run());
     EXPECT_EQ(exit, -72);
     EXPECT_EQ(text, "01/01/1993");
 }

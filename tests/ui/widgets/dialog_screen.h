@@ -35,7 +35,7 @@ inline void fill_pattern() {
 
 inline int count_tones(int hz) {
     const auto s = hl::sounds();
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [&](const platform::Sound& x) {
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [&](const platform::SoundEvent& x) {
         return x.kind == platform::SoundKind::tone && x.frequency_hz == hz;
     }));
 }
@@ -43,7 +43,7 @@ inline int count_tones(int hz) {
 inline int count_bells() {
     const auto s = hl::sounds();
     return static_cast<int>(std::count_if(s.begin(), s.end(),
-                                          [](const platform::Sound& x) { return x.kind == platform::SoundKind::bell; }));
+                                          [](const platform::SoundEvent& x) { return x.kind == platform::SoundKind::bell; }));
 }
 
 }  // namespace dialog_test

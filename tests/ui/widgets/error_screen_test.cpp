@@ -18,26 +18,31 @@ struct ProgramEnded {
 [[noreturn]] void end_for_test(int status) { throw ProgramEnded{status}; }
 
 int g_cleanups = 0;
-void count_cleanup() { ++g_cleanups; }
+int g_session_ends_at_cleanup = -1;
+void count_cleanup() {
+    ++g_cleanups;
+    g_session_ends_at_cleanup = hl::session_ends();
+}
 
-class ErrscnTest : public ::testing::Test {
+class ErrorScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::reset();
         fill_pattern();
         g_cleanups = 0;
+        g_session_ends_at_cleanup = -1;
         platform::clear_emergency_hooks();
         platform::on_emergency_exit(count_cleanup);
-        ui::set_program_end(end_for_test);
+        widgets::set_program_end(end_for_test);
     }
     void TearDown() override {
-        ui::reset_program_end();
+        widgets::reset_program_end();
         platform::clear_emergency_hooks();
     }
 
     int run(int number, const std::string& routine) {
         try {
-            ui::ERRSCN(number, routine);
+            widgets::show_error_screen(number, routine);
         } catch (const ProgramEnded& e) {
             return e.status;
         }
@@ -45,10 +50,12 @@ protected:
     }
 };
 
-TEST_F(ErrscnTest, CorruptIndexScreenThenOrderlyEnd) {
+TEST_F(ErrorScreenTest, CorruptIndexScreenThenOrderlyEnd) {
     hl::push_keys("q");
     EXPECT_EQ(run(210, "JobEdit"), 1);
     EXPECT_EQ(g_cleanups, 1);
+    EXPECT_EQ(g_session_ends_at_cleanup, 0);  // the data files are closed first,
+    EXPECT_EQ(hl::session_ends(), 1);         // then the terminal is given back through the backend
     EXPECT_EQ(hl::pending_events(), 0u);
     EXPECT_EQ(count_tones(200), 1);
     EXPECT_EQ(row_text(1, 1, 80), std::string(80, ' '));
@@ -65,7 +72,7 @@ TEST_F(ErrscnTest, CorruptIndexScreenThenOrderlyEnd) {
     for (int row : {12, 13}) EXPECT_NE(row_text(row, 1, 80), std::string(80, ' '));
 }
 
-TEST_F(ErrscnTest, UnknownNumberAndFilesSolution) {
+TEST_F(ErrorScreenTest, UnknownNumberAndFilesSolution) {
     hl::push_keys("q");
     run(225, "Closeout");
     EXPECT_EQ(text_at(6, 1, "Error ── 225 «No text»"), "Error ── 225 «No text»");
@@ -76,29 +83,30 @@ TEST_F(ErrscnTest, UnknownNumberAndFilesSolution) {
     EXPECT_EQ(text_at(6, 1, "Error ──  -2 disk full/unexpected EOF"), "Error ──  -2 disk full/unexpected EOF");
 }
 
-TEST_F(ErrscnTest, WaitsForTheKeyBeforeEnding) {
+TEST_F(ErrorScreenTest, WaitsForTheKeyBeforeEnding) {
     EXPECT_THROW(run(210, "JobEdit"), hl::ScriptExhausted);
     EXPECT_EQ(g_cleanups, 0);
+    EXPECT_EQ(hl::session_ends(), 0);
 }
 
-TEST_F(ErrscnTest, DiskErrorMessages) {
-    EXPECT_EQ(ui::dskerr_message(0), std::string("Disk Error■Check for write-protect or open drive door."_cp));
-    EXPECT_EQ(ui::dskerr_message(21), std::string("Disk Error■Check for write-protect or open drive door. Error 21"_cp));
-    EXPECT_EQ(ui::dskerr_message(-2), ui::dskerr_message(0));
+TEST_F(ErrorScreenTest, DiskErrorMessages) {
+    EXPECT_EQ(widgets::disk_error_message(0), std::string("Disk Error■Check for write-protect or open drive door."_cp));
+    EXPECT_EQ(widgets::disk_error_message(21), std::string("Disk Error■Check for write-protect or open drive door. Error 21"_cp));
+    EXPECT_EQ(widgets::disk_error_message(-2), widgets::disk_error_message(0));
 }
 
-TEST_F(ErrscnTest, DiskErrorBoxAnswersTheKeyboardOnly) {
-    platform::MousePresent = -1;
+TEST_F(ErrorScreenTest, DiskErrorBoxAnswersTheKeyboardOnly) {
+    platform::mouse_present = -1;
     hl::click(17, 33);  // where the Continue button is: ignored
     hl::push_keys("x");
-    EXPECT_THROW(ui::DSKERR(21), hl::ScriptExhausted);
+    EXPECT_THROW(widgets::show_disk_error(21), hl::ScriptExhausted);
     EXPECT_EQ(text_at(15, 20, "┌─┤Disk Error├──"), "┌─┤Disk Error├──");
     EXPECT_EQ(text_at(16, 22, "Check for write-protect or open driv"), "Check for write-protect or open driv");
     EXPECT_EQ(count_tones(2048), 0);
     EXPECT_EQ(count_tones(500), 1);
     SetUp();
     hl::push_keys("s");
-    ui::DSKERR(0);
+    widgets::show_disk_error(0);
     EXPECT_EQ(hl::pending_events(), 0u);
 }
 

@@ -27,8 +27,8 @@ TEST(ErrscnText, ErrorAndSolutionTables) {
         {28, "printer out of paper", "\xAENone\xAF"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ui::error_text(c.number), c.error) << c.number;
-        EXPECT_EQ(ui::solution_text(c.number), c.solution) << c.number;
+        EXPECT_EQ(widgets::error_text(c.number), c.error) << c.number;
+        EXPECT_EQ(widgets::solution_text(c.number), c.solution) << c.number;
     }
 }
 

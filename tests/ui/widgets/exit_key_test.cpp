@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Parseek, DecodesKeysAndClicks) {
+TEST(DecodeExitKey, DecodesKeysAndClicks) {
     struct {
         std::string key;
         int code;
@@ -14,20 +14,20 @@ TEST(Parseek, DecodesKeysAndClicks) {
     };
     for (const auto& c : cases) {
         int row = 99, col = 99;
-        EXPECT_EQ(ui::PARSEEK(c.key, row, col), c.code) << "key of length " << c.key.size();
+        EXPECT_EQ(widgets::decode_exit_key(c.key, row, col), c.code) << "key of length " << c.key.size();
         EXPECT_EQ(row, 99);
         EXPECT_EQ(col, 99);
     }
 }
 
-TEST(Parseek, ClickSetsRowAndColumn) {
+TEST(DecodeExitKey, ClickSetsRowAndColumn) {
     struct {
         std::string key;
         int row, col;
     } cases[] = {{"12:40", 12, 40}, {"1:1", 1, 1}, {"25:80", 25, 80}, {"3:7", 3, 7}};
     for (const auto& c : cases) {
         int row = 0, col = 0;
-        EXPECT_EQ(ui::PARSEEK(c.key, row, col), -1) << c.key;
+        EXPECT_EQ(widgets::decode_exit_key(c.key, row, col), -1) << c.key;
         EXPECT_EQ(row, c.row);
         EXPECT_EQ(col, c.col);
     }

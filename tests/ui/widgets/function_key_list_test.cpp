@@ -4,10 +4,10 @@
 
 namespace {
 
-using ui::FkeyPlacement;
+using widgets::FkeyPlacement;
 
 TEST(FkeyList, ParsesInputRuleFields) {
-    const auto entries = ui::parse_fkey_list(
+    const auto entries = widgets::parse_fkey_list(
         "1,F1,Accept,1\r\n"
         "\"K\", \"a, b\" , \"Lbl\",  12\n"
         "  x ,  cap  ,label  ,7\n"
@@ -31,7 +31,7 @@ TEST(FkeyList, ParsesInputRuleFields) {
 }
 
 TEST(FkeyList, BuiltinOkCancelPadsTheShorterText) {
-    const auto bar = ui::layout_fkeys("oC", {});
+    const auto bar = widgets::layout_fkeys("oC", {});
     EXPECT_EQ(bar.row, 23);
     ASSERT_EQ(bar.keys.size(), 2u);
     // Drawn in table order: Esc first.
@@ -44,25 +44,25 @@ TEST(FkeyList, BuiltinOkCancelPadsTheShorterText) {
 }
 
 TEST(FkeyList, MoveArrowsAndRowPrefix) {
-    auto bar = ui::layout_fkeys("AoC", {});
+    auto bar = widgets::layout_fkeys("AoC", {});
     ASSERT_EQ(bar.keys.size(), 3u);
     EXPECT_EQ(bar.keys[0].cap, "\x18  \x19");
     EXPECT_EQ(bar.keys[0].label, "Move");
     EXPECT_EQ(bar.keys[0].column, 70);
-    bar = ui::layout_fkeys("a", {});
+    bar = widgets::layout_fkeys("a", {});
     EXPECT_EQ(bar.keys.at(0).cap, "\x18\x1A\x1B\x19");
-    bar = ui::layout_fkeys("+24F", {});
+    bar = widgets::layout_fkeys("+24F", {});
     EXPECT_EQ(bar.row, 24);
     ASSERT_EQ(bar.keys.size(), 1u);
     EXPECT_EQ(bar.keys[0].cap, "\x11\xC4\xC4\xD9" "Enter");
     EXPECT_EQ(bar.keys[0].label, "Continue ");
-    EXPECT_TRUE(ui::layout_fkeys("+24", {}).keys.empty());
-    EXPECT_TRUE(ui::layout_fkeys("", {}).keys.empty());
+    EXPECT_TRUE(widgets::layout_fkeys("+24", {}).keys.empty());
+    EXPECT_TRUE(widgets::layout_fkeys("", {}).keys.empty());
 }
 
 TEST(FkeyList, FileDefinitionWinsAndIsDrawnOnce) {
-    const auto file = ui::parse_fkey_list("C,Esc,Back,40\nC,Esc,Later,60\nZ,Zz,Zed,10\n");
-    const auto bar = ui::layout_fkeys("CoZ", file);
+    const auto file = widgets::parse_fkey_list("C,Esc,Back,40\nC,Esc,Later,60\nZ,Zz,Zed,10\n");
+    const auto bar = widgets::layout_fkeys("CoZ", file);
     ASSERT_EQ(bar.keys.size(), 3u);
     EXPECT_EQ(bar.keys[0].label, "Back");
     EXPECT_EQ(bar.keys[0].column, 40);
@@ -71,8 +71,8 @@ TEST(FkeyList, FileDefinitionWinsAndIsDrawnOnce) {
 }
 
 TEST(FkeyList, GroupsExpandIntoLaterEntries) {
-    const auto file = ui::parse_fkey_list("1,F1,Early,1\nG,[1oZ],,0\n1,F1,Late,5\nZ,Zz,Zed,10\n");
-    const auto bar = ui::layout_fkeys("G", file);
+    const auto file = widgets::parse_fkey_list("1,F1,Early,1\nG,[1oZ],,0\n1,F1,Late,5\nZ,Zz,Zed,10\n");
+    const auto bar = widgets::layout_fkeys("G", file);
     ASSERT_EQ(bar.keys.size(), 3u);
     EXPECT_EQ(bar.keys[0].label, "Late");  // the group's letters are looked up after it
     EXPECT_EQ(bar.keys[1].code, 'Z');
@@ -80,10 +80,10 @@ TEST(FkeyList, GroupsExpandIntoLaterEntries) {
 }
 
 TEST(FkeyList, UndefinedAndOffScreenCodesAreNotDrawn) {
-    const auto file = ui::parse_fkey_list("W,Wide,Label,78\nV,V,Zero,0\n");
-    EXPECT_TRUE(ui::layout_fkeys("WVX", file).keys.empty());
+    const auto file = widgets::parse_fkey_list("W,Wide,Label,78\nV,V,Zero,0\n");
+    EXPECT_TRUE(widgets::layout_fkeys("WVX", file).keys.empty());
     // A row that would put the labels off the screen falls back to row 23.
-    EXPECT_EQ(ui::layout_fkeys("+25o", {}).row, 23);
+    EXPECT_EQ(widgets::layout_fkeys("+25o", {}).row, 23);
 }
 
 }  // namespace

@@ -30,12 +30,12 @@ std::string codes_of(const std::string& selector) {
 }
 
 TEST(FkeySelectors, ProjectListDrawsEverySelectorWithoutOverlaps) {
-    const auto file = ui::parse_fkey_list(
+    const auto file = widgets::parse_fkey_list(
         test_support::read_file(std::filesystem::path(LW_SOURCE_DIR) / "share" / "FKEY.LST"));
     ASSERT_FALSE(file.empty());
     for (const std::string& sel : all_selectors()) {
         SCOPED_TRACE(sel);
-        const auto bar = ui::layout_fkeys(sel, file);
+        const auto bar = widgets::layout_fkeys(sel, file);
         EXPECT_GE(bar.row, 1);
         EXPECT_LE(bar.row + 1, 25);
         std::string drawn;
@@ -62,7 +62,7 @@ TEST(FkeySelectors, ProjectListDrawsEverySelectorWithoutOverlaps) {
 TEST(FkeySelectors, FileOnlyCodesNeedTheList) {
     // Without FKEY.LST the built-in table has none of the codes only the file defines.
     for (char c : std::string("!01237=-^BDILl"))
-        EXPECT_TRUE(ui::layout_fkeys(std::string(1, c), {}).keys.empty()) << c;
+        EXPECT_TRUE(widgets::layout_fkeys(std::string(1, c), {}).keys.empty()) << c;
 }
 
 }  // namespace

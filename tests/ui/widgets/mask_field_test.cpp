@@ -21,92 +21,92 @@ TEST(MaskField, MaskCharactersAcceptTheirKeys) {
     };
     for (const auto& c : cases) {
         for (const char* k = c.taken; *k; ++k)
-            EXPECT_TRUE(ui::mask_accepts(c.mask, static_cast<unsigned char>(*k))) << c.mask << " " << *k;
+            EXPECT_TRUE(widgets::mask_accepts(c.mask, static_cast<unsigned char>(*k))) << c.mask << " " << *k;
         for (const char* k = c.refused; *k; ++k)
-            EXPECT_FALSE(ui::mask_accepts(c.mask, static_cast<unsigned char>(*k))) << c.mask << " " << *k;
+            EXPECT_FALSE(widgets::mask_accepts(c.mask, static_cast<unsigned char>(*k))) << c.mask << " " << *k;
     }
     // Backspace: digit, "@" and "!" positions take it, "*" and "|" refuse it;
     // character 127 passes only "!".
-    for (char m : std::string("9@!")) EXPECT_TRUE(ui::mask_accepts(m, 8)) << m;
-    for (char m : std::string("*|")) EXPECT_FALSE(ui::mask_accepts(m, 8)) << m;
-    for (char m : std::string("9@*|")) EXPECT_FALSE(ui::mask_accepts(m, 127)) << m;
-    EXPECT_TRUE(ui::mask_accepts('!', 127));
+    for (char m : std::string("9@!")) EXPECT_TRUE(widgets::mask_accepts(m, 8)) << m;
+    for (char m : std::string("*|")) EXPECT_FALSE(widgets::mask_accepts(m, 8)) << m;
+    for (char m : std::string("9@*|")) EXPECT_FALSE(widgets::mask_accepts(m, 127)) << m;
+    EXPECT_TRUE(widgets::mask_accepts('!', 127));
 }
 
 TEST(MaskField, FixedCharactersAreShownAndSkipped) {
-    auto f = ui::make_mask_field("19/39/2999", "02251993");
+    auto f = widgets::make_mask_field("19/39/2999", "02251993");
     EXPECT_EQ(f.cells, "02/25/1993");
-    EXPECT_EQ(ui::mask_data(f), "02251993");
+    EXPECT_EQ(widgets::mask_data(f), "02251993");
     f.touched = true;
-    ui::move_mask_right(f);
-    ui::move_mask_right(f);
-    EXPECT_EQ(ui::mask_cursor(f), 3);  // over the slash
-    ui::move_mask_left(f);
-    EXPECT_EQ(ui::mask_cursor(f), 1);
-    for (int i = 0; i < 20; ++i) ui::move_mask_right(f);
-    EXPECT_EQ(ui::mask_cursor(f), 9);  // the last data position
+    widgets::move_mask_right(f);
+    widgets::move_mask_right(f);
+    EXPECT_EQ(widgets::mask_cursor(f), 3);  // over the slash
+    widgets::move_mask_left(f);
+    EXPECT_EQ(widgets::mask_cursor(f), 1);
+    for (int i = 0; i < 20; ++i) widgets::move_mask_right(f);
+    EXPECT_EQ(widgets::mask_cursor(f), 9);  // the last data position
 }
 
 TEST(MaskField, FirstTypedKeyClearsTheField) {
-    auto f = ui::make_mask_field("!99999", "W92001");
+    auto f = widgets::make_mask_field("!99999", "W92001");
     EXPECT_EQ(f.cells, "W92001");
-    EXPECT_TRUE(ui::type_mask_char(f, '5'));
-    EXPECT_EQ(ui::mask_data(f), "5     ");
-    EXPECT_FALSE(ui::type_mask_char(f, 'A'));  // a digit position
-    EXPECT_TRUE(ui::type_mask_char(f, '1'));
-    EXPECT_EQ(ui::mask_data(f), "51    ");
+    EXPECT_TRUE(widgets::type_mask_char(f, '5'));
+    EXPECT_EQ(widgets::mask_data(f), "5     ");
+    EXPECT_FALSE(widgets::type_mask_char(f, 'A'));  // a digit position
+    EXPECT_TRUE(widgets::type_mask_char(f, '1'));
+    EXPECT_EQ(widgets::mask_data(f), "51    ");
 }
 
 TEST(MaskField, DateMaskRefusesATwoInFirstPosition) {
-    auto f = ui::make_mask_field("19/39/2999", "01011993");
-    EXPECT_FALSE(ui::type_mask_char(f, '2'));
-    EXPECT_EQ(ui::mask_data(f), "01011993");  // a refused key does not clear
-    EXPECT_TRUE(ui::type_mask_char(f, '1'));
-    EXPECT_TRUE(ui::type_mask_char(f, '2'));
-    EXPECT_FALSE(ui::type_mask_char(f, '4'));  // day tens take 0 to 3
-    EXPECT_EQ(ui::mask_cursor(f), 3);
+    auto f = widgets::make_mask_field("19/39/2999", "01011993");
+    EXPECT_FALSE(widgets::type_mask_char(f, '2'));
+    EXPECT_EQ(widgets::mask_data(f), "01011993");  // a refused key does not clear
+    EXPECT_TRUE(widgets::type_mask_char(f, '1'));
+    EXPECT_TRUE(widgets::type_mask_char(f, '2'));
+    EXPECT_FALSE(widgets::type_mask_char(f, '4'));  // day tens take 0 to 3
+    EXPECT_EQ(widgets::mask_cursor(f), 3);
 }
 
 TEST(MaskField, InsertDeleteBackspaceAndEnd) {
-    auto f = ui::make_mask_field("!!!!", "abc");
+    auto f = widgets::make_mask_field("!!!!", "abc");
     f.touched = true;
     f.insert = true;
-    ui::move_mask_right(f);
-    EXPECT_TRUE(ui::type_mask_char(f, 'X'));
+    widgets::move_mask_right(f);
+    EXPECT_TRUE(widgets::type_mask_char(f, 'X'));
     EXPECT_EQ(f.cells, "aXbc");
-    EXPECT_TRUE(ui::type_mask_char(f, 'Y'));
+    EXPECT_TRUE(widgets::type_mask_char(f, 'Y'));
     EXPECT_EQ(f.cells, "aXYb");  // the last one falls off
-    ui::move_mask_home(f);
-    ui::delete_mask_char(f);
+    widgets::move_mask_home(f);
+    widgets::delete_mask_char(f);
     EXPECT_EQ(f.cells, "XYb ");
-    ui::move_mask_end(f);
-    EXPECT_EQ(ui::mask_cursor(f), 3);
-    EXPECT_TRUE(ui::backspace_mask(f, 8));
+    widgets::move_mask_end(f);
+    EXPECT_EQ(widgets::mask_cursor(f), 3);
+    EXPECT_TRUE(widgets::backspace_mask(f, 8));
     EXPECT_EQ(f.cells, "XYb ");  // the blank under the cursor
-    EXPECT_EQ(ui::mask_cursor(f), 2);
-    EXPECT_TRUE(ui::backspace_mask(f, 8));
+    EXPECT_EQ(widgets::mask_cursor(f), 2);
+    EXPECT_TRUE(widgets::backspace_mask(f, 8));
     EXPECT_EQ(f.cells, "XY  ");
-    EXPECT_EQ(ui::mask_cursor(f), 1);
-    ui::move_mask_home(f);
-    EXPECT_TRUE(ui::backspace_mask(f, 8));  // nothing at the first position
+    EXPECT_EQ(widgets::mask_cursor(f), 1);
+    widgets::move_mask_home(f);
+    EXPECT_TRUE(widgets::backspace_mask(f, 8));  // nothing at the first position
     EXPECT_EQ(f.cells, "XY  ");
-    ui::clear_mask(f);
+    widgets::clear_mask(f);
     EXPECT_EQ(f.cells, "    ");
-    ui::move_mask_end(f);
-    EXPECT_EQ(ui::mask_cursor(f), 0);
+    widgets::move_mask_end(f);
+    EXPECT_EQ(widgets::mask_cursor(f), 0);
 }
 
 TEST(MaskField, BackspaceOverFixedCharacters) {
-    auto f = ui::make_mask_field("19/39", "0225");
+    auto f = widgets::make_mask_field("19/39", "0225");
     f.touched = true;
-    ui::move_mask_right(f);
-    ui::move_mask_right(f);
-    EXPECT_EQ(ui::mask_cursor(f), 3);
-    EXPECT_TRUE(ui::backspace_mask(f, 8));
+    widgets::move_mask_right(f);
+    widgets::move_mask_right(f);
+    EXPECT_EQ(widgets::mask_cursor(f), 3);
+    EXPECT_TRUE(widgets::backspace_mask(f, 8));
     EXPECT_EQ(f.cells, "02/ 5");
-    EXPECT_EQ(ui::mask_cursor(f), 1);  // back over the slash
-    auto yn = ui::make_mask_field("*", "Y");
-    EXPECT_FALSE(ui::backspace_mask(yn, 8));
+    EXPECT_EQ(widgets::mask_cursor(f), 1);  // back over the slash
+    auto yn = widgets::make_mask_field("*", "Y");
+    EXPECT_FALSE(widgets::backspace_mask(yn, 8));
 }
 
 }  // namespace

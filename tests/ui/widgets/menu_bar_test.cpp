@@ -18,30 +18,36 @@ namespace hl = platform::headless;
 
 constexpr int kNormal = 0x70, kHot = 0x7F, kSelected = 0x07, kDisabled = 0x78;
 
-class Pulldown : public ::testing::Test {
+class MenuBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::reset();
-        MousePresent = -1;
-        core::read_menu_definitions(t);
+        mouse_present = -1;
+        shell::read_menu_definitions(t);
     }
 
     // Runs the bar as the main loop does; returns {menu, item}.
-    std::pair<int, int> run(int start_menu = 1, int close = 1, int item_in = -1) {
-        std::string bar = core::menu_bar_line();
-        std::int16_t row = 2, col = 1, normal = kNormal, hot = kHot, sel = kSelected,
-                     dis = kDisabled, present = MousePresent, close_flag = static_cast<std::int16_t>(close), shadow = 4,
-                     beep = 1;
-        std::int16_t menu = static_cast<std::int16_t>(start_menu), item = static_cast<std::int16_t>(item_in);
-        ui::PULLDOWN(bar, row, col, normal, hot, sel, dis, t.title_hot, t.hot, t.widths,
-                     t.counts, t.texts, t.enabled, t.marks, present, close_flag, menu, shadow,
-                     beep, menu, item);
+    std::pair<int, int> run(int start_menu = 1, bool close = true, bool flash = true, bool beep = true) {
+        const widgets::MenuChoice choice = widgets::run_menu_bar({.line = shell::menu_bar_line(),
+                                                                  .row = 2,
+                                                                  .column = 1,
+                                                                  .normal_attr = kNormal,
+                                                                  .hot_attr = kHot,
+                                                                  .selected_attr = kSelected,
+                                                                  .disabled_attr = kDisabled,
+                                                                  .mouse = mouse_present,
+                                                                  .close_on_leaving = close,
+                                                                  .start_menu = start_menu,
+                                                                  .shadow = widgets::Shadow::kBelowRight,
+                                                                  .beep = beep,
+                                                                  .flash_choice = flash},
+                                                                 t);
         EXPECT_EQ(hl::pending_events(), 0u) << "script not used up";
-        return {menu, item};
+        return {choice.menu, choice.item};
     }
 
     bool beeped() {
-        for (const Sound& s : hl::sounds())
+        for (const SoundEvent& s : hl::sounds())
             if (s.frequency_hz == 700) return true;
         return false;
     }
@@ -51,12 +57,12 @@ protected:
         return to_utf8(cp.substr(from - 1, to - from + 1));
     }
 
-    core::MenuTables t;
+    widgets::MenuTables t;
 };
 
 using P = std::pair<int, int>;
 
-TEST_F(Pulldown, KeyboardPaths) {
+TEST_F(MenuBarTest, KeyboardPaths) {
     struct Case {
         const char* what;
         void (*script)();
@@ -89,7 +95,7 @@ TEST_F(Pulldown, KeyboardPaths) {
     }
 }
 
-TEST_F(Pulldown, ErrorBeeps) {
+TEST_F(MenuBarTest, ErrorBeeps) {
     struct Case {
         const char* what;
         void (*script)();
@@ -110,20 +116,16 @@ TEST_F(Pulldown, ErrorBeeps) {
     SetUp();
     hl::push_key(kUp);
     hl::push_key(kEsc);
-    std::string bar = core::menu_bar_line();
-    std::int16_t row = 2, col = 1, n = kNormal, h = kHot, s = kSelected, d = kDisabled,
-                 present = -1, close = 1, shadow = 4, beep = 0, menu = 1, item = -1;
-    ui::PULLDOWN(bar, row, col, n, h, s, d, t.title_hot, t.hot, t.widths, t.counts, t.texts,
-                 t.enabled, t.marks, present, close, menu, shadow, beep, menu, item);
-    EXPECT_FALSE(beeped()) << "beep flag 0";
+    run(1, true, true, false);
+    EXPECT_FALSE(beeped()) << "beep flag off";
 }
 
-TEST_F(Pulldown, DisabledItems) {
+TEST_F(MenuBarTest, DisabledItems) {
     t.enabled[3][2] = 0;
     hl::push_keys("r");
     hl::push_key(kDown);
     hl::push_key(kEnter);
-    EXPECT_EQ(run(3, 0), P(3, 3));  // Job Status skipped
+    EXPECT_EQ(run(3, false), P(3, 3));  // Job Status skipped
     EXPECT_EQ(hl::attr_at(5, 16), kDisabled);
     EXPECT_EQ(cols(5, 15, 26), " Job Status ");
     EXPECT_EQ(hl::attr_at(5, 17), kDisabled);  // no hot colour on a disabled item
@@ -155,12 +157,12 @@ TEST_F(Pulldown, DisabledItems) {
     EXPECT_TRUE(beeped());
 }
 
-TEST_F(Pulldown, BarColoursAndTheDropDown) {
+TEST_F(MenuBarTest, BarColoursAndTheDropDown) {
     hl::push_keys("f");
     hl::push_key(kEnd);
     hl::push_keys("e");  // no item: beep; the menu stays open
     hl::push_key(kEnter);
-    EXPECT_EQ(run(1, 0), P(1, 9));
+    EXPECT_EQ(run(1, false), P(1, 9));
     EXPECT_EQ(cols(2, 1, 12), "  File  Jobs");
     EXPECT_EQ(hl::screen_line(2).substr(73, 4), "Help");
     EXPECT_EQ(hl::attr_at(2, 3), kSelected);  // open: hot letters plain
@@ -176,24 +178,24 @@ TEST_F(Pulldown, BarColoursAndTheDropDown) {
 
     SetUp();
     hl::push_key(kEsc);
-    run(2, 0);
+    run(2, false);
     EXPECT_EQ(hl::attr_at(2, 3), (kHot & 0x0F) | (kNormal & 0xF0));
     EXPECT_EQ(hl::attr_at(2, 9), (kHot & 0x0F) | (kSelected & 0xF0));  // Jobs is current
     EXPECT_EQ(hl::attr_at(2, 10), kSelected);
     EXPECT_EQ(hl::attr_at(2, 74), (kHot & 0x0F) | (kNormal & 0xF0));
 }
 
-TEST_F(Pulldown, HelpBoxMovesLeftOfColumn78) {
+TEST_F(MenuBarTest, HelpBoxMovesLeftOfColumn78) {
     hl::push_keys("hi");
-    EXPECT_EQ(run(1, 0), P(5, 1));
+    EXPECT_EQ(run(1, false), P(5, 1));
     EXPECT_EQ(cols(3, 67, 78), "┌──────────┐");
     EXPECT_EQ(cols(4, 67, 78), "│ Index    │");
     EXPECT_EQ(cols(5, 67, 78), "├──────────┤");
     EXPECT_EQ(hl::attr_at(4, 80), 0x08);
 }
 
-TEST_F(Pulldown, ClosingRestoresTheScreenAndTexts) {
-    for (int r = 3; r <= 25; ++r) FASTPRINT(std::string(80, static_cast<char>('A' + r)), r, 1, r);
+TEST_F(MenuBarTest, ClosingRestoresTheScreenAndTexts) {
+    for (int r = 3; r <= 25; ++r) write_text(std::string(80, static_cast<char>('A' + r)), r, 1, r);
     Screen before = video();
     hl::push_keys("f");
     hl::push_key(kEsc);
@@ -204,19 +206,19 @@ TEST_F(Pulldown, ClosingRestoresTheScreenAndTexts) {
     EXPECT_EQ(t.texts[5][3], "About...");
 }
 
-TEST_F(Pulldown, ChosenItemFlashes) {
+TEST_F(MenuBarTest, ChosenItemFlashes) {
     hl::push_keys("fx");
     auto t0 = hl::now();
-    EXPECT_EQ(run(1, 1, -1), P(1, 9));
+    EXPECT_EQ(run(1, true, true), P(1, 9));
     EXPECT_GT(hl::now() - t0, 5 * 50'000);  // six waits of about one tick
     SetUp();
     hl::push_keys("fx");
     t0 = hl::now();
-    EXPECT_EQ(run(1, 1, 0), P(1, 9));
+    EXPECT_EQ(run(1, true, false), P(1, 9));
     EXPECT_LT(hl::now() - t0, 10'000);
 }
 
-TEST_F(Pulldown, MarksToggle) {
+TEST_F(MenuBarTest, MarksToggle) {
     t.marks[4][1] = 1;
     t.marks[4][2] = -2;
     t.marks[4][3] = 2;
@@ -226,13 +228,13 @@ TEST_F(Pulldown, MarksToggle) {
     EXPECT_EQ(t.marks[4][2], 2);
     EXPECT_EQ(t.marks[4][3], -2);
     hl::push_keys("pf");
-    run(1, 0);
+    run(1, false);
     EXPECT_EQ(t.marks[4][1], 1);
     EXPECT_EQ(hl::char_at(5, 24), 7);  // a positive mark shows the bullet
     EXPECT_EQ(hl::char_at(4, 24), ' ');  // drawn before the choice switched it on
 }
 
-TEST_F(Pulldown, MousePaths) {
+TEST_F(MenuBarTest, MousePaths) {
     struct Case {
         const char* what;
         void (*script)();
@@ -274,8 +276,8 @@ TEST_F(Pulldown, MousePaths) {
     }
 }
 
-TEST_F(Pulldown, NoMouseWithoutTheDriverFlag) {
-    MousePresent = 0;
+TEST_F(MenuBarTest, NoMouseWithoutTheDriverFlag) {
+    mouse_present = 0;
     hl::click(2, 16);
     hl::push_key(kEsc);
     EXPECT_EQ(run(), P(1, 0));

@@ -9,8 +9,13 @@ namespace {
 
 using namespace dialog_test;
 using platform::operator""_cp;
+using widgets::MessageKind;
+using widgets::Sound;
 
-class InformTest : public ::testing::Test {
+constexpr MessageKind kMessage = MessageKind::kMessage, kOk = MessageKind::kOk, kOkCancel = MessageKind::kOkCancel,
+                      kContinueStop = MessageKind::kContinueStop, kYesNo = MessageKind::kYesNo;
+
+class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::reset();
@@ -20,67 +25,68 @@ protected:
 
     // The standard box: row 5, column 10, width 40, one line of text. Its
     // button row is 8 and its centre column 30.
-    int run(int kind, const std::string& message = "Hello") {
-        int row = 5, col = 10, width = 40;
-        return ui::INFORM(row, col, width, kind, mouse, 0, message);
+    bool run(MessageKind kind, const std::string& message = "Hello") {
+        return widgets::show_message({.row = 5, .column = 10, .width = 40, .kind = kind, .mouse = mouse}, message);
     }
 
     // Shows the box and stops while it waits, leaving it on the screen.
-    void show(int kind, const std::string& message, int row = 5, int col = 10, int width = 40) {
-        EXPECT_THROW(ui::INFORM(row, col, width, kind, mouse, 0, message), hl::ScriptExhausted);
+    void show(MessageKind kind, const std::string& message, int row = 5, int col = 10, int width = 40) {
+        EXPECT_THROW(
+            widgets::show_message({.row = row, .column = col, .width = width, .kind = kind, .mouse = mouse}, message),
+            hl::ScriptExhausted);
     }
 
     std::int16_t mouse = -1;
     platform::Screen before;
 };
 
-TEST_F(InformTest, KeysGiveTheResultsOfEachKind) {
+TEST_F(MessageBoxTest, KeysGiveTheResultsOfEachKind) {
     struct Case {
-        int kind;
+        MessageKind kind;
         std::vector<int> keys;
-        int result;
+        bool result;
     } cases[] = {
-        {1, {13}, -1}, {1, {'o'}, -1}, {1, {'O'}, -1},
-        {2, {13}, -1}, {2, {'o'}, -1}, {2, {27}, 0}, {2, {'c'}, 0}, {2, {'C'}, 0},
-        {3, {'c'}, -1}, {3, {'S'}, 0}, {3, {'s'}, 0}, {3, {27}, 0},
-        {4, {'Y'}, -1}, {4, {'y'}, -1}, {4, {13}, -1}, {4, {'n'}, 0}, {4, {'N'}, 0}, {4, {27}, 0},
-        {4, {'x', platform::kF1, 'y'}, -1},
+        {kOk, {13}, true}, {kOk, {'o'}, true}, {kOk, {'O'}, true},
+        {kOkCancel, {13}, true}, {kOkCancel, {'o'}, true}, {kOkCancel, {27}, false}, {kOkCancel, {'c'}, false}, {kOkCancel, {'C'}, false},
+        {kContinueStop, {'c'}, true}, {kContinueStop, {'S'}, false}, {kContinueStop, {'s'}, false}, {kContinueStop, {27}, false},
+        {kYesNo, {'Y'}, true}, {kYesNo, {'y'}, true}, {kYesNo, {13}, true}, {kYesNo, {'n'}, false}, {kYesNo, {'N'}, false}, {kYesNo, {27}, false},
+        {kYesNo, {'x', platform::kF1, 'y'}, true},
     };
     for (const Case& c : cases) {
         SetUp();
         for (int k : c.keys) hl::push_key(k);
-        EXPECT_EQ(run(c.kind), c.result) << "kind " << c.kind << " first key " << c.keys[0];
+        EXPECT_EQ(run(c.kind), c.result) << "kind " << static_cast<int>(c.kind) << " first key " << c.keys[0];
         EXPECT_EQ(hl::pending_events(), 0u);
-        EXPECT_TRUE(platform::video() == before) << "screen restored, kind " << c.kind;
+        EXPECT_TRUE(platform::video() == before) << "screen restored, kind " << static_cast<int>(c.kind);
     }
 }
 
-TEST_F(InformTest, NoteRefusesEscWithLowTone) {
+TEST_F(MessageBoxTest, NoteRefusesEscWithLowTone) {
     hl::push_key(27);
     hl::push_key('x');
     hl::push_key(13);
-    EXPECT_EQ(run(1), -1);
+    EXPECT_TRUE(run(kOk));
     EXPECT_EQ(count_tones(500), 2);
 }
 
-TEST_F(InformTest, ClicksOnButtonsAndBesideThem) {
+TEST_F(MessageBoxTest, ClicksOnButtonsAndBesideThem) {
     struct Case {
-        int kind;
+        MessageKind kind;
         int col;
-        int result;
+        bool result;
     } cases[] = {
-        {1, 26, -1}, {1, 33, -1},                // kind 1: c - 4 to c + 3
-        {2, 22, -1}, {2, 29, -1}, {2, 32, 0}, {2, 39, 0},
-        {3, 25, -1}, {3, 35, 0}, {4, 22, -1}, {4, 39, 0},
+        {kOk, 26, true}, {kOk, 33, true},                // kind 1: c - 4 to c + 3
+        {kOkCancel, 22, true}, {kOkCancel, 29, true}, {kOkCancel, 32, false}, {kOkCancel, 39, false},
+        {kContinueStop, 25, true}, {kContinueStop, 35, false}, {kYesNo, 22, true}, {kYesNo, 39, false},
     };
     for (const Case& c : cases) {
         SetUp();
         hl::click(8, c.col);
-        EXPECT_EQ(run(c.kind), c.result) << "kind " << c.kind << " column " << c.col;
+        EXPECT_EQ(run(c.kind), c.result) << "kind " << static_cast<int>(c.kind) << " column " << c.col;
         // A press and its release in one read of the terminal answer too.
         SetUp();
         hl::quick_click(8, c.col);
-        EXPECT_EQ(run(c.kind), c.result) << "quick, kind " << c.kind << " column " << c.col;
+        EXPECT_EQ(run(c.kind), c.result) << "quick, kind " << static_cast<int>(c.kind) << " column " << c.col;
     }
     // Between the buttons, past them and on the text only the 2,048 Hz tone sounds.
     SetUp();
@@ -89,17 +95,17 @@ TEST_F(InformTest, ClicksOnButtonsAndBesideThem) {
     hl::click(8, 40);
     hl::click(6, 15);
     hl::push_key(13);
-    EXPECT_EQ(run(2), -1);
+    EXPECT_TRUE(run(kOkCancel));
     EXPECT_EQ(count_tones(2048), 4);
     SetUp();
     hl::click(8, 34);  // where a second button would be: kind 1 has none
     hl::push_key(13);
-    EXPECT_EQ(run(1), -1);
+    EXPECT_TRUE(run(kOk));
     EXPECT_EQ(count_tones(2048), 1);
 }
 
-TEST_F(InformTest, DrawsTitleTextButtonsAndSelector) {
-    show(4, std::string("Delete■Erase |this| job?"_cp));
+TEST_F(MessageBoxTest, DrawsTitleTextButtonsAndSelector) {
+    show(kYesNo, std::string("Delete■Erase |this| job?"_cp));
     EXPECT_EQ(row_text(5, 10, 50), "┌─┤Delete├" + std::string(platform::to_utf8(std::string(30, '\xC4'))) + "┐");
     EXPECT_EQ(hl::attr_at(5, 13), 0x3F);
     EXPECT_EQ(row_text(6, 12, 25), "Erase this job");
@@ -119,28 +125,28 @@ TEST_F(InformTest, DrawsTitleTextButtonsAndSelector) {
     EXPECT_EQ(row_text(24, 35, 47), "Yes" + std::string(7, ' ') + "No ");
 }
 
-TEST_F(InformTest, DefaultTitlesAndWarningBlinks) {
+TEST_F(MessageBoxTest, DefaultTitlesAndWarningBlinks) {
     const char* titles[] = {"Message", "Note", "Caution", "Warning", "Attention"};
     for (int kind = 0; kind <= 4; ++kind) {
         SetUp();
         if (kind == 0) {
-            EXPECT_EQ(run(0), 0);
+            EXPECT_FALSE(run(kMessage));
         } else {
-            show(kind, "text");
+            show(static_cast<MessageKind>(kind), "text");
         }
         EXPECT_EQ(row_text(5, 13, 12 + static_cast<int>(std::string(titles[kind]).size())), titles[kind]);
         EXPECT_EQ(hl::attr_at(5, 13), kind == 3 ? 0xBF : 0x3F);
     }
 }
 
-TEST_F(InformTest, MessageKindLeavesItsBox) {
-    EXPECT_EQ(run(0, "Working"), 0);
+TEST_F(MessageBoxTest, MessageKindLeavesItsBox) {
+    EXPECT_FALSE(run(kMessage, "Working"));
     EXPECT_EQ(row_text(6, 12, 18), "Working");
     EXPECT_EQ(row_text(7, 10, 10), "└");  // no button rows
     for (int col = 1; col <= 80; ++col) EXPECT_EQ(platform::cell(23, col), before[22 * 80 + col - 1]) << "no bar";
 }
 
-TEST_F(InformTest, ClampsAndWritesBack) {
+TEST_F(MessageBoxTest, ClampsAndWritesBack) {
     struct Case {
         int row, col, width;
         int lines;
@@ -156,17 +162,17 @@ TEST_F(InformTest, ClampsAndWritesBack) {
         SetUp();
         std::string msg;
         for (int i = 0; i < c.lines; ++i) msg += "line~";
-        int row = c.row, col = c.col, width = c.width;
+        widgets::MessageBox box{.row = c.row, .column = c.col, .width = c.width, .kind = kOk, .mouse = mouse};
         hl::push_key(13);
-        ui::INFORM(row, col, width, 1, mouse, 0, msg);
-        EXPECT_EQ(row, c.want_row) << c.row << "," << c.col << "," << c.width;
-        EXPECT_EQ(col, c.want_col) << c.row << "," << c.col << "," << c.width;
-        EXPECT_EQ(width, c.want_width) << c.row << "," << c.col << "," << c.width;
+        widgets::show_message_and_report(box, msg);
+        EXPECT_EQ(box.row, c.want_row) << c.row << "," << c.col << "," << c.width;
+        EXPECT_EQ(box.column, c.want_col) << c.row << "," << c.col << "," << c.width;
+        EXPECT_EQ(box.width, c.want_width) << c.row << "," << c.col << "," << c.width;
     }
 }
 
-TEST_F(InformTest, HighlightWrapsOntoNextLine) {
-    show(1, "Please |erase the old data now| ok", 5, 10, 21);
+TEST_F(MessageBoxTest, HighlightWrapsOntoNextLine) {
+    show(kOk, "Please |erase the old data now| ok", 5, 10, 21);
     EXPECT_EQ(row_text(6, 12, 27), "Please erase the");
     EXPECT_EQ(row_text(7, 12, 26), "old data now ok");
     for (int col = 19; col <= 27; ++col) EXPECT_EQ(hl::attr_at(6, col), 0x3F) << col;
@@ -174,7 +180,7 @@ TEST_F(InformTest, HighlightWrapsOntoNextLine) {
     EXPECT_EQ(hl::attr_at(7, 24), 0x30);
 }
 
-class InformScrollTest : public InformTest {
+class MessageBoxScrollTest : public MessageBoxTest {
 protected:
     static std::string lines(int n) {
         std::string m;
@@ -183,8 +189,8 @@ protected:
     }
 };
 
-TEST_F(InformScrollTest, ElevenLinesShowScrollBarAndMoveArrows) {
-    show(1, lines(11), 2, 10, 40);
+TEST_F(MessageBoxScrollTest, ElevenLinesShowScrollBarAndMoveArrows) {
+    show(kOk, lines(11), 2, 10, 40);
     EXPECT_EQ(row_text(3, 50, 50), "↑");
     EXPECT_EQ(row_text(4, 50, 50), "▒");  // thumb at the top
     EXPECT_EQ(row_text(5, 50, 50), "░");
@@ -194,79 +200,83 @@ TEST_F(InformScrollTest, ElevenLinesShowScrollBarAndMoveArrows) {
     EXPECT_EQ(row_text(12, 12, 18), "line 10");
 }
 
-TEST_F(InformScrollTest, DownArrowScrollsThenBeepsAtTheEnd) {
+TEST_F(MessageBoxScrollTest, DownArrowScrollsThenBeepsAtTheEnd) {
     for (int i = 0; i < 12; ++i) hl::push_key(platform::kDown);
-    show(1, lines(11), 2, 10, 40);
+    show(kOk, lines(11), 2, 10, 40);
     EXPECT_EQ(row_text(3, 12, 17), "line 2");
     EXPECT_EQ(row_text(12, 12, 18), "line 11");
     EXPECT_EQ(row_text(11, 50, 50), "▒");  // thumb at the bottom
     EXPECT_EQ(count_tones(100), 11);
 }
 
-TEST_F(InformScrollTest, OneBeepOnceTheLastLineIsReached) {
+TEST_F(MessageBoxScrollTest, OneBeepOnceTheLastLineIsReached) {
     // Twenty-one lines: eleven presses reach the last line, the twelfth beeps.
     for (int i = 0; i < 12; ++i) hl::push_key(platform::kDown);
-    show(1, lines(21), 2, 10, 40);
+    show(kOk, lines(21), 2, 10, 40);
     EXPECT_EQ(row_text(12, 12, 18), "line 21");
     EXPECT_EQ(count_tones(100), 1);
 }
 
-TEST_F(InformScrollTest, PagesAndClicksOnTheBar) {
+TEST_F(MessageBoxScrollTest, PagesAndClicksOnTheBar) {
     // 30 lines: PgDn moves 5, a click below the thumb pages too, the up arrow one line.
     hl::push_key(platform::kPgDn);
     hl::click(12, 50);  // down arrow: line 7 at the top
     hl::click(11, 50);  // track below the thumb: 5 more
     hl::click(3, 50);   // up arrow: back one
-    show(1, lines(30), 2, 10, 40);
+    show(kOk, lines(30), 2, 10, 40);
     EXPECT_EQ(row_text(3, 12, 18), "line 11");
     EXPECT_EQ(count_tones(100), 0);
     SetUp();
     hl::push_key(platform::kPgUp);  // already at the top
     hl::push_key(platform::kUp);
-    show(1, lines(30), 2, 10, 40);
+    show(kOk, lines(30), 2, 10, 40);
     EXPECT_EQ(count_tones(100), 2);
 }
 
-TEST_F(InformTest, MouseResetAndSoundFour) {
-    std::int16_t m = 99;
-    int row = 5, col = 10, width = 40;
+TEST_F(MessageBoxTest, MouseResetAndLowTone) {
+    widgets::MessageBox box{
+        .row = 5, .column = 10, .width = 40, .kind = kOk, .sound = Sound::kLowTone, .mouse = widgets::kResetMouse};
     hl::push_key(13);
-    ui::INFORM(row, col, width, 1, m, 4, "x");
-    EXPECT_EQ(m, -1);
+    widgets::show_message_and_report(box, "x");
+    EXPECT_EQ(box.mouse, -1);
     EXPECT_EQ(count_tones(100), 1);
     hl::set_mouse_driver_installed(false);
-    m = 99;
+    box = {.row = 5, .column = 10, .width = 40, .kind = kOk, .mouse = widgets::kResetMouse};
     hl::push_key(13);
-    ui::INFORM(row, col, width, 1, m, 0, "x");
-    EXPECT_EQ(m, 0);
+    widgets::show_message_and_report(box, "x");
+    EXPECT_EQ(box.mouse, 0);
 }
 
-TEST_F(InformTest, WindowSounds) {
+TEST_F(MessageBoxTest, WindowSounds) {
     struct Case {
-        int sound;
+        Sound sound;
         int tones, bells;
-    } cases[] = {{0, 0, 0}, {1, 10, 0}, {2, 1, 0}, {3, 0, 1}, {4, 1, 0}};
+    } cases[] = {{Sound::kNone, 0, 0},
+                 {Sound::kSweep, 10, 0},
+                 {Sound::kTick, 1, 0},
+                 {Sound::kBell, 0, 1},
+                 {Sound::kLowTone, 1, 0}};
     for (const Case& c : cases) {
         SetUp();
-        int row = 5, col = 10, width = 40;
-        ui::INFORM(row, col, width, 0, mouse, c.sound, "x");
+        widgets::show_message({.row = 5, .column = 10, .width = 40, .kind = kMessage, .sound = c.sound, .mouse = mouse},
+                              "x");
         const auto s = hl::sounds();
-        EXPECT_EQ(static_cast<int>(s.size()) - count_bells(), c.tones) << "sound " << c.sound;
-        EXPECT_EQ(count_bells(), c.bells) << "sound " << c.sound;
+        EXPECT_EQ(static_cast<int>(s.size()) - count_bells(), c.tones) << "sound " << static_cast<int>(c.sound);
+        EXPECT_EQ(count_bells(), c.bells) << "sound " << static_cast<int>(c.sound);
     }
 }
 
-TEST_F(InformTest, MouseFlagZeroIgnoresClicks) {
+TEST_F(MessageBoxTest, MouseFlagZeroIgnoresClicks) {
     mouse = 0;
     hl::click(8, 30);
     hl::push_key(13);
-    EXPECT_EQ(run(1), -1);
+    EXPECT_TRUE(run(kOk));
     EXPECT_EQ(count_tones(2048), 0);
 }
 
-TEST_F(InformTest, MonochromeAttributes) {
+TEST_F(MessageBoxTest, MonochromeAttributes) {
     hl::set_adapter(0);
-    show(3, "text");
+    show(kContinueStop, "text");
     EXPECT_EQ(hl::attr_at(5, 10), 0x07);
     EXPECT_EQ(hl::attr_at(5, 13), 0x8F);
     EXPECT_EQ(hl::attr_at(6, 12), 0x07);

@@ -9,19 +9,19 @@ namespace {
 
 using namespace dialog_test;
 
-class GetnumTest : public ::testing::Test {
+class NumberFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::reset();
         for (int col = 10; col <= 30; ++col) platform::cell(5, col).attr = 0x1E;
     }
     std::string run(const std::string& picture, const std::string& value) {
-        return ui::GETNUM(5, 10, picture, value, exit);
+        return widgets::edit_number_field({.row = 5, .column = 10, .picture = picture, .value = value}, exit);
     }
     int exit = 0;
 };
 
-TEST_F(GetnumTest, TypesLikeACalculator) {
+TEST_F(NumberFieldTest, TypesLikeACalculator) {
     const struct {
         const char* keys;
         const char* shown;
@@ -55,14 +55,14 @@ TEST_F(GetnumTest, TypesLikeACalculator) {
     }
 }
 
-TEST_F(GetnumTest, RefusedKeysGiveTheTone) {
+TEST_F(NumberFieldTest, RefusedKeysGiveTheTone) {
     hl::push_keys("12.345.-x");
     hl::push_key(13);
     EXPECT_EQ(run("#######.##", ""), "12.34");
     EXPECT_EQ(count_tones(1024), 4);
 }
 
-TEST_F(GetnumTest, StartValueAndSign) {
+TEST_F(NumberFieldTest, StartValueAndSign) {
     hl::push_keys("5");
     hl::push_key(13);
     EXPECT_EQ(run("###,###,###.##", "1234"), "12345");
@@ -78,7 +78,7 @@ TEST_F(GetnumTest, StartValueAndSign) {
     EXPECT_EQ(row_text(5, 10, 17), "  12.50 ");
 }
 
-TEST_F(GetnumTest, EndingKeys) {
+TEST_F(NumberFieldTest, EndingKeys) {
     const struct {
         int key;
         int exit;

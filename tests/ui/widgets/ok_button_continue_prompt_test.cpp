@@ -12,7 +12,7 @@ namespace {
 
 using namespace dialog_test;
 
-class SayokTest : public ::testing::Test {
+class OkButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::reset();
@@ -21,10 +21,10 @@ protected:
     std::int16_t mouse = -1;
 };
 
-TEST_F(SayokTest, DrawsInSwappedColoursAndWaitsForItsKeys) {
-    int row = 10, col = 40;
+TEST_F(OkButtonTest, DrawsInSwappedColoursAndWaitsForItsKeys) {
+    widgets::OkButton button{.row = 10, .column = 40, .mouse = mouse};
     hl::push_keys("x");
-    EXPECT_THROW(ui::SAYOK(row, col, mouse), hl::ScriptExhausted);
+    EXPECT_THROW(widgets::wait_for_ok_button(button), hl::ScriptExhausted);
     EXPECT_EQ(row_text(10, 37, 42), "« Ok »");
     EXPECT_EQ(hl::attr_at(10, 37), 0x61);
     EXPECT_EQ(hl::attr_at(10, 39), 0x69);
@@ -35,7 +35,7 @@ TEST_F(SayokTest, DrawsInSwappedColoursAndWaitsForItsKeys) {
         SetUp();
         hl::push_keys("x");
         hl::push_key(key);
-        ui::SAYOK(row, col, mouse);
+        widgets::wait_for_ok_button(button);
         EXPECT_EQ(hl::pending_events(), 0u);
         EXPECT_EQ(row_text(10, 37, 42), "      ");
         EXPECT_EQ(hl::attr_at(10, 37), 0x1E);
@@ -43,21 +43,21 @@ TEST_F(SayokTest, DrawsInSwappedColoursAndWaitsForItsKeys) {
     }
 }
 
-TEST_F(SayokTest, ClickOnTheButtonEndsElsewhereTones) {
-    int row = 10, col = 40;
+TEST_F(OkButtonTest, ClickOnTheButtonEndsElsewhereTones) {
+    widgets::OkButton button{.row = 10, .column = 40, .mouse = mouse};
     hl::click(10, 36);
     hl::click(11, 40);
     hl::click(10, 42);
-    ui::SAYOK(row, col, mouse);
+    widgets::wait_for_ok_button(button);
     EXPECT_EQ(count_tones(1024), 2);
 }
 
-TEST_F(SayokTest, ClampsRowAndColumn) {
-    int row = 1, col = 1;
+TEST_F(OkButtonTest, ClampsRowAndColumn) {
+    widgets::OkButton button{.row = 1, .column = 1, .mouse = mouse};
     hl::push_key(13);
-    ui::SAYOK(row, col, mouse);
-    EXPECT_EQ(row, 2);
-    EXPECT_EQ(col, 4);
+    widgets::wait_for_ok_button(button);
+    EXPECT_EQ(button.row, 2);
+    EXPECT_EQ(button.column, 4);
 }
 
 // A backend over the headless one that lets the clock run to each deadline
@@ -75,7 +75,7 @@ struct FlashRecorder {
     }
 };
 
-class ContcanTest : public ::testing::Test {
+class ContinuePromptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::reset();
@@ -89,11 +89,11 @@ protected:
     platform::Backend backend{};
 };
 
-TEST_F(ContcanTest, FlashesEveryEightTenthsAndTakesOnlyEnterOrEsc) {
+TEST_F(ContinuePromptTest, FlashesEveryEightTenthsAndTakesOnlyEnterOrEsc) {
     hl::push_keys("xy ");
     hl::push_key(platform::kF1);
     FlashRecorder::final_key = "\x1B";
-    EXPECT_EQ(ui::CONTCAN(), -1);
+    EXPECT_FALSE(widgets::continue_or_cancel());
     EXPECT_EQ(FlashRecorder::attrs, (std::vector<int>{0x31, 0x3B, 0x31, 0x3B}));
     EXPECT_EQ(FlashRecorder::times, (std::vector<std::int64_t>{0, 800'000, 1'600'000, 2'400'000}));
     EXPECT_EQ(row_text(24, 64, 80), "◄─┘Enter    Esc  ");
@@ -101,7 +101,7 @@ TEST_F(ContcanTest, FlashesEveryEightTenthsAndTakesOnlyEnterOrEsc) {
     EXPECT_EQ(hl::attr_at(25, 64), 0x07);
     SetUp();
     FlashRecorder::final_key = "\r";
-    EXPECT_EQ(ui::CONTCAN(), 0);
+    EXPECT_TRUE(widgets::continue_or_cancel());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace platform;
+using namespace widgets;
 namespace hl = platform::headless;
 
 class WindowTest : public ::testing::Test {
@@ -36,16 +37,17 @@ TEST_F(WindowTest, FrameStyles) {
         const char* bottom;
     };
     const Case cases[] = {
-        {0, "      ", "      ", "      "},
-        {1, "╔════╗", "║    ║", "╚════╝"},
-        {2, "┌────┐", "│    │", "└────┘"},
-        {3, "╒════╕", "│    │", "╘════╛"},
-        {4, "╓────╖", "║    ║", "╙────╜"},
-        {5, "█▀▀▀▀█", "█    █", "█▄▄▄▄█"},
+        {FrameStyle::kBlank, "      ", "      ", "      "},
+        {FrameStyle::kDouble, "╔════╗", "║    ║", "╚════╝"},
+        {FrameStyle::kSingle, "┌────┐", "│    │", "└────┘"},
+        {FrameStyle::kDoubleAcross, "╒════╕", "│    │", "╘════╛"},
+        {FrameStyle::kDoubleDown, "╓────╖", "║    ║", "╙────╜"},
+        {FrameStyle::kSolid, "█▀▀▀▀█", "█    █", "█▄▄▄▄█"},
+        {static_cast<FrameStyle>(6), "      ", "      ", "      "},  // no such style: blanks
         {Frame("+-+|+=+!"_cp), "+----+", "!    |", "+====+"},
     };
     for (const Case& c : cases) {
-        DRAWWIN("", 1, 3, 10, 5, 15, 0x1E, c.frame, 0, 0);
+        draw_window({.top = 3, .left = 10, .bottom = 5, .right = 15, .attr = 0x1E, .frame = c.frame});
         EXPECT_EQ(row_text(3, 10, 15), c.top);
         EXPECT_EQ(row_text(4, 10, 15), c.middle);
         EXPECT_EQ(row_text(5, 10, 15), c.bottom);
@@ -54,75 +56,96 @@ TEST_F(WindowTest, FrameStyles) {
 }
 
 TEST_F(WindowTest, HeightOneHasNoFrame) {
-    DRAWWIN("", 1, 7, 10, 7, 15, 0x70, 1, 0, 0);
+    draw_window({.top = 7, .left = 10, .bottom = 7, .right = 15, .attr = 0x70, .frame = FrameStyle::kDouble});
     EXPECT_EQ(row_text(7, 10, 15), "      ");
 }
 
 TEST_F(WindowTest, TitlePositionsAndJunctions) {
     struct Case {
-        int position;
-        int style;
+        TitlePlace place;
+        bool reversed;
+        FrameStyle style;
         int row;
         const char* text;  // columns 10 to 29 of that row
     };
     // Window columns 10-29 (width 20), rows 3-8; title "Ab" (length 2).
     const Case cases[] = {
-        {1, 1, 3, "╔═╡Ab╞═════════════╗"},
-        {2, 2, 3, "┌───────┤Ab├───────┐"},
-        {3, 3, 3, "╒═════════════╡Ab╞═╕"},
-        {4, 4, 8, "╙─┤Ab├─────────────╜"},
-        {5, 5, 8, "█▄▄▄▄▄▄▄▄Ab▄▄▄▄▄▄▄▄█"},
-        {6, 1, 8, "╚═════════════╡Ab╞═╝"},
-        {9, 2, 3, "┌─┤Ab├─────────────┐"},
-        {-2, 0, 3, "         Ab         "},
+        {TitlePlace::kTopLeft, false, FrameStyle::kDouble, 3, "╔═╡Ab╞═════════════╗"},
+        {TitlePlace::kTopCentre, false, FrameStyle::kSingle, 3, "┌───────┤Ab├───────┐"},
+        {TitlePlace::kTopRight, false, FrameStyle::kDoubleAcross, 3, "╒═════════════╡Ab╞═╕"},
+        {TitlePlace::kBottomLeft, false, FrameStyle::kDoubleDown, 8, "╙─┤Ab├─────────────╜"},
+        {TitlePlace::kBottomCentre, false, FrameStyle::kSolid, 8, "█▄▄▄▄▄▄▄▄Ab▄▄▄▄▄▄▄▄█"},
+        {TitlePlace::kBottomRight, false, FrameStyle::kDouble, 8, "╚═════════════╡Ab╞═╝"},
+        {static_cast<TitlePlace>(9), false, FrameStyle::kSingle, 3, "┌─┤Ab├─────────────┐"},  // top left
+        {TitlePlace::kTopCentre, true, FrameStyle::kBlank, 3, "         Ab         "},
     };
     for (const Case& c : cases) {
-        DRAWWIN("Ab", c.position, 3, 10, 8, 29, 0x1F, c.style, 0, 0);
-        EXPECT_EQ(row_text(c.row, 10, 29), c.text) << "position " << c.position;
+        draw_window({.title = "Ab",
+                     .title_place = c.place,
+                     .reversed_title = c.reversed,
+                     .top = 3,
+                     .left = 10,
+                     .bottom = 8,
+                     .right = 29,
+                     .attr = 0x1F,
+                     .frame = c.style});
+        EXPECT_EQ(row_text(c.row, 10, 29), c.text) << "place " << static_cast<int>(c.place);
     }
 }
 
 TEST_F(WindowTest, ReversedTitleSwapsColoursAndDropsIntensity) {
-    DRAWWIN("Ab", -1, 3, 10, 8, 29, 0x1E, 2, 0, 0);
+    draw_window({.title = "Ab", .reversed_title = true, .top = 3, .left = 10, .bottom = 8, .right = 29, .attr = 0x1E});
     EXPECT_EQ(hl::attr_at(3, 12), 0x1E);  // junction in the window colour
     EXPECT_EQ(hl::attr_at(3, 13), 0x61);  // yellow on blue -> blue on brown
     EXPECT_EQ(hl::attr_at(3, 15), 0x1E);
 }
 
 TEST_F(WindowTest, EmptyTitleDrawsNoJunctions) {
-    DRAWWIN("", 2, 3, 10, 8, 29, 0x1F, 2, 0, 0);
+    draw_window({.title_place = TitlePlace::kTopCentre, .top = 3, .left = 10, .bottom = 8, .right = 29, .attr = 0x1F});
     EXPECT_EQ(row_text(3, 10, 29), "┌──────────────────┐");
 }
 
 TEST_F(WindowTest, ShadowsDarkenWithoutTouchingCharacters) {
     struct Case {
-        int shadow;
+        Shadow shadow;
         int row, col;  // a cell that must be shadowed
         int clear_row, clear_col;  // a neighbour that must not be
     };
     // Window rows 5-8, columns 20-30.
+    constexpr Shadow kBR = Shadow::kBelowRight, kBL = Shadow::kBelowLeft, kAR = Shadow::kAboveRight,
+                     kAL = Shadow::kAboveLeft;
     const Case cases[] = {
-        {4, 9, 22, 9, 21},   {4, 6, 31, 5, 31}, {4, 9, 32, 9, 33},
-        {5, 9, 18, 9, 29},   {5, 6, 18, 5, 18}, {3, 4, 22, 4, 21},
-        {3, 7, 32, 8, 32},   {2, 4, 18, 4, 29}, {2, 7, 19, 8, 19},
+        {kBR, 9, 22, 9, 21},   {kBR, 6, 31, 5, 31}, {kBR, 9, 32, 9, 33},
+        {kBL, 9, 18, 9, 29},   {kBL, 6, 18, 5, 18}, {kAR, 4, 22, 4, 21},
+        {kAR, 7, 32, 8, 32},   {kAL, 4, 18, 4, 29}, {kAL, 7, 19, 8, 19},
     };
     for (const Case& c : cases) {
         SetUp();
         unsigned char before = hl::char_at(c.row, c.col);
         int neighbour = hl::attr_at(c.clear_row, c.clear_col);
-        DRAWWIN("", 1, 5, 20, 8, 30, 0x1F, 2, c.shadow, 0);
-        EXPECT_EQ(hl::attr_at(c.row, c.col), 0x08) << c.shadow;
+        draw_window({.top = 5, .left = 20, .bottom = 8, .right = 30, .attr = 0x1F, .shadow = c.shadow});
+        EXPECT_EQ(hl::attr_at(c.row, c.col), 0x08) << static_cast<int>(c.shadow);
         EXPECT_EQ(hl::char_at(c.row, c.col), before);
-        EXPECT_EQ(hl::attr_at(c.clear_row, c.clear_col), neighbour) << c.shadow;
+        EXPECT_EQ(hl::attr_at(c.clear_row, c.clear_col), neighbour) << static_cast<int>(c.shadow);
     }
 }
 
 TEST_F(WindowTest, ExplodeTakesTimeOnTheClockAndEndsLikeAPlainWindow) {
-    DRAWWIN("T", 1, 5, 20, 16, 60, 0x1F, 1, 4, 0);
+    const Window plain_window{.title = "T",
+                              .top = 5,
+                              .left = 20,
+                              .bottom = 16,
+                              .right = 60,
+                              .attr = 0x1F,
+                              .frame = FrameStyle::kDouble,
+                              .shadow = Shadow::kBelowRight};
+    draw_window(plain_window);
     std::string plain = hl::screen_text();
     SetUp();
     auto t0 = hl::now();
-    DRAWWIN("T", 1, 5, 20, 16, 60, 0x1F, 1, -4, 0);
+    Window exploding = plain_window;
+    exploding.explode = true;
+    draw_window(exploding);
     EXPECT_GT(hl::now() - t0, 20'000);  // tens of milliseconds of animation
     EXPECT_LT(hl::now() - t0, 500'000);
     EXPECT_EQ(hl::screen_text(), plain);
@@ -130,47 +153,81 @@ TEST_F(WindowTest, ExplodeTakesTimeOnTheClockAndEndsLikeAPlainWindow) {
     EXPECT_TRUE(hl::sounds().empty());
 }
 
+// Window rows 5-16, columns 20-60, double frame.
+Window big_window(Sound sound, bool explode, Shadow shadow = Shadow::kBelowRight) {
+    return {.top = 5,
+            .left = 20,
+            .bottom = 16,
+            .right = 60,
+            .attr = 0x1F,
+            .frame = FrameStyle::kDouble,
+            .shadow = shadow,
+            .explode = explode,
+            .sound = sound};
+}
+
 TEST_F(WindowTest, SoundsOfAWindow) {
-    DRAWWIN("", 1, 5, 20, 16, 60, 0x1F, 1, -4, 1);
+    draw_window(big_window(Sound::kSweep, true));
     auto s = hl::sounds();
     ASSERT_EQ(s.size(), 10u);
     EXPECT_EQ(s.front().frequency_hz, 659);   // 1,193,182 / 1,810
     EXPECT_EQ(s.back().frequency_hz, 119318);  // divisor 10
     EXPECT_NEAR(s.front().duration_ms, 19 * 700 / 1193.182, 0.01);
     hl::clear_sounds();
-    DRAWWIN("", 1, 5, 20, 16, 60, 0x1F, 1, 4, 1);  // no explode: the sweep is silent
+    draw_window(big_window(Sound::kSweep, false));  // no explode: the sweep is silent
     EXPECT_TRUE(hl::sounds().empty());
-    DRAWWIN("", 1, 5, 20, 16, 60, 0x1F, 1, 0, 2);
+    draw_window(big_window(Sound::kTick, false, Shadow::kNone));
     ASSERT_EQ(hl::sounds().size(), 1u);
     EXPECT_EQ(hl::sounds()[0].frequency_hz, 1356);
     hl::clear_sounds();
-    DRAWWIN("", 1, 5, 20, 16, 60, 0x1F, 1, 0, 3);
+    draw_window(big_window(Sound::kBell, false, Shadow::kNone));
     ASSERT_EQ(hl::sounds().size(), 1u);
     EXPECT_EQ(hl::sounds()[0].kind, SoundKind::bell);
 }
 
 TEST_F(WindowTest, NestedWindowsCloseBackToTheSameScreen) {
     Screen before = video();
-    WinStack stack;
-    OPENWIN("One", 2, 2, 3, 20, 78, 0x1F, 1, 4, 0, stack);
+    WindowStack stack;
+    open_window({.title = "One",
+                 .title_place = TitlePlace::kTopCentre,
+                 .top = 2,
+                 .left = 3,
+                 .bottom = 20,
+                 .right = 78,
+                 .attr = 0x1F,
+                 .frame = FrameStyle::kDouble,
+                 .shadow = Shadow::kBelowRight},
+                stack);
     Screen middle = video();
-    OPENWIN("Two", -5, 10, 1, 25, 40, 0x4E, 5, -5, 1, stack);  // shadow off the screen's edge
+    open_window({.title = "Two",
+                 .title_place = TitlePlace::kBottomCentre,
+                 .reversed_title = true,
+                 .top = 10,
+                 .left = 1,
+                 .bottom = 25,
+                 .right = 40,
+                 .attr = 0x4E,
+                 .frame = FrameStyle::kSolid,
+                 .shadow = Shadow::kBelowLeft,  // off the screen's edge
+                 .explode = true,
+                 .sound = Sound::kSweep},
+                stack);
     EXPECT_EQ(stack.entries.size(), 2u);
-    CLOSEWIN(stack);
+    close_window(stack);
     EXPECT_EQ(video(), middle);
     hl::clear_sounds();
-    CLOSEWIN(stack);
+    close_window(stack);
     EXPECT_EQ(video(), before);
     EXPECT_TRUE(hl::sounds().empty());
-    CLOSEWIN(stack);  // empty stack: nothing happens
+    close_window(stack);  // empty stack: nothing happens
     EXPECT_EQ(video(), before);
 }
 
 TEST_F(WindowTest, ClosingAnExplodedWindowWithSoundPlaysTheFallingSweep) {
-    WinStack stack;
-    OPENWIN("", 1, 5, 20, 16, 60, 0x1F, 1, -4, 1, stack);
+    WindowStack stack;
+    open_window(big_window(Sound::kSweep, true), stack);
     hl::clear_sounds();
-    CLOSEWIN(stack);
+    close_window(stack);
     auto s = hl::sounds();
     ASSERT_EQ(s.size(), 10u);
     EXPECT_EQ(s.front().frequency_hz, 11932);  // divisor 100

@@ -233,7 +233,7 @@ void sleep_until(std::int64_t deadline_us) {
 }
 
 
-void sound(const Sound& s) {
+void sound(const SoundEvent& s) {
     bool audible = s.kind == SoundKind::bell || (s.frequency_hz >= 20 && s.frequency_hz <= 20000);
     std::int64_t now = monotonic_us();
     if (!audible || !g.active || now - g.last_bell < kBellGapUs) return;
@@ -261,8 +261,18 @@ void resume() {
     take_terminal();
 }
 
-const Backend kBackend{present, wait_input,      sleep_until, monotonic_us, dos::read_system_clock, sound,
-                       adapter, mouse_available, stop_mouse,  suspend,      resume};
+const Backend kBackend{.present = present,
+                       .wait_input = wait_input,
+                       .sleep_until = sleep_until,
+                       .now_us = monotonic_us,
+                       .wall_clock = dos::read_system_clock,
+                       .sound = sound,
+                       .adapter = adapter,
+                       .mouse_available = mouse_available,
+                       .stop_mouse = stop_mouse,
+                       .suspend = suspend,
+                       .resume = resume,
+                       .end_session = stop};
 
 void on_terminate() {
     give_back();

@@ -63,7 +63,7 @@ TEST(TerminalSession, TakesReleasesAndGivesBackTheTerminal) {
     std::string out = run_on_pty(80, 25, [] {
         std::string error;
         if (!terminal::start({}, error)) _exit(2);
-        FASTPRINT("Hello", 3, 5, 0x1E);
+        write_text("Hello", 3, 5, 0x1E);
         flush();
         run_outside([] {
             termios t{};
@@ -94,7 +94,7 @@ TEST(TerminalSession, TooSmallShowsTheRequestInsteadOfTheScreen) {
     std::string out = run_on_pty(60, 20, [] {
         std::string error;
         if (!terminal::start({}, error)) _exit(2);
-        FASTPRINT("Hello", 3, 5, 0x1E);
+        write_text("Hello", 3, 5, 0x1E);
         flush();
         flush();
         terminal::stop();
