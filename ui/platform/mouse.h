@@ -1,5 +1,5 @@
 #pragma once
-// The mouse driver model (functions 0 to 6 of the PC driver) over the mouse
+// The mouse driver model (MOUSE: functions 0 to 6 of the PC driver) over the mouse
 // events a backend reports. Coordinates are pixels of a 640 x 200 virtual
 // screen: cell (row, col) is x = (col - 1) * 8, y = (row - 1) * 8.
 #include <cstdint>
@@ -41,7 +41,7 @@ struct MouseRegisters {
     std::int16_t dx = 0;
 };
 
-// The driver call (MOUSE): when present is non-zero, runs the function on the
+// The driver call: when present is non-zero, runs the function on the
 // registers and returns them with its answers; otherwise nothing happens and
 // the registers come back as they went in, ax holding the function.
 MouseRegisters call_mouse_driver(MouseFunction function, MouseRegisters registers, std::int16_t present);

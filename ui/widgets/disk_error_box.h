@@ -1,4 +1,5 @@
 #pragma once
+// The disk error box (DSKERR).
 #include <string>
 
 namespace widgets {
@@ -6,8 +7,8 @@ namespace widgets {
 // The message show_disk_error shows for a DOS error number (the number is added when above 0).
 std::string disk_error_message(int number);
 
-// DSKERR: warns about an unready or write-protected disk in a Continue/Stop
-// box that only the keyboard answers. The answer is not passed back.
+// Warns about an unready or write-protected disk in a Continue/Stop box that
+// only the keyboard answers. The answer is not passed back.
 void show_disk_error(int number);
 
 }  // namespace widgets

@@ -13,7 +13,7 @@ bool mask_accepts(char mask_char, unsigned char key);
 // is fixed and shown as it is. A "~" position holds nothing and is skipped.
 bool is_accepting(char mask_char);
 
-// The field MASKEDIT edits: the cells as shown, and the data positions.
+// The field edit_masked_field edits: the cells as shown, and the data positions.
 struct MaskField {
     std::string mask;
     std::string cells;       // one per mask character

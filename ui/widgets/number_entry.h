@@ -3,7 +3,7 @@
 
 namespace widgets {
 
-// A PRINT USING numeric picture as GETNUM reads it. A "-" anywhere becomes one
+// A PRINT USING numeric picture as edit_number_field reads it. A "-" anywhere becomes one
 // trailing sign; the digit positions are the "#" and every "$" after the first
 // character, split by the ".".
 struct NumberPicture {
@@ -28,7 +28,7 @@ NumberEntry start_number_entry(const NumberPicture& pic, const std::string& valu
 // Applies a digit, ".", "-" or Backspace; false when the key is refused.
 bool type_number_key(const NumberPicture& pic, NumberEntry& entry, char key);
 
-// The entry's value as a number, and as the text GETNUM returns ("-12.3", "0").
+// The entry's value as a number, and as the text edit_number_field returns ("-12.3", "0").
 double number_value(const NumberEntry& entry);
 std::string number_result(const NumberEntry& entry);
 
