@@ -45,8 +45,8 @@ bool edit_money(core::JobRecord& rec, const MoneyField& f, int row, int& exit) {
     const std::string shown = ui::money_text(value, 2);
     const int at_row = f.column ? row : row + 2;
     const int at_col = f.column ? f.column : kPopupColumn;
-    const std::string typed =
-        widgets::edit_number_field({.row = at_row, .column = at_col, .picture = f.picture, .value = shown}, exit);
+    const std::string typed = widgets::edit_number_field(
+        {.row = at_row, .column = at_col, .picture = f.picture, .value = shown}, exit);
     const auto before = ui::money_parse(shown);
     const auto after = ui::money_parse(typed);
     if (!after || after == before) return false;
@@ -93,7 +93,12 @@ int edit_costs_line(JobFiles& files, const std::string& key, int row) {
     restore_screen(whole);
     if (!changed) return exit;
     if ((exit == kEsc || exit == kF2) &&
-        !message_box({.row = 15, .column = 20, .width = 40, .kind = widgets::MessageKind::kYesNo, .sound = widgets::Sound::kTick}, "Do you want to save the changes you made to this line?"))
+        !message_box({.row = 15,
+                      .column = 20,
+                      .width = 40,
+                      .kind = widgets::MessageKind::kYesNo,
+                      .sound = widgets::Sound::kTick},
+                     "Do you want to save the changes you made to this line?"))
         return exit;
     // The record alone is rewritten: a new contract price reaches the monthly
     // history only at the next rebuild.

@@ -42,7 +42,8 @@ void find_job(JobFiles& files, ListState& state, widgets::Sound sound) {
     if (typed.empty() || exit != platform::kEnter) return;
     core::JobRecord found;
     if (files.get_ge(typed, found) != kStatusOk) {
-        message_box({.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk, .sound = sound}, typed + " not found on file.");
+        message_box({.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk, .sound = sound},
+                    typed + " not found on file.");
         return;
     }
     state.key = found.code + kTopMark;

@@ -17,7 +17,13 @@ void delete_current_job(JobFiles& files, ListState& state) {
         return;
     }
     const std::string number = state.key.substr(0, 6);
-    if (!message_box({.row = 10, .column = 25, .width = 30, .kind = widgets::MessageKind::kYesNo, .sound = widgets::Sound::kSweep}, "Permanently delete job " + number + "?")) return;
+    if (!message_box({.row = 10,
+                      .column = 25,
+                      .width = 30,
+                      .kind = widgets::MessageKind::kYesNo,
+                      .sound = widgets::Sound::kSweep},
+                     "Permanently delete job " + number + "?"))
+        return;
     const int status = files.delete_job(number);
     if (status != kStatusOk) widgets::show_error_screen(status, "JobDE");
     platform::write_text(empty_row_text(kGeneralMode), state.row, g.left, window_attr());

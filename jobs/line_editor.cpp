@@ -45,10 +45,12 @@ bool continuation(const core::JobRecord& r) { return core::line_number(r) > 0; }
 bool bidless_status(char s) { return s == 'L' || s == ' '; }
 std::string trimmed(const std::string& s) { return TRIM(s); }
 
-void print_row(const Editor& ed) { write_text(list_line_text(ed.rec, kGeneralMode), ed.row, 3, window_attr()); }
+void print_row(const Editor& ed) {
+    write_text(list_line_text(ed.rec, kGeneralMode), ed.row, 3, window_attr());
+}
 
-std::string mask_input(int row, int col, std::string value, const std::string& mask, widgets::CaseMode case_mode,
-                       int& exit) {
+std::string mask_input(int row, int col, std::string value, const std::string& mask,
+                       widgets::CaseMode case_mode, int& exit) {
     locate(row, col);
     return widgets::edit_masked_field({.mask = mask,
                                        .case_mode = case_mode,
@@ -73,8 +75,13 @@ Check edit_code(Editor& ed, std::string& typed, int& exit) {
                                            core::CurrentFiscalYear, ed.highest,
                                            [&](const std::string& code) { return ed.files.find_key(code) == 0; });
         if (!proposal) {
-            message_box({.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk, .sound = widgets::Sound::kTick},
-                        "You have 26,000 jobs on file. You will have to delete one before you can add a new one.");
+            message_box(
+                {.row = 12,
+                 .column = 20,
+                 .width = 40,
+                 .kind = widgets::MessageKind::kOk,
+                 .sound = widgets::Sound::kTick},
+                "You have 26,000 jobs on file. You will have to delete one before you can add a new one.");
             return Check::abandon;
         }
         typed = *proposal;
@@ -85,7 +92,12 @@ Check edit_code(Editor& ed, std::string& typed, int& exit) {
 
 Check check_code(Editor& ed, const std::string& typed) {
     if (!is_complete_job_number(typed)) {
-        message_box({.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kYesNo, .sound = widgets::Sound::kTick}, "You have entered an incomplete job number.  Use the format 'Wyy###'.");
+        message_box({.row = 12,
+                     .column = 20,
+                     .width = 40,
+                     .kind = widgets::MessageKind::kYesNo,
+                     .sound = widgets::Sound::kTick},
+                    "You have entered an incomplete job number.  Use the format 'Wyy###'.");
         return Check::again;
     }
     const std::string code = typed + "0";
@@ -93,7 +105,12 @@ Check check_code(Editor& ed, const std::string& typed) {
         const int status = ed.files.find_key(code);
         if (status == kStatusOk) {
             bell();
-            message_box({.row = 12, .column = 25, .width = 30, .kind = widgets::MessageKind::kOk, .sound = widgets::Sound::kTick}, "Job " + typed + " is already on file");
+            message_box({.row = 12,
+                         .column = 25,
+                         .width = 30,
+                         .kind = widgets::MessageKind::kOk,
+                         .sound = widgets::Sound::kTick},
+                        "Job " + typed + " is already on file");
             return Check::again;
         }
         if (status != kStatusNotFound) {
@@ -135,8 +152,8 @@ Check edit_field(Editor& ed, int field, std::string& typed_code, int& exit) {
                 core::description_size);
             return Check::ok;
         case kStatus: {
-            const std::string s =
-                mask_input(ed.row, 50, std::string(1, ed.rec.status), "!", widgets::CaseMode::kCapitals, exit);
+            const std::string s = mask_input(ed.row, 50, std::string(1, ed.rec.status), "!",
+                                             widgets::CaseMode::kCapitals, exit);
             ed.rec.status = s.empty() ? ' ' : s[0];
             return Check::ok;
         }
@@ -163,7 +180,12 @@ Check check_field(Editor& ed, int field, const std::string& typed_code, int exit
             return trimmed(ed.rec.description).empty() && exit != kF1 ? Check::again : Check::ok;
         case kStatus:
             if (exit == kF10 || !is_valid_status(ed.rec.status, continuation(ed.rec))) {
-                message_box({.row = 10, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk, .sound = widgets::Sound::kTick}, status_help_text());
+                message_box({.row = 10,
+                             .column = 20,
+                             .width = 40,
+                             .kind = widgets::MessageKind::kOk,
+                             .sound = widgets::Sound::kTick},
+                            status_help_text());
                 return Check::again;
             }
             clear_bid_if_unbid(ed.rec);
@@ -206,7 +228,12 @@ bool save(Editor& ed, std::string& key) {
 // The status test of F1 (and of a Yes to the save question).
 bool status_acceptable(Editor& ed) {
     if (!is_valid_status(ed.rec.status, continuation(ed.rec))) {
-        message_box({.row = 10, .column = 20, .width = 40, .kind = widgets::MessageKind::kYesNo, .sound = widgets::Sound::kTick}, status_help_text());
+        message_box({.row = 10,
+                     .column = 20,
+                     .width = 40,
+                     .kind = widgets::MessageKind::kYesNo,
+                     .sound = widgets::Sound::kTick},
+                    status_help_text());
         return false;
     }
     clear_bid_if_unbid(ed.rec);
@@ -259,7 +286,13 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
         if (edit_field(ed, field, typed_code, exit) == Check::abandon) return kEsc;
         if (exit == kEsc || exit == kF2) {
             ed.rec.description = core::padded_text(trimmed(ed.rec.description), core::description_size);
-            if (!ready_to_save(ed) || !message_box({.row = 14, .column = 20, .width = 21, .kind = widgets::MessageKind::kYesNo, .sound = widgets::Sound::kTick}, "Save this line?")) return exit;
+            if (!ready_to_save(ed) || !message_box({.row = 14,
+                                                    .column = 20,
+                                                    .width = 21,
+                                                    .kind = widgets::MessageKind::kYesNo,
+                                                    .sound = widgets::Sound::kTick},
+                                                   "Save this line?"))
+                return exit;
         }
         if (check_field(ed, field, typed_code, exit) == Check::again) continue;
         const bool ending = exit == kEsc || exit == kF2 || exit == kF1;

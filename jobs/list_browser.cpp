@@ -48,7 +48,7 @@ int find_current(JobFiles& f, int mode, const std::string& key, core::JobRecord&
 void print_line(const Page& page, int index, int mode, bool highlighted) {
     const ListGeometry& g = list_geometry(mode);
     platform::write_text(list_line_text(page.lines[static_cast<std::size_t>(index)], mode), g.top + index,
-                        g.left, highlighted ? highlight_attr() : window_attr());
+                         g.left, highlighted ? highlight_attr() : window_attr());
 }
 
 void show(const Page& page, int mode) {

@@ -24,7 +24,12 @@ std::string status_help_text() {
 
 void report_file_error(int status, const std::string& routine) {
     if (status < 0) widgets::show_error_screen(status, routine);
-    message_box({.row = 14, .column = 20, .width = 20, .kind = widgets::MessageKind::kOk, .sound = widgets::Sound::kSweep}, "File error " + std::to_string(status) + " occured in " + routine);
+    message_box({.row = 14,
+                 .column = 20,
+                 .width = 20,
+                 .kind = widgets::MessageKind::kOk,
+                 .sound = widgets::Sound::kSweep},
+                "File error " + std::to_string(status) + " occured in " + routine);
 }
 
 void no_jobs_tone() { platform::tone(150, static_cast<double>(platform::ticks_to_us(2)) / 1000.0); }

@@ -13,8 +13,12 @@ void show_exit_screen() {
     const bool colour = platform::is_colour_display();
     const int text = colour ? 10 : 7;
     const int window = colour ? 3 : 7;
-    widgets::draw_window(
-        {.top = 5, .left = 25, .bottom = 7, .right = 55, .attr = window, .frame = widgets::FrameStyle::kDouble});
+    widgets::draw_window({.top = 5,
+                          .left = 25,
+                          .bottom = 7,
+                          .right = 55,
+                          .attr = window,
+                          .frame = widgets::FrameStyle::kDouble});
     platform::write_text("Remember to", 6, 26, text);
     platform::write_text("back-up your data", 6, 38, 15);
     platform::wait_seconds(0.5f);

@@ -16,13 +16,14 @@ namespace shell {
 namespace {
 
 void show_startup_box() {
-    widgets::show_message({.row = 6,
-                           .column = 15,
-                           .width = 50,
-                           .kind = widgets::MessageKind::kMessage,
-                           .sound = widgets::Sound::kNone,
-                           .mouse = platform::mouse_present},
-                          "|Ledgerwick|  " + std::string(kVersion) + "~Job and bid records for the building trade");
+    widgets::show_message(
+        {.row = 6,
+         .column = 15,
+         .width = 50,
+         .kind = widgets::MessageKind::kMessage,
+         .sound = widgets::Sound::kNone,
+         .mouse = platform::mouse_present},
+        "|Ledgerwick|  " + std::string(kVersion) + "~Job and bid records for the building trade");
 }
 
 void find_program_dir() {

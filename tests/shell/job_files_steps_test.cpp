@@ -174,8 +174,8 @@ TEST_F(JobFilesSteps, BadSettingsLineIsShownAtStartUp) {
 
 TEST(JobFilesStepsMessage, OnlyWhenSomeButNotAllFilesWereCreated) {
     EXPECT_EQ(shell::created_files_message({}), "");
-    EXPECT_EQ(shell::created_files_message({"Jobs.KTB", "JobNdx.KTB", "JobNos.KTB", "JobDate.KTB", "YTD.KTB",
-                                           "YTDndx.KTB"}),
+    EXPECT_EQ(shell::created_files_message(
+                  {"Jobs.KTB", "JobNdx.KTB", "JobNos.KTB", "JobDate.KTB", "YTD.KTB", "YTDndx.KTB"}),
               "");
     const std::string m = shell::created_files_message({"JobNdx.KTB", "YTDndx.KTB"});
     EXPECT_NE(m.find("created empty: JobNdx.KTB, YTDndx.KTB."), std::string::npos) << m;

@@ -177,11 +177,12 @@ TEST_F(MainLoop, StatusLineCountsJobsAndLines) {
 TEST_F(MainLoop, DispatchSavesAndRestoresTheScreen) {
     for (int r = 1; r <= 25; ++r) write_text(std::string(80, static_cast<char>('a' + r)), r, 1, r);
     Screen before = video();
-    shell::command_table().push_back({2, 1, [] {
-                                         fill_rect(kWholeScreen, '#', 0x4F);
-                                         g_calls.push_back("general");
-                                     },
-                                     nullptr});
+    shell::command_table().push_back({2, 1,
+                                      [] {
+                                          fill_rect(kWholeScreen, '#', 0x4F);
+                                          g_calls.push_back("general");
+                                      },
+                                      nullptr});
     shell::dispatch(2, 1);
     EXPECT_EQ(video(), before);
     EXPECT_EQ(g_calls.back(), "general");

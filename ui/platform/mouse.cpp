@@ -77,39 +77,39 @@ MouseRegisters call_mouse_driver(MouseFunction function, MouseRegisters r, std::
     r.ax = static_cast<std::int16_t>(function);
     if (present == 0) return r;
     switch (function) {
-    case MouseFunction::kReset: {
-        bool installed = backend().mouse_available();
-        g_mouse = MouseModel{};
-        r.ax = installed ? -1 : 0;
-        r.bx = installed ? 2 : 0;
-        break;
-    }
-    case MouseFunction::kShowCursor:
-        g_mouse.cursor_level = std::min(g_mouse.cursor_level + 1, 0);
-        break;
-    case MouseFunction::kHideCursor:
-        --g_mouse.cursor_level;
-        break;
-    case MouseFunction::kReadState:
-        r.bx = static_cast<std::int16_t>(read_buttons());
-        r.cx = static_cast<std::int16_t>(g_mouse.x);
-        r.dx = static_cast<std::int16_t>(g_mouse.y);
-        break;
-    case MouseFunction::kPlaceCursor:
-        g_mouse.x = std::clamp<int>(r.cx, 0, 639) / 8 * 8;
-        g_mouse.y = std::clamp<int>(r.dx, 0, 199) / 8 * 8;
-        break;
-    case MouseFunction::kPressCount:
-    case MouseFunction::kReleaseCount: {
-        ButtonCounter& c =
-            (function == MouseFunction::kPressCount ? g_mouse.presses : g_mouse.releases)[r.bx == 1 ? 1 : 0];
-        r.ax = static_cast<std::int16_t>(read_buttons());
-        r.bx = static_cast<std::int16_t>(c.count);
-        r.cx = static_cast<std::int16_t>(c.x);
-        r.dx = static_cast<std::int16_t>(c.y);
-        c.count = 0;
-        break;
-    }
+        case MouseFunction::kReset: {
+            bool installed = backend().mouse_available();
+            g_mouse = MouseModel{};
+            r.ax = installed ? -1 : 0;
+            r.bx = installed ? 2 : 0;
+            break;
+        }
+        case MouseFunction::kShowCursor:
+            g_mouse.cursor_level = std::min(g_mouse.cursor_level + 1, 0);
+            break;
+        case MouseFunction::kHideCursor:
+            --g_mouse.cursor_level;
+            break;
+        case MouseFunction::kReadState:
+            r.bx = static_cast<std::int16_t>(read_buttons());
+            r.cx = static_cast<std::int16_t>(g_mouse.x);
+            r.dx = static_cast<std::int16_t>(g_mouse.y);
+            break;
+        case MouseFunction::kPlaceCursor:
+            g_mouse.x = std::clamp<int>(r.cx, 0, 639) / 8 * 8;
+            g_mouse.y = std::clamp<int>(r.dx, 0, 199) / 8 * 8;
+            break;
+        case MouseFunction::kPressCount:
+        case MouseFunction::kReleaseCount: {
+            ButtonCounter& c = (function == MouseFunction::kPressCount ? g_mouse.presses
+                                                                       : g_mouse.releases)[r.bx == 1 ? 1 : 0];
+            r.ax = static_cast<std::int16_t>(read_buttons());
+            r.bx = static_cast<std::int16_t>(c.count);
+            r.cx = static_cast<std::int16_t>(c.x);
+            r.dx = static_cast<std::int16_t>(c.y);
+            c.count = 0;
+            break;
+        }
     }
     return r;
 }

@@ -23,7 +23,7 @@ void mouse_event(const MouseEvent& e);
 
 // The functions of the driver.
 enum class MouseFunction : std::int16_t {
-    kReset = 0,         // ax = -1 when the backend has a mouse (else 0), bx = number of buttons
+    kReset = 0,  // ax = -1 when the backend has a mouse (else 0), bx = number of buttons
     kShowCursor = 1,
     kHideCursor = 2,
     kReadState = 3,     // bx = button bits, cx = x, dx = y

@@ -100,7 +100,8 @@ bool edit_date_field(DateParts& date, int row, int column, std::string& text, in
     for (;;) {
         platform::locate(row, column);
         const std::string data = edit_masked_field_cells(
-            {.mask = l.mask, .extended_keys_end = true, .foreground = fg, .background = bg}, l.value, exit_key);
+            {.mask = l.mask, .extended_keys_end = true, .foreground = fg, .background = bg}, l.value,
+            exit_key);
         if (exit_key == platform::kEsc) return false;
         int m = 0, d = 0, y = 0;
         if (parse_date(l, data, m, d, y) && ui::is_valid_date(m, d, y)) {

@@ -44,17 +44,31 @@ enum class Step { go_on, end };
 Step on_extended(Editor& e, int code, bool extended_keys_end, int& exit) {
     MaskField& f = e.field;
     switch (code) {
-    case platform::kLeft: move_mask_left(f); break;
-    case platform::kRight: move_mask_right(f); break;
-    case platform::kHome: move_mask_home(f); break;
-    case platform::kEnd: move_mask_end(f); break;
-    case platform::kIns: f.insert = !f.insert; break;
-    case platform::kDel: delete_mask_char(f); break;
-    case platform::kCtrlEnd: clear_mask(f); break;
-    default:
-        if (!extended_keys_end) return Step::go_on;
-        exit = code;
-        return Step::end;
+        case platform::kLeft:
+            move_mask_left(f);
+            break;
+        case platform::kRight:
+            move_mask_right(f);
+            break;
+        case platform::kHome:
+            move_mask_home(f);
+            break;
+        case platform::kEnd:
+            move_mask_end(f);
+            break;
+        case platform::kIns:
+            f.insert = !f.insert;
+            break;
+        case platform::kDel:
+            delete_mask_char(f);
+            break;
+        case platform::kCtrlEnd:
+            clear_mask(f);
+            break;
+        default:
+            if (!extended_keys_end) return Step::go_on;
+            exit = code;
+            return Step::end;
     }
     f.touched = true;
     return Step::go_on;
@@ -65,29 +79,31 @@ constexpr unsigned char kDelete = 127;
 Step on_plain(Editor& e, unsigned char c, const std::string& entry, const MaskedField& options, int& exit) {
     MaskField& f = e.field;
     switch (c) {
-    case platform::kEnter:
-        exit = platform::kEnter;
-        return Step::end;
-    case platform::kTab:
-        if (!options.tab_ends) return Step::go_on;
-        exit = platform::kTab;
-        return Step::end;
-    case platform::kEsc:
-        load_mask_value(f, entry);
-        move_mask_home(f);
-        f.touched = false;
-        if (!options.esc_ends) return Step::go_on;
-        exit = platform::kEsc;
-        return Step::end;
-    case platform::kBackspace:
-    case kDelete:
-        if (backspace_mask(f, c)) f.touched = true;
-        else platform::bell();
-        return Step::go_on;
-    default:
-        if (!is_printable(c)) return Step::go_on;
-        if (!type_mask_char(f, apply_case(c, options.case_mode))) platform::bell();
-        return Step::go_on;
+        case platform::kEnter:
+            exit = platform::kEnter;
+            return Step::end;
+        case platform::kTab:
+            if (!options.tab_ends) return Step::go_on;
+            exit = platform::kTab;
+            return Step::end;
+        case platform::kEsc:
+            load_mask_value(f, entry);
+            move_mask_home(f);
+            f.touched = false;
+            if (!options.esc_ends) return Step::go_on;
+            exit = platform::kEsc;
+            return Step::end;
+        case platform::kBackspace:
+        case kDelete:
+            if (backspace_mask(f, c))
+                f.touched = true;
+            else
+                platform::bell();
+            return Step::go_on;
+        default:
+            if (!is_printable(c)) return Step::go_on;
+            if (!type_mask_char(f, apply_case(c, options.case_mode))) platform::bell();
+            return Step::go_on;
     }
 }
 
@@ -105,7 +121,8 @@ std::string edit_masked_field_cells(const MaskedField& field, const std::string&
                               : on_plain(e, static_cast<unsigned char>(key[0]), value, field, exit_key);
         if (step == Step::end) break;
     }
-    platform::write_text(e.field.cells, e.row, e.column, platform::colour_attr(field.foreground, field.background));
+    platform::write_text(e.field.cells, e.row, e.column,
+                         platform::colour_attr(field.foreground, field.background));
     platform::show_cursor(false);
     return mask_data(e.field);
 }

@@ -89,8 +89,8 @@ void draw_lines(const Box& b) {
         write_text(plain, r, b.column + 2, b.a.body);
         for (const auto& [from, to] : highlight_spans(line))
             write_text(std::string_view(plain).substr(static_cast<std::size_t>(from),
-                                                               static_cast<std::size_t>(to - from)),
-                                r, b.column + 2 + from, b.a.highlight);
+                                                      static_cast<std::size_t>(to - from)),
+                       r, b.column + 2 + from, b.a.highlight);
     }
 }
 
@@ -150,11 +150,21 @@ int on_key(Box& b, const std::string& key) {
     if ((code == platform::kEsc && b.kind != MessageKind::kOk) || (hot != 0 && hot == k.hot_second))
         return kSecondButton;
     switch (code) {
-    case platform::kUp: scroll(b, -1); break;
-    case platform::kPgUp: scroll(b, page_back(b)); break;
-    case platform::kDown: scroll(b, 1); break;
-    case platform::kPgDn: scroll(b, page_forward(b)); break;
-    default: tone_ticks(500, 2); break;
+        case platform::kUp:
+            scroll(b, -1);
+            break;
+        case platform::kPgUp:
+            scroll(b, page_back(b));
+            break;
+        case platform::kDown:
+            scroll(b, 1);
+            break;
+        case platform::kPgDn:
+            scroll(b, page_forward(b));
+            break;
+        default:
+            tone_ticks(500, 2);
+            break;
     }
     return kNoResult;
 }

@@ -48,7 +48,8 @@ int mouse_button_count(MouseFunction count, std::int16_t button, std::int16_t pr
 void mouse_clear_counters(std::int16_t present) {
     int row = 0, col = 0;
     for (MouseFunction count : {MouseFunction::kPressCount, MouseFunction::kReleaseCount})
-        for (std::int16_t button : {std::int16_t{0}, std::int16_t{1}}) mouse_button_count(count, button, present, row, col);
+        for (std::int16_t button : {std::int16_t{0}, std::int16_t{1}})
+            mouse_button_count(count, button, present, row, col);
 }
 
 bool mouse_left_released(std::int16_t present, int& row, int& col) {

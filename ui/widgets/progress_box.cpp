@@ -49,7 +49,7 @@ void open_box(int row, int column, const std::string& title) {
                  .frame = FrameStyle::kSingle,
                  .shadow = Shadow::kBelowRight});
     platform::write_text(std::string(static_cast<std::size_t>(p.width), platform::cp437_char<"░">()), row + 1,
-                        column + 2, kBarAttr);
+                         column + 2, kBarAttr);
     p.start = platform::time_of_day();
     p.shown = true;
     p.last = -1;
@@ -71,7 +71,8 @@ void draw_estimate(int row, int column, int percent) {
     const double projected = elapsed / percent * 100.0;
     if (projected > kEstimateAfter) p.estimate = true;
     if (!p.estimate) return;
-    const std::string text = std::string("┤"_cp) + progress_time_left(projected - elapsed) + std::string("├"_cp);
+    const std::string text =
+        std::string("┤"_cp) + progress_time_left(projected - elapsed) + std::string("├"_cp);
     const int len = static_cast<int>(text.size());
     platform::write_text(text, row + 2, column + p.width / 2 - len / 2 + 2, p.box_attr);
 }

@@ -78,18 +78,30 @@ void type_char(Field& f, char c) {
 bool on_key(Field& f, const std::string& key, std::string& exit_key) {
     if (key.size() > 1 && key[0] == '\0') {
         switch (platform::key_code(key)) {
-        case platform::kLeft: f.pos = f.pos > 0 ? f.pos - 1 : 0; break;
-        case platform::kRight: f.pos = std::min(f.pos + 1, f.after_text()); break;
-        case platform::kHome: f.pos = 0; break;
-        case platform::kEnd: f.pos = f.end_pos(); break;
-        case platform::kIns: f.insert = !f.insert; break;
-        case platform::kDel:
-            if (f.pos < f.text.size()) f.text.erase(f.pos, 1);
-            else refuse(f);
-            break;
-        default:
-            exit_key = std::string(1, key[1]);
-            return true;
+            case platform::kLeft:
+                f.pos = f.pos > 0 ? f.pos - 1 : 0;
+                break;
+            case platform::kRight:
+                f.pos = std::min(f.pos + 1, f.after_text());
+                break;
+            case platform::kHome:
+                f.pos = 0;
+                break;
+            case platform::kEnd:
+                f.pos = f.end_pos();
+                break;
+            case platform::kIns:
+                f.insert = !f.insert;
+                break;
+            case platform::kDel:
+                if (f.pos < f.text.size())
+                    f.text.erase(f.pos, 1);
+                else
+                    refuse(f);
+                break;
+            default:
+                exit_key = std::string(1, key[1]);
+                return true;
         }
         redraw(f);
         return false;
@@ -139,7 +151,8 @@ std::string edit_text_field(const TextField& field, std::string& exit_key) {
     f.insert = field.insert;
     f.pos = f.insert ? f.after_text() : 0;
     if (f.text.empty()) {
-        platform::write_text(std::string(static_cast<std::size_t>(f.length()), field.fill), row, column, edit_attr);
+        platform::write_text(std::string(static_cast<std::size_t>(f.length()), field.fill), row, column,
+                             edit_attr);
     } else {
         platform::write_text(std::string(static_cast<std::size_t>(f.length()), ' '), row, column, edit_attr);
         platform::write_text(f.text, row, column, edit_attr);
@@ -159,7 +172,8 @@ std::string edit_text_field(const TextField& field, std::string& exit_key) {
             continue;
         }
         mouse_hide(mouse);
-        if (capitalises(field.type) && key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+        if (capitalises(field.type) && key.size() == 1)
+            key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
         if (on_key(f, key, exit_key)) break;
     }
 

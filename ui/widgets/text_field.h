@@ -16,10 +16,11 @@ struct TextField {
     // digits, "W" whole numbers, "F" decimals, "A" letters, digits, "-" and
     // blanks, "B" letters, "YN" Y or N; "A" and "X" capitalise what is typed.
     std::string type{};
-    char fill = ' ';      // shown in the empty places
+    char fill = ' ';  // shown in the empty places
     int edit_attr = 0x70;
     int exit_attr = 0x07;  // the text's colour once editing has ended
-    bool insert = false;   // starts in insert mode with the cursor after the text, else overwrite on the first place
+    bool insert =
+        false;  // starts in insert mode with the cursor after the text, else overwrite on the first place
     int insert_cursor = 0;     // first scan line of the cursor in insert mode (of 0-7)
     int overwrite_cursor = 6;  // and in overwrite mode
     std::int16_t mouse = 0;    // the mouse flag: 0 keyboard only

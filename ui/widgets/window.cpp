@@ -12,8 +12,8 @@ namespace widgets {
 
 using platform::operator""_cp;
 using platform::cell;
-using platform::cell_index;
 using platform::Cell;
+using platform::cell_index;
 using platform::video;
 
 namespace {
@@ -97,19 +97,19 @@ void junctions(const Frame& frame, bool top_row, char& lj, char& rj) {
         return;
     }
     switch (frame.style) {
-    case FrameStyle::kDouble:
-    case FrameStyle::kDoubleAcross:
-        lj = platform::cp437_char<"╡">(), rj = platform::cp437_char<"╞">();
-        break;
-    case FrameStyle::kSingle:
-    case FrameStyle::kDoubleDown:
-        lj = platform::cp437_char<"┤">(), rj = platform::cp437_char<"├">();
-        break;
-    case FrameStyle::kSolid:
-        lj = rj = top_row ? platform::cp437_char<"▀">() : platform::cp437_char<"▄">();
-        break;
-    default:
-        lj = rj = ' ';
+        case FrameStyle::kDouble:
+        case FrameStyle::kDoubleAcross:
+            lj = platform::cp437_char<"╡">(), rj = platform::cp437_char<"╞">();
+            break;
+        case FrameStyle::kSingle:
+        case FrameStyle::kDoubleDown:
+            lj = platform::cp437_char<"┤">(), rj = platform::cp437_char<"├">();
+            break;
+        case FrameStyle::kSolid:
+            lj = rj = top_row ? platform::cp437_char<"▀">() : platform::cp437_char<"▄">();
+            break;
+        default:
+            lj = rj = ' ';
     }
 }
 

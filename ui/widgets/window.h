@@ -46,7 +46,7 @@ enum class Shadow : int { kNone = 0, kAboveLeft = 2, kAboveRight = 3, kBelowRigh
 // The sound of a window or a message box.
 enum class Sound : int {
     kNone = 0,
-    kSweep = 1,    // the rising sweep of an exploding window (silent otherwise)
+    kSweep = 1,  // the rising sweep of an exploding window (silent otherwise)
     kTick = 2,
     kBell = 3,
     kLowTone = 4,  // message boxes only: a low tone once the box is drawn

@@ -127,7 +127,12 @@ TEST_F(InputModel, WaitForKeyCodes) {
         {[] { hl::push_key(kEnter); }, 13},
         {[] { hl::click(3, 4, 2); }, kClickBase + 2},
         {[] { hl::quick_click(3, 4); }, kClickBase + 1},  // press and release in one read
-        {[] { hl::press(3, 4); hl::move(5, 5); hl::release(5, 5); }, kClickBase + 1},
+        {[] {
+             hl::press(3, 4);
+             hl::move(5, 5);
+             hl::release(5, 5);
+         },
+         kClickBase + 1},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -146,7 +151,9 @@ TEST_F(InputModel, WaitForKeyIgnoresTheMouseWhenAbsent) {
     EXPECT_EQ(wait_for_key(5), 0);
 }
 
-TEST_F(InputModel, WaitingWithNoScriptLeftStopsTheTest) { EXPECT_THROW(wait_for_key(0), hl::ScriptExhausted); }
+TEST_F(InputModel, WaitingWithNoScriptLeftStopsTheTest) {
+    EXPECT_THROW(wait_for_key(0), hl::ScriptExhausted);
+}
 
 TEST_F(InputModel, WaitSecondsPassesVirtualTimeAndShowsTheScreen) {
     int shown = hl::presents();

@@ -42,8 +42,9 @@ inline int count_tones(int hz) {
 
 inline int count_bells() {
     const auto s = hl::sounds();
-    return static_cast<int>(std::count_if(s.begin(), s.end(),
-                                          [](const platform::SoundEvent& x) { return x.kind == platform::SoundKind::bell; }));
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [](const platform::SoundEvent& x) {
+        return x.kind == platform::SoundKind::bell;
+    }));
 }
 
 }  // namespace dialog_test

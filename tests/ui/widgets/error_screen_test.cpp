@@ -90,8 +90,10 @@ TEST_F(ErrorScreenTest, WaitsForTheKeyBeforeEnding) {
 }
 
 TEST_F(ErrorScreenTest, DiskErrorMessages) {
-    EXPECT_EQ(widgets::disk_error_message(0), std::string("Disk Error■Check for write-protect or open drive door."_cp));
-    EXPECT_EQ(widgets::disk_error_message(21), std::string("Disk Error■Check for write-protect or open drive door. Error 21"_cp));
+    EXPECT_EQ(widgets::disk_error_message(0),
+              std::string("Disk Error■Check for write-protect or open drive door."_cp));
+    EXPECT_EQ(widgets::disk_error_message(21),
+              std::string("Disk Error■Check for write-protect or open drive door. Error 21"_cp));
     EXPECT_EQ(widgets::disk_error_message(-2), widgets::disk_error_message(0));
 }
 

@@ -23,7 +23,8 @@ TEST(MaskField, MaskCharactersAcceptTheirKeys) {
         for (const char* k = c.taken; *k; ++k)
             EXPECT_TRUE(widgets::mask_accepts(c.mask, static_cast<unsigned char>(*k))) << c.mask << " " << *k;
         for (const char* k = c.refused; *k; ++k)
-            EXPECT_FALSE(widgets::mask_accepts(c.mask, static_cast<unsigned char>(*k))) << c.mask << " " << *k;
+            EXPECT_FALSE(widgets::mask_accepts(c.mask, static_cast<unsigned char>(*k)))
+                << c.mask << " " << *k;
     }
     // Backspace: digit, "@" and "!" positions take it, "*" and "|" refuse it;
     // character 127 passes only "!".

@@ -114,7 +114,8 @@ TEST_F(MaskedFieldTest, EditingKeys) {
 TEST_F(MaskedFieldTest, EscRestoresAndEndsWhenAsked) {
     hl::push_keys("X");
     keys({27, 13});
-    EXPECT_EQ(run("W92001", {.mask = "!99999", .esc_ends = false, .tab_ends = false}), "W92001");  // Esc only restores
+    EXPECT_EQ(run("W92001", {.mask = "!99999", .esc_ends = false, .tab_ends = false}),
+              "W92001");  // Esc only restores
     EXPECT_EQ(exit, 13);
 
     SetUp();
@@ -149,8 +150,12 @@ TEST_F(MaskedFieldTest, TabAndExtendedKeysEndWhenAsked) {
     for (const Case& c : cases) {
         SetUp();
         for (int k : c.keys) hl::push_key(k);
-        run("ab", {.mask = "!!!", .extended_keys_end = c.extended_keys_end, .esc_ends = c.esc_ends, .tab_ends = c.tab_ends});
-        EXPECT_EQ(exit, c.exit) << "extended " << c.extended_keys_end << " esc " << c.esc_ends << " tab " << c.tab_ends;
+        run("ab", {.mask = "!!!",
+                   .extended_keys_end = c.extended_keys_end,
+                   .esc_ends = c.esc_ends,
+                   .tab_ends = c.tab_ends});
+        EXPECT_EQ(exit, c.exit) << "extended " << c.extended_keys_end << " esc " << c.esc_ends << " tab "
+                                << c.tab_ends;
     }
 }
 
@@ -164,12 +169,17 @@ TEST_F(MaskedFieldTest, CaseAndResultCleaning) {
     EXPECT_EQ(run("", {.mask = "!!!", .case_mode = widgets::CaseMode::kSmall}), "abc");
     SetUp();
     keys({13});
-    EXPECT_EQ(run("a\xFF" "b", {.mask = "!!!!"}), "ab");
+    EXPECT_EQ(run("a\xFF"
+                  "b",
+                  {.mask = "!!!!"}),
+              "ab");
     SetUp();
     std::string value = "  AB  ";
     keys({13});
     platform::locate(5, 10);
-    EXPECT_EQ(widgets::edit_masked_field({.mask = "!!!!!!", .foreground = kFg, .background = kBg}, value, exit), "AB");
+    EXPECT_EQ(
+        widgets::edit_masked_field({.mask = "!!!!!!", .foreground = kFg, .background = kBg}, value, exit),
+        "AB");
     EXPECT_EQ(value, "AB");
 }
 

@@ -12,8 +12,9 @@ using platform::operator""_cp;
 using widgets::MessageKind;
 using widgets::Sound;
 
-constexpr MessageKind kMessage = MessageKind::kMessage, kOk = MessageKind::kOk, kOkCancel = MessageKind::kOkCancel,
-                      kContinueStop = MessageKind::kContinueStop, kYesNo = MessageKind::kYesNo;
+constexpr MessageKind kMessage = MessageKind::kMessage, kOk = MessageKind::kOk,
+                      kOkCancel = MessageKind::kOkCancel, kContinueStop = MessageKind::kContinueStop,
+                      kYesNo = MessageKind::kYesNo;
 
 class MessageBoxTest : public ::testing::Test {
 protected:
@@ -26,14 +27,15 @@ protected:
     // The standard box: row 5, column 10, width 40, one line of text. Its
     // button row is 8 and its centre column 30.
     bool run(MessageKind kind, const std::string& message = "Hello") {
-        return widgets::show_message({.row = 5, .column = 10, .width = 40, .kind = kind, .mouse = mouse}, message);
+        return widgets::show_message({.row = 5, .column = 10, .width = 40, .kind = kind, .mouse = mouse},
+                                     message);
     }
 
     // Shows the box and stops while it waits, leaving it on the screen.
     void show(MessageKind kind, const std::string& message, int row = 5, int col = 10, int width = 40) {
-        EXPECT_THROW(
-            widgets::show_message({.row = row, .column = col, .width = width, .kind = kind, .mouse = mouse}, message),
-            hl::ScriptExhausted);
+        EXPECT_THROW(widgets::show_message(
+                         {.row = row, .column = col, .width = width, .kind = kind, .mouse = mouse}, message),
+                     hl::ScriptExhausted);
     }
 
     std::int16_t mouse = -1;
@@ -46,10 +48,24 @@ TEST_F(MessageBoxTest, KeysGiveTheResultsOfEachKind) {
         std::vector<int> keys;
         bool result;
     } cases[] = {
-        {kOk, {13}, true}, {kOk, {'o'}, true}, {kOk, {'O'}, true},
-        {kOkCancel, {13}, true}, {kOkCancel, {'o'}, true}, {kOkCancel, {27}, false}, {kOkCancel, {'c'}, false}, {kOkCancel, {'C'}, false},
-        {kContinueStop, {'c'}, true}, {kContinueStop, {'S'}, false}, {kContinueStop, {'s'}, false}, {kContinueStop, {27}, false},
-        {kYesNo, {'Y'}, true}, {kYesNo, {'y'}, true}, {kYesNo, {13}, true}, {kYesNo, {'n'}, false}, {kYesNo, {'N'}, false}, {kYesNo, {27}, false},
+        {kOk, {13}, true},
+        {kOk, {'o'}, true},
+        {kOk, {'O'}, true},
+        {kOkCancel, {13}, true},
+        {kOkCancel, {'o'}, true},
+        {kOkCancel, {27}, false},
+        {kOkCancel, {'c'}, false},
+        {kOkCancel, {'C'}, false},
+        {kContinueStop, {'c'}, true},
+        {kContinueStop, {'S'}, false},
+        {kContinueStop, {'s'}, false},
+        {kContinueStop, {27}, false},
+        {kYesNo, {'Y'}, true},
+        {kYesNo, {'y'}, true},
+        {kYesNo, {13}, true},
+        {kYesNo, {'n'}, false},
+        {kYesNo, {'N'}, false},
+        {kYesNo, {27}, false},
         {kYesNo, {'x', platform::kF1, 'y'}, true},
     };
     for (const Case& c : cases) {
@@ -75,9 +91,10 @@ TEST_F(MessageBoxTest, ClicksOnButtonsAndBesideThem) {
         int col;
         bool result;
     } cases[] = {
-        {kOk, 26, true}, {kOk, 33, true},                // kind 1: c - 4 to c + 3
-        {kOkCancel, 22, true}, {kOkCancel, 29, true}, {kOkCancel, 32, false}, {kOkCancel, 39, false},
-        {kContinueStop, 25, true}, {kContinueStop, 35, false}, {kYesNo, 22, true}, {kYesNo, 39, false},
+        {kOk, 26, true},        {kOk, 33, true},  // kind 1: c - 4 to c + 3
+        {kOkCancel, 22, true},  {kOkCancel, 29, true},     {kOkCancel, 32, false},
+        {kOkCancel, 39, false}, {kContinueStop, 25, true}, {kContinueStop, 35, false},
+        {kYesNo, 22, true},     {kYesNo, 39, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -234,8 +251,12 @@ TEST_F(MessageBoxScrollTest, PagesAndClicksOnTheBar) {
 }
 
 TEST_F(MessageBoxTest, MouseResetAndLowTone) {
-    widgets::MessageBox box{
-        .row = 5, .column = 10, .width = 40, .kind = kOk, .sound = Sound::kLowTone, .mouse = widgets::kResetMouse};
+    widgets::MessageBox box{.row = 5,
+                            .column = 10,
+                            .width = 40,
+                            .kind = kOk,
+                            .sound = Sound::kLowTone,
+                            .mouse = widgets::kResetMouse};
     hl::push_key(13);
     widgets::show_message_and_report(box, "x");
     EXPECT_EQ(box.mouse, -1);
@@ -258,10 +279,11 @@ TEST_F(MessageBoxTest, WindowSounds) {
                  {Sound::kLowTone, 1, 0}};
     for (const Case& c : cases) {
         SetUp();
-        widgets::show_message({.row = 5, .column = 10, .width = 40, .kind = kMessage, .sound = c.sound, .mouse = mouse},
-                              "x");
+        widgets::show_message(
+            {.row = 5, .column = 10, .width = 40, .kind = kMessage, .sound = c.sound, .mouse = mouse}, "x");
         const auto s = hl::sounds();
-        EXPECT_EQ(static_cast<int>(s.size()) - count_bells(), c.tones) << "sound " << static_cast<int>(c.sound);
+        EXPECT_EQ(static_cast<int>(s.size()) - count_bells(), c.tones)
+            << "sound " << static_cast<int>(c.sound);
         EXPECT_EQ(count_bells(), c.bells) << "sound " << static_cast<int>(c.sound);
     }
 }

@@ -7,7 +7,11 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(MessageText, SplitsTitleAtFirstMark) {
-    auto t = widgets::wrap_message("Disk Error\xFE" "Check the drive\xFE" "door", 40);
+    auto t = widgets::wrap_message(
+        "Disk Error\xFE"
+        "Check the drive\xFE"
+        "door",
+        40);
     EXPECT_EQ(t.title, "Disk Error");
     EXPECT_EQ(t.lines, Lines{"Check the drive\xFE" "door"});
     t = widgets::wrap_message("no title here", 40);

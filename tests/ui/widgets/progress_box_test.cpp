@@ -21,7 +21,9 @@ protected:
     void TearDown() override { widgets::reset_progress_box(); }
 
     // Title of 10 characters at (10, 20): bar width 12 from column 22.
-    void at(int percent) { widgets::show_progress({.row = 10, .column = 20, .title = "Rebuilding"}, percent); }
+    void at(int percent) {
+        widgets::show_progress({.row = 10, .column = 20, .title = "Rebuilding"}, percent);
+    }
     std::string bar() const { return row_text(11, 22, 33); }
 
     platform::Screen before;

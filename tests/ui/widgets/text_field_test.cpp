@@ -91,7 +91,9 @@ TEST_F(TextFieldTest, InsertAndOverwriteModes) {
         {false, {platform::kEnd, 'd'}, "abcd"},
         {false, {platform::kRight, platform::kDel}, "ac"},
         {true, {8, 8}, "a"},
-        {true, {platform::kLeft, platform::kLeft, platform::kLeft, platform::kLeft, 8}, "abc"},  // beep at the start
+        {true,
+         {platform::kLeft, platform::kLeft, platform::kLeft, platform::kLeft, 8},
+         "abc"},  // beep at the start
     };
     for (const Case& c : cases) {
         SetUp();
@@ -115,10 +117,10 @@ TEST_F(TextFieldTest, LengthCutsAndLimits) {
         const char* text;
         int beeps;
     } cases[] = {
-        {false, {platform::kEnd, 'Z'}, "abZ", 0},                   // End stays inside the field
+        {false, {platform::kEnd, 'Z'}, "abZ", 0},                    // End stays inside the field
         {false, {platform::kEnd, platform::kRight, 'Z'}, "abc", 1},  // Right goes past the text
-        {false, {'x', 'y', 'z', 'Q'}, "xyz", 1},                    // typing beyond the length
-        {true, {8}, "ab", 0},                                      // insert starts after the text
+        {false, {'x', 'y', 'z', 'Q'}, "xyz", 1},                     // typing beyond the length
+        {true, {8}, "ab", 0},                                        // insert starts after the text
         {false, {'x', 'y', 'z', 8}, "xy", 0},
     };
     for (const Case& c : cases) {

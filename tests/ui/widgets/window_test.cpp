@@ -94,14 +94,25 @@ TEST_F(WindowTest, TitlePositionsAndJunctions) {
 }
 
 TEST_F(WindowTest, ReversedTitleSwapsColoursAndDropsIntensity) {
-    draw_window({.title = "Ab", .reversed_title = true, .top = 3, .left = 10, .bottom = 8, .right = 29, .attr = 0x1E});
+    draw_window({.title = "Ab",
+                 .reversed_title = true,
+                 .top = 3,
+                 .left = 10,
+                 .bottom = 8,
+                 .right = 29,
+                 .attr = 0x1E});
     EXPECT_EQ(hl::attr_at(3, 12), 0x1E);  // junction in the window colour
     EXPECT_EQ(hl::attr_at(3, 13), 0x61);  // yellow on blue -> blue on brown
     EXPECT_EQ(hl::attr_at(3, 15), 0x1E);
 }
 
 TEST_F(WindowTest, EmptyTitleDrawsNoJunctions) {
-    draw_window({.title_place = TitlePlace::kTopCentre, .top = 3, .left = 10, .bottom = 8, .right = 29, .attr = 0x1F});
+    draw_window({.title_place = TitlePlace::kTopCentre,
+                 .top = 3,
+                 .left = 10,
+                 .bottom = 8,
+                 .right = 29,
+                 .attr = 0x1F});
     EXPECT_EQ(row_text(3, 10, 29), "┌──────────────────┐");
 }
 
@@ -115,9 +126,9 @@ TEST_F(WindowTest, ShadowsDarkenWithoutTouchingCharacters) {
     constexpr Shadow kBR = Shadow::kBelowRight, kBL = Shadow::kBelowLeft, kAR = Shadow::kAboveRight,
                      kAL = Shadow::kAboveLeft;
     const Case cases[] = {
-        {kBR, 9, 22, 9, 21},   {kBR, 6, 31, 5, 31}, {kBR, 9, 32, 9, 33},
-        {kBL, 9, 18, 9, 29},   {kBL, 6, 18, 5, 18}, {kAR, 4, 22, 4, 21},
-        {kAR, 7, 32, 8, 32},   {kAL, 4, 18, 4, 29}, {kAL, 7, 19, 8, 19},
+        {kBR, 9, 22, 9, 21}, {kBR, 6, 31, 5, 31}, {kBR, 9, 32, 9, 33},
+        {kBL, 9, 18, 9, 29}, {kBL, 6, 18, 5, 18}, {kAR, 4, 22, 4, 21},
+        {kAR, 7, 32, 8, 32}, {kAL, 4, 18, 4, 29}, {kAL, 7, 19, 8, 19},
     };
     for (const Case& c : cases) {
         SetUp();

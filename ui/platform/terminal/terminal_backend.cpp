@@ -232,7 +232,6 @@ void sleep_until(std::int64_t deadline_us) {
     while (monotonic_us() < deadline_us) wait_input(deadline_us);
 }
 
-
 void sound(const SoundEvent& s) {
     bool audible = s.kind == SoundKind::bell || (s.frequency_hz >= 20 && s.frequency_hz <= 20000);
     std::int64_t now = monotonic_us();
