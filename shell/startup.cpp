@@ -1,8 +1,9 @@
-#include <filesystem>
+#include <string>
 
 #include "shell/startup_steps.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
+#include "shell/startup_checks.h"
 #include "ui/widgets/message_box.h"
 #include "ui/platform/colour.h"
 #include "os/file_services.h"
@@ -37,18 +38,10 @@ void find_program_dir() {
     ProgramDir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-bool fkey_list_present() {
-    std::string host;
-    if (platform::dos::resolve_path(ProgramDir + "FKEY.LST", host) != platform::dos::kOk) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(host, ec);
-}
-
-void report_missing_fkey_list() {
+void report_fkey_list_problem(const std::string& problem) {
     int row = 12, col = 15, width = 50;
     std::int16_t mouse = platform::MousePresent;
-    ui::INFORM(row, col, width, ui::kInformNote, mouse, 2,
-               "FKEY.LST is not on the disk. Try re-installing from floppy disk.");
+    ui::INFORM(row, col, width, ui::kInformNote, mouse, 2, problem);
 }
 
 }  // namespace
@@ -62,6 +55,7 @@ int run_program() {
     MenuState s;
     platform::COLOURS(platform::ClrTab);
     run_step(data_steps().load_settings);
+    if (!run_step(data_steps().check_data_directory)) return 1;
     run_step(data_steps().load_configuration);
 
     platform::NoSnow = 1;
@@ -70,8 +64,9 @@ int run_program() {
     if (adapter == 2) platform::NoSnow = 0;
 
     find_program_dir();
-    if (!fkey_list_present()) {
-        report_missing_fkey_list();
+    if (const std::string problem = shell::fkey_list_problem(ProgramDir, platform::companion_dirs_searched());
+        !problem.empty()) {
+        report_fkey_list_problem(problem);
         return 1;
     }
 
