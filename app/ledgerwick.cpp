@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/command_line.h"
 #include "shell/startup_steps.h"
 #include "shell/job_files_steps.h"
 #include "shell/dispatch.h"
@@ -15,7 +16,13 @@
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    platform::set_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const shell::CommandLineAnswer answer = shell::read_command_line(args);
+        answer.action != shell::CommandLineAction::kRun) {
+        std::fputs(answer.text.c_str(), answer.action == shell::CommandLineAction::kUsageError ? stderr : stdout);
+        return answer.exit_status;
+    }
+    platform::set_command_line(args);
     platform::terminal::Session session;
     if (!session.ok) {
         std::fprintf(stderr, "ledgerwick: %s\n", session.error.c_str());

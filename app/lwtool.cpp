@@ -2,6 +2,7 @@
 //   lwtool check DIR         verify every file of a data directory
 //   lwtool dump FILE         print a readable dump of one file
 //   lwtool sample DIR N      fill a data directory with N job lines
+//   lwtool --help, --version
 #include <charconv>
 #include <ctime>
 #include <filesystem>
@@ -13,17 +14,36 @@
 #include <system_error>
 #include <vector>
 
+#include "base/version.h"
 #include "tools/check.h"
 #include "tools/dump.h"
 #include "tools/sample.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: lwtool check DIR\n"
+    "       lwtool dump FILE\n"
+    "       lwtool sample DIR N [SEED]\n"
+    "       lwtool --help | --version\n";
+
 int usage() {
-    std::cerr << "usage: lwtool check DIR\n"
-                 "       lwtool dump FILE\n"
-                 "       lwtool sample DIR N [SEED]\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+int help() {
+    std::cout << kUsage
+              << "\n"
+                 "Works on a Ledgerwick data directory while Ledgerwick is not running on it.\n"
+                 "\n"
+                 "  check DIR           verify every job and history file of DIR\n"
+                 "  dump FILE           print a readable dump of one file\n"
+                 "  sample DIR N [SEED] add N job lines (SEED 1 by default) to DIR, made if missing\n"
+                 "\n"
+                 "Exit status: 0 on success, 1 when check finds problems or dump and sample\n"
+                 "fail, 2 for a bad argument or a directory or file that cannot be read.\n";
+    return 0;
 }
 
 bool enter_dir(const std::string& dir, bool create) {
@@ -105,6 +125,13 @@ int run_sample(const std::string& dir, std::string_view count, std::string_view 
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        return help();
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "lwtool (Ledgerwick) " << base::kVersion << "\n";
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "check") {
         return run_check(args[1]);
     }

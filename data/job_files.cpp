@@ -1,11 +1,13 @@
 #include "data/job_files.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "data/job_keys.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
 #include "base/status.h"
+#include "os/access_checks.h"
 #include "os/file_services.h"
 
 namespace core {
@@ -68,6 +70,18 @@ int open_spec(const FileSpec& f) {
     return 0;
 }
 
+// Denied is either another program's lock or the permissions of the file,
+// or of its directory when the file is still to be made. Empty for the lock.
+std::string write_denial_of(const std::string& name) {
+    std::string host;
+    if (platform::dos::resolve_path(name, host) != platform::dos::kOk) return "";
+    if (const os::WriteCheck file = os::check_write(host); file.access != os::WriteAccess::kFailed) {
+        return os::write_denial(file);
+    }
+    const os::WriteCheck dir = os::check_write(std::filesystem::path(host).parent_path().string());
+    return dir.access == os::WriteAccess::kFailed ? "" : os::write_denial(dir, "its directory");
+}
+
 // Posts unless the line contributes nothing.
 int post_contribution(const Posting& p) {
     return counts_in_history(p.status) ? post_history(p) : 0;
@@ -108,7 +122,8 @@ OpenResult open_job_files(bool create_missing) {
 std::string open_failure_text(const OpenResult& r) {
     std::string why;
     if (r.status == platform::dos::kAccessDenied) {
-        why = ": it is in use by another program";
+        const std::string denial = write_denial_of(r.failed_file);
+        why = ": " + (denial.empty() ? "it is in use by another program" : denial);
     } else if (r.status == ndx::kBadKeyLength || r.status == ndx::kBadRecordLength) {
         why = ": its key or record length is not the one this file has in the program";
     }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "os/companion_files.h"
+
 namespace platform {
 
 namespace {
@@ -22,9 +24,12 @@ std::string host_program_path() {
 void set_program_path(std::string host_path) { g_override = std::move(host_path); }
 
 void EXEPATH(std::string& path, std::int16_t& length) {
-    std::string host = host_program_path();
+    const std::string program = host_program_path();
     path.clear();
-    if (!host.empty()) {
+    if (!program.empty()) {
+        // Named in the directory of the companion files, which is the one
+        // the screens show and search.
+        const std::string host = program_dir_host() + std::filesystem::path(program).filename().string();
         path = "C:";
         for (char c : host)
             path += c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -32,10 +37,8 @@ void EXEPATH(std::string& path, std::int16_t& length) {
     length = static_cast<std::int16_t>(path.size() > 32767 ? 32767 : path.size());
 }
 
-std::string program_dir_host() {
-    std::string host = host_program_path();
-    auto slash = host.rfind('/');
-    return slash == std::string::npos ? std::string("./") : host.substr(0, slash + 1);
-}
+std::string program_dir_host() { return os::find_companion_dir(host_program_path()); }
+
+std::vector<std::string> companion_dirs_searched() { return os::companion_dirs(host_program_path()); }
 
 }  // namespace platform

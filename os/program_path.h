@@ -4,6 +4,7 @@
 // matches names case-insensitively, so the capitals still find the files.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -11,9 +12,11 @@ namespace platform {
 // host cannot tell). The path is never cut to the PC's 80 characters.
 void EXEPATH(std::string& path, std::int16_t& length);
 
-// The host directory that holds the program and its companion files, with a
-// trailing "/".
+// The host directory that holds the companion files, with a trailing "/":
+// beside the program, or the installed one (os/companion_files.h).
 std::string program_dir_host();
+// The host directories looked in for them, in order.
+std::vector<std::string> companion_dirs_searched();
 
 // Overrides the program path (tests, and a program run from the build tree).
 void set_program_path(std::string host_path);

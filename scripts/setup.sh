@@ -12,6 +12,9 @@ packages=(
   tmux                              # end-to-end tests in a real terminal
   locales                           # a decimal-comma locale for the money tests
   python3                           # seeds for the fuzz run
+  dpkg-dev file lintian             # the Debian package: dependencies, and its check
+  man-db                            # the manual pages' check
+  util-linux                        # setsid and setpriv for the install tests
 )
 
 missing=()

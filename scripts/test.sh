@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, then
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a
-# short fuzz run of the index files.
+# Installs what is missing, builds, and runs every test: the normal build and
+# its Debian package, then the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a short fuzz run of the index files.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -11,6 +11,9 @@ jobs=$(nproc)
 echo "test: normal build"
 "$top/scripts/build.sh" "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_WERROR=ON
 (cd "$top/build" && ctest --output-on-failure -j "$jobs")
+
+echo "test: the Debian package"
+(cd "$top/build" && cpack -G DEB >/dev/null && ls ledgerwick_*.deb)
 
 echo "test: sanitizer build"
 "$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON -DLW_BENCH=OFF -DLW_WERROR=ON

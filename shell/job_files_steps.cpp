@@ -1,5 +1,6 @@
 #include "shell/job_files_steps.h"
 #include "shell/settings_switches.h"
+#include "shell/startup_checks.h"
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ui/widgets/message_box.h"
 #include "base/cp437.h"
 #include "os/emergency.h"
+#include "os/host_paths.h"
 #include "os/program_path.h"
 #include "data/settings.h"
 #include "ui/platform/shared_state.h"
@@ -35,6 +37,12 @@ void load_settings() {
         tell(std::string("ledgerwick.ini■"_cp) + problem);
     }
     apply_switches(platform::settings());
+}
+
+bool check_data_directory() {
+    const std::string problem = shell::data_dir_problem(platform::dos::current_host_dir());
+    if (!problem.empty()) tell(problem);
+    return problem.empty();
 }
 
 void load_configuration() {
@@ -100,6 +108,7 @@ std::string created_files_message(const std::vector<std::string>& created) {
 DataSteps job_data_steps() {
     DataSteps d;
     d.load_settings = load_settings;
+    d.check_data_directory = check_data_directory;
     d.load_configuration = load_configuration;
     d.start_index_manager = start_index_manager;
     d.open_job_files = open_files;

@@ -10,8 +10,6 @@
 
 namespace shell {
 
-inline constexpr std::string_view kVersion = "1.2f";
-
 // The whole-screen save area used around every menu command.
 extern platform::ScreenSave saved_screen;
 // Drive and directory the program was started from, ending in "\".

@@ -1,8 +1,10 @@
-#include <filesystem>
+#include <string>
 
+#include "base/version.h"
 #include "shell/startup_steps.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
+#include "shell/startup_checks.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/mouse_calls.h"
 #include "ui/platform/colour.h"
@@ -23,7 +25,7 @@ void show_startup_box() {
          .kind = widgets::MessageKind::kMessage,
          .sound = widgets::Sound::kNone,
          .mouse = platform::mouse_present},
-        "|Ledgerwick|  " + std::string(kVersion) + "~Job and bid records for the building trade");
+        "|Ledgerwick|  " + std::string(base::kVersion) + "~Job and bid records for the building trade");
 }
 
 void find_program_dir() {
@@ -35,21 +37,14 @@ void find_program_dir() {
     program_dir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-bool fkey_list_present() {
-    std::string host;
-    if (platform::dos::resolve_path(program_dir + "FKEY.LST", host) != platform::dos::kOk) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(host, ec);
-}
-
-void report_missing_fkey_list() {
+void report_fkey_list_problem(const std::string& problem) {
     widgets::show_message({.row = 12,
                            .column = 15,
                            .width = 50,
                            .kind = widgets::MessageKind::kOk,
                            .sound = widgets::Sound::kTick,
                            .mouse = platform::mouse_present},
-                          "FKEY.LST is not on the disk. Try re-installing from floppy disk.");
+                          problem);
 }
 
 }  // namespace
@@ -63,13 +58,15 @@ int run_program() {
     MenuState s;
     platform::fill_colour_table(platform::colour_table);
     run_step(data_steps().load_settings);
+    if (!run_step(data_steps().check_data_directory)) return 1;
     run_step(data_steps().load_configuration);
 
     platform::fast_screen_copies = platform::video_adapter() != platform::Adapter::kCga;
 
     find_program_dir();
-    if (!fkey_list_present()) {
-        report_missing_fkey_list();
+    if (const std::string problem = shell::fkey_list_problem(program_dir, platform::companion_dirs_searched());
+        !problem.empty()) {
+        report_fkey_list_problem(problem);
         return 1;
     }
 

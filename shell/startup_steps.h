@@ -7,6 +7,9 @@ namespace shell {
 
 struct DataSteps {
     void (*load_settings)() = nullptr;        // start-up: ledgerwick.ini, bad lines shown
+    // start-up: false when the data directory cannot be written (the user
+    // has been told), which ends the program before anything is written.
+    bool (*check_data_directory)() = nullptr;
     void (*load_configuration)() = nullptr;   // start-up: Config.KTB and printer definitions
     void (*start_index_manager)() = nullptr;  // start-up: BTINIT(3, 2)
     // start-up: the six files, rebuilding if needed; false when they cannot

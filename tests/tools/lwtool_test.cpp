@@ -1,38 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/wait.h>
-
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
+using test_support::CommandRun;
 
 // Runs the built lwtool; the arguments are temp paths and numbers only.
-ToolRun lwtool(const std::string& args) {
-    const std::string command = std::string(LW_BINARY_DIR) + "/app/lwtool " + args + " 2>&1";
-    ToolRun run;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) {
-        return run;
-    }
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) {
-        run.output.append(buf, n);
-    }
-    const int w = pclose(p);
-    run.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-    return run;
+CommandRun lwtool(const std::string& args) {
+    return test_support::run_command(std::string(LW_BINARY_DIR) + "/app/lwtool " + args);
 }
 
 TEST(JobFilesLwtool, SampleCheckDumpAndTheirExitCodes) {
     test_support::TempDir dir;
     const std::string data = dir.str() + "/data";
-    ToolRun r = lwtool("sample " + data + " 500 9");
+    CommandRun r = lwtool("sample " + data + " 500 9");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "500 lines written to " + data + "\n");
     r = lwtool("check " + data);
@@ -53,6 +36,30 @@ TEST(JobFilesLwtool, SampleCheckDumpAndTheirExitCodes) {
     EXPECT_EQ(lwtool("sample " + data + " many").status, 2);
     EXPECT_EQ(lwtool("frobnicate").status, 2);
     EXPECT_EQ(lwtool("dump " + dir.str() + "/nothing.txt").status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JobFilesLwtool, HelpVersionAndBadArguments) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* shows;
+    };
+    for (const Case& c : {
+             Case{"--help", 0, "sample DIR N [SEED] add N job lines"},
+             Case{"-h", 0, "Exit status: 0 on success"},
+             Case{"--version", 0, "lwtool (Ledgerwick) 1.2f\n"},
+             Case{"--verbose", 2, "usage: lwtool check DIR\n"},
+             Case{"--help extra", 2, "usage: lwtool check DIR\n"},
+             Case{"", 2, "       lwtool --help | --version\n"},
+         }) {
+        const CommandRun r = lwtool(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.output.find(c.shows), std::string::npos) << c.args << "\n" << r.output;
+    }
 }
 
 }  // namespace
