@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Ledgerwick in its data directory:
-#   scripts/run.sh [DATA_DIR] [PROGRAM ARGS...]   (default: $LEDGERWICK_DATA, else ./data)
+#   scripts/run.sh [DATA_DIR] [PROGRAM ARGS...]   (default: $LEDGERWICK_DATA, else ./run-data)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-data=${1:-${LEDGERWICK_DATA:-$PWD/data}}
+data=${1:-${LEDGERWICK_DATA:-$PWD/run-data}}
 [ $# -gt 0 ] && shift
 
 "$top/scripts/setup.sh"
