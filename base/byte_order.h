@@ -3,7 +3,7 @@
 // index manager is read and written through these, never by casting structs.
 #include <cstdint>
 
-namespace ndx {
+namespace base {
 
 inline std::uint16_t get16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -26,4 +26,4 @@ inline void put24(std::uint8_t* p, std::uint32_t v) {
     p[2] = static_cast<std::uint8_t>(v >> 16);
 }
 
-}  // namespace ndx
+}  // namespace base

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace base {
 
 // Unicode code point of every CP437 byte. 0 is shown as a blank; 1-31 and 127
 // are the PC's graphic characters.
@@ -136,4 +136,4 @@ char32_t unicode_of(unsigned char c);
 // CP437 byte of a code point, or -1 when it has none.
 int cp437_from_unicode(char32_t u);
 
-}  // namespace platform
+}  // namespace base

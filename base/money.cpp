@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace ui {
+namespace base {
 
 namespace {
 
@@ -139,7 +139,7 @@ std::optional<Money> money_from_double(double value) {
 }
 
 double money_to_double(Money m) {
-    return static_cast<double>(m.raw) / static_cast<double>(money_scale);
+    return static_cast<double>(m.raw) / static_cast<double>(kMoneyScale);
 }
 
 std::optional<Money> money_times(Money m, double factor) {
@@ -216,4 +216,4 @@ std::optional<Money> money_parse(std::string_view text) {
     return money_from_double(value);
 }
 
-}  // namespace ui
+}  // namespace base

@@ -4,10 +4,10 @@
 
 #include "data/record_bytes.h"
 
-namespace core {
+namespace data {
 
 // The last field ends where the record does.
-static_assert(225 + 93 == config_record_size);
+static_assert(225 + 93 == kConfigRecordSize);
 
 namespace {
 
@@ -24,7 +24,7 @@ FontSlot get_slot(std::string_view r, std::size_t at, std::size_t file_at) {
 }  // namespace
 
 std::string encode_config(const ConfigRecord& c) {
-    std::string r(config_record_size, '\0');
+    std::string r(kConfigRecordSize, '\0');
     put_i16(r, 0, c.first_month);
     put_i16(r, 2, c.printer);
     put_i16(r, 4, c.port);
@@ -69,4 +69,4 @@ ConfigRecord decode_config(std::string_view bytes) {
     return c;
 }
 
-}  // namespace core
+}  // namespace data

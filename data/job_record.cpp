@@ -4,14 +4,14 @@
 
 #include "data/record_bytes.h"
 
-namespace core {
+namespace data {
 
-static_assert(101 + 8 == job_record_size);
+static_assert(101 + 8 == kJobRecordSize);
 
 std::string encode_job(const JobRecord& r) {
-    std::string b(job_record_size, ' ');
-    put_text(b, 0, job_code_size, r.code);
-    put_text(b, 7, description_size, r.description);
+    std::string b(kJobRecordSize, ' ');
+    put_text(b, 0, kJobCodeSize, r.code);
+    put_text(b, 7, kDescriptionSize, r.description);
     b[46] = r.status;
     put_i64(b, 47, r.bid.raw);
     put_i16(b, 55, r.month);
@@ -27,12 +27,12 @@ std::string encode_job(const JobRecord& r) {
 }
 
 JobRecord decode_job(std::string_view b) {
-    if (b.size() != job_record_size) {
+    if (b.size() != kJobRecordSize) {
         throw std::invalid_argument("a job record is 109 bytes, not " + std::to_string(b.size()));
     }
     JobRecord r;
-    r.code = get_text(b, 0, job_code_size);
-    r.description = get_text(b, 7, description_size);
+    r.code = get_text(b, 0, kJobCodeSize);
+    r.description = get_text(b, 7, kDescriptionSize);
     r.status = b[46];
     r.bid.raw = get_i64(b, 47);
     r.month = get_i16(b, 55);
@@ -52,4 +52,4 @@ int line_number(const JobRecord& r) {
     return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
-}  // namespace core
+}  // namespace data

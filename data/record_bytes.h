@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace core {
+namespace data {
 
 inline void put_i16(std::string& rec, std::size_t at, std::int16_t v) {
     const auto u = static_cast<std::uint16_t>(v);
@@ -48,4 +48,4 @@ inline std::string get_text(std::string_view rec, std::size_t at, std::size_t wi
     return std::string(rec.substr(at, width));
 }
 
-}  // namespace core
+}  // namespace data

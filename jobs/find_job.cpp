@@ -20,13 +20,13 @@ void find_job(JobFiles& files, ListState& state, int sound) {
     platform::DRAWWIN("Find", 2, 9, 15, 11, 35, window_attr(), 2, 4, 0);
     constexpr int kBlackOnWhite = 0x70;
     platform::FASTPRINT("Job Code ", 10, 17, kBlackOnWhite);
-    std::string value = core::Config.job_letter.substr(0, 1) + year_digits(platform::today().year);
+    std::string value = data::program_config.job_letter.substr(0, 1) + year_digits(platform::today().year);
     int exit = 0;
     platform::locate(10, 26);
     const std::string typed = ui::MASKEDIT(value, "!99999", 1, 1, 3, 0, 7, exit);
     platform::SCRREST(under, 0, 1);
     if (typed.empty() || exit != platform::kEnter) return;
-    core::JobRecord found;
+    data::JobRecord found;
     if (files.get_ge(typed, found) != kStatusOk) {
         message_box(12, 20, 40, 1, sound, typed + " not found on file.");
         return;

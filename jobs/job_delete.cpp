@@ -18,8 +18,8 @@ void delete_current_job(JobFiles& files, ListState& state) {
     }
     const std::string number = state.key.substr(0, 6);
     if (!message_box(10, 25, 30, 4, 1, "Permanently delete job " + number + "?")) return;
-    const int status = files.delete_job(number);
-    if (status != kStatusOk) ui::ERRSCN(status, "JobDE");
+    const base::Status status = files.delete_job(number);
+    if (status != kStatusOk) ui::ERRSCN(base::status_number(status), "JobDE");
     platform::FASTPRINT(empty_row_text(kGeneralMode), state.row, g.left, window_attr());
     files.status_lines();
     if (files.line_count() <= 0) {
@@ -27,7 +27,7 @@ void delete_current_job(JobFiles& files, ListState& state) {
         state.row = g.top;
         return;
     }
-    core::JobRecord r;
+    data::JobRecord r;
     // With the job gone, the first code at or after its number is the line that followed it.
     if (files.get_ge(number, r) == kStatusOk) {
         state.key = r.code;

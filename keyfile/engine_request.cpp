@@ -6,14 +6,16 @@
 #include "keyfile/node_transfer.h"
 #include "keyfile/tree.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
 bool tests_empty(int code) { return (code >= 1 && code <= 3) || code >= 8; }
 bool reads_record(int code) { return code >= 1 && code <= 3; }
 
 // After a find or step lands on an entry: hand out its key and record.
-int take_entry(Request& r, bool copy_key) {
+Status take_entry(Request& r, bool copy_key) {
     IndexFile& f = *r.f;
     const int k = f.st.hdr.key_length;
     const std::uint8_t* b = f.buffer.data();
@@ -21,57 +23,57 @@ int take_entry(Request& r, bool copy_key) {
     std::uint32_t record = entry_record(b, f.st.slot, k);
     if (r.d == nullptr) {
         manager().request_record = record;
-        return kOk;
+        return Status::kOk;
     }
     r.d->hdr.current = record;
-    return read_record(*r.d, record);
+    return load_record(*r.d, record);
 }
 
-int rewrite(DataFile& d) {
-    if (d.hdr.current == 0) return kNoCurrentRecord;
-    return write_record(d, d.hdr.current);
+Status rewrite(DataFile& d) {
+    if (d.hdr.current == 0) return Status::kNoCurrentRecord;
+    return store_record(d, d.hdr.current);
 }
 
-int dispatch(Request& r) {
+Status dispatch(Request& r) {
     IndexState* st = r.f ? &r.f->st : nullptr;
     if (r.code == kReqPrev || r.code == kReqPrevNumber) st->between = 0;
     if (tests_empty(r.code) && st->hdr.entry_count == 1) {
         if (r.code <= 3 || r.code >= 10) reset_position(*st);
-        return kEmptyIndex;
+        return Status::kEmptyIndex;
     }
-    int rc = kOk;
+    Status rc = Status::kOk;
     switch (r.code) {
         case kReqReset:
             reset_position(*st);
-            return kOk;
+            return Status::kOk;
         case kReqFind:
         case kReqFindNumber:
             rc = descend_to(*r.f, manager().key.data());
-            return rc == kOk ? take_entry(r, false) : rc;
+            return rc == Status::kOk ? take_entry(r, false) : rc;
         case kReqNext:
         case kReqNextNumber:
             rc = step_next(*r.f);
-            return rc == kOk ? take_entry(r, true) : rc;
+            return rc == Status::kOk ? take_entry(r, true) : rc;
         case kReqPrev:
         case kReqPrevNumber:
-            if (st->node == 0) return kTopOfIndex;
+            if (st->node == 0) return Status::kTopOfIndex;
             rc = step_prev(*r.f);
-            return rc == kOk ? take_entry(r, true) : rc;
+            return rc == Status::kOk ? take_entry(r, true) : rc;
         case kReqAddRecord:
         case kReqAddKey:
         case kReqAddKeyRecord:
-            return insert_key(r);
+            return tree_insert(r);
         case kReqRewrite:
             return rewrite(*r.d);
         default:
-            return delete_key(r);
+            return tree_delete(r);
     }
 }
 
 }  // namespace
 
-int run_request(int code, int index_no, int data_no) {
-    if (code < 0 || code > 12) return kBadRequest;
+Status run_request(int code, int index_no, int data_no) {
+    if (code < 0 || code > 12) return Status::kBadRequest;
     Manager& m = manager();
     Request r;
     r.code = code;
@@ -84,7 +86,7 @@ int run_request(int code, int index_no, int data_no) {
     if (r.f) saved_index = r.f->st;
     if (r.d) saved_data = r.d->hdr;
     m.abandoned = false;
-    int rc = dispatch(r);
+    Status rc = dispatch(r);
     if (m.abandoned) {
         if (r.f) {
             r.f->st = saved_index;
@@ -93,8 +95,8 @@ int run_request(int code, int index_no, int data_no) {
         if (r.d) r.d->hdr = saved_data;
         return rc;
     }
-    if (reads_record(code) && rc != kOk) r.d->hdr.current = 0;
+    if (reads_record(code) && rc != Status::kOk) r.d->hdr.current = 0;
     return rc;
 }
 
-}  // namespace ndx
+}  // namespace keyfile

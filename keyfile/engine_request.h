@@ -3,7 +3,9 @@
 // file. The callers (operations.cpp) have validated the numbers and filled the
 // key buffer, transfer buffer and request record number.
 
-namespace ndx {
+#include "base/status.h"
+
+namespace keyfile {
 
 enum RequestCode : int {
     kReqReset = 0,
@@ -22,6 +24,6 @@ enum RequestCode : int {
 };
 
 // index_no or data_no is -1 where the request uses no such file.
-int run_request(int code, int index_no, int data_no);
+[[nodiscard]] base::Status run_request(int code, int index_no, int data_no);
 
-}  // namespace ndx
+}  // namespace keyfile

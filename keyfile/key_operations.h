@@ -7,28 +7,30 @@
 #include <cstdint>
 #include <string>
 
-namespace ndx {
+#include "base/status.h"
 
-int GETEQ(int index_no, int data_no, const std::string& key, std::string& record);
-int GETGE(int index_no, int data_no, std::string& key, std::string& record);
-int GETFIRST(int index_no, int data_no, std::string& key, std::string& record);
-int GETLAST(int index_no, int data_no, std::string& key, std::string& record);
-int GETNEXT(int index_no, int data_no, std::string& key, std::string& record);
-int GETPREV(int index_no, int data_no, std::string& key, std::string& record);
+namespace keyfile {
 
-int FINDKEY(int index_no, const std::string& key, std::int32_t& record_no);
-int LASTKEY(int index_no, std::string& key, std::int32_t& record_no);
-int NEXTKEY(int index_no, std::string& key, std::int32_t& record_no);
-int PREVKEY(int index_no, std::string& key, std::int32_t& record_no);
+[[nodiscard]] base::Status find_equal(int index_no, int data_no, const std::string& key, std::string& record);
+[[nodiscard]] base::Status find_at_or_after(int index_no, int data_no, std::string& key, std::string& record);
+[[nodiscard]] base::Status read_first(int index_no, int data_no, std::string& key, std::string& record);
+[[nodiscard]] base::Status read_last(int index_no, int data_no, std::string& key, std::string& record);
+[[nodiscard]] base::Status read_next(int index_no, int data_no, std::string& key, std::string& record);
+[[nodiscard]] base::Status read_previous(int index_no, int data_no, std::string& key, std::string& record);
 
-int ADDREC(int index_no, int data_no, const std::string& key, const std::string& record);
-int ADDKEY(int index_no, int data_no, const std::string& key);
-int ADDKEYREC(int index_no, const std::string& key, std::int32_t record_no);
-int UPDREC(int data_no, const std::string& record);
-int DELKEY(int index_no, const std::string& key);
-int DELREC(int index_no, int data_no, const std::string& key);
+[[nodiscard]] base::Status find_key(int index_no, const std::string& key, std::int32_t& record_no);
+[[nodiscard]] base::Status last_key(int index_no, std::string& key, std::int32_t& record_no);
+[[nodiscard]] base::Status next_key(int index_no, std::string& key, std::int32_t& record_no);
+[[nodiscard]] base::Status previous_key(int index_no, std::string& key, std::int32_t& record_no);
+
+[[nodiscard]] base::Status add_record(int index_no, int data_no, const std::string& key, const std::string& record);
+[[nodiscard]] base::Status add_key(int index_no, int data_no, const std::string& key);
+[[nodiscard]] base::Status add_key_for_record(int index_no, const std::string& key, std::int32_t record_no);
+[[nodiscard]] base::Status update_record(int data_no, const std::string& record);
+[[nodiscard]] base::Status delete_key(int index_no, const std::string& key);
+[[nodiscard]] base::Status delete_record(int index_no, int data_no, const std::string& key);
 
 // Reads record record_no as it lies (also a freed one); no current record changes.
-int READREC(int data_no, std::int32_t record_no, std::string& record);
+[[nodiscard]] base::Status read_record(int data_no, std::int32_t record_no, std::string& record);
 
-}  // namespace ndx
+}  // namespace keyfile

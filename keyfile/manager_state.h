@@ -10,9 +10,10 @@
 #include "keyfile/data_format.h"
 #include "keyfile/index_format.h"
 #include "keyfile/node_cache.h"
+#include "base/status.h"
 #include "keyfile/record_window.h"
 
-namespace ndx {
+namespace keyfile {
 
 struct PathLevel {
     std::uint16_t node = 0;
@@ -52,7 +53,7 @@ struct DataFile {
 
 // Where a damaged file was last noticed (for debugging).
 struct CorruptSite {
-    int code = 0;
+    base::Status code = base::Status::kOk;
     const char* what = "";
     const char* file = "";
     int line = 0;
@@ -90,4 +91,4 @@ inline void note_transfer_used(std::size_t n) {
 // cache; the files written are the same either way.
 void set_node_cache(bool on);
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -6,7 +6,7 @@
 #include "base/byte_order.h"
 #include "keyfile/node_cache_image.h"
 
-namespace ndx {
+namespace keyfile {
 namespace {
 
 static_assert(NodeCache::kSlack >= kImageOvershoot, "word copies stay inside the ring");
@@ -46,14 +46,14 @@ void clear_slot(NodeCache& c, std::uint32_t i) {
 }
 
 void forget(NodeCache& c, int slot) {
-    put16(entry_of(c, static_cast<std::uint32_t>(slot)), 0);
+    base::put16(entry_of(c, static_cast<std::uint32_t>(slot)), 0);
     clear_slot(c, static_cast<std::uint32_t>(slot));
 }
 
 void drop_oldest(NodeCache& c) {
     std::uint8_t* e = c.ring.get() + c.tail;
-    if (std::uint32_t n = get16(e); n != 0) clear_slot(c, static_cast<std::uint32_t>(find(c, n)));
-    c.tail += get16(e + 2) * NodeCache::kUnit;
+    if (std::uint32_t n = base::get16(e); n != 0) clear_slot(c, static_cast<std::uint32_t>(find(c, n)));
+    c.tail += base::get16(e + 2) * NodeCache::kUnit;
     if (--c.images == 0)
         c.head = c.tail = 0;
     else if (c.head < c.tail && c.tail == c.wrap_end)
@@ -104,7 +104,7 @@ void cache_put(NodeCache& c, std::uint32_t n, int k, const std::uint8_t* block) 
     std::uint32_t units = (kEntryHead + static_cast<std::uint32_t>(size) + NodeCache::kUnit - 1) / NodeCache::kUnit;
     if (int slot = find(c, n); slot >= 0) {
         std::uint8_t* e = entry_of(c, static_cast<std::uint32_t>(slot));
-        if (get16(e + 2) >= units) {
+        if (base::get16(e + 2) >= units) {
             std::memcpy(e + kEntryHead, img, static_cast<std::size_t>(size));
             return;
         }
@@ -112,8 +112,8 @@ void cache_put(NodeCache& c, std::uint32_t n, int k, const std::uint8_t* block) 
     }
     std::uint32_t at = make_room(c, units * NodeCache::kUnit);
     std::uint8_t* e = c.ring.get() + at;
-    put16(e, n);
-    put16(e + 2, units);
+    base::put16(e, n);
+    base::put16(e + 2, units);
     std::memcpy(e + kEntryHead, img, static_cast<std::size_t>(size));
     std::uint32_t i = home(n);
     while (c.slots[i] != 0) i = (i + 1) & kMask;
@@ -128,4 +128,4 @@ void cache_drop(NodeCache& c, std::uint32_t n) {
 
 void cache_release(NodeCache& c) { c = NodeCache{}; }
 
-}  // namespace ndx
+}  // namespace keyfile

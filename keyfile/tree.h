@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "keyfile/manager_state.h"
+#include "base/status.h"
 
-namespace ndx {
+namespace keyfile {
 
 struct Request {
     int code = 0;
@@ -21,19 +22,19 @@ void reset_position(IndexState& st);
 
 // Find from the root: 0 with the position on the key, 200 with the position in
 // the gap where it belongs.
-int descend_to(IndexFile& f, const std::uint8_t* key);
+[[nodiscard]] base::Status descend_to(IndexFile& f, const std::uint8_t* key);
 
 // Next and Previous from the position; on 0 the position is on an entry whose
 // node is in the node buffer.
-int step_next(IndexFile& f);
-int step_prev(IndexFile& f);
+[[nodiscard]] base::Status step_next(IndexFile& f);
+[[nodiscard]] base::Status step_prev(IndexFile& f);
 
 // Descends from (N, s) through the pointers left of slot s down to the lowest
 // gap of that subtree, pushing the path.
-int descend_left(IndexFile& f);
+[[nodiscard]] base::Status descend_left(IndexFile& f);
 
 // Requests 4, 5, 7 and 8, 9.
-int insert_key(Request& r);
-int delete_key(Request& r);
+[[nodiscard]] base::Status tree_insert(Request& r);
+[[nodiscard]] base::Status tree_delete(Request& r);
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -10,7 +10,9 @@
 #include "keyfile/node_transfer.h"
 #include "keyfile/tree.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
 // A node plus room for one extra entry.
@@ -38,7 +40,7 @@ void insert_entry(std::uint8_t* b, int slot, const Entry& en, int k) {
     int c = node_count(b);
     std::memmove(b + key_offset(slot + 1, e), b + key_offset(slot, e), static_cast<std::size_t>(c - slot) * e);
     std::memcpy(b + key_offset(slot, e), en.key, k);
-    put24(b + key_offset(slot, e) + k, en.record);
+    base::put24(b + key_offset(slot, e) + k, en.record);
     set_left_pointer(b, slot, e, en.left);
     set_left_pointer(b, slot + 1, e, en.right);
     set_node_count(b, c + 1);
@@ -53,23 +55,23 @@ void keep(Pending* pending, int& n, std::uint16_t node, bool appended, const std
 }
 
 // Request 4 takes a number for the new record, which is written with the nodes.
-int add_record(DataFile& d, std::uint32_t& r) {
-    if (int rc = take_record(d, r); rc != kOk) return rc;
+Status take_new_record(DataFile& d, std::uint32_t& r) {
+    if (Status rc = take_record(d, r); rc != Status::kOk) return rc;
     d.hdr.live_count += 1;
     d.hdr.current = r;
-    return kOk;
+    return Status::kOk;
 }
 
-int entry_record_number(Request& r, std::uint32_t& record) {
+Status entry_record_number(Request& r, std::uint32_t& record) {
     switch (r.code) {
         case kReqAddRecord:
-            return add_record(*r.d, record);
+            return take_new_record(*r.d, record);
         case kReqAddKey:
             record = r.d->hdr.current;
-            return record == 0 ? kNoCurrentRecord : kOk;
+            return record == 0 ? Status::kNoCurrentRecord : Status::kOk;
         default:
             record = manager().request_record;
-            return kOk;
+            return Status::kOk;
     }
 }
 
@@ -95,7 +97,7 @@ void place_after_one_split(IndexState& st, std::uint16_t n, int s, std::uint16_t
 
 }  // namespace
 
-int insert_key(Request& r) {
+Status tree_insert(Request& r) {
     IndexFile& f = *r.f;
     IndexState& st = f.st;
     const int k = st.hdr.key_length;
@@ -104,16 +106,16 @@ int insert_key(Request& r) {
     const std::uint8_t* key = manager().key.data();
 
     if (st.hdr.entry_count == 1) st.hdr.root = 1;
-    int rc = descend_to(f, key);
-    if (rc == kOk) {
+    Status rc = descend_to(f, key);
+    if (rc == Status::kOk) {
         if (r.d != nullptr) r.d->hdr.current = 0;
-        return kDuplicate;
+        return Status::kDuplicate;
     }
-    if (rc != kNotFound) return rc;
+    if (rc != Status::kNotFound) return rc;
 
     Entry en;
     en.key = key;
-    if (rc = entry_record_number(r, en.record); rc != kOk) return rc;
+    if (rc = entry_record_number(r, en.record); rc != Status::kOk) return rc;
     const std::uint32_t new_record = en.record;
     st.hdr.entry_count += 1;
 
@@ -142,7 +144,7 @@ int insert_key(Request& r) {
         const int h = (m + 1) / 2;
         std::uint16_t right = 0;
         bool right_appended = false;
-        if (rc = take_node(f, right, right_appended); rc != kOk) return rc;
+        if (rc = take_node(f, right, right_appended); rc != Status::kOk) return rc;
         // Entry h goes up; the entries after it move to the new node. The
         // entry just inserted is in the node by now, so up_key may be reused.
         std::memcpy(up_key, work.data() + key_offset(h, e), k);
@@ -157,13 +159,13 @@ int insert_key(Request& r) {
         if (splits == 1) first_right = right;
         if (level == 0) {
             new_root = true;
-            if (rc = take_node(f, node, node_appended); rc != kOk) return rc;
+            if (rc = take_node(f, node, node_appended); rc != Status::kOk) return rc;
             st.hdr.root = node;
             work.fill(0);
             slot = 0;
         } else {
             const PathLevel& parent = st.path[--level];
-            if (rc = load_node(f, parent.node); rc != kOk) return rc;
+            if (rc = load_node(f, parent.node); rc != Status::kOk) return rc;
             std::memcpy(work.data(), f.buffer.data(), kBlockSize);
             node = parent.node;
             node_appended = false;
@@ -174,21 +176,21 @@ int insert_key(Request& r) {
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < npending; ++i)
             if (pending[i].appended == (pass == 0))
-                if (rc = store_node(f, pending[i].node, pending[i].image.data()); rc != kOk) return rc;
+                if (rc = store_node(f, pending[i].node, pending[i].image.data()); rc != Status::kOk) return rc;
         if (pass == 0 && r.code == kReqAddRecord)
-            if (rc = write_record(*r.d, new_record); rc != kOk) return rc;
+            if (rc = store_record(*r.d, new_record); rc != Status::kOk) return rc;
     }
 
     if (splits == 1) {
         place_after_one_split(st, leaf, leaf_slot, first_right, (m + 1) / 2, new_root);
-        return kOk;
+        return Status::kOk;
     }
     if (splits > 1) {
         rc = descend_to(f, key);
-        return rc == kNotFound ? LW_CORRUPT(kCorruptIndex, "inserted key not found again") : rc;
+        return rc == Status::kNotFound ? LW_CORRUPT(Status::kCorruptIndex, "inserted key not found again") : rc;
     }
     st.between = 0;
-    return kOk;
+    return Status::kOk;
 }
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string host_program_path() {
 
 void set_program_path(std::string host_path) { g_override = std::move(host_path); }
 
-void EXEPATH(std::string& path, std::int16_t& length) {
+void program_dos_path(std::string& path, std::int16_t& length) {
     std::string host = host_program_path();
     path.clear();
     if (!host.empty()) {
@@ -38,4 +38,4 @@ std::string program_dir_host() {
     return slash == std::string::npos ? std::string("./") : host.substr(0, slash + 1);
 }
 
-}  // namespace platform
+}  // namespace os

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace os {
 
 // Sets path to the program's full path and length to its length (0 when the
 // host cannot tell). The path is never cut to the PC's 80 characters.
-void EXEPATH(std::string& path, std::int16_t& length);
+void program_dos_path(std::string& path, std::int16_t& length);
 
 // The host directory that holds the program and its companion files, with a
 // trailing "/".
@@ -18,4 +18,4 @@ std::string program_dir_host();
 // Overrides the program path (tests, and a program run from the build tree).
 void set_program_path(std::string host_path);
 
-}  // namespace platform
+}  // namespace os

@@ -15,7 +15,7 @@ namespace core {
 
 using platform::ClrTab;
 using platform::FASTPRINT;
-using platform::operator""_cp;
+using base::operator""_cp;
 
 int desktop_attr() { return ClrTab[0][4]; }
 int title_attr() { return ClrTab[0][5]; }
@@ -38,9 +38,9 @@ void paint_status_lines() {
     run_step(data_steps().count_records);
     FASTPRINT(std::string(80, ' '), 25, 1, status_attr());
     std::string mask = std::string("###,### Jobs on file ") + std::string("│"_cp) + " ###,### lines on file";
-    FASTPRINT(ui::print_using(mask, {RecordCount[0][2], RecordCount[0][0]}), 25, 1, status_attr());
+    FASTPRINT(base::print_using(mask, {data::record_counts.jobs, data::record_counts.lines}), 25, 1, status_attr());
     FASTPRINT(std::string("│ "_cp) + date_text(), 25, 69, status_attr());
-    if (!printer_and_fonts_set_up()) {
+    if (!data::printer_and_fonts_set_up()) {
         FASTPRINT(std::string("Printer or fonts not set-up ") + std::string("──"_cp) +
                       " choose Preferences/Printer",
                   24, 1, status_attr());

@@ -23,8 +23,8 @@ void mouse_cursor(std::int16_t fn) {
 }  // namespace
 
 void set_enabled_flags(MenuTables& t, const MenuTables& defined) {
-    bool records = RecordCount[0][0] > 0;
-    bool printer = printer_ready();
+    bool records = data::record_counts.lines > 0;
+    bool printer = data::printer_ready();
     for (int m = 1; m <= kMenuCount; ++m) {
         for (int i = 1; i <= t.counts[m]; ++i) {
             bool on = defined.enabled[m][i] != 0;

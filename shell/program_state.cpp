@@ -7,7 +7,7 @@ std::string ProgramDir;
 
 void reset_program_state() {
     ScreenBuffer = platform::ScreenSave{};
-    reset_job_file_handles();
+    data::reset_job_file_handles();
     ProgramDir.clear();
 }
 

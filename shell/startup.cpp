@@ -31,7 +31,7 @@ void show_startup_box() {
 void find_program_dir() {
     std::string path;
     std::int16_t length = 0;
-    platform::EXEPATH(path, length);
+    os::program_dos_path(path, length);
     path.resize(static_cast<std::size_t>(length));
     std::size_t cut = path.rfind('\\');
     ProgramDir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
@@ -39,7 +39,7 @@ void find_program_dir() {
 
 bool fkey_list_present() {
     std::string host;
-    if (platform::dos::resolve_path(ProgramDir + "FKEY.LST", host) != platform::dos::kOk) return false;
+    if (os::resolve_path(ProgramDir + "FKEY.LST", host) != base::Status::kOk) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(host, ec);
 }

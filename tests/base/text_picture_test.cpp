@@ -25,7 +25,7 @@ TEST(Strfmt, LaysTextIntoPictureInBothDirections) {
         {"AB#", "", 0, "AB "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ui::STRFMT(c.picture, c.text, c.from_right), c.expected)
+        EXPECT_EQ(base::lay_into_picture(c.picture, c.text, c.from_right), c.expected)
             << c.picture << " / " << c.text << " / " << c.from_right;
 }
 

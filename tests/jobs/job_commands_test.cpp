@@ -25,7 +25,7 @@ TEST(JobCommands, CostsAndEstimatesNeedsLines) {
     core::MenuTables defined;
     core::read_menu_definitions(defined);
     for (int lines : {0, 1}) {
-        core::RecordCount[0][0] = lines;
+        data::record_counts.lines = lines;
         core::MenuTables t = defined;
         core::set_enabled_flags(t, defined);
         EXPECT_EQ(t.enabled[2][1], 1) << lines;

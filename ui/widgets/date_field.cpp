@@ -89,7 +89,7 @@ int INDATE(int& month, int& day, int& year, std::string& text, int row, int colu
     if (year == 0) year = now.year;
     if (month > 12) month = 1;
     if (year >= 1 && year <= 99) year += 1900;
-    const int length = MODAYS(month > 0 ? month : kDefaultMonth, year > 0 ? year : kDefaultYear);
+    const int length = base::days_in_month(month > 0 ? month : kDefaultMonth, year > 0 ? year : kDefaultYear);
     if (day > length) day = length;
 
     const Layout l = layout_for(month, day, year);
@@ -98,11 +98,11 @@ int INDATE(int& month, int& day, int& year, std::string& text, int row, int colu
         const std::string data = edit_mask_field(l.value, l.mask, 0, 1, 3, fg, bg, exit);
         if (exit == 27) return 0;
         int m = 0, d = 0, y = 0;
-        if (parse_date(l, data, m, d, y) && is_valid_date(m, d, y)) {
+        if (parse_date(l, data, m, d, y) && base::is_valid_date(m, d, y)) {
             if (l.month) month = m;
             if (l.day) day = d;
             if (l.year) year = y;
-            text = STRFMT("##/##/####", digits(m, 2) + digits(d, 2) + digits(y, 4), 0);
+            text = base::lay_into_picture("##/##/####", digits(m, 2) + digits(d, 2) + digits(y, 4), 0);
             return -1;
         }
         platform::bell();

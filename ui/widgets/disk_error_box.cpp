@@ -7,7 +7,7 @@
 
 namespace ui {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 std::string dskerr_message(int number) {
     std::string m(std::string("Disk Error■Check for write-protect or open drive door."_cp));

@@ -14,7 +14,7 @@
 
 namespace ui {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 namespace {
 
@@ -38,8 +38,8 @@ void ERRSCN(int number, const std::string& routine) {
     platform::show_cursor(false);
     tone_ticks(200, 3);
     line(4, "Something unexpected has happened.", kNormal);
-    line(6, print_using("Error ── ### &"_cp, {number, error_text(number)}), kBright);
-    line(7, print_using("Module ─ &"_cp, {routine}), kBright);
+    line(6, base::print_using("Error ── ### &"_cp, {number, error_text(number)}), kBright);
+    line(7, base::print_using("Module ─ &"_cp, {routine}), kBright);
     line(9, "Possible solution: " + solution_text(number), kBright);
     line(11, "Please make a note of the error number, module, and what you were doing, or", kNormal);
     line(12, "print this screen (Shift-PrtScn, or a screenshot of this window), and pass", kNormal);
@@ -48,7 +48,7 @@ void ERRSCN(int number, const std::string& routine) {
     line(17, "Press a key when you are ready.", kNormal);
     std::int16_t key = 0;
     platform::WAITKEY(key);
-    platform::run_emergency_hooks();
+    os::run_emergency_hooks();
     platform::terminal::stop();
     g_end(kExitStatus);
     // An end that returned must still not let the failed operation go on.

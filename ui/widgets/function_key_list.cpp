@@ -7,7 +7,7 @@
 
 namespace ui {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 namespace {
 

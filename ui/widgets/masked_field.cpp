@@ -114,7 +114,7 @@ std::string MASKEDIT(std::string& value, const std::string& mask, int case_mode,
                      int foreground, int background, int& exit) {
     std::string data = edit_mask_field(value, mask, case_mode, pass, mode, foreground, background, exit);
     data.erase(std::remove(data.begin(), data.end(), '\xFF'), data.end());
-    value = platform::TRIM(value);
+    value = base::trim_field(value);
     const auto first = data.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return data.substr(first, data.find_last_not_of(' ') - first + 1);

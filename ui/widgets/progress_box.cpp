@@ -12,7 +12,7 @@
 
 namespace ui {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 namespace {
 
@@ -41,7 +41,7 @@ void open_box(int row, int column, const std::string& title) {
     p.width = std::max(p.width, 2);
     const std::string shown_title = title.substr(0, static_cast<std::size_t>(p.width - 2));
     platform::DRAWWIN(shown_title, 1, row, column, row + 2, column + p.width + 3, p.box_attr, 2, 4, 0);
-    platform::FASTPRINT(std::string(static_cast<std::size_t>(p.width), platform::cp437_char<"░">()), row + 1,
+    platform::FASTPRINT(std::string(static_cast<std::size_t>(p.width), base::cp437_char<"░">()), row + 1,
                         column + 2, kBarAttr);
     p.start = platform::time_of_day();
     p.shown = true;
@@ -52,8 +52,8 @@ void open_box(int row, int column, const std::string& title) {
 void draw_bar(int row, int column, int percent) {
     const Progress& p = g_progress;
     const int full = std::clamp(static_cast<int>(std::lround(percent * p.width / 100.0)), 0, p.width);
-    std::string bar(static_cast<std::size_t>(full), platform::cp437_char<"█">());
-    bar.resize(static_cast<std::size_t>(p.width), platform::cp437_char<"░">());
+    std::string bar(static_cast<std::size_t>(full), base::cp437_char<"█">());
+    bar.resize(static_cast<std::size_t>(p.width), base::cp437_char<"░">());
     platform::FASTPRINT(bar, row + 1, column + 2, kBarAttr);
 }
 

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+using base::operator""_cp;
+
 namespace {
 
 constexpr std::string_view kStyles[6] = {
@@ -89,14 +91,14 @@ void junctions(const Frame& frame, bool top_row, char& lj, char& rj) {
     switch (frame.style) {
     case 1:
     case 3:
-        lj = cp437_char<"╡">(), rj = cp437_char<"╞">();
+        lj = base::cp437_char<"╡">(), rj = base::cp437_char<"╞">();
         break;
     case 2:
     case 4:
-        lj = cp437_char<"┤">(), rj = cp437_char<"├">();
+        lj = base::cp437_char<"┤">(), rj = base::cp437_char<"├">();
         break;
     case 5:
-        lj = rj = top_row ? cp437_char<"▀">() : cp437_char<"▄">();
+        lj = rj = top_row ? base::cp437_char<"▀">() : base::cp437_char<"▄">();
         break;
     default:
         lj = rj = ' ';

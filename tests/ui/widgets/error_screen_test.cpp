@@ -9,7 +9,7 @@
 namespace {
 
 using namespace dialog_test;
-using platform::operator""_cp;
+using base::operator""_cp;
 
 struct ProgramEnded {
     int status;
@@ -26,13 +26,13 @@ protected:
         hl::reset();
         fill_pattern();
         g_cleanups = 0;
-        platform::clear_emergency_hooks();
-        platform::on_emergency_exit(count_cleanup);
+        os::clear_emergency_hooks();
+        os::on_emergency_exit(count_cleanup);
         ui::set_program_end(end_for_test);
     }
     void TearDown() override {
         ui::reset_program_end();
-        platform::clear_emergency_hooks();
+        os::clear_emergency_hooks();
     }
 
     int run(int number, const std::string& routine) {

@@ -156,7 +156,7 @@ void on_signal(int sig) {
 }
 
 void end_by_signal(int sig) {
-    run_emergency_hooks();
+    os::run_emergency_hooks();
     give_back();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
@@ -261,7 +261,7 @@ void resume() {
     take_terminal();
 }
 
-const Backend kBackend{present, wait_input,      sleep_until, monotonic_us, dos::read_system_clock, sound,
+const Backend kBackend{present, wait_input,      sleep_until, monotonic_us, os::read_system_clock, sound,
                        adapter, mouse_available, stop_mouse,  suspend,      resume};
 
 void on_terminate() {
