@@ -1,4 +1,5 @@
 #pragma once
+// The calendar rules; days_in_month is MODAYS.
 
 namespace base {
 

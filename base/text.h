@@ -1,4 +1,5 @@
 #pragma once
+// trim_field (TRIM), smaller_of and larger_of (MINI, MAXI).
 #include <string>
 #include <string_view>
 

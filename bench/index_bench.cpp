@@ -79,7 +79,7 @@ struct EngineFiles {
 };
 
 void engine_open(const EngineFiles& f, bool cache) {
-    keyfile::reset_state();
+    keyfile::reset_index_manager();
     keyfile::set_node_cache(cache);
     if (keyfile::start_index_manager(3, 2) != Status::kOk) std::abort();
     if (keyfile::open_index(f.ndx.string(), 0, 18) != Status::kOk || keyfile::open_data(f.dat.string(), 0, 18) != Status::kOk) std::abort();
@@ -87,17 +87,17 @@ void engine_open(const EngineFiles& f, bool cache) {
 
 void engine_close() {
     if (keyfile::end_index_manager() != Status::kOk) std::abort();
-    keyfile::reset_state();
+    keyfile::reset_index_manager();
 }
 
 EngineFiles engine_new(const std::string& tag) {
     EngineFiles f{g_dir / (tag + ".NDX"), g_dir / (tag + ".DAT")};
     fs::remove(f.ndx);
     fs::remove(f.dat);
-    keyfile::reset_state();
+    keyfile::reset_index_manager();
     if (keyfile::start_index_manager(3, 2) != Status::kOk) std::abort();
     if (keyfile::create_index(f.ndx.string(), 7) != Status::kOk || keyfile::create_data(f.dat.string(), kRecordLength) != Status::kOk) std::abort();
-    keyfile::reset_state();
+    keyfile::reset_index_manager();
     return f;
 }
 
@@ -291,7 +291,7 @@ int engine_levels() {
         int most = 0;
         for (int n = 0; n < 200; ++n) {
             if (keyfile::find_equal(0, 0, key_of(n * 37 % g_records), rec) != Status::kOk) std::abort();
-            most = std::max(most, keyfile::manager().ndx[0].st.depth + 1);
+            most = std::max(most, keyfile::manager().index_files[0].st.depth + 1);
         }
         engine_close();
         return most;

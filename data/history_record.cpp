@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/job_keys.h"
 
 namespace data {
@@ -25,10 +25,10 @@ std::size_t status_index(char status) {
 
 std::string encode_history(const HistoryRecord& r) {
     std::string b(kHistoryRecordSize, '\0');
-    put_text(b, 0, kMonthKeySize, r.month_key);
+    base::put_text(b, 0, kMonthKeySize, r.month_key);
     for (std::size_t i = 0; i < r.totals.size(); ++i) {
-        put_i16(b, 4 + 10 * i, r.totals[i].count);
-        put_i64(b, 6 + 10 * i, r.totals[i].amount.raw);
+        base::put_i16(b, 4 + 10 * i, r.totals[i].count);
+        base::put_i64(b, 6 + 10 * i, r.totals[i].amount.raw);
     }
     return b;
 }
@@ -38,10 +38,10 @@ HistoryRecord decode_history(std::string_view b) {
         throw std::invalid_argument("a history record is 44 bytes, not " + std::to_string(b.size()));
     }
     HistoryRecord r;
-    r.month_key = get_text(b, 0, kMonthKeySize);
+    r.month_key = base::get_text(b, 0, kMonthKeySize);
     for (std::size_t i = 0; i < r.totals.size(); ++i) {
-        r.totals[i].count = get_i16(b, 4 + 10 * i);
-        r.totals[i].amount.raw = get_i64(b, 6 + 10 * i);
+        r.totals[i].count = base::get_i16(b, 4 + 10 * i);
+        r.totals[i].amount.raw = base::get_i64(b, 6 + 10 * i);
     }
     return r;
 }

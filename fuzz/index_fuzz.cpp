@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* ops = data + index_len + data_len;
     std::size_t nops = (size - index_len - data_len) / 2;
 
-    keyfile::reset_state();
+    keyfile::reset_index_manager();
     keyfile::set_node_cache((size & 1) != 0);  // both ways of reading nodes and records
     base::ignore_status(keyfile::start_index_manager(3, 2));  // just reset: it starts
     bool index_open = keyfile::open_index("F.NDX", 0, 18) == Status::kOk;

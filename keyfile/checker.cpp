@@ -196,7 +196,7 @@ std::vector<Finding> check_open_index(int index_no) {
         out.push_back({0, "index number not open (" + base::to_string(rc) + ")"});
         return out;
     }
-    const IndexFile& f = manager().ndx[index_no];
+    const IndexFile& f = manager().index_files[index_no];
     check_index(f.st.hdr, open_source(f.handle), out);
     return out;
 }
@@ -207,7 +207,7 @@ std::vector<Finding> check_open_data(int data_no) {
         out.push_back({0, "data number not open (" + base::to_string(rc) + ")"});
         return out;
     }
-    const DataFile& d = manager().dat[data_no];
+    const DataFile& d = manager().data_files[data_no];
     check_data(d.hdr, open_source(d.handle), out);
     return out;
 }

@@ -1,5 +1,6 @@
 #include "keyfile/engine_request.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "base/status.h"
@@ -17,24 +18,26 @@ bool reads_record(int code) { return code >= 1 && code <= 3; }
 // After a find or step lands on an entry: hand out its key and record.
 Status take_entry(Request& r, bool copy_key) {
     IndexFile& f = *r.f;
+    assert(f.st.slot >= 0 && f.st.slot < node_count(f.buffer.data()));
     const int k = f.st.hdr.key_length;
     const std::uint8_t* b = f.buffer.data();
-    if (copy_key) std::memcpy(manager().key.data(), b + key_offset(f.st.slot, entry_width(k)), k);
+    if (copy_key) std::memcpy(r.key, b + key_offset(f.st.slot, entry_width(k)), k);
     std::uint32_t record = entry_record(b, f.st.slot, k);
     if (r.d == nullptr) {
-        manager().request_record = record;
+        r.record = record;
         return Status::kOk;
     }
     r.d->hdr.current = record;
-    return load_record(*r.d, record);
+    return load_record(r.mgr, *r.d, record);
 }
 
-Status rewrite(DataFile& d) {
+Status rewrite(Manager& mgr, DataFile& d) {
     if (d.hdr.current == 0) return Status::kNoCurrentRecord;
-    return store_record(d, d.hdr.current);
+    return store_record(mgr, d, d.hdr.current);
 }
 
 Status dispatch(Request& r) {
+    Manager& mgr = r.mgr;
     IndexState* st = r.f ? &r.f->st : nullptr;
     if (r.code == kReqPrev || r.code == kReqPrevNumber) st->between = 0;
     if (tests_empty(r.code) && st->hdr.entry_count == 1) {
@@ -48,23 +51,23 @@ Status dispatch(Request& r) {
             return Status::kOk;
         case kReqFind:
         case kReqFindNumber:
-            rc = descend_to(*r.f, manager().key.data());
+            rc = descend_to(mgr, *r.f, r.key);
             return rc == Status::kOk ? take_entry(r, false) : rc;
         case kReqNext:
         case kReqNextNumber:
-            rc = step_next(*r.f);
+            rc = step_next(mgr, *r.f);
             return rc == Status::kOk ? take_entry(r, true) : rc;
         case kReqPrev:
         case kReqPrevNumber:
             if (st->node == 0) return Status::kTopOfIndex;
-            rc = step_prev(*r.f);
+            rc = step_prev(mgr, *r.f);
             return rc == Status::kOk ? take_entry(r, true) : rc;
         case kReqAddRecord:
         case kReqAddKey:
         case kReqAddKeyRecord:
             return tree_insert(r);
         case kReqRewrite:
-            return rewrite(*r.d);
+            return rewrite(r.mgr, *r.d);
         default:
             return tree_delete(r);
     }
@@ -74,11 +77,15 @@ Status dispatch(Request& r) {
 
 Status run_request(int code, int index_no, int data_no) {
     if (code < 0 || code > 12) return Status::kBadRequest;
+    // The public operations hand keys, records and record numbers over in
+    // the manager's buffers; the engine is given them.
     Manager& m = manager();
-    Request r;
-    r.code = code;
-    r.f = index_no >= 0 ? &m.ndx[index_no] : nullptr;
-    r.d = data_no >= 0 ? &m.dat[data_no] : nullptr;
+    Request r{.mgr = m,
+              .code = code,
+              .f = index_no >= 0 ? &m.index_files[static_cast<std::size_t>(index_no)] : nullptr,
+              .d = data_no >= 0 ? &m.data_files[static_cast<std::size_t>(data_no)] : nullptr,
+              .key = m.key.data(),
+              .record = m.request_record};
     // The request works on the headers in place; a failed transfer puts the
     // saved copies back, so the headers keep their state from before it.
     IndexState saved_index;
@@ -87,6 +94,7 @@ Status run_request(int code, int index_no, int data_no) {
     if (r.d) saved_data = r.d->hdr;
     m.abandoned = false;
     Status rc = dispatch(r);
+    m.request_record = r.record;
     if (m.abandoned) {
         if (r.f) {
             r.f->st = saved_index;

@@ -1,7 +1,8 @@
 #pragma once
 // Runs one engine request (codes 0 to 12) on an open index file and/or data
-// file. The callers (operations.cpp) have validated the numbers and filled the
-// key buffer, transfer buffer and request record number.
+// file. The callers (key_operations.cpp) have validated the numbers and filled
+// the manager's key buffer, transfer buffer and request record number, which
+// the engine is handed as parameters (tree.h).
 
 #include "base/status.h"
 

@@ -105,13 +105,13 @@ Status refuse(int& handle, Status code) {
 Status check_index_number(int index_no) {
     Manager& m = manager();
     return check_number(index_no, m.highest_index,
-                        index_no >= 0 && index_no <= m.highest_index && m.ndx[index_no].open);
+                        index_no >= 0 && index_no <= m.highest_index && m.index_files[index_no].open);
 }
 
 Status check_data_number(int data_no) {
     Manager& m = manager();
     return check_number(data_no, m.highest_data,
-                        data_no >= 0 && data_no <= m.highest_data && m.dat[data_no].open);
+                        data_no >= 0 && data_no <= m.highest_data && m.data_files[data_no].open);
 }
 
 Status start_index_manager(int highest_index, int highest_data) {
@@ -122,8 +122,8 @@ Status start_index_manager(int highest_index, int highest_data) {
     if (highest_index + highest_data > kMaxFileNumbers) return Status::kTooManyFileNumbers;
     m.highest_index = highest_index;
     m.highest_data = highest_data;
-    m.ndx = std::vector<IndexFile>(static_cast<std::size_t>(highest_index < 0 ? 0 : highest_index + 1));
-    m.dat = std::vector<DataFile>(static_cast<std::size_t>(highest_data < 0 ? 0 : highest_data + 1));
+    m.index_files = std::vector<IndexFile>(static_cast<std::size_t>(highest_index < 0 ? 0 : highest_index + 1));
+    m.data_files = std::vector<DataFile>(static_cast<std::size_t>(highest_data < 0 ? 0 : highest_data + 1));
     m.started = true;
     return Status::kOk;
 }
@@ -134,11 +134,11 @@ Status end_index_manager() {
     // As designed, ending reports only whether the manager was started: a
     // caller that needs the outcome of each close closes its files first.
     for (int i = 0; i <= m.highest_index; ++i)
-        if (m.ndx[i].open) base::ignore_status(close_index(i));
+        if (m.index_files[i].open) base::ignore_status(close_index(i));
     for (int i = 0; i <= m.highest_data; ++i)
-        if (m.dat[i].open) base::ignore_status(close_data(i));
-    m.ndx.clear();
-    m.dat.clear();
+        if (m.data_files[i].open) base::ignore_status(close_data(i));
+    m.index_files.clear();
+    m.data_files.clear();
     m.started = false;
     return Status::kOk;
 }
@@ -159,14 +159,14 @@ Status create_data(std::string_view name, int record_length) {
     return make_file(name, header, sizeof header);
 }
 
-int free_index_number() { return lowest_free(manager().ndx); }
-int free_data_number() { return lowest_free(manager().dat); }
+int free_index_number() { return lowest_free(manager().index_files); }
+int free_data_number() { return lowest_free(manager().data_files); }
 
 Status open_index(std::string_view name, int index_no, int mode) {
     Manager& m = manager();
     if (!m.started) return Status::kNotStarted;
     if (index_no < 0 || index_no > m.highest_index) return Status::kBadFileNumber;
-    IndexFile& f = m.ndx[index_no];
+    IndexFile& f = m.index_files[index_no];
     if (f.open) return Status::kAlreadyOpen;
     std::uint8_t header[kIndexHeaderBytes];
     std::uint64_t size = 0;
@@ -174,7 +174,7 @@ Status open_index(std::string_view name, int index_no, int mode) {
     IndexHeader h = decode_index_header(header);
     if (h.signature != '*' && h.signature != 'U') return refuse(f.handle, Status::kBadSignature);
     if (const char* fault = index_header_fault(h)) {
-        return refuse(f.handle, report_corrupt(Status::kCorruptIndex, fault, __FILE__, __LINE__));
+        return refuse(f.handle, report_corrupt(manager(), Status::kCorruptIndex, fault, __FILE__, __LINE__));
     }
     f.st = IndexState{};
     f.st.hdr = h;
@@ -187,7 +187,7 @@ Status open_data(std::string_view name, int data_no, int mode) {
     Manager& m = manager();
     if (!m.started) return Status::kNotStarted;
     if (data_no < 0 || data_no > m.highest_data) return Status::kBadFileNumber;
-    DataFile& d = m.dat[data_no];
+    DataFile& d = m.data_files[data_no];
     if (d.open) return Status::kAlreadyOpen;
     std::uint8_t header[kDataHeaderBytes];
     std::uint64_t size = 0;
@@ -197,7 +197,7 @@ Status open_data(std::string_view name, int data_no, int mode) {
     // A record length the transfer buffer cannot hold is refused, never used.
     if (h.record_length < kMinRecordLength || h.record_length > kMaxRecordLength) {
         return refuse(d.handle,
-                      report_corrupt(Status::kBadSignature, "record length outside 3 to 2048", __FILE__, __LINE__));
+                      report_corrupt(manager(), Status::kBadSignature, "record length outside 3 to 2048", __FILE__, __LINE__));
     }
     d.hdr = h;
     d.size = size;
@@ -209,7 +209,7 @@ Status open_data(std::string_view name, int data_no, int mode) {
 
 Status close_index(int index_no) {
     if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
-    IndexFile& f = manager().ndx[index_no];
+    IndexFile& f = manager().index_files[index_no];
     std::uint8_t header[kIndexHeaderBytes];
     encode_index_header(f.st.hdr, header);
     Status rc = write_header_and_close(f.handle, header, sizeof header);
@@ -220,7 +220,7 @@ Status close_index(int index_no) {
 
 Status close_data(int data_no) {
     if (Status rc = check_data_number(data_no); rc != Status::kOk) return rc;
-    DataFile& d = manager().dat[data_no];
+    DataFile& d = manager().data_files[data_no];
     std::uint8_t header[kDataHeaderBytes];
     encode_data_header(d.hdr, header);
     Status rc = write_header_and_close(d.handle, header, sizeof header);
@@ -231,7 +231,7 @@ Status close_data(int data_no) {
 
 Status flush_index(int index_no, int) {
     if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
-    IndexFile& f = manager().ndx[index_no];
+    IndexFile& f = manager().index_files[index_no];
     std::uint8_t header[kIndexHeaderBytes];
     encode_index_header(f.st.hdr, header);
     return write_header_and_commit(f.handle, header, sizeof header);
@@ -239,7 +239,7 @@ Status flush_index(int index_no, int) {
 
 Status flush_data(int data_no, int) {
     if (Status rc = check_data_number(data_no); rc != Status::kOk) return rc;
-    DataFile& d = manager().dat[data_no];
+    DataFile& d = manager().data_files[data_no];
     std::uint8_t header[kDataHeaderBytes];
     encode_data_header(d.hdr, header);
     return write_header_and_commit(d.handle, header, sizeof header);
@@ -247,7 +247,7 @@ Status flush_data(int data_no, int) {
 
 Status index_info(int index_no, int& key_length, std::int32_t& key_count, int& handle) {
     if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
-    const IndexFile& f = manager().ndx[index_no];
+    const IndexFile& f = manager().index_files[index_no];
     key_length = f.st.hdr.key_length;
     key_count = static_cast<std::int32_t>(f.st.hdr.entry_count) - 1;
     handle = f.handle;
@@ -256,7 +256,7 @@ Status index_info(int index_no, int& key_length, std::int32_t& key_count, int& h
 
 Status data_info(int data_no, int& record_length, std::int32_t& record_count, int& handle) {
     if (Status rc = check_data_number(data_no); rc != Status::kOk) return rc;
-    const DataFile& d = manager().dat[data_no];
+    const DataFile& d = manager().data_files[data_no];
     record_length = d.hdr.record_length;
     record_count = static_cast<std::int32_t>(d.hdr.live_count);
     handle = d.handle;

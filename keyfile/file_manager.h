@@ -1,7 +1,7 @@
 #pragma once
-// Index manager start-up and file management: the tables of file numbers and
-// the creating, opening, flushing and closing of index and data files.
-// Every call returns a status (0 success; see status.h).
+// Index manager start-up and file management (BTINIT, MAKENDX, OPENNDX ...):
+// the tables of file numbers and the creating, opening, flushing and closing
+// of index and data files. Every call returns a status (base/status.h).
 #include <cstdint>
 #include <string_view>
 

@@ -33,8 +33,8 @@ void set_key(const std::string& s) {
     std::memset(buf.data() + n, ' ', buf.size() - n);
 }
 
-int key_length(int index_no) { return manager().ndx[index_no].st.hdr.key_length; }
-int record_length(int data_no) { return manager().dat[data_no].hdr.record_length; }
+int key_length(int index_no) { return manager().index_files[index_no].st.hdr.key_length; }
+int record_length(int data_no) { return manager().data_files[data_no].hdr.record_length; }
 
 void hand_out_key(int index_no, std::string& key) {
     key.assign(reinterpret_cast<const char*>(manager().key.data()), key_length(index_no));
@@ -196,9 +196,9 @@ Status read_record(int data_no, std::int32_t record_no, std::string& record) {
     if (record_no < 1) return Status::kBadRecordNumber;
     if (Status rc = check_data_number(data_no); rc != Status::kOk) return rc;
     Manager& m = manager();
-    const DataFile& d = m.dat[data_no];
+    const DataFile& d = m.data_files[data_no];
     std::memset(m.xfer.data(), 0, d.hdr.record_length);
-    note_transfer_used(d.hdr.record_length);
+    note_transfer_used(m, d.hdr.record_length);
     Status rc = Status::kBadRecordNumber;
     auto r = static_cast<std::uint32_t>(record_no);
     if (r <= d.hdr.next_record - 1 && d.hdr.next_record != 0)

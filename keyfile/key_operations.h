@@ -1,9 +1,21 @@
 #pragma once
-// Key and record operations of the index manager. Keys and records are byte
-// strings; a key is padded with blanks or cut to the index file's key length
-// k, a record likewise to the data file's record length L. Keys and records
-// handed back are k and L bytes long. Every call returns a status: 0, a code
-// of the 200 range or a file error (status.h).
+// Key and record operations (GETEQ, GETGE, GETFIRST ... DELREC, READREC) of
+// the index manager. Keys and records are byte strings; a key is padded with
+// blanks or cut to the index file's key length k, a record likewise to the
+// data file's record length L. Keys and records handed back are k and L bytes
+// long. Every call returns a status: kOk, a code of the 200 range or a file
+// error (base/status.h).
+//
+//   find_equal        the key itself; its record
+//   find_at_or_after  the first key >= the key; key and record
+//   read_first/_last/_next/_previous   walk the keys in order; key and record
+//   find_key, last_key, next_key, previous_key   the same for the key and its
+//                     record number alone, no record read
+//   add_record        a new record with its key; add_key another key for the
+//                     current record; add_key_for_record a key for a number
+//   update_record     rewrites the current record
+//   delete_key        a key alone; delete_record the key and its record
+//   read_record       a record by its number
 #include <cstdint>
 #include <string>
 

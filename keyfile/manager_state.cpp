@@ -9,13 +9,13 @@ namespace keyfile {
 
 Manager the_manager;
 
-void reset_state() {
+void reset_index_manager() {
     Manager& m = manager();
     // Files a test left open are dropped without their headers, as a program
     // that ended without closing them would leave them.
-    for (auto& f : m.ndx)
+    for (auto& f : m.index_files)
         if (f.open) base::ignore_status(fa_close(f.handle));
-    for (auto& d : m.dat)
+    for (auto& d : m.data_files)
         if (d.open) base::ignore_status(fa_close(d.handle));
     m = Manager{};
     fa_unlimit_growth();

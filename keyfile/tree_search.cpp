@@ -1,3 +1,4 @@
+#include <cassert>
 #include <cstring>
 
 #include "base/status.h"
@@ -9,13 +10,14 @@ namespace keyfile {
 using base::Status;
 namespace {
 
-Status push_level(IndexState& st, int slot) {
-    if (st.depth == kMaxDepth) return LW_CORRUPT(Status::kCorruptIndex, "tree deeper than 10 levels");
+Status push_level(Manager& mgr, IndexState& st, int slot) {
+    if (st.depth == kMaxDepth) return LW_CORRUPT(mgr, Status::kCorruptIndex, "tree deeper than 10 levels");
     st.path[st.depth++] = {st.node, static_cast<std::int16_t>(slot), 1};
     return Status::kOk;
 }
 
 void pop_level(IndexState& st) {
+    assert(st.depth > 0);
     const PathLevel& l = st.path[--st.depth];
     st.node = l.node;
     st.slot = l.slot;
@@ -48,6 +50,7 @@ inline int compare_keys(const std::uint8_t* a, const std::uint8_t* b, int k) {
 
 int search_node(const std::uint8_t* node, const std::uint8_t* key, int k, bool& equal) {
     // Entries are in ascending order, so halving finds the same entry as a scan from 0.
+    assert(k >= 1 && k <= kMaxKeyLength);
     int e = entry_width(k);
     int lo = 0, hi = node_count(node);
     while (lo < hi) {
@@ -67,14 +70,14 @@ void reset_position(IndexState& st) {
     st.depth = 0;
 }
 
-Status descend_to(IndexFile& f, const std::uint8_t* key) {
+Status descend_to(Manager& mgr, IndexFile& f, const std::uint8_t* key) {
     IndexState& st = f.st;
     int k = st.hdr.key_length;
     st.depth = 0;
     st.node = st.hdr.root;
     st.between = 0;
     for (;;) {
-        if (Status rc = load_node(f, st.node); rc != Status::kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
         bool equal = false;
         st.slot = search_node(f.buffer.data(), key, k, equal);
         if (equal) {
@@ -84,35 +87,35 @@ Status descend_to(IndexFile& f, const std::uint8_t* key) {
         st.between = 1;
         std::uint16_t child = left_pointer(f.buffer.data(), st.slot, entry_width(k));
         if (child == 0) return Status::kNotFound;
-        if (Status rc = push_level(st, st.slot); rc != Status::kOk) return rc;
+        if (Status rc = push_level(mgr, st, st.slot); rc != Status::kOk) return rc;
         st.node = child;
     }
 }
 
-Status descend_left(IndexFile& f) {
+Status descend_left(Manager& mgr, IndexFile& f) {
     IndexState& st = f.st;
     int e = entry_width(st.hdr.key_length);
     for (;;) {
         std::uint16_t child = left_pointer(f.buffer.data(), st.slot, e);
         if (child == 0) return Status::kOk;
-        if (Status rc = push_level(st, st.slot); rc != Status::kOk) return rc;
+        if (Status rc = push_level(mgr, st, st.slot); rc != Status::kOk) return rc;
         st.node = child;
-        if (Status rc = load_node(f, st.node); rc != Status::kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
         st.slot = 0;
         st.between = 1;
     }
 }
 
-Status step_next(IndexFile& f) {
+Status step_next(Manager& mgr, IndexFile& f) {
     IndexState& st = f.st;
     bool descend = true;
     if (st.node == 0) {
         st.node = st.hdr.root;
         st.slot = 0;
         st.between = 1;
-        if (Status rc = load_node(f, st.node); rc != Status::kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
     } else {
-        if (Status rc = load_node(f, st.node); rc != Status::kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
         if (st.between == 1) {
             descend = false;
         } else {
@@ -121,27 +124,28 @@ Status step_next(IndexFile& f) {
         }
     }
     if (descend)
-        if (Status rc = descend_left(f); rc != Status::kOk) return rc;
+        if (Status rc = descend_left(mgr, f); rc != Status::kOk) return rc;
     while (st.slot >= node_count(f.buffer.data())) {
         if (st.depth == 0) return Status::kEndOfIndex;
         pop_level(st);
-        if (Status rc = load_node(f, st.node); rc != Status::kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
     }
+    assert(st.slot >= 0 && st.slot < node_count(f.buffer.data()));
     st.between = 0;
     return Status::kOk;
 }
 
-Status step_prev(IndexFile& f) {
+Status step_prev(Manager& mgr, IndexFile& f) {
     IndexState& st = f.st;
     int e = entry_width(st.hdr.key_length);
-    if (Status rc = load_node(f, st.node); rc != Status::kOk) return rc;
+    if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
     st.slot -= 1;
     st.between = 1;
     for (std::uint16_t child = left_pointer(f.buffer.data(), st.slot + 1, e); child != 0;
          child = left_pointer(f.buffer.data(), st.slot + 1, e)) {
-        if (Status rc = push_level(st, st.slot + 1); rc != Status::kOk) return rc;
+        if (Status rc = push_level(mgr, st, st.slot + 1); rc != Status::kOk) return rc;
         st.node = child;
-        if (Status rc = load_node(f, st.node); rc != Status::kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
         st.slot = node_count(f.buffer.data()) - 1;
     }
     for (;;) {
@@ -163,8 +167,9 @@ Status step_prev(IndexFile& f) {
         } else {
             break;
         }
-        if (Status rc = load_node(f, st.node); rc != Status::kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
     }
+    assert(st.slot >= 0 && st.slot < node_count(f.buffer.data()));
     st.between = 0;
     return Status::kOk;
 }

@@ -7,7 +7,7 @@
 
 namespace os {
 
-// Sets path to the program's full path and length to its length (0 when the
+// program_dos_path (EXEPATH): sets path to the program's full path and length to its length (0 when the
 // host cannot tell). The path is never cut to the PC's 80 characters.
 void program_dos_path(std::string& path, std::int16_t& length);
 

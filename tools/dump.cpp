@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/config_printer.h"
 #include "data/config_record.h"
 #include "data/history_record.h"
@@ -17,6 +17,8 @@
 namespace tools {
 
 namespace {
+
+using base::bytes_at;
 
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -85,17 +87,13 @@ void dump_printers(const std::string& bytes, std::ostream& out) {
             out << (r[0] == '.' ? "dot-matrix printer " : "laser printer ") << quoted(r.substr(1, 29)) << " id "
                 << quoted(r.substr(30, 6)) << " init " << quoted(r.substr(36, 15)) << " underline "
                 << quoted(r.substr(51, 3)) << "/" << quoted(r.substr(54, 3)) << " emphasis "
-                << quoted(r.substr(57, 2)) << "/" << quoted(r.substr(59, 2)) << " width " << data::get_i16(r, 61)
+                << quoted(r.substr(57, 2)) << "/" << quoted(r.substr(59, 2)) << " width " << base::get_i16(r, 61)
                 << " subtitle " << quoted(r.substr(76, 3)) << "/" << quoted(r.substr(79, 3)) << "\n";
         } else {
             out << "font of " << quoted(r.substr(0, 6)) << " " << quoted(r.substr(6, 35)) << " pitch "
-                << data::get_i16(r, 41) << " select " << quoted(r.substr(49, 16)) << "\n";
+                << base::get_i16(r, 41) << " select " << quoted(r.substr(49, 16)) << "\n";
         }
     }
-}
-
-const std::uint8_t* bytes_at(const std::string& bytes, std::uint64_t at) {
-    return reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
 }
 
 void dump_job_line(const data::JobRecord& r, std::ostream& out) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Modays, MonthLengthsFollowTheGregorianRule) {
+TEST(Calendar, MonthLengthsFollowTheGregorianRule) {
     struct {
         int month, year, days;
     } cases[] = {{1, 1993, 31}, {4, 1993, 30}, {6, 1993, 30}, {9, 1993, 30}, {11, 1993, 30}, {12, 1993, 31},
@@ -12,7 +12,7 @@ TEST(Modays, MonthLengthsFollowTheGregorianRule) {
     for (const auto& c : cases) EXPECT_EQ(base::days_in_month(c.month, c.year), c.days) << c.month << "/" << c.year;
 }
 
-TEST(Modays, ValidDatesStayInsideMonthAndYearRange) {
+TEST(Calendar, ValidDatesStayInsideMonthAndYearRange) {
     EXPECT_FALSE(base::is_valid_date(2, 30, 1993));
     EXPECT_FALSE(base::is_valid_date(2, 29, 1900));
     EXPECT_TRUE(base::is_valid_date(2, 29, 1992));

@@ -6,7 +6,7 @@ namespace {
 
 using namespace base;
 
-TEST(Trim, Table) {
+TEST(TrimField, Table) {
     using namespace std::string_literals;
     const std::pair<std::string, std::string> cases[] = {
         {"  ab  ", "ab"},
@@ -22,7 +22,7 @@ TEST(Trim, Table) {
     for (const auto& [in, out] : cases) EXPECT_EQ(trim_field(in), out) << "input size " << in.size();
 }
 
-TEST(MiniMaxi, SmallerAndLarger) {
+TEST(SmallerLarger, SmallerAndLarger) {
     EXPECT_EQ(smaller_of(3, -2), -2);
     EXPECT_EQ(larger_of(3, -2), 3);
     EXPECT_EQ(smaller_of(4, 4), 4);

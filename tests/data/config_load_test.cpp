@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "data/config.h"
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/config_printer.h"
 #include "ui/platform/headless.h"
 #include "support/temp_dir.h"
@@ -68,7 +68,7 @@ TEST_F(ConfigLoad, LoadMendsLinesPerPageAndJobLetterWithoutRewriting) {
     EXPECT_EQ(data::current_fiscal_year, 1995);
     EXPECT_EQ(read_file(dir / "config.ktb"), stored);
     ASSERT_EQ(data::save_config(), Status::kOk);
-    EXPECT_EQ(data::get_i16(read_file(dir / "config.ktb"), 223), 55);
+    EXPECT_EQ(base::get_i16(read_file(dir / "config.ktb"), 223), 55);
 }
 
 TEST_F(ConfigLoad, ShortFileGivesAMessageAndDefaultsForTheRest) {
@@ -99,7 +99,7 @@ TEST_F(ConfigLoad, LongerFileIsReadAsItsFirstRecordAndKeepsTheRest) {
     data::program_config.country = 2;
     ASSERT_EQ(data::save_config(), Status::kOk);
     const std::string saved = config_bytes();
-    EXPECT_EQ(data::get_i16(saved, 174), 2);
+    EXPECT_EQ(base::get_i16(saved, 174), 2);
     EXPECT_EQ(saved.substr(318), std::string(90, 'z'));
 }
 
@@ -115,10 +115,10 @@ TEST_F(ConfigLoad, InsertedPrinterRecordsShiftTheNumbersAndSaveAtOnce) {
     write_file(dir / "Config.KTB", data::encode_config(c));
     EXPECT_TRUE(data::load_config("").empty());
     const std::string saved = config_bytes();
-    EXPECT_EQ(data::get_i16(saved, 2), 3);
-    EXPECT_EQ(data::get_i16(saved, 179), 4);
-    EXPECT_EQ(data::get_i16(saved, 6), 5);
-    EXPECT_EQ(data::get_i16(saved, 40), 6);
+    EXPECT_EQ(base::get_i16(saved, 2), 3);
+    EXPECT_EQ(base::get_i16(saved, 179), 4);
+    EXPECT_EQ(base::get_i16(saved, 6), 5);
+    EXPECT_EQ(base::get_i16(saved, 40), 6);
     EXPECT_EQ(saved.substr(213, 6), "DOT024");
     const auto records = data::printer_records(read_file(dir / "PRINTER.DAT"));
     EXPECT_EQ(data::active_printer_record, records[2]);

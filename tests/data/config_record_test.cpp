@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/config_record.h"
 
 namespace {
@@ -18,7 +18,7 @@ TEST(ConfigRecord, DefaultsSitAtTheirOffsets) {
                           {172, 1}, {174, 1}, {176, 0}, {179, 0}, {181, 0}, {219, 0}, {221, 0},
                           {223, 0}};
     for (const auto& f : ints) {
-        EXPECT_EQ(data::get_i16(r, f.at), f.value) << "offset " << f.at;
+        EXPECT_EQ(base::get_i16(r, f.at), f.value) << "offset " << f.at;
     }
     EXPECT_EQ(r.substr(10, 30), std::string(30, ' '));
     EXPECT_EQ(r.substr(44, 30), std::string(30, ' '));
@@ -54,8 +54,8 @@ TEST(ConfigRecord, EveryFieldRoundTripsAtItsOffset) {
     EXPECT_EQ(data::decode_config(r), c);
     // The odd-offset title font fields straddle their bytes exactly.
     EXPECT_EQ(r.substr(179, 4), std::string("\x34\x12\x78\x56", 4));
-    EXPECT_EQ(data::get_i16(r, 176), -1);
-    EXPECT_EQ(data::get_i16(r, 42), -300);
+    EXPECT_EQ(base::get_i16(r, 176), -1);
+    EXPECT_EQ(base::get_i16(r, 42), -300);
     EXPECT_EQ(r.substr(213, 6), "HPLJ4 ");
     // A record read from bytes is written back unchanged, whatever it holds.
     std::string odd(318, '\0');

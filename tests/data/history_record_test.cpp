@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/history_record.h"
 #include "job_line.h"
 
@@ -19,8 +19,8 @@ TEST(HistoryRecord, FieldsSitAtTheirOffsets) {
     const int count_at[] = {4, 14, 24, 34};
     const int amount_at[] = {6, 16, 26, 36};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(data::get_i16(b, count_at[i]), r.totals[i].count);
-        EXPECT_EQ(data::get_i64(b, amount_at[i]), r.totals[i].amount.raw);
+        EXPECT_EQ(base::get_i16(b, count_at[i]), r.totals[i].count);
+        EXPECT_EQ(base::get_i64(b, amount_at[i]), r.totals[i].amount.raw);
     }
     EXPECT_EQ(data::decode_history(b), r);
     EXPECT_EQ(data::encode_history(data::empty_history(" 00")), " 00 " + std::string(40, '\0'));

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/job_record.h"
 #include "data/job_keys.h"
 
@@ -34,17 +34,17 @@ TEST(JobRecord, FieldsSitAtTheirOffsets) {
     EXPECT_EQ(b.substr(0, 7), "W940120");
     EXPECT_EQ(b.substr(7, 39), "Kitchen remodel, 14 Elm St" + std::string(13, ' '));
     EXPECT_EQ(b[46], 'P');
-    EXPECT_EQ(data::get_i64(b, 47), 123456789);
-    EXPECT_EQ(data::get_i16(b, 55), 1);
-    EXPECT_EQ(data::get_i16(b, 57), 7);
-    EXPECT_EQ(data::get_i16(b, 59), 1994);
+    EXPECT_EQ(base::get_i64(b, 47), 123456789);
+    EXPECT_EQ(base::get_i16(b, 55), 1);
+    EXPECT_EQ(base::get_i16(b, 57), 7);
+    EXPECT_EQ(base::get_i16(b, 59), 1994);
     EXPECT_EQ(b.substr(59, 2), std::string("\xca\x07", 2));
-    EXPECT_EQ(data::get_i64(b, 61), -1);
-    EXPECT_EQ(data::get_i64(b, 69), 2);
-    EXPECT_EQ(data::get_i64(b, 77), INT64_MAX);
-    EXPECT_EQ(data::get_i64(b, 85), INT64_MIN);
+    EXPECT_EQ(base::get_i64(b, 61), -1);
+    EXPECT_EQ(base::get_i64(b, 69), 2);
+    EXPECT_EQ(base::get_i64(b, 77), INT64_MAX);
+    EXPECT_EQ(base::get_i64(b, 85), INT64_MIN);
     EXPECT_EQ(b.substr(93, 8), "\x08\x07\x06\x05\x04\x03\x02\x01");
-    EXPECT_EQ(data::get_i64(b, 101), -77);
+    EXPECT_EQ(base::get_i64(b, 101), -77);
     EXPECT_EQ(data::decode_job(b), sample_line());
 }
 

@@ -21,7 +21,7 @@ protected:
     std::vector<std::string> run_mix(const std::string& index, const std::string& data, bool cache,
                                      int key_length, int requests) {
         std::vector<std::string> results;
-        keyfile::reset_state();  // both runs start from the same buffers
+        keyfile::reset_index_manager();  // both runs start from the same buffers
         EXPECT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
         keyfile::set_node_cache(cache);
         EXPECT_EQ(keyfile::create_index(index, key_length), Status::kOk);

@@ -21,8 +21,8 @@ struct Headers {
 
 Headers headers_now() {
     Headers h;
-    keyfile::encode_index_header(keyfile::manager().ndx[0].st.hdr, h.index);
-    keyfile::encode_data_header(keyfile::manager().dat[0].hdr, h.data);
+    keyfile::encode_index_header(keyfile::manager().index_files[0].st.hdr, h.index);
+    keyfile::encode_data_header(keyfile::manager().data_files[0].hdr, h.data);
     return h;
 }
 
@@ -33,7 +33,7 @@ bool same(const Headers& a, const Headers& b) {
 // Fills the disk with records, then checks the failure and what is left.
 // Returns "" or what went wrong.
 std::string fill_until_full(const std::function<void()>& make_disk_small) {
-    keyfile::reset_state();
+    keyfile::reset_index_manager();
     if (keyfile::start_index_manager(3, 2) != Status::kOk) return "BTINIT";
     if (keyfile::create_index("T.NDX", 7) != Status::kOk || keyfile::create_data("T.DAT", 109) != Status::kOk) return "make";
     if (keyfile::open_index("T.NDX", 0, 18) != Status::kOk || keyfile::open_data("T.DAT", 0, 18) != Status::kOk) return "open";
@@ -66,7 +66,7 @@ std::string fill_until_full(const std::function<void()>& make_disk_small) {
     std::string key;
     while (keyfile::next_key(0, key, recno) == Status::kOk) ++walked;
     if (walked != count) return "walk found " + std::to_string(walked) + " of " + std::to_string(count) + " keys";
-    keyfile::reset_state();
+    keyfile::reset_index_manager();
     return "";
 }
 

@@ -306,17 +306,17 @@ TEST_F(EngineTest, IndexOutOfNodeNumbersRefusesWithoutChange) {
     EXPECT_EQ(keyfile::add_key_for_record(0, key7(7), 7), Status::kIndexFull);
     EXPECT_TRUE(bytes("T.NDX") == before);
     EXPECT_EQ(key_count(), 6);
-    EXPECT_EQ(keyfile::manager().ndx[0].st.hdr.next_node, 65534);
+    EXPECT_EQ(keyfile::manager().index_files[0].st.hdr.next_node, 65534);
     EXPECT_EQ(keyfile::find_key(0, key7(7), recno), Status::kNotFound);
     EXPECT_EQ(keyfile::find_key(0, key7(6), recno), Status::kOk);
 }
 
 TEST_F(EngineTest, FullDataFileRefusesWithoutChange) {
     open_pair(7, 20);
-    keyfile::manager().dat[0].hdr.next_record = 16'777'216;
+    keyfile::manager().data_files[0].hdr.next_record = 16'777'216;
     EXPECT_EQ(keyfile::add_record(0, 0, "A", "x"), Status::kDataFull);
-    EXPECT_EQ(keyfile::manager().dat[0].hdr.next_record, 16'777'216u);
-    EXPECT_EQ(keyfile::manager().dat[0].hdr.live_count, 0u);
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.next_record, 16'777'216u);
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.live_count, 0u);
     EXPECT_EQ(key_count(), 0);
 }
 

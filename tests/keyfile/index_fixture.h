@@ -20,10 +20,10 @@ namespace keyfile_test {
 class IndexTest : public ::testing::Test {
 protected:
     IndexTest() : cd_(dir_.path()) {
-        keyfile::reset_state();
+        keyfile::reset_index_manager();
         EXPECT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
     }
-    ~IndexTest() override { keyfile::reset_state(); }
+    ~IndexTest() override { keyfile::reset_index_manager(); }
 
     std::string bytes(const std::string& name) { return test_support::read_file(dir_ / name); }
 

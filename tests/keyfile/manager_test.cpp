@@ -12,7 +12,7 @@ namespace {
 using ManagerTest = IndexTest;
 
 TEST(ManagerStartTest, StartAndEnd) {
-    keyfile::reset_state();
+    keyfile::reset_index_manager();
     EXPECT_EQ(keyfile::free_index_number(), -1);
     EXPECT_EQ(keyfile::create_index("X.NDX", 7), Status::kNotStarted);
     EXPECT_EQ(keyfile::open_data("X.DAT", 0, 18), Status::kNotStarted);
@@ -23,7 +23,7 @@ TEST(ManagerStartTest, StartAndEnd) {
     EXPECT_EQ(keyfile::start_index_manager(3, 2), Status::kAlreadyStarted);
     EXPECT_EQ(keyfile::end_index_manager(), Status::kOk);
     EXPECT_EQ(keyfile::end_index_manager(), Status::kNotStarted);
-    keyfile::reset_state();
+    keyfile::reset_index_manager();
 }
 
 TEST_F(ManagerTest, FileNumbers) {

@@ -127,8 +127,8 @@ TEST_F(IndexTest, RefusedRecordKeepsTheHeaders) {
     ASSERT_EQ(keyfile::open_data("F.DAT", 0, 18), Status::kOk);
     EXPECT_EQ(keyfile::add_record(0, 0, "A", "r"), Status::kBadRecordNumber);
     EXPECT_EQ(key_count(), 0);
-    EXPECT_EQ(keyfile::manager().dat[0].hdr.first_free, 99u);
-    EXPECT_EQ(keyfile::manager().dat[0].hdr.live_count, 1u);
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.first_free, 99u);
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.live_count, 1u);
     EXPECT_STRNE(keyfile::manager().corrupt.what, "");
 }
 
