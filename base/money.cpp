@@ -129,8 +129,8 @@ std::optional<Money> money_from_double(double value) {
             return std::nullopt;
         }
     }
-    constexpr std::uint64_t max_positive = static_cast<std::uint64_t>(INT64_MAX);
-    if (magnitude > max_positive + (d.negative ? 1 : 0)) {
+    constexpr std::uint64_t kMaxPositive = static_cast<std::uint64_t>(INT64_MAX);
+    if (magnitude > kMaxPositive + (d.negative ? 1 : 0)) {
         return std::nullopt;
     }
     Money m;
