@@ -68,7 +68,7 @@ int run_check(const std::string& dir) {
     if (!enter_dir(dir, false)) {
         return 2;
     }
-    const std::vector<std::string> findings = core::check_data_dir();
+    const std::vector<std::string> findings = tools::check_data_dir();
     for (const std::string& f : findings) {
         std::cout << f << "\n";
     }
@@ -89,7 +89,7 @@ int run_dump(const std::string& file) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     std::string error;
-    if (!core::dump_bytes(file, bytes.str(), std::cout, error)) {
+    if (!tools::dump_bytes(file, bytes.str(), std::cout, error)) {
         std::cerr << "lwtool: " << error << "\n";
         return 1;
     }
@@ -97,7 +97,7 @@ int run_dump(const std::string& file) {
 }
 
 int run_sample(const std::string& dir, std::string_view count, std::string_view seed) {
-    core::SampleOptions options;
+    tools::SampleOptions options;
     std::int64_t s = 1;
     if (!parse_number(count, options.lines) || (!seed.empty() && !parse_number(seed, s))) {
         std::cerr << "lwtool: N and SEED are whole numbers\n";
@@ -113,7 +113,7 @@ int run_sample(const std::string& dir, std::string_view count, std::string_view 
         return 2;
     }
     std::string error;
-    if (!core::write_sample(options, error)) {
+    if (!tools::write_sample(options, error)) {
         std::cerr << "lwtool: " << error << "\n";
         return 1;
     }

@@ -1,12 +1,12 @@
 #include "base/calendar.h"
 
-namespace ui {
+namespace base {
 
 bool is_leap_year(int year) {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-int MODAYS(int month, int year) {
+int days_in_month(int month, int year) {
     switch (month) {
     case 4:
     case 6:
@@ -23,7 +23,7 @@ int MODAYS(int month, int year) {
 bool is_valid_date(int month, int day, int year) {
     if (month < 1 || month > 12) return false;
     if (year < 1900 || year > 2100) return false;
-    return day >= 1 && day <= MODAYS(month, year);
+    return day >= 1 && day <= days_in_month(month, year);
 }
 
-}  // namespace ui
+}  // namespace base

@@ -1,6 +1,6 @@
 #include "base/cp437.h"
 
-namespace platform {
+namespace base {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::string to_utf8(std::string_view cp437) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace base

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace base {
 
 // Unicode code point of every CP437 byte. 0 is shown as a blank; 1-31 and 127
 // are the PC's graphic characters.
@@ -98,19 +98,19 @@ constexpr std::size_t cp437_length(std::string_view utf8) {
 
 template <Utf8Literal S>
 struct Cp437Text {
-    static constexpr std::size_t size = cp437_length(S.view());
-    static constexpr std::array<char, size + 1> make() {
-        std::array<char, size + 1> out{};
+    static constexpr std::size_t kSize = cp437_length(S.view());
+    static constexpr std::array<char, kSize + 1> make() {
+        std::array<char, kSize + 1> out{};
         std::string_view in = S.view();
         std::size_t i = 0;
-        for (std::size_t n = 0; n < size; ++n) {
+        for (std::size_t n = 0; n < kSize; ++n) {
             int c = cp437_of(decode_utf8(in, i));
             if (c < 0) throw "character not in code page 437";
             out[n] = static_cast<char>(c);
         }
         return out;
     }
-    static constexpr std::array<char, size + 1> bytes = make();
+    static constexpr std::array<char, kSize + 1> kBytes = make();
 };
 
 }  // namespace detail
@@ -118,14 +118,14 @@ struct Cp437Text {
 // "╔═╗"_cp: CP437 bytes of a UTF-8 literal, made at compile time.
 template <detail::Utf8Literal S>
 constexpr std::string_view operator""_cp() {
-    return {detail::Cp437Text<S>::bytes.data(), detail::Cp437Text<S>::size};
+    return {detail::Cp437Text<S>::kBytes.data(), detail::Cp437Text<S>::kSize};
 }
 
 // One CP437 byte of a single-character UTF-8 literal: cp437_char("█").
 template <detail::Utf8Literal S>
 constexpr char cp437_char() {
-    static_assert(detail::Cp437Text<S>::size == 1, "one character expected");
-    return detail::Cp437Text<S>::bytes[0];
+    static_assert(detail::Cp437Text<S>::kSize == 1, "one character expected");
+    return detail::Cp437Text<S>::kBytes[0];
 }
 
 // Runtime conversions. Characters outside CP437 are dropped by to_cp437.
@@ -136,4 +136,4 @@ char32_t unicode_of(unsigned char c);
 // CP437 byte of a code point, or -1 when it has none.
 int cp437_from_unicode(char32_t u);
 
-}  // namespace platform
+}  // namespace base

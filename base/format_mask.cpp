@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace ui {
+namespace base {
 
 namespace {
 
@@ -159,4 +159,4 @@ std::string print_using(std::string_view mask, const std::vector<UsingValue>& va
     return out;
 }
 
-}  // namespace ui
+}  // namespace base

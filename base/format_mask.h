@@ -23,7 +23,7 @@
 
 #include "base/money.h"
 
-namespace ui {
+namespace base {
 
 struct UsingValue {
     std::variant<double, Money, std::string> v;
@@ -41,4 +41,4 @@ struct UsingValue {
 // mask without fields: both are faults of the calling code.
 std::string print_using(std::string_view mask, const std::vector<UsingValue>& values);
 
-}  // namespace ui
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace ui {
+namespace base {
 
 namespace {
 
@@ -129,8 +129,8 @@ std::optional<Money> money_from_double(double value) {
             return std::nullopt;
         }
     }
-    constexpr std::uint64_t max_positive = static_cast<std::uint64_t>(INT64_MAX);
-    if (magnitude > max_positive + (d.negative ? 1 : 0)) {
+    constexpr std::uint64_t kMaxPositive = static_cast<std::uint64_t>(INT64_MAX);
+    if (magnitude > kMaxPositive + (d.negative ? 1 : 0)) {
         return std::nullopt;
     }
     Money m;
@@ -139,7 +139,7 @@ std::optional<Money> money_from_double(double value) {
 }
 
 double money_to_double(Money m) {
-    return static_cast<double>(m.raw) / static_cast<double>(money_scale);
+    return static_cast<double>(m.raw) / static_cast<double>(kMoneyScale);
 }
 
 std::optional<Money> money_times(Money m, double factor) {
@@ -216,4 +216,4 @@ std::optional<Money> money_parse(std::string_view text) {
     return money_from_double(value);
 }
 
-}  // namespace ui
+}  // namespace base

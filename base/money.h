@@ -13,14 +13,14 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace base {
 
 struct Money {
     std::int64_t raw = 0;  // value x 10,000
     auto operator<=>(const Money&) const = default;
 };
 
-inline constexpr std::int64_t money_scale = 10000;
+inline constexpr std::int64_t kMoneyScale = 10000;
 
 // Exact; nullopt when the result does not fit in 64 bits.
 std::optional<Money> money_add(Money a, Money b);
@@ -54,4 +54,4 @@ DecimalDigits decimal_digits(Money m, int decimals);
 // value must be finite.
 DecimalDigits decimal_digits(double value, int decimals);
 
-}  // namespace ui
+}  // namespace base

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace core {
+namespace base {
 
 namespace {
 // Kept as the three lists the names were always read from, first to last.
@@ -27,4 +27,4 @@ std::string month_name(int n) {
     return "";
 }
 
-}  // namespace core
+}  // namespace base

@@ -1,6 +1,6 @@
 #include "base/text.h"
 
-namespace platform {
+namespace base {
 
 namespace {
 std::string_view strip_blanks(std::string_view s) {
@@ -10,7 +10,7 @@ std::string_view strip_blanks(std::string_view s) {
 }
 }  // namespace
 
-std::string TRIM(std::string_view text) {
+std::string trim_field(std::string_view text) {
     std::string s(strip_blanks(text));
     while (!s.empty() && s.back() == '\0') s.pop_back();
     if (!s.empty() && static_cast<unsigned char>(s.back()) == 255) s.back() = '\0';
@@ -18,7 +18,7 @@ std::string TRIM(std::string_view text) {
     return s;
 }
 
-int MINI(int a, int b) { return a < b ? a : b; }
-int MAXI(int a, int b) { return a > b ? a : b; }
+int smaller_of(int a, int b) { return a < b ? a : b; }
+int larger_of(int a, int b) { return a > b ? a : b; }
 
-}  // namespace platform
+}  // namespace base

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace base {
 
 namespace {
 
@@ -33,10 +33,10 @@ char lay(char pic, std::string& rest) {
 
 }  // namespace
 
-std::string STRFMT(const std::string& picture, const std::string& text, int from_right) {
+std::string lay_into_picture(const std::string& picture, const std::string& text, bool from_right) {
     std::string rest = trim_blanks(text);
     std::string out(picture.size(), ' ');
-    if (from_right == 0) {
+    if (!from_right) {
         for (std::size_t i = 0; i < picture.size(); ++i) out[i] = lay(picture[i], rest);
         return out;
     }
@@ -46,4 +46,4 @@ std::string STRFMT(const std::string& picture, const std::string& text, int from
     return out;
 }
 
-}  // namespace ui
+}  // namespace base

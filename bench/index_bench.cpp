@@ -28,6 +28,8 @@
 #include "keyfile/key_operations.h"
 #include "keyfile/manager_state.h"
 
+using base::Status;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,25 +79,25 @@ struct EngineFiles {
 };
 
 void engine_open(const EngineFiles& f, bool cache) {
-    ndx::reset_state();
-    ndx::set_node_cache(cache);
-    ndx::BTINIT(3, 2);
-    if (ndx::OPENNDX(f.ndx.string(), 0, 18) != 0 || ndx::OPENDAT(f.dat.string(), 0, 18) != 0) std::abort();
+    keyfile::reset_index_manager();
+    keyfile::set_node_cache(cache);
+    if (keyfile::start_index_manager(3, 2) != Status::kOk) std::abort();
+    if (keyfile::open_index(f.ndx.string(), 0, 18) != Status::kOk || keyfile::open_data(f.dat.string(), 0, 18) != Status::kOk) std::abort();
 }
 
 void engine_close() {
-    ndx::BTEND();
-    ndx::reset_state();
+    if (keyfile::end_index_manager() != Status::kOk) std::abort();
+    keyfile::reset_index_manager();
 }
 
 EngineFiles engine_new(const std::string& tag) {
     EngineFiles f{g_dir / (tag + ".NDX"), g_dir / (tag + ".DAT")};
     fs::remove(f.ndx);
     fs::remove(f.dat);
-    ndx::reset_state();
-    ndx::BTINIT(3, 2);
-    if (ndx::MAKENDX(f.ndx.string(), 7) != 0 || ndx::MAKEDAT(f.dat.string(), kRecordLength) != 0) std::abort();
-    ndx::reset_state();
+    keyfile::reset_index_manager();
+    if (keyfile::start_index_manager(3, 2) != Status::kOk) std::abort();
+    if (keyfile::create_index(f.ndx.string(), 7) != Status::kOk || keyfile::create_data(f.dat.string(), kRecordLength) != Status::kOk) std::abort();
+    keyfile::reset_index_manager();
     return f;
 }
 
@@ -110,7 +112,7 @@ double engine_insert(const EngineFiles& f, bool cache, const std::vector<int>& o
     }
     auto t0 = Clock::now();
     for (std::size_t i = 0; i < order.size(); ++i)
-        if (ndx::ADDREC(0, 0, keys[i], recs[i]) != 0) std::abort();
+        if (keyfile::add_record(0, 0, keys[i], recs[i]) != Status::kOk) std::abort();
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     engine_close();
     return s;
@@ -141,7 +143,7 @@ double engine_lookup(bool cache) {
     std::string rec;
     auto t0 = Clock::now();
     for (const auto& k : keys)
-        if (ndx::GETEQ(0, 0, k, rec) != 0) std::abort();
+        if (keyfile::find_equal(0, 0, k, rec) != Status::kOk) std::abort();
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     engine_close();
     return s;
@@ -152,7 +154,7 @@ double engine_walk(bool cache, bool random) {
     std::string key, rec;
     int n = 0;
     auto t0 = Clock::now();
-    for (int rc = ndx::GETFIRST(0, 0, key, rec); rc == 0; rc = ndx::GETNEXT(0, 0, key, rec)) ++n;
+    for (Status rc = keyfile::read_first(0, 0, key, rec); rc == Status::kOk; rc = keyfile::read_next(0, 0, key, rec)) ++n;
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     if (n != g_records) std::abort();
     engine_close();
@@ -165,7 +167,7 @@ double engine_delete(bool cache) {
     for (int n : shuffled(2)) keys.push_back(key_of(n));
     auto t0 = Clock::now();
     for (const auto& k : keys)
-        if (ndx::DELREC(0, 0, k) != 0) std::abort();
+        if (keyfile::delete_record(0, 0, k) != Status::kOk) std::abort();
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     engine_close();
     return s;
@@ -288,8 +290,8 @@ int engine_levels() {
         std::string rec;
         int most = 0;
         for (int n = 0; n < 200; ++n) {
-            ndx::GETEQ(0, 0, key_of(n * 37 % g_records), rec);
-            most = std::max(most, ndx::manager().ndx[0].st.depth + 1);
+            if (keyfile::find_equal(0, 0, key_of(n * 37 % g_records), rec) != Status::kOk) std::abort();
+            most = std::max(most, keyfile::manager().index_files[0].st.depth + 1);
         }
         engine_close();
         return most;

@@ -20,6 +20,8 @@
 #include "ui/platform/keys.h"
 #include "ui/platform/shared_state.h"
 
+using base::Status;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,8 +40,8 @@ int open_size = 0;
 
 void close_open() {
     if (!open_size) return;
-    core::close_job_files();
-    ndx::BTEND();
+    if (data::close_job_files() != Status::kOk || keyfile::end_index_manager() != Status::kOk)
+        throw std::runtime_error("sample files not closed");
     open_size = 0;
 }
 
@@ -53,19 +55,19 @@ SampleFiles& sample(std::int64_t lines) {
         fs::create_directories(slot->dir);
         fs::current_path(slot->dir);
         std::string error;
-        if (!core::write_sample({lines, 1996, 1}, error)) throw std::runtime_error(error);
+        if (!tools::write_sample({lines, 1996, 1}, error)) throw std::runtime_error(error);
     }
     if (open_size != lines) {
         close_open();
         fs::current_path(slot->dir);
-        ndx::BTINIT(3, 2);
-        if (core::open_job_files(false).status != 0) throw std::runtime_error("sample files not opened");
+        if (keyfile::start_index_manager(3, 2) != Status::kOk) throw std::runtime_error("index manager not started");
+        if (data::open_job_files(false).status != Status::kOk) throw std::runtime_error("sample files not opened");
         open_size = static_cast<int>(lines);
     }
     slot->files = jobs::disk_job_files(&slot->requests);
     hl::reset();
     platform::fill_colour_table(platform::colour_table);
-    core::reset_config();
+    data::reset_config();
     return *slot;
 }
 

@@ -31,7 +31,7 @@ struct ScratchDir {
 
 void write_lines(std::int64_t lines) {
     std::string error;
-    if (!core::write_sample({lines, 1996, 1}, error)) {
+    if (!tools::write_sample({lines, 1996, 1}, error)) {
         throw std::runtime_error(error);
     }
 }
@@ -49,7 +49,7 @@ void BM_Check(benchmark::State& state) {
     ScratchDir dir;
     write_lines(state.range(0));
     for (auto _ : state) {
-        const auto findings = core::check_data_dir();
+        const auto findings = tools::check_data_dir();
         if (!findings.empty()) {
             state.SkipWithError(findings.front().c_str());
         }

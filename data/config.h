@@ -5,28 +5,29 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "data/config_record.h"
 
-namespace core {
+namespace data {
 
 // The shared in-memory configuration record.
-extern ConfigRecord Config;
+extern ConfigRecord program_config;
 // The fiscal year of today's date, worked out at every load.
-extern int CurrentFiscalYear;
+extern int current_fiscal_year;
 // Raw PRINTER.DAT records of the active printer and its 80-column font;
 // empty when there is none (a laser printer has no active definitions).
-extern std::string ActivePrinter;
-extern std::string ActiveFont;
+extern std::string active_printer_record;
+extern std::string active_font_record;
 
 // Defaults everywhere, no active definitions; for tests.
 void reset_config();
 
 // The fiscal year that month `month` of calendar year `year` lies in. A 0
 // argument is first replaced by today's value, written back to the caller.
-int FiscalYearOf(int& year, int& month);
+int fiscal_year_of(int& year, int& month);
 // The calendar year of month `month` of fiscal year `fiscal_year`; 0
 // arguments as above.
-int CalendarYearOf(int& fiscal_year, int& month);
+int calendar_year_of(int& fiscal_year, int& month);
 
 // The printer and all three fonts are chosen from PRINTER.DAT (all four
 // record numbers above 0): the reports may print.
@@ -36,14 +37,14 @@ bool printer_ready();
 bool printer_and_fonts_set_up();
 
 // Loads Config.KTB from the current directory (creating it with the defaults
-// when missing), works out CurrentFiscalYear and re-checks the printer
+// when missing), works out current_fiscal_year and re-checks the printer
 // against PRINTER.DAT, looked for in the current directory and then in
 // program_dir (a DOS directory ending in "\", may be empty). Returns the
 // problems met, each a message for the user; the load always leaves a usable
 // record in memory.
 std::vector<std::string> load_config(std::string_view program_dir);
 
-// Writes Config as record 1 of Config.KTB. Returns 0 or the DOS error.
-int save_config();
+// Writes program_config as record 1 of Config.KTB. Returns kOk or the DOS error.
+[[nodiscard]] base::Status save_config();
 
-}  // namespace core
+}  // namespace data

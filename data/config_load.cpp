@@ -6,87 +6,89 @@
 #include "data/config_printer.h"
 #include "os/file_services.h"
 
-namespace core {
+namespace data {
+
+using base::Status;
 
 namespace {
 
-constexpr std::string_view config_name = "Config.KTB";
-constexpr std::string_view printer_name = "PRINTER.DAT";
+constexpr std::string_view kConfigFileName = "Config.KTB";
+constexpr std::string_view kPrinterFileName = "PRINTER.DAT";
 
 // The configuration numbers PRINTER.DAT records with 16-bit integers.
-constexpr std::uint64_t printer_file_limit = 32767 * printer_record_size;
+constexpr std::uint64_t kPrinterFileLimit = 32767 * kPrinterRecordSize;
 
-// Reads a file, or its first `limit` bytes. Returns 0 or the DOS error.
-int read_start(std::string_view name, std::uint64_t limit, std::string& out) {
-    namespace dos = platform::dos;
+// Reads a file, or its first `limit` bytes. Returns kOk or the DOS error.
+Status read_start(std::string_view name, std::uint64_t limit, std::string& out) {
     int fd = -1;
     std::uint64_t size = 0;
-    if (const int rc = dos::open_file(name, 0, fd, size); rc != dos::kOk) {
+    if (const Status rc = os::open_file(name, 0, fd, size); rc != Status::kOk) {
         return rc;
     }
     out.assign(static_cast<std::size_t>(std::min(size, limit)), '\0');
-    const int rc = out.empty() ? dos::kOk : dos::read_at(fd, 0, out.data(), out.size());
-    dos::close_file(fd);
+    const Status rc = out.empty() ? Status::kOk : os::read_at(fd, 0, out.data(), out.size());
+    // The file was only read: a failed close loses nothing.
+    base::ignore_status(os::close_file(fd));
     return rc;
 }
 
-std::string dos_error_text(int rc) {
-    return " (DOS error " + std::to_string(rc) + ")";
+std::string dos_error_text(Status rc) {
+    return " (DOS error " + base::to_string(rc) + ")";
 }
 
 void read_config_file(std::vector<std::string>& problems) {
     std::string bytes;
-    const int rc = read_start(config_name, config_record_size, bytes);
-    if (rc == platform::dos::kFileNotFound) {
-        Config = ConfigRecord{};
-        if (const int w = save_config(); w != 0) {
+    const Status rc = read_start(kConfigFileName, kConfigRecordSize, bytes);
+    if (rc == Status::kFileNotFound) {
+        program_config = ConfigRecord{};
+        if (const Status w = save_config(); w != Status::kOk) {
             problems.push_back("Config.KTB could not be created" + dos_error_text(w) + ".");
         }
         return;
     }
-    if (rc != 0) {
-        Config = ConfigRecord{};
+    if (rc != Status::kOk) {
+        program_config = ConfigRecord{};
         problems.push_back("Config.KTB could not be read" + dos_error_text(rc) +
                            ": the default settings are used.");
         return;
     }
-    if (bytes.size() < config_record_size) {
+    if (bytes.size() < kConfigRecordSize) {
         problems.push_back("Config.KTB holds " + std::to_string(bytes.size()) + " of its " +
-                           std::to_string(config_record_size) +
+                           std::to_string(kConfigRecordSize) +
                            " bytes: the missing settings were given their defaults.");
     }
-    Config = decode_config(bytes);
-    if (Config.lines_per_page == 0) {
-        Config.lines_per_page = 55;
+    program_config = decode_config(bytes);
+    if (program_config.lines_per_page == 0) {
+        program_config.lines_per_page = 55;
     }
-    if (Config.job_letter == " " || Config.job_letter == std::string(1, '\0')) {
-        Config.job_letter = "W";
+    if (program_config.job_letter == " " || program_config.job_letter == std::string(1, '\0')) {
+        program_config.job_letter = "W";
     }
 }
 
 void recheck_printer_file(std::string_view program_dir, std::vector<std::string>& problems) {
     std::string bytes;
-    int rc = read_start(printer_name, printer_file_limit, bytes);
-    if (rc == platform::dos::kFileNotFound && !program_dir.empty()) {
-        rc = read_start(std::string(program_dir) + std::string(printer_name), printer_file_limit, bytes);
+    Status rc = read_start(kPrinterFileName, kPrinterFileLimit, bytes);
+    if (rc == Status::kFileNotFound && !program_dir.empty()) {
+        rc = read_start(std::string(program_dir) + std::string(kPrinterFileName), kPrinterFileLimit, bytes);
     }
-    if (rc != 0) {
+    if (rc != Status::kOk) {
         // Without the definitions there is no printer for this run.
         bytes.clear();
-        if (Config.printer > 0) {
+        if (program_config.printer > 0) {
             problems.push_back("PRINTER.DAT could not be read" + dos_error_text(rc) +
                                ": no printer is set up. Install PRINTER.DAT and choose Preferences/Printer.");
         }
     }
-    const bool had_printer = Config.printer > 0;
-    const PrinterCheck check = recheck_printer(Config, printer_records(bytes));
-    ActivePrinter = check.active_printer;
-    ActiveFont = check.active_font;
-    if (check.printer_lost && had_printer && rc == 0) {
+    const bool had_printer = program_config.printer > 0;
+    const PrinterCheck check = recheck_printer(program_config, printer_records(bytes));
+    active_printer_record = check.active_printer;
+    active_font_record = check.active_font;
+    if (check.printer_lost && had_printer && rc == Status::kOk) {
         problems.push_back("The chosen printer is not in PRINTER.DAT any more: choose Preferences/Printer to set it up again.");
     }
     if (check.shift > 0) {
-        if (const int w = save_config(); w != 0) {
+        if (const Status w = save_config(); w != Status::kOk) {
             problems.push_back("Config.KTB could not be written" + dos_error_text(w) + ".");
         }
     }
@@ -99,28 +101,27 @@ std::vector<std::string> load_config(std::string_view program_dir) {
     read_config_file(problems);
     int year = 0;
     int month = 0;
-    CurrentFiscalYear = FiscalYearOf(year, month);
+    current_fiscal_year = fiscal_year_of(year, month);
     recheck_printer_file(program_dir, problems);
     return problems;
 }
 
-int save_config() {
-    namespace dos = platform::dos;
-    if (const int rc = dos::create_new(config_name); rc != dos::kOk && rc != dos::kFileExists) {
+Status save_config() {
+    if (const Status rc = os::create_new(kConfigFileName); rc != Status::kOk && rc != Status::kDosFileExists) {
         return rc;
     }
     int fd = -1;
     std::uint64_t size = 0;
-    if (const int rc = dos::open_file(config_name, 1, fd, size); rc != dos::kOk) {
+    if (const Status rc = os::open_file(kConfigFileName, 1, fd, size); rc != Status::kOk) {
         return rc;
     }
-    const std::string bytes = encode_config(Config);
-    int rc = dos::write_at(fd, 0, bytes.data(), bytes.size());
-    if (rc == dos::kOk) {
-        rc = dos::commit(fd);
+    const std::string bytes = encode_config(program_config);
+    Status rc = os::write_at(fd, 0, bytes.data(), bytes.size());
+    if (rc == Status::kOk) {
+        rc = os::commit(fd);
     }
-    const int closed = dos::close_file(fd);
-    return rc != dos::kOk ? rc : closed;
+    const Status closed = os::close_file(fd);
+    return rc != Status::kOk ? rc : closed;
 }
 
-}  // namespace core
+}  // namespace data

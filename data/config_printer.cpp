@@ -1,6 +1,6 @@
 #include "data/config_printer.h"
 
-namespace core {
+namespace data {
 
 namespace {
 
@@ -19,8 +19,8 @@ bool is_printer_record(const std::string& r) {
 
 std::vector<std::string> printer_records(const std::string& file_bytes) {
     std::vector<std::string> out;
-    for (std::size_t at = 0; at + printer_record_size <= file_bytes.size(); at += printer_record_size) {
-        out.push_back(file_bytes.substr(at, printer_record_size));
+    for (std::size_t at = 0; at + kPrinterRecordSize <= file_bytes.size(); at += kPrinterRecordSize) {
+        out.push_back(file_bytes.substr(at, kPrinterRecordSize));
     }
     return out;
 }
@@ -68,4 +68,4 @@ PrinterCheck recheck_printer(ConfigRecord& c, const std::vector<std::string>& re
     return out;
 }
 
-}  // namespace core
+}  // namespace data

@@ -9,9 +9,9 @@
 
 #include "data/config_record.h"
 
-namespace core {
+namespace data {
 
-inline constexpr std::size_t printer_record_size = 108;
+inline constexpr std::size_t kPrinterRecordSize = 108;
 
 struct PrinterCheck {
     int shift = 0;               // how far the four record numbers moved
@@ -29,4 +29,4 @@ std::vector<std::string> printer_records(const std::string& file_bytes);
 // longer belongs to the printer. Changes c; the caller saves when shift > 0.
 PrinterCheck recheck_printer(ConfigRecord& c, const std::vector<std::string>& records);
 
-}  // namespace core
+}  // namespace data

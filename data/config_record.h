@@ -31,9 +31,9 @@
 #include <string>
 #include <string_view>
 
-namespace core {
+namespace data {
 
-inline constexpr std::size_t config_record_size = 318;
+inline constexpr std::size_t kConfigRecordSize = 318;
 
 struct FontSlot {
     std::int16_t record = 0;  // PRINTER.DAT record; -1 a soft-font file; 0 none
@@ -71,4 +71,4 @@ std::string encode_config(const ConfigRecord& c);
 // bytes may be shorter than a record: the missing bytes keep the defaults.
 ConfigRecord decode_config(std::string_view bytes);
 
-}  // namespace core
+}  // namespace data

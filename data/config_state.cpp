@@ -2,18 +2,18 @@
 
 #include "os/wall_clock.h"
 
-namespace core {
+namespace data {
 
-ConfigRecord Config;
-int CurrentFiscalYear = 0;
-std::string ActivePrinter;
-std::string ActiveFont;
+ConfigRecord program_config;
+int current_fiscal_year = 0;
+std::string active_printer_record;
+std::string active_font_record;
 
 namespace {
 
 void fill_today(int& year, int& month) {
     if (year == 0 || month == 0) {
-        const platform::dos::Date d = platform::dos::today();
+        const os::Date d = os::today();
         if (year == 0) {
             year = d.year;
         }
@@ -26,31 +26,31 @@ void fill_today(int& year, int& month) {
 }  // namespace
 
 void reset_config() {
-    Config = ConfigRecord{};
-    CurrentFiscalYear = 0;
-    ActivePrinter.clear();
-    ActiveFont.clear();
+    program_config = ConfigRecord{};
+    current_fiscal_year = 0;
+    active_printer_record.clear();
+    active_font_record.clear();
 }
 
-int FiscalYearOf(int& year, int& month) {
+int fiscal_year_of(int& year, int& month) {
     fill_today(year, month);
-    return month < Config.first_month ? year + Config.fiscal_offset - 1 : year + Config.fiscal_offset;
+    return month < program_config.first_month ? year + program_config.fiscal_offset - 1 : year + program_config.fiscal_offset;
 }
 
-int CalendarYearOf(int& fiscal_year, int& month) {
+int calendar_year_of(int& fiscal_year, int& month) {
     fill_today(fiscal_year, month);
-    return month < Config.first_month ? fiscal_year - Config.fiscal_offset + 1
-                                      : fiscal_year - Config.fiscal_offset;
+    return month < program_config.first_month ? fiscal_year - program_config.fiscal_offset + 1
+                                      : fiscal_year - program_config.fiscal_offset;
 }
 
 bool printer_ready() {
-    return Config.printer > 0 && Config.title_font.record > 0 && Config.report_font.record > 0 &&
-           Config.wide_font.record > 0;
+    return program_config.printer > 0 && program_config.title_font.record > 0 && program_config.report_font.record > 0 &&
+           program_config.wide_font.record > 0;
 }
 
 bool printer_and_fonts_set_up() {
-    return Config.printer != 0 && Config.title_font.record != 0 && Config.report_font.record != 0 &&
-           Config.wide_font.record != 0;
+    return program_config.printer != 0 && program_config.title_font.record != 0 && program_config.report_font.record != 0 &&
+           program_config.wide_font.record != 0;
 }
 
-}  // namespace core
+}  // namespace data

@@ -2,12 +2,12 @@
 
 #include "data/job_keys.h"
 
-namespace core {
+namespace data {
 
 namespace {
 
 std::string describe(const StatusTotal& t) {
-    return std::to_string(t.count) + " job(s), " + ui::money_text(t.amount, 2);
+    return std::to_string(t.count) + " job(s), " + base::money_text(t.amount, 2);
 }
 
 }  // namespace
@@ -20,10 +20,10 @@ std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecor
         if (!counts_in_history(p.status)) {
             continue;
         }
-        const std::string key = padded_text(p.month_key, month_key_size);
+        const std::string key = padded_text(p.month_key, kMonthKeySize);
         auto [it, added] = out.try_emplace(key, empty_history(key));
         if (!apply_posting(it->second, p)) {
-            problems.push_back("month \"" + key + "\": the totals of the job lines overflow at line " + JobCode(r));
+            problems.push_back("month \"" + key + "\": the totals of the job lines overflow at line " + job_code_of(r));
         }
     }
     return out;
@@ -44,10 +44,10 @@ std::vector<std::string> compare_history(const std::map<std::string, HistoryReco
             out.push_back("YTD.KTB: month \"" + key + "\" is missing");
             continue;
         }
-        for (std::size_t i = 0; i < history_statuses.size(); ++i) {
+        for (std::size_t i = 0; i < kHistoryStatuses.size(); ++i) {
             const StatusTotal& have = it->second->totals[i];
             if (have != want.totals[i]) {
-                out.push_back("YTD.KTB: month \"" + key + "\" status " + history_statuses[i] + " holds " +
+                out.push_back("YTD.KTB: month \"" + key + "\" status " + kHistoryStatuses[i] + " holds " +
                               describe(have) + ", the job lines give " + describe(want.totals[i]));
             }
         }
@@ -60,4 +60,4 @@ std::vector<std::string> compare_history(const std::map<std::string, HistoryReco
     return out;
 }
 
-}  // namespace core
+}  // namespace data

@@ -7,7 +7,7 @@
 #include "data/history_record.h"
 #include "data/job_record.h"
 
-namespace core {
+namespace data {
 
 // Month key (blank-padded to 4) -> record, summed by the one history rule.
 // A total that overflows is reported in problems.
@@ -19,4 +19,4 @@ std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecor
 std::vector<std::string> compare_history(const std::map<std::string, HistoryRecord>& expected,
                                          const std::vector<HistoryRecord>& stored);
 
-}  // namespace core
+}  // namespace data

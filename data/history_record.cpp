@@ -3,52 +3,52 @@
 #include <limits>
 #include <stdexcept>
 
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/job_keys.h"
 
-namespace core {
+namespace data {
 
-static_assert(36 + 8 == history_record_size);
+static_assert(36 + 8 == kHistoryRecordSize);
 
 namespace {
 
 std::size_t status_index(char status) {
-    for (std::size_t i = 0; i < history_statuses.size(); ++i) {
-        if (history_statuses[i] == status) {
+    for (std::size_t i = 0; i < kHistoryStatuses.size(); ++i) {
+        if (kHistoryStatuses[i] == status) {
             return i;
         }
     }
-    return history_statuses.size();
+    return kHistoryStatuses.size();
 }
 
 }  // namespace
 
 std::string encode_history(const HistoryRecord& r) {
-    std::string b(history_record_size, '\0');
-    put_text(b, 0, month_key_size, r.month_key);
+    std::string b(kHistoryRecordSize, '\0');
+    base::put_text(b, 0, kMonthKeySize, r.month_key);
     for (std::size_t i = 0; i < r.totals.size(); ++i) {
-        put_i16(b, 4 + 10 * i, r.totals[i].count);
-        put_i64(b, 6 + 10 * i, r.totals[i].amount.raw);
+        base::put_i16(b, 4 + 10 * i, r.totals[i].count);
+        base::put_i64(b, 6 + 10 * i, r.totals[i].amount.raw);
     }
     return b;
 }
 
 HistoryRecord decode_history(std::string_view b) {
-    if (b.size() != history_record_size) {
+    if (b.size() != kHistoryRecordSize) {
         throw std::invalid_argument("a history record is 44 bytes, not " + std::to_string(b.size()));
     }
     HistoryRecord r;
-    r.month_key = get_text(b, 0, month_key_size);
+    r.month_key = base::get_text(b, 0, kMonthKeySize);
     for (std::size_t i = 0; i < r.totals.size(); ++i) {
-        r.totals[i].count = get_i16(b, 4 + 10 * i);
-        r.totals[i].amount.raw = get_i64(b, 6 + 10 * i);
+        r.totals[i].count = base::get_i16(b, 4 + 10 * i);
+        r.totals[i].amount.raw = base::get_i64(b, 6 + 10 * i);
     }
     return r;
 }
 
 HistoryRecord empty_history(const std::string& month_key) {
     HistoryRecord r;
-    r.month_key = padded_text(month_key, month_key_size);
+    r.month_key = padded_text(month_key, kMonthKeySize);
     return r;
 }
 
@@ -62,14 +62,14 @@ bool is_all_zero(const HistoryRecord& r) {
 }
 
 bool counts_in_history(char status) {
-    return status_index(status) < history_statuses.size();
+    return status_index(status) < kHistoryStatuses.size();
 }
 
 std::string posting_month_key(const JobRecord& r) {
     if (r.month <= 0 || r.year <= 0) {
-        return MonthKey(0, 0);
+        return month_key_of(0, 0);
     }
-    return MonthKey(r.year, r.month);
+    return month_key_of(r.year, r.month);
 }
 
 Posting line_posting(const JobRecord& r) {
@@ -84,7 +84,7 @@ Posting line_posting(const JobRecord& r) {
 }
 
 std::optional<Posting> reversed(const Posting& p) {
-    const auto amount = ui::money_sub(ui::Money{}, p.amount);
+    const auto amount = base::money_sub(base::Money{}, p.amount);
     if (!amount) {
         return std::nullopt;
     }
@@ -96,11 +96,11 @@ std::optional<Posting> reversed(const Posting& p) {
 
 bool apply_posting(HistoryRecord& r, const Posting& p) {
     const std::size_t i = status_index(p.status);
-    if (i == history_statuses.size()) {
+    if (i == kHistoryStatuses.size()) {
         return true;
     }
     StatusTotal& t = r.totals[i];
-    const auto amount = ui::money_add(t.amount, p.amount);
+    const auto amount = base::money_add(t.amount, p.amount);
     const int count = t.count + p.count;
     if (!amount || count < std::numeric_limits<std::int16_t>::min() ||
         count > std::numeric_limits<std::int16_t>::max()) {
@@ -111,4 +111,4 @@ bool apply_posting(HistoryRecord& r, const Posting& p) {
     return true;
 }
 
-}  // namespace core
+}  // namespace data

@@ -17,22 +17,22 @@
 #include "data/job_record.h"
 #include "base/money.h"
 
-namespace core {
+namespace data {
 
-inline constexpr std::size_t history_record_size = 44;
+inline constexpr std::size_t kHistoryRecordSize = 44;
 
 struct StatusTotal {
     std::int16_t count = 0;
-    ui::Money amount;
+    base::Money amount;
     bool operator==(const StatusTotal&) const = default;
 };
 
 // The four counted statuses in record order.
-inline constexpr std::array<char, 4> history_statuses = {'Y', 'N', 'P', 'C'};
+inline constexpr std::array<char, 4> kHistoryStatuses = {'Y', 'N', 'P', 'C'};
 
 struct HistoryRecord {
     std::string month_key = std::string(4, ' ');
-    std::array<StatusTotal, 4> totals{};  // in history_statuses order
+    std::array<StatusTotal, 4> totals{};  // in kHistoryStatuses order
 
     bool operator==(const HistoryRecord&) const = default;
 };
@@ -49,7 +49,7 @@ bool is_all_zero(const HistoryRecord& r);
 struct Posting {
     std::string month_key;
     char status = ' ';
-    ui::Money amount;
+    base::Money amount;
     int count = 0;
 };
 
@@ -70,4 +70,4 @@ std::optional<Posting> reversed(const Posting& p);
 // total would overflow.
 bool apply_posting(HistoryRecord& r, const Posting& p);
 
-}  // namespace core
+}  // namespace data

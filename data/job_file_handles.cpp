@@ -1,13 +1,13 @@
 #include "data/job_file_handles.h"
 
-namespace core {
+namespace data {
 
-std::array<std::array<std::int16_t, 4>, 2> FileHandle{};
-std::array<std::array<std::int32_t, 3>, 2> RecordCount{};
+JobFileNumbers job_file_numbers;
+RecordCounts record_counts;
 
 void reset_job_file_handles() {
-    FileHandle = {};
-    RecordCount = {};
+    job_file_numbers = {};
+    record_counts = {};
 }
 
-}  // namespace core
+}  // namespace data

@@ -1,17 +1,28 @@
 #pragma once
-// The index-manager file numbers of the job and history files, and the
-// record counts shown on the status line.
-#include <array>
+// The index manager's numbers of the six job and history files, set when
+// open_job_files opens them, and the counts the status line shows. Shared
+// records; reset_job_file_handles() puts both back (tests).
 #include <cstdint>
 
-namespace core {
+namespace data {
 
-// Index-manager file numbers: set 0 the job files (Jobs.KTB, JobNdx.KTB,
-// JobNos.KTB, JobDate.KTB), set 1 the history files (YTD.KTB, YTDndx.KTB).
-extern std::array<std::array<std::int16_t, 4>, 2> FileHandle;
-// RecordCount[0][0] lines in Jobs.KTB, RecordCount[0][2] jobs (keys of JobNos.KTB).
-extern std::array<std::array<std::int32_t, 3>, 2> RecordCount;
+struct JobFileNumbers {
+    int jobs = 0;            // Jobs.KTB, the job lines (data file)
+    int job_codes = 0;       // JobNdx.KTB, the job code of every line
+    int job_numbers = 0;     // JobNos.KTB, the job code of every line 0
+    int job_dates = 0;       // JobDate.KTB, date and job code of every line 0
+    int history = 0;         // YTD.KTB, the months of bid history (data file)
+    int history_months = 0;  // YTDndx.KTB, the month key of every history record
+};
+
+struct RecordCounts {
+    std::int32_t lines = 0;  // records of Jobs.KTB
+    std::int32_t jobs = 0;   // keys of JobNos.KTB
+};
+
+extern JobFileNumbers job_file_numbers;
+extern RecordCounts record_counts;
 
 void reset_job_file_handles();
 
-}  // namespace core
+}  // namespace data

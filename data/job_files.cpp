@@ -6,75 +6,81 @@
 #include "data/job_keys.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
-#include "base/status.h"
 #include "os/access_checks.h"
 #include "os/file_services.h"
 
-namespace core {
+namespace data {
 
-const std::array<FileSpec, 6> job_file_specs = {{
-    {"Jobs.KTB", true, static_cast<int>(job_record_size), 0, 0},
-    {"JobNdx.KTB", false, static_cast<int>(job_ndx_key_size), 0, 1},
-    {"JobNos.KTB", false, static_cast<int>(job_ndx_key_size), 0, 2},
-    {"JobDate.KTB", false, static_cast<int>(job_date_key_size), 0, 3},
-    {"YTD.KTB", true, static_cast<int>(history_record_size), 1, 0},
-    {"YTDndx.KTB", false, static_cast<int>(month_key_size), 1, 1},
+using base::Status;
+
+const std::array<FileSpec, 6> kJobFileSpecs = {{
+    {"Jobs.KTB", FileKind::kData, static_cast<int>(kJobRecordSize), &JobFileNumbers::jobs},
+    {"JobNdx.KTB", FileKind::kIndex, static_cast<int>(kJobIndexKeySize), &JobFileNumbers::job_codes},
+    {"JobNos.KTB", FileKind::kIndex, static_cast<int>(kJobIndexKeySize), &JobFileNumbers::job_numbers},
+    {"JobDate.KTB", FileKind::kIndex, static_cast<int>(kJobDateKeySize), &JobFileNumbers::job_dates},
+    {"YTD.KTB", FileKind::kData, static_cast<int>(kHistoryRecordSize), &JobFileNumbers::history},
+    {"YTDndx.KTB", FileKind::kIndex, static_cast<int>(kMonthKeySize), &JobFileNumbers::history_months},
 }};
 
 namespace {
 
-constexpr int open_mode = 18;
+constexpr int kOpenMode = 18;
 
-int jobs_dat() { return FileHandle[0][0]; }
-int job_ndx() { return FileHandle[0][1]; }
-int job_nos() { return FileHandle[0][2]; }
-int job_date() { return FileHandle[0][3]; }
-int ytd_dat() { return FileHandle[1][0]; }
-int ytd_ndx() { return FileHandle[1][1]; }
+int jobs_dat() { return job_file_numbers.jobs; }
+int job_ndx() { return job_file_numbers.job_codes; }
+int job_nos() { return job_file_numbers.job_numbers; }
+int job_date() { return job_file_numbers.job_dates; }
+int ytd_dat() { return job_file_numbers.history; }
+int ytd_ndx() { return job_file_numbers.history_months; }
 
-bool missing(int status) {
-    return status == ndx::kNotFound || status == ndx::kEmptyIndex;
+bool is_data(const FileSpec& f) { return f.kind == FileKind::kData; }
+
+bool missing(Status status) {
+    return status == Status::kNotFound || status == Status::kEmptyIndex;
 }
 
-int close_spec(const FileSpec& f) {
-    const int n = FileHandle[f.set][f.entry];
-    return f.data ? ndx::CLOSEDAT(n) : ndx::CLOSENDX(n);
+Status close_spec(const FileSpec& f) {
+    const int n = job_file_numbers.*f.number;
+    return is_data(f) ? keyfile::close_data(n) : keyfile::close_index(n);
 }
 
 // Creates the file when it is missing; created tells whether it was.
-int create_if_missing(const FileSpec& f, bool& created) {
-    const int rc = f.data ? ndx::MAKEDAT(f.name, f.length) : ndx::MAKENDX(f.name, f.length);
-    created = rc == 0;
-    return rc == ndx::kFileExists ? 0 : rc;
+Status create_if_missing(const FileSpec& f, bool& created) {
+    const Status rc = is_data(f) ? keyfile::create_data(f.name, f.length) : keyfile::create_index(f.name, f.length);
+    created = rc == Status::kOk;
+    return rc == Status::kFileExists ? Status::kOk : rc;
 }
 
-int open_spec(const FileSpec& f) {
-    const int n = f.data ? ndx::FREEDAT() : ndx::FREENDX();
+Status open_spec(const FileSpec& f) {
+    const int n = is_data(f) ? keyfile::free_data_number() : keyfile::free_index_number();
     if (n < 0) {
-        return ndx::kBadFileNumber;
+        return Status::kBadFileNumber;
     }
-    const int rc = f.data ? ndx::OPENDAT(f.name, n, open_mode) : ndx::OPENNDX(f.name, n, open_mode);
-    if (rc != 0) {
+    const Status rc = is_data(f) ? keyfile::open_data(f.name, n, kOpenMode) : keyfile::open_index(f.name, n, kOpenMode);
+    if (rc != Status::kOk) {
         return rc;
     }
     // A file of another length would have its keys or records cut.
     int length = 0;
     std::int32_t count = 0;
     int handle = 0;
-    f.data ? ndx::DATINFO(n, length, count, handle) : ndx::NDXINFO(n, length, count, handle);
+    // The file was opened just now under n: the information is there.
+    base::ignore_status(is_data(f) ? keyfile::data_info(n, length, count, handle)
+                                   : keyfile::index_info(n, length, count, handle));
     if (length != f.length) {
-        f.data ? ndx::CLOSEDAT(n) : ndx::CLOSENDX(n);
-        return f.data ? ndx::kBadRecordLength : ndx::kBadKeyLength;
+        // Nothing was written to it; the wrong length is what to report.
+        base::ignore_status(is_data(f) ? keyfile::close_data(n) : keyfile::close_index(n));
+        return is_data(f) ? Status::kBadRecordLength : Status::kBadKeyLength;
     }
-    FileHandle[f.set][f.entry] = static_cast<std::int16_t>(n);
-    return 0;
+    job_file_numbers.*f.number = n;
+    return Status::kOk;
 }
 
 // Denied is either another program's lock or the permissions of the file,
 // or of its directory when the file is still to be made. Empty for the lock.
 std::string write_denial_of(const std::string& name) {
     std::string host;
-    if (platform::dos::resolve_path(name, host) != platform::dos::kOk) return "";
+    if (os::resolve_path(name, host) != Status::kOk) return "";
     if (const os::WriteCheck file = os::check_write(host); file.access != os::WriteAccess::kFailed) {
         return os::write_denial(file);
     }
@@ -83,13 +89,13 @@ std::string write_denial_of(const std::string& name) {
 }
 
 // Posts unless the line contributes nothing.
-int post_contribution(const Posting& p) {
-    return counts_in_history(p.status) ? post_history(p) : 0;
+Status post_contribution(const Posting& p) {
+    return counts_in_history(p.status) ? post_history(p) : Status::kOk;
 }
 
-int post_reversed(const Posting& p) {
+Status post_reversed(const Posting& p) {
     const auto r = reversed(p);
-    return r ? post_history(*r) : history_overflow;
+    return r ? post_history(*r) : Status::kHistoryOverflow;
 }
 
 }  // namespace
@@ -97,23 +103,26 @@ int post_reversed(const Posting& p) {
 OpenResult open_job_files(bool create_missing) {
     OpenResult out;
     std::size_t opened = 0;
-    for (const FileSpec& f : job_file_specs) {
+    for (const FileSpec& f : kJobFileSpecs) {
         bool created = false;
-        out.status = create_missing ? create_if_missing(f, created) : 0;
-        if (out.status == 0) {
+        out.status = create_missing ? create_if_missing(f, created) : Status::kOk;
+        if (out.status == Status::kOk) {
             out.status = open_spec(f);
         }
-        if (out.status != 0) {
+        if (out.status != Status::kOk) {
             out.failed_file = f.name;
             for (std::size_t i = 0; i < opened; ++i) {
-                close_spec(job_file_specs[i]);
+                // The failure to open is what the caller reports.
+                base::ignore_status(close_spec(kJobFileSpecs[i]));
             }
             return out;
         }
         ++opened;
         if (created) {
             out.created.push_back(f.name);
-            out.job_index_created = out.job_index_created || (f.set == 0 && !f.data);
+            out.job_index_created = out.job_index_created || f.number == &JobFileNumbers::job_codes ||
+                                    f.number == &JobFileNumbers::job_numbers ||
+                                    f.number == &JobFileNumbers::job_dates;
         }
     }
     return out;
@@ -121,169 +130,171 @@ OpenResult open_job_files(bool create_missing) {
 
 std::string open_failure_text(const OpenResult& r) {
     std::string why;
-    if (r.status == platform::dos::kAccessDenied) {
+    if (r.status == Status::kAccessDenied) {
         const std::string denial = write_denial_of(r.failed_file);
         why = ": " + (denial.empty() ? "it is in use by another program" : denial);
-    } else if (r.status == ndx::kBadKeyLength || r.status == ndx::kBadRecordLength) {
+    } else if (r.status == Status::kBadKeyLength || r.status == Status::kBadRecordLength) {
         why = ": its key or record length is not the one this file has in the program";
     }
-    return r.failed_file + " could not be opened (error " + std::to_string(r.status) + why + ")";
+    return r.failed_file + " could not be opened (error " + base::to_string(r.status) + why + ")";
 }
 
-int close_job_files() {
-    int first = 0;
-    for (const FileSpec& f : job_file_specs) {
-        const int rc = close_spec(f);
-        if (first == 0) {
+Status close_job_files() {
+    Status first = Status::kOk;
+    for (const FileSpec& f : kJobFileSpecs) {
+        const Status rc = close_spec(f);
+        if (first == Status::kOk) {
             first = rc;
         }
     }
     return first;
 }
 
-int read_line(const std::string& code, JobRecord& out) {
-    std::string rec(job_record_size, ' ');
-    const int rc = ndx::GETEQ(job_ndx(), jobs_dat(), padded_text(code, job_ndx_key_size), rec);
-    if (rc == 0) {
+Status read_line(const std::string& code, JobRecord& out) {
+    std::string rec(kJobRecordSize, ' ');
+    const Status rc = keyfile::find_equal(job_ndx(), jobs_dat(), padded_text(code, kJobIndexKeySize), rec);
+    if (rc == Status::kOk) {
         out = decode_job(rec);
     }
     return rc;
 }
 
-int step_line(LineStep step, std::string& key, JobRecord& out) {
-    std::string rec(job_record_size, ' ');
-    int rc = 0;
+Status step_line(LineStep step, std::string& key, JobRecord& out) {
+    std::string rec(kJobRecordSize, ' ');
+    Status rc = Status::kOk;
     switch (step) {
-        case LineStep::first: rc = ndx::GETFIRST(job_ndx(), jobs_dat(), key, rec); break;
-        case LineStep::next: rc = ndx::GETNEXT(job_ndx(), jobs_dat(), key, rec); break;
-        case LineStep::prev: rc = ndx::GETPREV(job_ndx(), jobs_dat(), key, rec); break;
-        case LineStep::last: rc = ndx::GETLAST(job_ndx(), jobs_dat(), key, rec); break;
-        case LineStep::ge:
-            key = padded_text(key, job_ndx_key_size);
-            rc = ndx::GETGE(job_ndx(), jobs_dat(), key, rec);
+        case LineStep::kFirst: rc = keyfile::read_first(job_ndx(), jobs_dat(), key, rec); break;
+        case LineStep::kNext: rc = keyfile::read_next(job_ndx(), jobs_dat(), key, rec); break;
+        case LineStep::kPrevious: rc = keyfile::read_previous(job_ndx(), jobs_dat(), key, rec); break;
+        case LineStep::kLast: rc = keyfile::read_last(job_ndx(), jobs_dat(), key, rec); break;
+        case LineStep::kAtOrAfter:
+            key = padded_text(key, kJobIndexKeySize);
+            rc = keyfile::find_at_or_after(job_ndx(), jobs_dat(), key, rec);
             break;
     }
-    if (rc == 0) {
+    if (rc == Status::kOk) {
         out = decode_job(rec);
     }
     return rc;
 }
 
-int add_line(const JobRecord& r) {
-    const std::string code = JobCode(r);
-    int rc = ndx::ADDREC(job_ndx(), jobs_dat(), code, encode_job(r));
-    if (rc != 0) {
+Status add_line(const JobRecord& r) {
+    const std::string code = job_code_of(r);
+    Status rc = keyfile::add_record(job_ndx(), jobs_dat(), code, encode_job(r));
+    if (rc != Status::kOk) {
         return rc;
     }
     bool nos_added = false;
     bool date_added = false;
     if (line_number(r) == 0) {
-        rc = ndx::ADDKEY(job_nos(), jobs_dat(), code);
-        nos_added = rc == 0;
-        if (rc == 0) {
-            rc = ndx::ADDKEY(job_date(), jobs_dat(), job_date_key(r));
-            date_added = rc == 0;
+        rc = keyfile::add_key(job_nos(), jobs_dat(), code);
+        nos_added = rc == Status::kOk;
+        if (rc == Status::kOk) {
+            rc = keyfile::add_key(job_date(), jobs_dat(), job_date_key(r));
+            date_added = rc == Status::kOk;
         }
     }
-    if (rc == 0) {
+    if (rc == Status::kOk) {
         rc = post_contribution(line_posting(r));
     }
     // A line that cannot be keyed or posted in full is taken out again, so
-    // the indexes and the history never disagree with the lines.
-    if (rc != 0) {
+    // the indexes and the history never disagree with the lines. The first
+    // failure is the one reported.
+    if (rc != Status::kOk) {
         if (date_added) {
-            ndx::DELKEY(job_date(), job_date_key(r));
+            base::ignore_status(keyfile::delete_key(job_date(), job_date_key(r)));
         }
         if (nos_added) {
-            ndx::DELKEY(job_nos(), code);
+            base::ignore_status(keyfile::delete_key(job_nos(), code));
         }
-        ndx::DELREC(job_ndx(), jobs_dat(), code);
+        base::ignore_status(keyfile::delete_record(job_ndx(), jobs_dat(), code));
     }
     return rc;
 }
 
-int change_line(const JobRecord& old_r, const JobRecord& new_r) {
-    if (JobCode(old_r) != JobCode(new_r)) {
+Status change_line(const JobRecord& old_r, const JobRecord& new_r) {
+    if (job_code_of(old_r) != job_code_of(new_r)) {
         throw std::invalid_argument("change_line cannot change a job code");
     }
     // Only a line 0 has a date key; JobDate.KTB holds one key per job. The
     // new key goes in first and every step is undone when a later one fails,
     // so a failed change leaves the line, its keys and the history as they
     // were. Both months are posted, so a line of any status creates the
-    // records of its old and new month.
-    const bool move_date = line_number(new_r) == 0 && DateKey(old_r) != DateKey(new_r);
-    int rc = move_date ? ndx::ADDKEY(job_date(), jobs_dat(), job_date_key(new_r)) : 0;
-    if (rc != 0) {
+    // records of its old and new month. The first failure is the one
+    // reported, whatever the undoing meets.
+    const bool move_date = line_number(new_r) == 0 && date_key_of(old_r) != date_key_of(new_r);
+    Status rc = move_date ? keyfile::add_key(job_date(), jobs_dat(), job_date_key(new_r)) : Status::kOk;
+    if (rc != Status::kOk) {
         return rc;
     }
     const Posting old_p = line_posting(old_r);
     const Posting new_p = line_posting(new_r);
     rc = post_reversed(old_p);
-    if (rc == 0) {
+    if (rc == Status::kOk) {
         rc = post_history(new_p);
-        if (rc == 0) {
-            rc = ndx::UPDREC(jobs_dat(), encode_job(new_r));
-            if (rc != 0) {
-                post_reversed(new_p);
+        if (rc == Status::kOk) {
+            rc = keyfile::update_record(jobs_dat(), encode_job(new_r));
+            if (rc != Status::kOk) {
+                base::ignore_status(post_reversed(new_p));
             }
         }
-        if (rc != 0) {
-            post_history(old_p);
+        if (rc != Status::kOk) {
+            base::ignore_status(post_history(old_p));
         }
     }
-    if (rc != 0) {
+    if (rc != Status::kOk) {
         if (move_date) {
-            ndx::DELKEY(job_date(), job_date_key(new_r));
+            base::ignore_status(keyfile::delete_key(job_date(), job_date_key(new_r)));
         }
         return rc;
     }
-    return move_date ? ndx::DELKEY(job_date(), job_date_key(old_r)) : 0;
+    return move_date ? keyfile::delete_key(job_date(), job_date_key(old_r)) : Status::kOk;
 }
 
-int delete_job(const std::string& job_number) {
+Status delete_job(const std::string& job_number) {
     const std::string number = job_number.substr(0, 6);
     JobRecord r;
-    int rc = read_line(number + "0", r);
-    if (rc != 0) {
+    Status rc = read_line(number + "0", r);
+    if (rc != Status::kOk) {
         return rc;
     }
-    while (rc == 0 && JobCode(r).compare(0, 6, number) == 0) {
+    while (rc == Status::kOk && job_code_of(r).compare(0, 6, number) == 0) {
         if (counts_in_history(r.status)) {
-            if (rc = post_reversed(line_posting(r)); rc != 0) {
+            if (rc = post_reversed(line_posting(r)); rc != Status::kOk) {
                 return rc;
             }
         }
-        const std::string code = JobCode(r);
-        for (const auto& [ndx, key] : {std::pair{job_nos(), code}, std::pair{job_date(), job_date_key(r)}}) {
-            if (const int k = ndx::DELKEY(ndx, key); k != 0 && !missing(k)) {
+        const std::string code = job_code_of(r);
+        for (const auto& [index, key] : {std::pair{job_nos(), code}, std::pair{job_date(), job_date_key(r)}}) {
+            if (const Status k = keyfile::delete_key(index, key); k != Status::kOk && !missing(k)) {
                 return k;
             }
         }
-        if (rc = ndx::DELREC(job_ndx(), jobs_dat(), code); rc != 0) {
+        if (rc = keyfile::delete_record(job_ndx(), jobs_dat(), code); rc != Status::kOk) {
             return rc;
         }
         // The next line on from the deleted key, whatever position the
         // deletion left.
         std::string key = code;
-        rc = step_line(LineStep::ge, key, r);
+        rc = step_line(LineStep::kAtOrAfter, key, r);
     }
     // The deletion reached the last line, or emptied the file.
-    return rc == 0 || rc == ndx::kEndOfIndex || rc == ndx::kEmptyIndex ? 0 : rc;
+    return rc == Status::kOk || rc == Status::kEndOfIndex || rc == Status::kEmptyIndex ? Status::kOk : rc;
 }
 
-int read_history(const std::string& month_key, HistoryRecord& out) {
-    std::string rec(history_record_size, ' ');
-    const int rc = ndx::GETEQ(ytd_ndx(), ytd_dat(), padded_text(month_key, month_key_size), rec);
-    if (rc == 0) {
+Status read_history(const std::string& month_key, HistoryRecord& out) {
+    std::string rec(kHistoryRecordSize, ' ');
+    const Status rc = keyfile::find_equal(ytd_ndx(), ytd_dat(), padded_text(month_key, kMonthKeySize), rec);
+    if (rc == Status::kOk) {
         out = decode_history(rec);
     }
     return rc;
 }
 
-int post_history(const Posting& p) {
+Status post_history(const Posting& p) {
     HistoryRecord r;
-    int rc = read_history(p.month_key, r);
-    const bool found = rc == 0;
+    const Status rc = read_history(p.month_key, r);
+    const bool found = rc == Status::kOk;
     if (!found && !missing(rc)) {
         return rc;
     }
@@ -291,27 +302,26 @@ int post_history(const Posting& p) {
         r = empty_history(p.month_key);
     }
     if (!apply_posting(r, p)) {
-        return history_overflow;
+        return Status::kHistoryOverflow;
     }
-    return found ? ndx::UPDREC(ytd_dat(), encode_history(r))
-                 : ndx::ADDREC(ytd_ndx(), ytd_dat(), r.month_key, encode_history(r));
+    return found ? keyfile::update_record(ytd_dat(), encode_history(r))
+                 : keyfile::add_record(ytd_ndx(), ytd_dat(), r.month_key, encode_history(r));
 }
 
-int count_jobs_and_lines(std::int32_t& jobs, std::int32_t& lines) {
+Status count_jobs_and_lines(std::int32_t& jobs, std::int32_t& lines) {
     int length = 0;
     int handle = 0;
-    int rc = ndx::NDXINFO(job_nos(), length, jobs, handle);
-    if (rc == 0) {
-        rc = ndx::DATINFO(jobs_dat(), length, lines, handle);
+    Status rc = keyfile::index_info(job_nos(), length, jobs, handle);
+    if (rc == Status::kOk) {
+        rc = keyfile::data_info(jobs_dat(), length, lines, handle);
     }
     return rc;
 }
 
 void refresh_record_counts() {
-    if (count_jobs_and_lines(RecordCount[0][2], RecordCount[0][0]) != 0) {
-        RecordCount[0][2] = 0;
-        RecordCount[0][0] = 0;
+    if (count_jobs_and_lines(record_counts.jobs, record_counts.lines) != Status::kOk) {
+        record_counts = {};
     }
 }
 
-}  // namespace core
+}  // namespace data

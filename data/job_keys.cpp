@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace core {
+namespace data {
 
 namespace {
 
@@ -12,20 +12,20 @@ std::string two_digits(int v) {
 
 }  // namespace
 
-std::string JobCode(const JobRecord& r) {
-    return r.code.substr(0, job_code_size);
+std::string job_code_of(const JobRecord& r) {
+    return r.code.substr(0, kJobCodeSize);
 }
 
-std::string DateKey(const JobRecord& r) {
+std::string date_key_of(const JobRecord& r) {
     const std::string year = r.year == 0 ? "0000" : std::to_string(r.year);
     return year + two_digits(r.month) + two_digits(r.day);
 }
 
 std::string job_date_key(const JobRecord& r) {
-    return padded_text(DateKey(r) + JobCode(r), job_date_key_size);
+    return padded_text(date_key_of(r) + job_code_of(r), kJobDateKeySize);
 }
 
-std::string MonthKey(int year, int month) {
+std::string month_key_of(int year, int month) {
     const std::string y = (year < 0 ? "-" : " ") + std::to_string(std::abs(year));
     return y.substr(y.size() - 2) + std::to_string(month);
 }
@@ -35,4 +35,4 @@ std::string padded_text(std::string key, std::size_t size) {
     return key;
 }
 
-}  // namespace core
+}  // namespace data

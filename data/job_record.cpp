@@ -2,48 +2,48 @@
 
 #include <stdexcept>
 
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 
-namespace core {
+namespace data {
 
-static_assert(101 + 8 == job_record_size);
+static_assert(101 + 8 == kJobRecordSize);
 
 std::string encode_job(const JobRecord& r) {
-    std::string b(job_record_size, ' ');
-    put_text(b, 0, job_code_size, r.code);
-    put_text(b, 7, description_size, r.description);
+    std::string b(kJobRecordSize, ' ');
+    base::put_text(b, 0, kJobCodeSize, r.code);
+    base::put_text(b, 7, kDescriptionSize, r.description);
     b[46] = r.status;
-    put_i64(b, 47, r.bid.raw);
-    put_i16(b, 55, r.month);
-    put_i16(b, 57, r.day);
-    put_i16(b, 59, r.year);
-    put_i64(b, 61, r.estimated_cost.raw);
-    put_i64(b, 69, r.billed.raw);
-    put_i64(b, 77, r.costs.raw);
-    put_i64(b, 85, r.payments.raw);
-    put_i64(b, 93, r.cost_to_complete.raw);
-    put_i64(b, 101, r.gross_profit.raw);
+    base::put_i64(b, 47, r.bid.raw);
+    base::put_i16(b, 55, r.month);
+    base::put_i16(b, 57, r.day);
+    base::put_i16(b, 59, r.year);
+    base::put_i64(b, 61, r.estimated_cost.raw);
+    base::put_i64(b, 69, r.billed.raw);
+    base::put_i64(b, 77, r.costs.raw);
+    base::put_i64(b, 85, r.payments.raw);
+    base::put_i64(b, 93, r.cost_to_complete.raw);
+    base::put_i64(b, 101, r.gross_profit.raw);
     return b;
 }
 
 JobRecord decode_job(std::string_view b) {
-    if (b.size() != job_record_size) {
+    if (b.size() != kJobRecordSize) {
         throw std::invalid_argument("a job record is 109 bytes, not " + std::to_string(b.size()));
     }
     JobRecord r;
-    r.code = get_text(b, 0, job_code_size);
-    r.description = get_text(b, 7, description_size);
+    r.code = base::get_text(b, 0, kJobCodeSize);
+    r.description = base::get_text(b, 7, kDescriptionSize);
     r.status = b[46];
-    r.bid.raw = get_i64(b, 47);
-    r.month = get_i16(b, 55);
-    r.day = get_i16(b, 57);
-    r.year = get_i16(b, 59);
-    r.estimated_cost.raw = get_i64(b, 61);
-    r.billed.raw = get_i64(b, 69);
-    r.costs.raw = get_i64(b, 77);
-    r.payments.raw = get_i64(b, 85);
-    r.cost_to_complete.raw = get_i64(b, 93);
-    r.gross_profit.raw = get_i64(b, 101);
+    r.bid.raw = base::get_i64(b, 47);
+    r.month = base::get_i16(b, 55);
+    r.day = base::get_i16(b, 57);
+    r.year = base::get_i16(b, 59);
+    r.estimated_cost.raw = base::get_i64(b, 61);
+    r.billed.raw = base::get_i64(b, 69);
+    r.costs.raw = base::get_i64(b, 77);
+    r.payments.raw = base::get_i64(b, 85);
+    r.cost_to_complete.raw = base::get_i64(b, 93);
+    r.gross_profit.raw = base::get_i64(b, 101);
     return r;
 }
 
@@ -52,4 +52,4 @@ int line_number(const JobRecord& r) {
     return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
-}  // namespace core
+}  // namespace data

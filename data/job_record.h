@@ -22,26 +22,26 @@
 
 #include "base/money.h"
 
-namespace core {
+namespace data {
 
-inline constexpr std::size_t job_record_size = 109;
-inline constexpr std::size_t job_code_size = 7;
-inline constexpr std::size_t description_size = 39;
+inline constexpr std::size_t kJobRecordSize = 109;
+inline constexpr std::size_t kJobCodeSize = 7;
+inline constexpr std::size_t kDescriptionSize = 39;
 
 struct JobRecord {
-    std::string code = std::string(job_code_size, ' ');
-    std::string description = std::string(description_size, ' ');
+    std::string code = std::string(kJobCodeSize, ' ');
+    std::string description = std::string(kDescriptionSize, ' ');
     char status = ' ';
-    ui::Money bid;
+    base::Money bid;
     std::int16_t month = 0;
     std::int16_t day = 0;
     std::int16_t year = 0;
-    ui::Money estimated_cost;
-    ui::Money billed;
-    ui::Money costs;
-    ui::Money payments;
-    ui::Money cost_to_complete;
-    ui::Money gross_profit;
+    base::Money estimated_cost;
+    base::Money billed;
+    base::Money costs;
+    base::Money payments;
+    base::Money cost_to_complete;
+    base::Money gross_profit;
 
     bool operator==(const JobRecord&) const = default;
 };
@@ -54,4 +54,4 @@ JobRecord decode_job(std::string_view bytes);
 // The line digit, 0-9, of a record's job code; -1 when it is not a digit.
 int line_number(const JobRecord& r);
 
-}  // namespace core
+}  // namespace data

@@ -8,12 +8,12 @@
 #include "os/name_match.h"
 #include "os/user_dirs.h"
 
-namespace platform {
+namespace data {
 namespace {
 
 Settings make_defaults() {
     Settings s;
-    s.floppy[0] = FloppySetting{dos::default_floppy_dir(), true};
+    s.floppy[0] = FloppySetting{os::default_floppy_dir(), true};
     for (std::size_t i = 0; i < s.lpt.size(); ++i)
         s.lpt[i] = PrinterDestination{PrinterKind::kQueue, "LPT" + std::to_string(i + 1)};
     return s;
@@ -22,11 +22,11 @@ Settings make_defaults() {
 // The data directory's copy is found in any case, as DOS would find it.
 std::string find_settings_file() {
     std::string local;
-    if (dos::resolve_path(kSettingsFileName, local) == dos::kOk && dos::is_regular_file(local)) return local;
-    std::string config = user_config_dir();
+    if (os::resolve_path(kSettingsFileName, local) == base::Status::kOk && os::is_regular_file(local)) return local;
+    std::string config = os::user_config_dir();
     if (config.empty()) return {};
     std::string user = (std::filesystem::path(config) / "ledgerwick" / kSettingsFileName).string();
-    return dos::is_regular_file(user) ? user : std::string();
+    return os::is_regular_file(user) ? user : std::string();
 }
 
 void replace_all(std::string& word, std::string_view from, const std::string& to) {
@@ -60,14 +60,14 @@ std::vector<std::string> load_settings() {
 
 void apply_drive_settings(const Settings& s) {
     for (std::size_t i = 0; i < s.floppy.size(); ++i)
-        dos::drive_table().drives[i] = dos::Drive{s.floppy[i].host_dir, s.floppy[i].is_default};
+        os::drive_table().drives[i] = os::Drive{s.floppy[i].host_dir, s.floppy[i].is_default};
 }
 
 std::vector<std::string> formatter_command(const Settings& s, char drive) {
     std::vector<std::string> argv = s.formatter;
-    char letter = dos::fold_case(drive);
+    char letter = os::fold_case(drive);
     std::string dir;
-    if (letter >= 'A' && letter <= 'Z') dir = dos::drive_table().drives[letter - 'A'].host_dir;
+    if (letter >= 'A' && letter <= 'Z') dir = os::drive_table().drives[letter - 'A'].host_dir;
     for (std::string& word : argv) {
         replace_all(word, "{drive}", std::string(1, letter) + ":");
         replace_all(word, "{dir}", dir);
@@ -75,4 +75,4 @@ std::vector<std::string> formatter_command(const Settings& s, char drive) {
     return argv;
 }
 
-}  // namespace platform
+}  // namespace data

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace data {
 
 enum class PrinterKind {
     kNone,    // never ready
@@ -61,4 +61,4 @@ void apply_drive_settings(const Settings& s);
 // colon ("A:") and "{dir}" by its host directory; empty when none is set up.
 std::vector<std::string> formatter_command(const Settings& s, char drive);
 
-}  // namespace platform
+}  // namespace data

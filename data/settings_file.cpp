@@ -8,7 +8,7 @@
 #include "data/settings.h"
 #include "os/user_dirs.h"
 
-namespace platform {
+namespace data {
 namespace {
 
 std::string trim(std::string_view s) {
@@ -26,7 +26,7 @@ std::string lower(std::string s) {
 // A host path: absolute, or under the home directory with "~/".
 bool parse_path(const std::string& value, std::string& path, std::string& why) {
     if (value.rfind("~/", 0) == 0) {
-        std::string home = home_dir();
+        std::string home = os::home_dir();
         if (home.empty()) {
             why = "no home directory for \"~/\"";
             return false;
@@ -125,7 +125,7 @@ bool set_value(const std::string& key, const std::string& value, Settings& s, st
         return false;
     }
     if (key == "owner") {
-        s.owner_name = to_cp437(value);
+        s.owner_name = base::to_cp437(value);
         return true;
     }
     if (key == "drive_a") return parse_floppy(value, s.floppy[0], why);
@@ -170,4 +170,4 @@ std::vector<std::string> read_settings_file(const std::string& path, Settings& o
     return problems;
 }
 
-}  // namespace platform
+}  // namespace data

@@ -13,6 +13,8 @@
 #include "keyfile/key_operations.h"
 #include "keyfile/manager_state.h"
 
+using base::Status;
+
 namespace {
 
 std::string work_dir() {
@@ -37,19 +39,23 @@ std::string key_from(std::uint8_t b) {
 void run(std::uint8_t op, std::uint8_t arg) {
     std::string key = key_from(arg), rec = "r" + key;
     std::int32_t recno = 0;
+    // Any answer is allowed: only crashes and undefined behaviour are findings.
     switch (op % 12) {
-        case 0: ndx::GETEQ(0, 0, key, rec); break;
-        case 1: ndx::GETGE(0, 0, key, rec); break;
-        case 2: ndx::GETFIRST(0, 0, key, rec); break;
-        case 3: ndx::GETLAST(0, 0, key, rec); break;
-        case 4: ndx::GETNEXT(0, 0, key, rec); break;
-        case 5: ndx::GETPREV(0, 0, key, rec); break;
-        case 6: ndx::ADDREC(0, 0, key, rec); break;
-        case 7: ndx::ADDKEYREC(0, key, arg); break;
-        case 8: ndx::DELREC(0, 0, key); break;
-        case 9: ndx::DELKEY(0, key); break;
-        case 10: ndx::UPDREC(0, rec); break;
-        default: ndx::READREC(0, arg, rec); ndx::NEXTKEY(0, key, recno); break;
+        case 0: base::ignore_status(keyfile::find_equal(0, 0, key, rec)); break;
+        case 1: base::ignore_status(keyfile::find_at_or_after(0, 0, key, rec)); break;
+        case 2: base::ignore_status(keyfile::read_first(0, 0, key, rec)); break;
+        case 3: base::ignore_status(keyfile::read_last(0, 0, key, rec)); break;
+        case 4: base::ignore_status(keyfile::read_next(0, 0, key, rec)); break;
+        case 5: base::ignore_status(keyfile::read_previous(0, 0, key, rec)); break;
+        case 6: base::ignore_status(keyfile::add_record(0, 0, key, rec)); break;
+        case 7: base::ignore_status(keyfile::add_key_for_record(0, key, arg)); break;
+        case 8: base::ignore_status(keyfile::delete_record(0, 0, key)); break;
+        case 9: base::ignore_status(keyfile::delete_key(0, key)); break;
+        case 10: base::ignore_status(keyfile::update_record(0, rec)); break;
+        default:
+            base::ignore_status(keyfile::read_record(0, arg, rec));
+            base::ignore_status(keyfile::next_key(0, key, recno));
+            break;
     }
 }
 
@@ -68,15 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* ops = data + index_len + data_len;
     std::size_t nops = (size - index_len - data_len) / 2;
 
-    ndx::reset_state();
-    ndx::set_node_cache((size & 1) != 0);  // both ways of reading nodes and records
-    ndx::BTINIT(3, 2);
-    bool index_open = ndx::OPENNDX("F.NDX", 0, 18) == 0;
-    bool data_open = ndx::OPENDAT("F.DAT", 0, 18) == 0;
+    keyfile::reset_index_manager();
+    keyfile::set_node_cache((size & 1) != 0);  // both ways of reading nodes and records
+    base::ignore_status(keyfile::start_index_manager(3, 2));  // just reset: it starts
+    bool index_open = keyfile::open_index("F.NDX", 0, 18) == Status::kOk;
+    bool data_open = keyfile::open_data("F.DAT", 0, 18) == Status::kOk;
     if (index_open || data_open)
         for (std::size_t i = 0; i < nops && i < 256; ++i) run(ops[2 * i], ops[2 * i + 1]);
-    ndx::BTEND();
-    ndx::check_index_file("F.NDX");
-    ndx::check_data_file("F.DAT");
+    base::ignore_status(keyfile::end_index_manager());  // the closes may fail on a damaged file
+    keyfile::check_index_file("F.NDX");
+    keyfile::check_data_file("F.DAT");
     return 0;
 }

@@ -22,33 +22,33 @@ constexpr const char* kWide = "########.##";
 constexpr const char* kNarrow = "#######.##";
 
 struct MoneyField {
-    ui::Money core::JobRecord::*value;
+    base::Money data::JobRecord::*value;
     int column;  // on the line's row; 0 = in the pop-up
     const char* picture;
 };
 
 constexpr std::array<MoneyField, 7> kFields = {{
-    {&core::JobRecord::bid, 9, kWide},
-    {&core::JobRecord::estimated_cost, 0, kWide},
-    {&core::JobRecord::billed, 21, kWide},
-    {&core::JobRecord::costs, 33, kWide},
-    {&core::JobRecord::payments, 45, kWide},
-    {&core::JobRecord::cost_to_complete, 57, kWide},
-    {&core::JobRecord::gross_profit, 69, kNarrow},
+    {&data::JobRecord::bid, 9, kWide},
+    {&data::JobRecord::estimated_cost, 0, kWide},
+    {&data::JobRecord::billed, 21, kWide},
+    {&data::JobRecord::costs, 33, kWide},
+    {&data::JobRecord::payments, 45, kWide},
+    {&data::JobRecord::cost_to_complete, 57, kWide},
+    {&data::JobRecord::gross_profit, 69, kNarrow},
 }};
 
 constexpr int kPopupColumn = 17;
 
 // One input; true when the value typed differs from the one shown.
-bool edit_money(core::JobRecord& rec, const MoneyField& f, int row, int& exit) {
-    ui::Money& value = rec.*f.value;
-    const std::string shown = ui::money_text(value, 2);
+bool edit_money(data::JobRecord& rec, const MoneyField& f, int row, int& exit) {
+    base::Money& value = rec.*f.value;
+    const std::string shown = base::money_text(value, 2);
     const int at_row = f.column ? row : row + 2;
     const int at_col = f.column ? f.column : kPopupColumn;
     const std::string typed = widgets::edit_number_field(
         {.row = at_row, .column = at_col, .picture = f.picture, .value = shown}, exit);
-    const auto before = ui::money_parse(shown);
-    const auto after = ui::money_parse(typed);
+    const auto before = base::money_parse(shown);
+    const auto after = base::money_parse(typed);
     if (!after || after == before) return false;
     value = *after;
     return true;
@@ -57,8 +57,8 @@ bool edit_money(core::JobRecord& rec, const MoneyField& f, int row, int& exit) {
 }  // namespace
 
 int edit_costs_line(JobFiles& files, const std::string& key, int row) {
-    core::JobRecord rec;
-    const int read = files.get_eq(key, rec);
+    data::JobRecord rec;
+    const base::Status read = files.get_eq(key, rec);
     if (read != kStatusOk) {
         report_file_error(read, "JobEdit");
         return kEsc;
@@ -102,7 +102,7 @@ int edit_costs_line(JobFiles& files, const std::string& key, int row) {
         return exit;
     // The record alone is rewritten: a new contract price reaches the monthly
     // history only at the next rebuild.
-    const int status = files.update_record(rec);
+    const base::Status status = files.update_record(rec);
     if (status != kStatusOk) report_file_error(status, "JobEdit");
     return exit;
 }

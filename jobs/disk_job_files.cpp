@@ -15,22 +15,21 @@ namespace jobs {
 
 namespace {
 
-int jobs_dat() { return core::FileHandle[0][0]; }
-int job_ndx() { return core::FileHandle[0][1]; }
+int jobs_dat() { return data::job_file_numbers.jobs; }
+int job_ndx() { return data::job_file_numbers.job_codes; }
 
-std::string ndx_key(const std::string& code) { return core::padded_text(code, core::job_ndx_key_size); }
+std::string ndx_key(const std::string& code) { return data::padded_text(code, data::kJobIndexKeySize); }
 
-// Flushes the job data file and then the given indexes (numbers of the job
-// file set), in that order; the first failure is reported, and the rest are
-// still flushed.
-void flush_job_files(std::initializer_list<int> indexes) {
+// Flushes the job data file and then the given indexes, in that order; the
+// first failure is reported, and the rest are still flushed.
+void flush_job_files(std::initializer_list<int data::JobFileNumbers::*> indexes) {
     constexpr int kDuplicate = -1;
-    int failed = ndx::FLUSHDAT(jobs_dat(), kDuplicate);
-    for (int i : indexes) {
-        const int status = ndx::FLUSHNDX(core::FileHandle[0][i], kDuplicate);
-        if (failed == 0) failed = status;
+    base::Status failed = keyfile::flush_data(jobs_dat(), kDuplicate);
+    for (int data::JobFileNumbers::*i : indexes) {
+        const base::Status status = keyfile::flush_index(data::job_file_numbers.*i, kDuplicate);
+        if (failed == kStatusOk) failed = status;
     }
-    if (failed != 0) report_file_error(failed, "JobEdit");
+    if (failed != kStatusOk) report_file_error(failed, "JobEdit");
 }
 
 }  // namespace
@@ -39,76 +38,76 @@ JobFiles disk_job_files(std::int64_t* requests) {
     auto counted = [requests](int n = 1) {
         if (requests) *requests += n;
     };
-    auto step = [counted](core::LineStep s) {
-        return [counted, s](core::JobRecord& r) {
+    auto step = [counted](data::LineStep s) {
+        return [counted, s](data::JobRecord& r) {
             counted();
             std::string key;
-            return core::step_line(s, key, r);
+            return data::step_line(s, key, r);
         };
     };
     JobFiles f;
-    f.get_first = step(core::LineStep::first);
-    f.get_last = step(core::LineStep::last);
-    f.get_next = step(core::LineStep::next);
-    f.get_prev = step(core::LineStep::prev);
-    f.get_ge = [counted](const std::string& key, core::JobRecord& r) {
+    f.get_first = step(data::LineStep::kFirst);
+    f.get_last = step(data::LineStep::kLast);
+    f.get_next = step(data::LineStep::kNext);
+    f.get_prev = step(data::LineStep::kPrevious);
+    f.get_ge = [counted](const std::string& key, data::JobRecord& r) {
         counted();
         std::string k = key;
-        return core::step_line(core::LineStep::ge, k, r);
+        return data::step_line(data::LineStep::kAtOrAfter, k, r);
     };
-    f.get_eq = [counted](const std::string& key, core::JobRecord& r) {
+    f.get_eq = [counted](const std::string& key, data::JobRecord& r) {
         counted();
-        return core::read_line(key, r);
+        return data::read_line(key, r);
     };
     f.last_key = [counted](std::string& key) {
         counted();
         std::int32_t record = 0;
-        return ndx::LASTKEY(job_ndx(), key, record);
+        return keyfile::last_key(job_ndx(), key, record);
     };
     f.find_key = [counted](const std::string& key) {
         counted();
         std::int32_t record = 0;
-        return ndx::FINDKEY(job_ndx(), ndx_key(key), record);
+        return keyfile::find_key(job_ndx(), ndx_key(key), record);
     };
     f.next_key = [counted](const std::string& key, std::string& next) {
         counted(2);
         std::int32_t record = 0;
-        const int found = ndx::FINDKEY(job_ndx(), ndx_key(key), record);
-        if (found != 0) return found;
-        return ndx::NEXTKEY(job_ndx(), next, record);
+        const base::Status found = keyfile::find_key(job_ndx(), ndx_key(key), record);
+        if (found != kStatusOk) return found;
+        return keyfile::next_key(job_ndx(), next, record);
     };
     f.line_count = [] {
         std::int32_t jobs = 0, lines = 0;
-        return core::count_jobs_and_lines(jobs, lines) == 0 ? lines : 0;
+        return data::count_jobs_and_lines(jobs, lines) == kStatusOk ? lines : 0;
     };
     f.job_count = [] {
         std::int32_t jobs = 0, lines = 0;
-        return core::count_jobs_and_lines(jobs, lines) == 0 ? jobs : 0;
+        return data::count_jobs_and_lines(jobs, lines) == kStatusOk ? jobs : 0;
     };
-    f.add_line = [counted](const core::JobRecord& r) {
+    f.add_line = [counted](const data::JobRecord& r) {
         counted();
-        return core::add_line(r);
+        return data::add_line(r);
     };
     // The change and the rewrite work on the data file's current record:
     // the line is read once more so that it is the current one.
-    f.change_line = [counted](const core::JobRecord& old, const core::JobRecord& now) {
+    f.change_line = [counted](const data::JobRecord& old, const data::JobRecord& now) {
         counted(2);
-        core::JobRecord current;
-        const int read = core::read_line(now.code, current);
-        return read != 0 ? read : core::change_line(old, now);
+        data::JobRecord current;
+        const base::Status read = data::read_line(now.code, current);
+        return read != kStatusOk ? read : data::change_line(old, now);
     };
     f.delete_job = [counted](const std::string& number) {
         counted();
-        return core::delete_job(number);
+        return data::delete_job(number);
     };
-    f.update_record = [counted](const core::JobRecord& r) {
+    f.update_record = [counted](const data::JobRecord& r) {
         counted(2);
-        core::JobRecord current;
-        const int read = core::read_line(r.code, current);
-        return read != 0 ? read : ndx::UPDREC(jobs_dat(), core::encode_job(r));
+        data::JobRecord current;
+        const base::Status read = data::read_line(r.code, current);
+        return read != kStatusOk ? read : keyfile::update_record(jobs_dat(), data::encode_job(r));
     };
     f.status_lines = [] {
-        core::refresh_record_counts();
+        data::refresh_record_counts();
         shell::paint_status_lines();
     };
     return f;
@@ -117,7 +116,8 @@ JobFiles disk_job_files(std::int64_t* requests) {
 void run_general_information() {
     JobFiles files = disk_job_files();
     job_general_information(files);
-    flush_job_files({1, 3, 2});  // JobNdx.KTB, JobDate.KTB, JobNos.KTB
+    flush_job_files({&data::JobFileNumbers::job_codes, &data::JobFileNumbers::job_dates,
+                     &data::JobFileNumbers::job_numbers});
 }
 
 void run_costs_estimates() {

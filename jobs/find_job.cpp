@@ -27,7 +27,7 @@ void find_job(JobFiles& files, ListState& state, widgets::Sound sound) {
                           .shadow = widgets::Shadow::kBelowRight});
     constexpr int kBlackOnWhite = 0x70;
     platform::write_text("Job Code ", 10, 17, kBlackOnWhite);
-    std::string value = core::Config.job_letter.substr(0, 1) + year_digits(platform::today().year);
+    std::string value = data::program_config.job_letter.substr(0, 1) + year_digits(platform::today().year);
     int exit = 0;
     platform::locate(10, 26);
     const std::string typed = widgets::edit_masked_field({.mask = "!99999",
@@ -40,7 +40,7 @@ void find_job(JobFiles& files, ListState& state, widgets::Sound sound) {
                                                          value, exit);
     platform::restore_screen(under);
     if (typed.empty() || exit != platform::kEnter) return;
-    core::JobRecord found;
+    data::JobRecord found;
     if (files.get_ge(typed, found) != kStatusOk) {
         message_box({.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk, .sound = sound},
                     typed + " not found on file.");

@@ -19,7 +19,7 @@ int first_add_row(JobFiles& files) {
     if (count < kPageRows) return g.top + count;
     for (int row = g.top; row <= g.bottom; ++row)
         platform::write_text(empty_row_text(kGeneralMode), row, g.left, window_attr());
-    core::JobRecord last;
+    data::JobRecord last;
     if (files.get_last(last) == kStatusOk)
         platform::write_text(list_line_text(last, kGeneralMode), g.top, g.left, window_attr());
     return g.top + 1;

@@ -24,8 +24,8 @@ void delete_current_job(JobFiles& files, ListState& state) {
                       .sound = widgets::Sound::kSweep},
                      "Permanently delete job " + number + "?"))
         return;
-    const int status = files.delete_job(number);
-    if (status != kStatusOk) widgets::show_error_screen(status, "JobDE");
+    const base::Status status = files.delete_job(number);
+    if (status != kStatusOk) widgets::show_error_screen(base::status_number(status), "JobDE");
     platform::write_text(empty_row_text(kGeneralMode), state.row, g.left, window_attr());
     files.status_lines();
     if (files.line_count() <= 0) {
@@ -33,7 +33,7 @@ void delete_current_job(JobFiles& files, ListState& state) {
         state.row = g.top;
         return;
     }
-    core::JobRecord r;
+    data::JobRecord r;
     // With the job gone, the first code at or after its number is the line that followed it.
     if (files.get_ge(number, r) == kStatusOk) {
         state.key = r.code;

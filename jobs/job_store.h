@@ -13,37 +13,38 @@
 #include <functional>
 #include <string>
 
+#include "base/status.h"
 #include "data/job_record.h"
 
 namespace jobs {
 
-inline constexpr int kStatusOk = 0;
-inline constexpr int kStatusNotFound = 200;
+inline constexpr base::Status kStatusOk = base::Status::kOk;
+inline constexpr base::Status kStatusNotFound = base::Status::kNotFound;
 
 struct JobFiles {
     // Positioning reads: each makes the line found the current one and
     // copies it into the record.
-    std::function<int(core::JobRecord&)> get_first;               // GETFIRST
-    std::function<int(core::JobRecord&)> get_last;                // GETLAST
-    std::function<int(core::JobRecord&)> get_next;                // GETNEXT after the current line
-    std::function<int(core::JobRecord&)> get_prev;                // GETPREV before the current line
-    std::function<int(const std::string&, core::JobRecord&)> get_ge;  // GETGE: first code >= key
-    std::function<int(const std::string&, core::JobRecord&)> get_eq;  // GETEQ: that code
+    std::function<base::Status(data::JobRecord&)> get_first;               // read_first
+    std::function<base::Status(data::JobRecord&)> get_last;                // read_last
+    std::function<base::Status(data::JobRecord&)> get_next;                // read_next after the current line
+    std::function<base::Status(data::JobRecord&)> get_prev;                // read_previous before the current line
+    std::function<base::Status(const std::string&, data::JobRecord&)> get_ge;  // find_at_or_after: first code >= key
+    std::function<base::Status(const std::string&, data::JobRecord&)> get_eq;  // find_equal: that code
     // Key look-ups on JobNdx.KTB that read no record.
-    std::function<int(std::string&)> last_key;                    // LASTKEY: the highest code
-    std::function<int(const std::string&)> find_key;              // FINDKEY: 0 when the code is there
-    std::function<int(const std::string&, std::string&)> next_key;  // NEXTKEY: the code after a code
-    // Lines in Jobs.KTB (DATINFO) and jobs in JobNos.KTB (NDXINFO).
+    std::function<base::Status(std::string&)> last_key;                    // last_key: the highest code
+    std::function<base::Status(const std::string&)> find_key;              // find_key: 0 when the code is there
+    std::function<base::Status(const std::string&, std::string&)> next_key;  // next_key: the code after a code
+    // Lines in Jobs.KTB (data_info) and jobs in JobNos.KTB (index_info).
     std::function<std::int32_t()> line_count;
     std::function<std::int32_t()> job_count;
     // The record operations: add a line, change a line read before (old is
     // how it was read), delete a job with all its lines given its six-
-    // character number, and rewrite a line alone (UPDREC: no keys, no
+    // character number, and rewrite a line alone (update_record: no keys, no
     // history).
-    std::function<int(const core::JobRecord&)> add_line;
-    std::function<int(const core::JobRecord& old, const core::JobRecord& now)> change_line;
-    std::function<int(const std::string& job_number)> delete_job;
-    std::function<int(const core::JobRecord&)> update_record;
+    std::function<base::Status(const data::JobRecord&)> add_line;
+    std::function<base::Status(const data::JobRecord& old, const data::JobRecord& now)> change_line;
+    std::function<base::Status(const std::string& job_number)> delete_job;
+    std::function<base::Status(const data::JobRecord&)> update_record;
     // Repaints the status lines of the menu loop (rows 24 and 25).
     std::function<void()> status_lines;
 };

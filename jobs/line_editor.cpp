@@ -35,15 +35,15 @@ enum class Check { ok, again, abandon };
 struct Editor {
     JobFiles& files;
     int row;
-    core::JobRecord rec;
-    core::JobRecord old;  // as read, for the history
+    data::JobRecord rec;
+    data::JobRecord old;  // as read, for the history
     bool on_file = false;
     std::string highest;  // the highest code, for the proposal
 };
 
-bool continuation(const core::JobRecord& r) { return core::line_number(r) > 0; }
+bool continuation(const data::JobRecord& r) { return data::line_number(r) > 0; }
 bool bidless_status(char s) { return s == 'L' || s == ' '; }
-std::string trimmed(const std::string& s) { return TRIM(s); }
+std::string trimmed(const std::string& s) { return base::trim_field(s); }
 
 void print_row(const Editor& ed) {
     write_text(list_line_text(ed.rec, kGeneralMode), ed.row, 3, window_attr());
@@ -62,18 +62,18 @@ std::string mask_input(int row, int col, std::string value, const std::string& m
                                       value, exit);
 }
 
-ui::Money number_input(int row, int col, ui::Money value, int& exit) {
+base::Money number_input(int row, int col, base::Money value, int& exit) {
     const std::string typed = widgets::edit_number_field(
-        {.row = row, .column = col, .picture = kMoneyPicture, .value = ui::money_text(value, 2)}, exit);
-    return ui::money_parse(typed).value_or(value);
+        {.row = row, .column = col, .picture = kMoneyPicture, .value = base::money_text(value, 2)}, exit);
+    return base::money_parse(typed).value_or(value);
 }
 
 // Field 0 of a new job: the code, proposed when it is still blank.
 Check edit_code(Editor& ed, std::string& typed, int& exit) {
     if (trimmed(typed).empty()) {
-        auto proposal = propose_job_number(core::Config.job_letter.empty() ? 'W' : core::Config.job_letter[0],
-                                           core::CurrentFiscalYear, ed.highest,
-                                           [&](const std::string& code) { return ed.files.find_key(code) == 0; });
+        auto proposal = propose_job_number(data::program_config.job_letter.empty() ? 'W' : data::program_config.job_letter[0],
+                                           data::current_fiscal_year, ed.highest,
+                                           [&](const std::string& code) { return ed.files.find_key(code) == kStatusOk; });
         if (!proposal) {
             message_box(
                 {.row = 12,
@@ -102,7 +102,7 @@ Check check_code(Editor& ed, const std::string& typed) {
     }
     const std::string code = typed + "0";
     if (ed.files.line_count() > 0) {
-        const int status = ed.files.find_key(code);
+        const base::Status status = ed.files.find_key(code);
         if (status == kStatusOk) {
             bell();
             message_box({.row = 12,
@@ -135,7 +135,7 @@ void estimate_popup(Editor& ed, int& exit) {
     restore_screen(under);
 }
 
-void clear_bid_if_unbid(core::JobRecord& r) {
+void clear_bid_if_unbid(data::JobRecord& r) {
     if (!bidless_status(r.status)) return;
     r.bid = {};
     r.month = r.day = r.year = 0;
@@ -146,10 +146,10 @@ Check edit_field(Editor& ed, int field, std::string& typed_code, int& exit) {
     switch (field) {
         case kCode: return edit_code(ed, typed_code, exit);
         case kDescription:
-            ed.rec.description = core::padded_text(
-                mask_input(ed.row, 10, trimmed(ed.rec.description), std::string(core::description_size, '!'),
+            ed.rec.description = data::padded_text(
+                mask_input(ed.row, 10, trimmed(ed.rec.description), std::string(data::kDescriptionSize, '!'),
                            widgets::CaseMode::kAsTyped, exit),
-                core::description_size);
+                data::kDescriptionSize);
             return Check::ok;
         case kStatus: {
             const std::string s = mask_input(ed.row, 50, std::string(1, ed.rec.status), "!",
@@ -216,7 +216,7 @@ bool ready_to_save(const Editor& ed) {
 
 // Saves the line; false after a failure has been reported.
 bool save(Editor& ed, std::string& key) {
-    const int status = ed.on_file ? ed.files.change_line(ed.old, ed.rec) : ed.files.add_line(ed.rec);
+    const base::Status status = ed.on_file ? ed.files.change_line(ed.old, ed.rec) : ed.files.add_line(ed.rec);
     if (status != kStatusOk) {
         report_file_error(status, "JobEdit");
         return false;
@@ -267,12 +267,12 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
     int field = kCode;
     if (!key.empty()) {
         field = kDescription;
-        const int status = files.get_eq(key, ed.rec);
+        const base::Status status = files.get_eq(key, ed.rec);
         if (status == kStatusOk) {
             ed.on_file = true;
         } else if (status == kStatusNotFound) {
             ed.rec = {};
-            ed.rec.code = core::padded_text(key, core::job_code_size);
+            ed.rec.code = data::padded_text(key, data::kJobCodeSize);
         } else {
             report_file_error(status, "JobEdit");
             return kEsc;
@@ -285,7 +285,7 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
         int exit = kEnter;
         if (edit_field(ed, field, typed_code, exit) == Check::abandon) return kEsc;
         if (exit == kEsc || exit == kF2) {
-            ed.rec.description = core::padded_text(trimmed(ed.rec.description), core::description_size);
+            ed.rec.description = data::padded_text(trimmed(ed.rec.description), data::kDescriptionSize);
             if (!ready_to_save(ed) || !message_box({.row = 14,
                                                     .column = 20,
                                                     .width = 21,

@@ -18,28 +18,28 @@ constexpr int kPageRows = 12;
 
 // The lines drawn on the page, from the top row down, and the highlighted one.
 struct Page {
-    std::vector<core::JobRecord> lines;
+    std::vector<data::JobRecord> lines;
     int current = 0;
 };
 
 // Goes on from a positioning read until a line of the mode is reached.
-int settle_visible(JobFiles& f, int mode, int status, core::JobRecord& r, bool forward) {
+base::Status settle_visible(JobFiles& f, int mode, base::Status status, data::JobRecord& r, bool forward) {
     while (status == kStatusOk && !is_visible(r, mode)) status = forward ? f.get_next(r) : f.get_prev(r);
     return status;
 }
 
-int step_visible(JobFiles& f, int mode, bool forward, core::JobRecord& r) {
+base::Status step_visible(JobFiles& f, int mode, bool forward, data::JobRecord& r) {
     return settle_visible(f, mode, forward ? f.get_next(r) : f.get_prev(r), r, forward);
 }
 
-int last_visible(JobFiles& f, int mode, core::JobRecord& r) {
+base::Status last_visible(JobFiles& f, int mode, data::JobRecord& r) {
     return settle_visible(f, mode, f.get_last(r), r, false);
 }
 
 // The line a key stands for: the first visible line at or after it, else the
 // last visible line of the file.
-int find_current(JobFiles& f, int mode, const std::string& key, core::JobRecord& r) {
-    int s = key.empty() ? f.get_first(r) : f.get_ge(key, r);
+base::Status find_current(JobFiles& f, int mode, const std::string& key, data::JobRecord& r) {
+    base::Status s = key.empty() ? f.get_first(r) : f.get_ge(key, r);
     s = settle_visible(f, mode, s, r, true);
     if (s != kStatusOk) s = last_visible(f, mode, r);
     return s;
@@ -63,11 +63,12 @@ void show(const Page& page, int mode) {
 }
 
 // Fills the page downwards from a line that has just been read.
-Page fill_from(JobFiles& f, int mode, const core::JobRecord& top, int current) {
+Page fill_from(JobFiles& f, int mode, const data::JobRecord& top, int current) {
     Page page;
     page.lines.push_back(top);
-    f.get_eq(top.code, page.lines.back());
-    core::JobRecord r;
+    // Only makes the line just read the current one again: it is on file.
+    base::ignore_status(f.get_eq(top.code, page.lines.back()));
+    data::JobRecord r;
     while (static_cast<int>(page.lines.size()) < kPageRows && step_visible(f, mode, true, r) == kStatusOk)
         page.lines.push_back(r);
     page.current = std::min(current, static_cast<int>(page.lines.size()) - 1);
@@ -76,10 +77,11 @@ Page fill_from(JobFiles& f, int mode, const core::JobRecord& top, int current) {
 
 // Walks back up to `count` visible lines from a line; the earliest reached
 // and how many steps were taken.
-core::JobRecord walk_back(JobFiles& f, int mode, const core::JobRecord& from, int count, int& taken) {
-    core::JobRecord top = from;
-    core::JobRecord r;
-    f.get_eq(from.code, r);
+data::JobRecord walk_back(JobFiles& f, int mode, const data::JobRecord& from, int count, int& taken) {
+    data::JobRecord top = from;
+    data::JobRecord r;
+    // Only makes the line the current one again: it is on file.
+    base::ignore_status(f.get_eq(from.code, r));
     for (taken = 0; taken < count && step_visible(f, mode, false, r) == kStatusOk; ++taken) top = r;
     return top;
 }
@@ -89,11 +91,11 @@ Page build(JobFiles& f, ListState& state) {
     std::string key = state.key;
     const bool on_top = !key.empty() && key.back() == kTopMark;
     if (on_top) key.pop_back();
-    core::JobRecord current;
+    data::JobRecord current;
     if (find_current(f, state.mode, key, current) != kStatusOk) return Page{};
     const int wanted = on_top ? 0 : std::clamp(state.row - g.top, 0, kPageRows - 1);
     int taken = 0;
-    core::JobRecord top = walk_back(f, state.mode, current, wanted, taken);
+    data::JobRecord top = walk_back(f, state.mode, current, wanted, taken);
     return fill_from(f, state.mode, top, taken);
 }
 
@@ -118,7 +120,7 @@ void move_down(JobFiles& f, Page& page, int mode) {
         print_line(page, ++page.current, mode, true);
         return;
     }
-    core::JobRecord r;
+    data::JobRecord r;
     if (n < kPageRows || f.get_eq(page.lines.back().code, r) != kStatusOk ||
         step_visible(f, mode, true, r) != kStatusOk) {
         beep();
@@ -138,7 +140,7 @@ void move_up(JobFiles& f, Page& page, int mode) {
         print_line(page, --page.current, mode, true);
         return;
     }
-    core::JobRecord r;
+    data::JobRecord r;
     if (page.lines.empty() || f.get_eq(page.lines.front().code, r) != kStatusOk ||
         step_visible(f, mode, false, r) != kStatusOk) {
         beep();
@@ -153,10 +155,10 @@ void move_up(JobFiles& f, Page& page, int mode) {
 
 // The last page of the file with the highlight on its top row.
 Page last_page(JobFiles& f, int mode) {
-    core::JobRecord last;
+    data::JobRecord last;
     if (last_visible(f, mode, last) != kStatusOk) return Page{};
     int taken = 0;
-    core::JobRecord top = walk_back(f, mode, last, kPageRows - 1, taken);
+    data::JobRecord top = walk_back(f, mode, last, kPageRows - 1, taken);
     return fill_from(f, mode, top, 0);
 }
 
@@ -165,7 +167,7 @@ void page_down(JobFiles& f, Page& page, int mode) {
         beep();
         return;
     }
-    core::JobRecord r;
+    data::JobRecord r;
     const bool beyond = static_cast<int>(page.lines.size()) == kPageRows &&
                         f.get_eq(page.lines.back().code, r) == kStatusOk &&
                         step_visible(f, mode, true, r) == kStatusOk;
@@ -184,10 +186,10 @@ void page_up(JobFiles& f, Page& page, int mode) {
         return;
     }
     int taken = 0;
-    core::JobRecord top = walk_back(f, mode, page.lines.front(), kPageRows - 1, taken);
+    data::JobRecord top = walk_back(f, mode, page.lines.front(), kPageRows - 1, taken);
     if (taken < kPageRows - 1) {
         beep();
-        core::JobRecord first;
+        data::JobRecord first;
         if (settle_visible(f, mode, f.get_first(first), first, true) != kStatusOk) return;
         page = fill_from(f, mode, first, 0);
     } else {

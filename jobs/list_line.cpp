@@ -5,7 +5,7 @@
 
 namespace jobs {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 namespace {
 
@@ -34,8 +34,8 @@ void put(std::string& line, int col, const std::string& text, const ListGeometry
     line.replace(static_cast<std::size_t>(col - g.left), text.size(), text);
 }
 
-std::string job_number_of(const core::JobRecord& r) {
-    return core::line_number(r) == 0 ? fit(r.code.substr(0, 6), 6) : std::string(6, ' ');
+std::string job_number_of(const data::JobRecord& r) {
+    return data::line_number(r) == 0 ? fit(r.code.substr(0, 6), 6) : std::string(6, ' ');
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ const ListGeometry& list_geometry(int mode) {
     return mode == kCostsMode ? costs : general;
 }
 
-std::string money_field(const std::string& picture, ui::Money m) {
-    return fit(ui::print_using(picture, {m}), picture.size());
+std::string money_field(const std::string& picture, base::Money m) {
+    return fit(base::print_using(picture, {m}), picture.size());
 }
 
 std::string empty_row_text(int mode) {
@@ -57,7 +57,7 @@ std::string empty_row_text(int mode) {
     return line;
 }
 
-std::string list_line_text(const core::JobRecord& r, int mode) {
+std::string list_line_text(const data::JobRecord& r, int mode) {
     const ListGeometry& g = list_geometry(mode);
     std::string line = empty_row_text(mode);
     if (mode == kCostsMode) {
@@ -71,16 +71,16 @@ std::string list_line_text(const core::JobRecord& r, int mode) {
         return line;
     }
     put(line, 3, job_number_of(r), g);
-    put(line, 10, fit(r.description, core::description_size), g);
+    put(line, 10, fit(r.description, data::kDescriptionSize), g);
     put(line, 50, std::string(1, r.status), g);
     if (r.status != ' ') {
         put(line, 52, money_field("###,###,###.##", r.bid), g);
         if (r.month != 0)
-            put(line, 67, fit(ui::print_using("##/##/####", {int(r.month), int(r.day), int(r.year)}), 10), g);
+            put(line, 67, fit(base::print_using("##/##/####", {int(r.month), int(r.day), int(r.year)}), 10), g);
     }
     return line;
 }
 
-bool is_visible(const core::JobRecord& r, int mode) { return mode != kCostsMode || r.bid.raw > 0; }
+bool is_visible(const data::JobRecord& r, int mode) { return mode != kCostsMode || r.bid.raw > 0; }
 
 }  // namespace jobs

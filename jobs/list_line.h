@@ -24,15 +24,15 @@ const ListGeometry& list_geometry(int mode);
 
 // A line as printed from the geometry's left column, right - left + 1 wide,
 // with the rules in place.
-std::string list_line_text(const core::JobRecord& r, int mode);
+std::string list_line_text(const data::JobRecord& r, int mode);
 // An empty row of the list area: blanks and the rules.
 std::string empty_row_text(int mode);
 
 // Mode 1 shows every line, mode 2 only those with a bid amount above 0.
-bool is_visible(const core::JobRecord& r, int mode);
+bool is_visible(const data::JobRecord& r, int mode);
 
 // A number through a picture, cut or padded to the picture's width so that a
 // figure too large for it never runs over the next column.
-std::string money_field(const std::string& picture, ui::Money m);
+std::string money_field(const std::string& picture, base::Money m);
 
 }  // namespace jobs

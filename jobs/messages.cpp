@@ -16,20 +16,20 @@ bool message_box(widgets::MessageBox box, const std::string& text) {
 }
 
 std::string status_help_text() {
-    const std::string bullet(1, platform::cp437_char<"∙">());
+    const std::string bullet(1, base::cp437_char<"∙">());
     return "Use one of these letters for Job Status:~" + bullet + " |L|ogged but not yet bid~" + bullet +
            " |P|ending~" + bullet + " |N|ot won~" + bullet + " |Y|es but not completed~" + bullet +
            " |C|ompleted job";
 }
 
-void report_file_error(int status, const std::string& routine) {
-    if (status < 0) widgets::show_error_screen(status, routine);
+void report_file_error(base::Status status, const std::string& routine) {
+    if (base::is_fatal(status)) widgets::show_error_screen(base::status_number(status), routine);
     message_box({.row = 14,
                  .column = 20,
                  .width = 20,
                  .kind = widgets::MessageKind::kOk,
                  .sound = widgets::Sound::kSweep},
-                "File error " + std::to_string(status) + " occured in " + routine);
+                "File error " + base::to_string(status) + " occured in " + routine);
 }
 
 void no_jobs_tone() { platform::tone(150, static_cast<double>(platform::ticks_to_us(2)) / 1000.0); }

@@ -2,6 +2,7 @@
 // The boxes the job screens show.
 #include <string>
 
+#include "base/status.h"
 #include "ui/widgets/message_box.h"
 
 namespace jobs {
@@ -14,9 +15,9 @@ bool message_box(widgets::MessageBox box, const std::string& text);
 std::string status_help_text();
 
 // A failed operation on the job files: a positive status is shown as
-// "File error <n> occured in JobEdit" and the caller goes on; a negative one
-// goes to the error screen under the routine's name and the program ends.
-void report_file_error(int status, const std::string& routine);
+// "File error <n> occured in JobEdit" and the caller goes on; a fatal one
+// (base::is_fatal) goes to the error screen under the routine's name and the program ends.
+void report_file_error(base::Status status, const std::string& routine);
 
 // The 150 Hz tone for 2 clock ticks: Find with no job on file.
 void no_jobs_tone();

@@ -10,7 +10,7 @@
 
 namespace jobs {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 namespace {
 

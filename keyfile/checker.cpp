@@ -9,7 +9,9 @@
 #include "keyfile/manager_state.h"
 #include "base/status.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
 struct Source {
@@ -54,7 +56,7 @@ private:
     }
 
     bool read(std::uint32_t n, Block& b) {
-        if (fa_read(src_.handle, static_cast<std::uint64_t>(n) * kBlockSize, b.data(), kBlockSize) != kOk) {
+        if (fa_read(src_.handle, static_cast<std::uint64_t>(n) * kBlockSize, b.data(), kBlockSize) != Status::kOk) {
             add(n, "node lies beyond the end of the file");
             return false;
         }
@@ -110,7 +112,7 @@ private:
                     break;
                 }
             from = n;
-            n = get16(b.data());
+            n = base::get16(b.data());
         }
     }
 
@@ -144,10 +146,10 @@ void check_data(const DataHeader& h, Source src, std::vector<Finding>& out) {
         free[r] = true;
         ++chain;
         std::uint8_t link[3];
-        if (fa_read(src.handle, record_offset(r, h.record_length), link, 3) != kOk)
+        if (fa_read(src.handle, record_offset(r, h.record_length), link, 3) != Status::kOk)
             return out.push_back({r, "free record lies beyond the end of the file"});
         from = r;
-        r = get24(link);
+        r = base::get24(link);
     }
     if (h.live_count + chain != used)
         out.push_back({0, "live count " + std::to_string(h.live_count) + " and " + std::to_string(chain) +
@@ -158,16 +160,17 @@ template <std::size_t N, typename Decode, typename Check>
 std::vector<Finding> check_named(std::string_view name, Decode decode, Check check) {
     std::vector<Finding> out;
     Source src;
-    if (int rc = fa_open(name, 0, src.handle, src.size); rc != kOk) {
-        out.push_back({0, "cannot be opened (error " + std::to_string(rc) + ")"});
+    if (Status rc = fa_open(name, 0, src.handle, src.size); rc != Status::kOk) {
+        out.push_back({0, "cannot be opened (error " + base::to_string(rc) + ")"});
         return out;
     }
     std::uint8_t header[N];
-    if (fa_read(src.handle, 0, header, N) != kOk)
+    if (fa_read(src.handle, 0, header, N) != Status::kOk)
         out.push_back({0, "file shorter than its header"});
     else
         check(decode(header), src, out);
-    fa_close(src.handle);
+    // The file was only read: a failed close loses nothing.
+    base::ignore_status(fa_close(src.handle));
     return out;
 }
 
@@ -189,22 +192,22 @@ std::vector<Finding> check_data_file(std::string_view name) {
 
 std::vector<Finding> check_open_index(int index_no) {
     std::vector<Finding> out;
-    if (int rc = check_index_number(index_no); rc != kOk) {
-        out.push_back({0, "index number not open (" + std::to_string(rc) + ")"});
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) {
+        out.push_back({0, "index number not open (" + base::to_string(rc) + ")"});
         return out;
     }
-    const IndexFile& f = manager().ndx[index_no];
+    const IndexFile& f = manager().index_files[index_no];
     check_index(f.st.hdr, open_source(f.handle), out);
     return out;
 }
 
 std::vector<Finding> check_open_data(int data_no) {
     std::vector<Finding> out;
-    if (int rc = check_data_number(data_no); rc != kOk) {
-        out.push_back({0, "data number not open (" + std::to_string(rc) + ")"});
+    if (Status rc = check_data_number(data_no); rc != Status::kOk) {
+        out.push_back({0, "data number not open (" + base::to_string(rc) + ")"});
         return out;
     }
-    const DataFile& d = manager().dat[data_no];
+    const DataFile& d = manager().data_files[data_no];
     check_data(d.hdr, open_source(d.handle), out);
     return out;
 }
@@ -215,4 +218,4 @@ std::string describe(const std::vector<Finding>& findings) {
     return s;
 }
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ndx {
+namespace keyfile {
 
 struct Finding {
     std::uint32_t where = 0;  // node or record number; 0 for the header
@@ -26,4 +26,4 @@ std::vector<Finding> check_open_data(int data_no);
 
 std::string describe(const std::vector<Finding>& findings);
 
-}  // namespace ndx
+}  // namespace keyfile

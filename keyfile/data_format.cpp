@@ -2,25 +2,25 @@
 
 #include <cstring>
 
-namespace ndx {
+namespace keyfile {
 
 void encode_data_header(const DataHeader& h, std::uint8_t* out) {
     std::memset(out, 0, kDataHeaderBytes);
     out[0] = h.signature;
-    put16(out + 1, h.record_length);
-    put24(out + 3, h.live_count);
-    put24(out + 6, h.first_free);
-    put24(out + 9, h.next_record);
-    put24(out + 13, h.current);
+    base::put16(out + 1, h.record_length);
+    base::put24(out + 3, h.live_count);
+    base::put24(out + 6, h.first_free);
+    base::put24(out + 9, h.next_record);
+    base::put24(out + 13, h.current);
 }
 
 DataHeader decode_data_header(const std::uint8_t* in) {
     DataHeader h;
     h.signature = in[0];
-    h.record_length = get16(in + 1);
-    h.live_count = get24(in + 3);
-    h.first_free = get24(in + 6);
-    h.next_record = get24(in + 9);
+    h.record_length = base::get16(in + 1);
+    h.live_count = base::get24(in + 3);
+    h.first_free = base::get24(in + 6);
+    h.next_record = base::get24(in + 9);
     return h;
 }
 
@@ -32,4 +32,4 @@ DataHeader new_data_header(int record_length) {
     return h;
 }
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -21,7 +21,7 @@
 
 #include "base/byte_order.h"
 
-namespace ndx {
+namespace keyfile {
 
 constexpr int kDataHeaderBytes = 32;
 constexpr int kMinRecordLength = 3;
@@ -47,4 +47,4 @@ inline std::uint64_t record_offset(std::uint32_t r, int record_length) {
     return kDataHeaderBytes + static_cast<std::uint64_t>(r - 1) * static_cast<std::uint64_t>(record_length);
 }
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -1,82 +1,91 @@
 #include "keyfile/engine_request.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "base/status.h"
 #include "keyfile/node_transfer.h"
 #include "keyfile/tree.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
 bool tests_empty(int code) { return (code >= 1 && code <= 3) || code >= 8; }
 bool reads_record(int code) { return code >= 1 && code <= 3; }
 
 // After a find or step lands on an entry: hand out its key and record.
-int take_entry(Request& r, bool copy_key) {
+Status take_entry(Request& r, bool copy_key) {
     IndexFile& f = *r.f;
+    assert(f.st.slot >= 0 && f.st.slot < node_count(f.buffer.data()));
     const int k = f.st.hdr.key_length;
     const std::uint8_t* b = f.buffer.data();
-    if (copy_key) std::memcpy(manager().key.data(), b + key_offset(f.st.slot, entry_width(k)), k);
+    if (copy_key) std::memcpy(r.key, b + key_offset(f.st.slot, entry_width(k)), k);
     std::uint32_t record = entry_record(b, f.st.slot, k);
     if (r.d == nullptr) {
-        manager().request_record = record;
-        return kOk;
+        r.record = record;
+        return Status::kOk;
     }
     r.d->hdr.current = record;
-    return read_record(*r.d, record);
+    return load_record(r.mgr, *r.d, record);
 }
 
-int rewrite(DataFile& d) {
-    if (d.hdr.current == 0) return kNoCurrentRecord;
-    return write_record(d, d.hdr.current);
+Status rewrite(Manager& mgr, DataFile& d) {
+    if (d.hdr.current == 0) return Status::kNoCurrentRecord;
+    return store_record(mgr, d, d.hdr.current);
 }
 
-int dispatch(Request& r) {
+Status dispatch(Request& r) {
+    Manager& mgr = r.mgr;
     IndexState* st = r.f ? &r.f->st : nullptr;
     if (r.code == kReqPrev || r.code == kReqPrevNumber) st->between = 0;
     if (tests_empty(r.code) && st->hdr.entry_count == 1) {
         if (r.code <= 3 || r.code >= 10) reset_position(*st);
-        return kEmptyIndex;
+        return Status::kEmptyIndex;
     }
-    int rc = kOk;
+    Status rc = Status::kOk;
     switch (r.code) {
         case kReqReset:
             reset_position(*st);
-            return kOk;
+            return Status::kOk;
         case kReqFind:
         case kReqFindNumber:
-            rc = descend_to(*r.f, manager().key.data());
-            return rc == kOk ? take_entry(r, false) : rc;
+            rc = descend_to(mgr, *r.f, r.key);
+            return rc == Status::kOk ? take_entry(r, false) : rc;
         case kReqNext:
         case kReqNextNumber:
-            rc = step_next(*r.f);
-            return rc == kOk ? take_entry(r, true) : rc;
+            rc = step_next(mgr, *r.f);
+            return rc == Status::kOk ? take_entry(r, true) : rc;
         case kReqPrev:
         case kReqPrevNumber:
-            if (st->node == 0) return kTopOfIndex;
-            rc = step_prev(*r.f);
-            return rc == kOk ? take_entry(r, true) : rc;
+            if (st->node == 0) return Status::kTopOfIndex;
+            rc = step_prev(mgr, *r.f);
+            return rc == Status::kOk ? take_entry(r, true) : rc;
         case kReqAddRecord:
         case kReqAddKey:
         case kReqAddKeyRecord:
-            return insert_key(r);
+            return tree_insert(r);
         case kReqRewrite:
-            return rewrite(*r.d);
+            return rewrite(r.mgr, *r.d);
         default:
-            return delete_key(r);
+            return tree_delete(r);
     }
 }
 
 }  // namespace
 
-int run_request(int code, int index_no, int data_no) {
-    if (code < 0 || code > 12) return kBadRequest;
+Status run_request(int code, int index_no, int data_no) {
+    if (code < 0 || code > 12) return Status::kBadRequest;
+    // The public operations hand keys, records and record numbers over in
+    // the manager's buffers; the engine is given them.
     Manager& m = manager();
-    Request r;
-    r.code = code;
-    r.f = index_no >= 0 ? &m.ndx[index_no] : nullptr;
-    r.d = data_no >= 0 ? &m.dat[data_no] : nullptr;
+    Request r{.mgr = m,
+              .code = code,
+              .f = index_no >= 0 ? &m.index_files[static_cast<std::size_t>(index_no)] : nullptr,
+              .d = data_no >= 0 ? &m.data_files[static_cast<std::size_t>(data_no)] : nullptr,
+              .key = m.key.data(),
+              .record = m.request_record};
     // The request works on the headers in place; a failed transfer puts the
     // saved copies back, so the headers keep their state from before it.
     IndexState saved_index;
@@ -84,7 +93,8 @@ int run_request(int code, int index_no, int data_no) {
     if (r.f) saved_index = r.f->st;
     if (r.d) saved_data = r.d->hdr;
     m.abandoned = false;
-    int rc = dispatch(r);
+    Status rc = dispatch(r);
+    m.request_record = r.record;
     if (m.abandoned) {
         if (r.f) {
             r.f->st = saved_index;
@@ -93,8 +103,8 @@ int run_request(int code, int index_no, int data_no) {
         if (r.d) r.d->hdr = saved_data;
         return rc;
     }
-    if (reads_record(code) && rc != kOk) r.d->hdr.current = 0;
+    if (reads_record(code) && rc != Status::kOk) r.d->hdr.current = 0;
     return rc;
 }
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -1,9 +1,12 @@
 #pragma once
 // Runs one engine request (codes 0 to 12) on an open index file and/or data
-// file. The callers (operations.cpp) have validated the numbers and filled the
-// key buffer, transfer buffer and request record number.
+// file. The callers (key_operations.cpp) have validated the numbers and filled
+// the manager's key buffer, transfer buffer and request record number, which
+// the engine is handed as parameters (tree.h).
 
-namespace ndx {
+#include "base/status.h"
+
+namespace keyfile {
 
 enum RequestCode : int {
     kReqReset = 0,
@@ -22,6 +25,6 @@ enum RequestCode : int {
 };
 
 // index_no or data_no is -1 where the request uses no such file.
-int run_request(int code, int index_no, int data_no);
+[[nodiscard]] base::Status run_request(int code, int index_no, int data_no);
 
-}  // namespace ndx
+}  // namespace keyfile

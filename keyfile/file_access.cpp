@@ -5,7 +5,9 @@
 #include "base/status.h"
 #include "os/file_services.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
 struct GrowthLimit {
@@ -27,28 +29,28 @@ bool growth_fits(int handle, std::uint64_t end) {
 
 }  // namespace
 
-int fa_create_new(std::string_view name) {
-    if (name.empty()) return kEmptyName;
-    return platform::dos::create_new(name);
+Status fa_create_new(std::string_view name) {
+    if (name.empty()) return Status::kEmptyName;
+    return os::create_new(name);
 }
 
-int fa_open(std::string_view name, int mode, int& handle, std::uint64_t& size) {
-    if (name.empty()) return kEmptyName;
-    return platform::dos::open_file(name, mode, handle, size);
+Status fa_open(std::string_view name, int mode, int& handle, std::uint64_t& size) {
+    if (name.empty()) return Status::kEmptyName;
+    return os::open_file(name, mode, handle, size);
 }
 
-int fa_read(int handle, std::uint64_t pos, void* buf, std::size_t n) {
-    return platform::dos::read_at(handle, pos, buf, n);
+Status fa_read(int handle, std::uint64_t pos, void* buf, std::size_t n) {
+    return os::read_at(handle, pos, buf, n);
 }
 
-int fa_write(int handle, std::uint64_t pos, const void* buf, std::size_t n) {
-    if (growth_limit.active && !growth_fits(handle, pos + n)) return kShortTransfer;
-    return platform::dos::write_at(handle, pos, buf, n);
+Status fa_write(int handle, std::uint64_t pos, const void* buf, std::size_t n) {
+    if (growth_limit.active && !growth_fits(handle, pos + n)) return Status::kShortTransfer;
+    return os::write_at(handle, pos, buf, n);
 }
 
-int fa_close(int handle) { return platform::dos::close_file(handle); }
+Status fa_close(int handle) { return os::close_file(handle); }
 
 void fa_limit_growth(std::uint64_t bytes) { growth_limit = {true, bytes}; }
 void fa_unlimit_growth() { growth_limit = {}; }
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
-namespace ndx {
+#include "base/status.h"
 
-int fa_create_new(std::string_view name);
-int fa_open(std::string_view name, int mode, int& handle, std::uint64_t& size);
-int fa_read(int handle, std::uint64_t pos, void* buf, std::size_t n);
-int fa_write(int handle, std::uint64_t pos, const void* buf, std::size_t n);
-int fa_close(int handle);
+namespace keyfile {
+
+[[nodiscard]] base::Status fa_create_new(std::string_view name);
+[[nodiscard]] base::Status fa_open(std::string_view name, int mode, int& handle, std::uint64_t& size);
+[[nodiscard]] base::Status fa_read(int handle, std::uint64_t pos, void* buf, std::size_t n);
+[[nodiscard]] base::Status fa_write(int handle, std::uint64_t pos, const void* buf, std::size_t n);
+[[nodiscard]] base::Status fa_close(int handle);
 
 // Test hook standing in for a full disk: while set, writes may grow files by
 // this many bytes in total; a write that would grow them further moves nothing
@@ -20,4 +22,4 @@ int fa_close(int handle);
 void fa_limit_growth(std::uint64_t bytes);
 void fa_unlimit_growth();
 
-}  // namespace ndx
+}  // namespace keyfile

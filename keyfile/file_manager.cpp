@@ -9,17 +9,19 @@
 #include "keyfile/node_transfer.h"
 #include "os/file_services.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
 // Read/write, sharing "deny none": how a new file is opened to be written.
 constexpr int kModeCreate = 0x42;
 constexpr int kMaxFileNumbers = 250;
 
-int check_number(int n, int highest, bool open) {
-    if (!manager().started) return kNotStarted;
-    if (n < 0 || n > highest) return kBadFileNumber;
-    return open ? kOk : kNotOpen;
+Status check_number(int n, int highest, bool open) {
+    if (!manager().started) return Status::kNotStarted;
+    if (n < 0 || n > highest) return Status::kBadFileNumber;
+    return open ? Status::kOk : Status::kNotOpen;
 }
 
 template <typename Files>
@@ -31,20 +33,22 @@ int lowest_free(const Files& files) {
 
 // Creates a new file and writes its first bytes. A file that could not be
 // written whole is removed again, so no half-made file is left to be opened.
-int make_file(std::string_view name, const std::uint8_t* bytes, std::size_t n) {
-    int rc = fa_create_new(name);
-    if (rc == platform::dos::kFileExists) return kFileExists;
-    if (rc != kOk) return rc;
+Status make_file(std::string_view name, const std::uint8_t* bytes, std::size_t n) {
+    Status rc = fa_create_new(name);
+    if (rc == Status::kDosFileExists) return Status::kFileExists;
+    if (rc != Status::kOk) return rc;
     int handle = -1;
     std::uint64_t size = 0;
-    if (rc = fa_open(name, kModeCreate, handle, size); rc != kOk) {
-        platform::dos::delete_file(name);
+    if (rc = fa_open(name, kModeCreate, handle, size); rc != Status::kOk) {
+        // The open's error is the one to report; a file left behind is empty.
+        base::ignore_status(os::delete_file(name));
         return rc;
     }
-    int write_rc = fa_write(handle, 0, bytes, n);
-    int close_rc = fa_close(handle);
-    if (write_rc != kOk) {
-        platform::dos::delete_file(name);
+    Status write_rc = fa_write(handle, 0, bytes, n);
+    Status close_rc = fa_close(handle);
+    if (write_rc != Status::kOk) {
+        // The write's error is the one to report.
+        base::ignore_status(os::delete_file(name));
         return write_rc;
     }
     return close_rc;
@@ -61,112 +65,116 @@ void encode_index_file_start(int key_length, std::uint8_t* out) {
 }
 
 // Opens and reads the header; on any failure the file is closed again.
-int open_and_read(std::string_view name, int mode, int& handle, std::uint64_t& size, std::uint8_t* header,
+Status open_and_read(std::string_view name, int mode, int& handle, std::uint64_t& size, std::uint8_t* header,
                   std::size_t n) {
-    if (int rc = fa_open(name, mode, handle, size); rc != kOk) return rc;
-    if (int rc = fa_read(handle, 0, header, n); rc != kOk) {
-        fa_close(handle);
+    if (Status rc = fa_open(name, mode, handle, size); rc != Status::kOk) return rc;
+    if (Status rc = fa_read(handle, 0, header, n); rc != Status::kOk) {
+        // The read's error is the one to report; nothing was written.
+        base::ignore_status(fa_close(handle));
         handle = -1;
         return rc;
     }
-    return kOk;
+    return Status::kOk;
 }
 
 // Close: the header goes to offset 0, then the handle is closed even when
 // that write failed. The first error is the status.
-int write_header_and_close(int& handle, const std::uint8_t* header, std::size_t n) {
-    int write_rc = fa_write(handle, 0, header, n);
-    int close_rc = fa_close(handle);
+Status write_header_and_close(int& handle, const std::uint8_t* header, std::size_t n) {
+    Status write_rc = fa_write(handle, 0, header, n);
+    Status close_rc = fa_close(handle);
     handle = -1;
-    return write_rc != kOk ? write_rc : close_rc;
+    return write_rc != Status::kOk ? write_rc : close_rc;
 }
 
 // Flush: the header goes to offset 0 and the file is committed; it stays open.
-int write_header_and_commit(int handle, const std::uint8_t* header, std::size_t n) {
-    if (int rc = fa_write(handle, 0, header, n); rc != kOk) return rc;
-    return platform::dos::commit(handle);
+Status write_header_and_commit(int handle, const std::uint8_t* header, std::size_t n) {
+    if (Status rc = fa_write(handle, 0, header, n); rc != Status::kOk) return rc;
+    return os::commit(handle);
 }
 
-int refuse(int& handle, int code) {
-    fa_close(handle);
+// Closes a file that is not taken into the tables; nothing was written to it,
+// so the refusal is the status.
+Status refuse(int& handle, Status code) {
+    base::ignore_status(fa_close(handle));
     handle = -1;
     return code;
 }
 
 }  // namespace
 
-int check_index_number(int index_no) {
+Status check_index_number(int index_no) {
     Manager& m = manager();
     return check_number(index_no, m.highest_index,
-                        index_no >= 0 && index_no <= m.highest_index && m.ndx[index_no].open);
+                        index_no >= 0 && index_no <= m.highest_index && m.index_files[index_no].open);
 }
 
-int check_data_number(int data_no) {
+Status check_data_number(int data_no) {
     Manager& m = manager();
     return check_number(data_no, m.highest_data,
-                        data_no >= 0 && data_no <= m.highest_data && m.dat[data_no].open);
+                        data_no >= 0 && data_no <= m.highest_data && m.data_files[data_no].open);
 }
 
-int BTINIT(int highest_index, int highest_data) {
+Status start_index_manager(int highest_index, int highest_data) {
     Manager& m = manager();
-    if (m.started) return kAlreadyStarted;
+    if (m.started) return Status::kAlreadyStarted;
     // Linux needs no larger handle table (and commits with fsync whatever the
     // DOS version was); only the designed limit stays.
-    if (highest_index + highest_data > kMaxFileNumbers) return kTooManyFileNumbers;
+    if (highest_index + highest_data > kMaxFileNumbers) return Status::kTooManyFileNumbers;
     m.highest_index = highest_index;
     m.highest_data = highest_data;
-    m.ndx = std::vector<IndexFile>(static_cast<std::size_t>(highest_index < 0 ? 0 : highest_index + 1));
-    m.dat = std::vector<DataFile>(static_cast<std::size_t>(highest_data < 0 ? 0 : highest_data + 1));
+    m.index_files = std::vector<IndexFile>(static_cast<std::size_t>(highest_index < 0 ? 0 : highest_index + 1));
+    m.data_files = std::vector<DataFile>(static_cast<std::size_t>(highest_data < 0 ? 0 : highest_data + 1));
     m.started = true;
-    return kOk;
+    return Status::kOk;
 }
 
-int BTEND() {
+Status end_index_manager() {
     Manager& m = manager();
-    if (!m.started) return kNotStarted;
+    if (!m.started) return Status::kNotStarted;
+    // As designed, ending reports only whether the manager was started: a
+    // caller that needs the outcome of each close closes its files first.
     for (int i = 0; i <= m.highest_index; ++i)
-        if (m.ndx[i].open) CLOSENDX(i);
+        if (m.index_files[i].open) base::ignore_status(close_index(i));
     for (int i = 0; i <= m.highest_data; ++i)
-        if (m.dat[i].open) CLOSEDAT(i);
-    m.ndx.clear();
-    m.dat.clear();
+        if (m.data_files[i].open) base::ignore_status(close_data(i));
+    m.index_files.clear();
+    m.data_files.clear();
     m.started = false;
-    return kOk;
+    return Status::kOk;
 }
 
-int MAKENDX(std::string_view name, int key_length) {
-    if (!manager().started) return kNotStarted;
-    if (key_length < 1 || key_length > kMaxKeyLength) return kBadKeyLength;
+Status create_index(std::string_view name, int key_length) {
+    if (!manager().started) return Status::kNotStarted;
+    if (key_length < 1 || key_length > kMaxKeyLength) return Status::kBadKeyLength;
     std::uint8_t start[2 * kBlockSize];
     encode_index_file_start(key_length, start);
     return make_file(name, start, sizeof start);
 }
 
-int MAKEDAT(std::string_view name, int record_length) {
-    if (!manager().started) return kNotStarted;
-    if (record_length < kMinRecordLength || record_length > kMaxRecordLength) return kBadRecordLength;
+Status create_data(std::string_view name, int record_length) {
+    if (!manager().started) return Status::kNotStarted;
+    if (record_length < kMinRecordLength || record_length > kMaxRecordLength) return Status::kBadRecordLength;
     std::uint8_t header[kDataHeaderBytes];
     encode_data_header(new_data_header(record_length), header);
     return make_file(name, header, sizeof header);
 }
 
-int FREENDX() { return lowest_free(manager().ndx); }
-int FREEDAT() { return lowest_free(manager().dat); }
+int free_index_number() { return lowest_free(manager().index_files); }
+int free_data_number() { return lowest_free(manager().data_files); }
 
-int OPENNDX(std::string_view name, int index_no, int mode) {
+Status open_index(std::string_view name, int index_no, int mode) {
     Manager& m = manager();
-    if (!m.started) return kNotStarted;
-    if (index_no < 0 || index_no > m.highest_index) return kBadFileNumber;
-    IndexFile& f = m.ndx[index_no];
-    if (f.open) return kAlreadyOpen;
+    if (!m.started) return Status::kNotStarted;
+    if (index_no < 0 || index_no > m.highest_index) return Status::kBadFileNumber;
+    IndexFile& f = m.index_files[index_no];
+    if (f.open) return Status::kAlreadyOpen;
     std::uint8_t header[kIndexHeaderBytes];
     std::uint64_t size = 0;
-    if (int rc = open_and_read(name, mode, f.handle, size, header, sizeof header); rc != kOk) return rc;
+    if (Status rc = open_and_read(name, mode, f.handle, size, header, sizeof header); rc != Status::kOk) return rc;
     IndexHeader h = decode_index_header(header);
-    if (h.signature != '*' && h.signature != 'U') return refuse(f.handle, kBadSignature);
+    if (h.signature != '*' && h.signature != 'U') return refuse(f.handle, Status::kBadSignature);
     if (const char* fault = index_header_fault(h)) {
-        report_corrupt(kCorruptIndex, fault, __FILE__, __LINE__);
-        return refuse(f.handle, kCorruptIndex);
+        return refuse(f.handle, report_corrupt(manager(), Status::kCorruptIndex, fault, __FILE__, __LINE__));
     }
     f.st = IndexState{};
     f.st.hdr = h;
@@ -175,84 +183,84 @@ int OPENNDX(std::string_view name, int index_no, int mode) {
     return run_request(kReqReset, index_no, -1);
 }
 
-int OPENDAT(std::string_view name, int data_no, int mode) {
+Status open_data(std::string_view name, int data_no, int mode) {
     Manager& m = manager();
-    if (!m.started) return kNotStarted;
-    if (data_no < 0 || data_no > m.highest_data) return kBadFileNumber;
-    DataFile& d = m.dat[data_no];
-    if (d.open) return kAlreadyOpen;
+    if (!m.started) return Status::kNotStarted;
+    if (data_no < 0 || data_no > m.highest_data) return Status::kBadFileNumber;
+    DataFile& d = m.data_files[data_no];
+    if (d.open) return Status::kAlreadyOpen;
     std::uint8_t header[kDataHeaderBytes];
     std::uint64_t size = 0;
-    if (int rc = open_and_read(name, mode, d.handle, size, header, sizeof header); rc != kOk) return rc;
+    if (Status rc = open_and_read(name, mode, d.handle, size, header, sizeof header); rc != Status::kOk) return rc;
     DataHeader h = decode_data_header(header);
-    if (h.signature != 'S') return refuse(d.handle, kBadSignature);
+    if (h.signature != 'S') return refuse(d.handle, Status::kBadSignature);
     // A record length the transfer buffer cannot hold is refused, never used.
     if (h.record_length < kMinRecordLength || h.record_length > kMaxRecordLength) {
-        report_corrupt(kBadSignature, "record length outside 3 to 2048", __FILE__, __LINE__);
-        return refuse(d.handle, kBadSignature);
+        return refuse(d.handle,
+                      report_corrupt(manager(), Status::kBadSignature, "record length outside 3 to 2048", __FILE__, __LINE__));
     }
     d.hdr = h;
     d.size = size;
     d.use_cache = m.node_cache;
     d.window = RecordWindow{};
     d.open = true;
-    return kOk;
+    return Status::kOk;
 }
 
-int CLOSENDX(int index_no) {
-    if (int rc = check_index_number(index_no); rc != kOk) return rc;
-    IndexFile& f = manager().ndx[index_no];
+Status close_index(int index_no) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
+    IndexFile& f = manager().index_files[index_no];
     std::uint8_t header[kIndexHeaderBytes];
     encode_index_header(f.st.hdr, header);
-    int rc = write_header_and_close(f.handle, header, sizeof header);
+    Status rc = write_header_and_close(f.handle, header, sizeof header);
     f.open = false;
     cache_release(f.cache);
     return rc;
 }
 
-int CLOSEDAT(int data_no) {
-    if (int rc = check_data_number(data_no); rc != kOk) return rc;
-    DataFile& d = manager().dat[data_no];
+Status close_data(int data_no) {
+    if (Status rc = check_data_number(data_no); rc != Status::kOk) return rc;
+    DataFile& d = manager().data_files[data_no];
     std::uint8_t header[kDataHeaderBytes];
     encode_data_header(d.hdr, header);
-    int rc = write_header_and_close(d.handle, header, sizeof header);
+    Status rc = write_header_and_close(d.handle, header, sizeof header);
     d.open = false;
     d.window = RecordWindow{};
     return rc;
 }
 
-int FLUSHNDX(int index_no, int) {
-    if (int rc = check_index_number(index_no); rc != kOk) return rc;
-    IndexFile& f = manager().ndx[index_no];
+Status flush_index(int index_no, int) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
+    IndexFile& f = manager().index_files[index_no];
     std::uint8_t header[kIndexHeaderBytes];
     encode_index_header(f.st.hdr, header);
     return write_header_and_commit(f.handle, header, sizeof header);
 }
 
-int FLUSHDAT(int data_no, int) {
-    if (int rc = check_data_number(data_no); rc != kOk) return rc;
-    DataFile& d = manager().dat[data_no];
+Status flush_data(int data_no, int) {
+    if (Status rc = check_data_number(data_no); rc != Status::kOk) return rc;
+    DataFile& d = manager().data_files[data_no];
     std::uint8_t header[kDataHeaderBytes];
     encode_data_header(d.hdr, header);
     return write_header_and_commit(d.handle, header, sizeof header);
 }
 
-int NDXINFO(int index_no, int& key_length, std::int32_t& key_count, int& handle) {
-    if (int rc = check_index_number(index_no); rc != kOk) return rc;
-    const IndexFile& f = manager().ndx[index_no];
+Status index_info(int index_no, int& key_length, std::int32_t& key_count, int& handle) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
+    const IndexFile& f = manager().index_files[index_no];
     key_length = f.st.hdr.key_length;
     key_count = static_cast<std::int32_t>(f.st.hdr.entry_count) - 1;
     handle = f.handle;
-    return kOk;
+    return Status::kOk;
 }
 
-int DATINFO(int data_no, int& record_length, std::int32_t& record_count, int& handle) {
-    if (int rc = check_data_number(data_no); rc != kOk) return rc;
-    const DataFile& d = manager().dat[data_no];
+Status data_info(int data_no, int& record_length, std::int32_t& record_count, int& handle) {
+    if (Status rc = check_data_number(data_no); rc != Status::kOk) return rc;
+    const DataFile& d = manager().data_files[data_no];
     record_length = d.hdr.record_length;
     record_count = static_cast<std::int32_t>(d.hdr.live_count);
     handle = d.handle;
-    return kOk;
+    return Status::kOk;
 }
 
-}  // namespace ndx
+}  // namespace keyfile

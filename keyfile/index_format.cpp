@@ -1,13 +1,13 @@
 #include "keyfile/index_format.h"
 
-namespace ndx {
+namespace keyfile {
 
 void encode_index_header(const IndexHeader& h, std::uint8_t* out) {
     out[0] = h.signature;
-    put16(out + 1, h.root);
-    put24(out + 3, h.entry_count);
-    put16(out + 6, h.first_free);
-    put16(out + 8, h.next_node);
+    base::put16(out + 1, h.root);
+    base::put24(out + 3, h.entry_count);
+    base::put16(out + 6, h.first_free);
+    base::put16(out + 8, h.next_node);
     out[10] = h.key_length;
     out[11] = h.capacity;
 }
@@ -15,10 +15,10 @@ void encode_index_header(const IndexHeader& h, std::uint8_t* out) {
 IndexHeader decode_index_header(const std::uint8_t* in) {
     IndexHeader h;
     h.signature = in[0];
-    h.root = get16(in + 1);
-    h.entry_count = get24(in + 3);
-    h.first_free = get16(in + 6);
-    h.next_node = get16(in + 8);
+    h.root = base::get16(in + 1);
+    h.entry_count = base::get24(in + 3);
+    h.first_free = base::get16(in + 6);
+    h.next_node = base::get16(in + 8);
     h.key_length = in[10];
     h.capacity = in[11];
     return h;
@@ -44,4 +44,4 @@ const char* index_header_fault(const IndexHeader& h) {
     return nullptr;
 }
 
-}  // namespace ndx
+}  // namespace keyfile

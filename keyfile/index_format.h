@@ -38,7 +38,7 @@
 
 #include "base/byte_order.h"
 
-namespace ndx {
+namespace keyfile {
 
 constexpr int kBlockSize = 512;
 constexpr int kIndexHeaderBytes = 12;      // the part rewritten at flush and close
@@ -80,15 +80,15 @@ inline void set_node_count(std::uint8_t* b, int c) { b[0] = static_cast<std::uin
 inline int key_offset(int slot, int e) { return 3 + slot * e; }
 // Pointer left of slot s (p0 for s = 0, else the right pointer of entry s - 1).
 inline std::uint16_t left_pointer(const std::uint8_t* b, int slot, int e) {
-    return get16(b + 1 + slot * e);
+    return base::get16(b + 1 + slot * e);
 }
 inline void set_left_pointer(std::uint8_t* b, int slot, int e, std::uint32_t n) {
-    put16(b + 1 + slot * e, n);
+    base::put16(b + 1 + slot * e, n);
 }
 inline std::uint32_t entry_record(const std::uint8_t* b, int slot, int k) {
-    return get24(b + key_offset(slot, k + 5) + k);
+    return base::get24(b + key_offset(slot, k + 5) + k);
 }
 // Bytes used by a node of c entries; the rest of the block is zero on disk.
 inline int node_used_bytes(int c, int e) { return 3 + c * e; }
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -9,7 +9,9 @@
 #include "keyfile/manager_state.h"
 #include "base/status.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
 constexpr std::uint8_t kHighKey = 255;
@@ -17,11 +19,11 @@ constexpr std::uint8_t kHighKey = 255;
 // Which first bytes a key may not start with.
 enum class KeyRule { kNotZero, kNotZeroOrHigh };
 
-int check_key(const std::string& key, KeyRule rule) {
-    if (key.empty()) return kBadKey;
+Status check_key(const std::string& key, KeyRule rule) {
+    if (key.empty()) return Status::kBadKey;
     auto first = static_cast<std::uint8_t>(key[0]);
-    if (first == 0 || (rule == KeyRule::kNotZeroOrHigh && first == kHighKey)) return kBadKey;
-    return kOk;
+    if (first == 0 || (rule == KeyRule::kNotZeroOrHigh && first == kHighKey)) return Status::kBadKey;
+    return Status::kOk;
 }
 
 void set_key(const std::string& s) {
@@ -31,8 +33,8 @@ void set_key(const std::string& s) {
     std::memset(buf.data() + n, ' ', buf.size() - n);
 }
 
-int key_length(int index_no) { return manager().ndx[index_no].st.hdr.key_length; }
-int record_length(int data_no) { return manager().dat[data_no].hdr.record_length; }
+int key_length(int index_no) { return manager().index_files[index_no].st.hdr.key_length; }
+int record_length(int data_no) { return manager().data_files[data_no].hdr.record_length; }
 
 void hand_out_key(int index_no, std::string& key) {
     key.assign(reinterpret_cast<const char*>(manager().key.data()), key_length(index_no));
@@ -44,160 +46,160 @@ void hand_out_record(int data_no, std::string& record) {
 
 bool key_is_sentinel() { return manager().key[0] == 0; }
 
-int check_files(int index_no, int data_no) {
-    if (int rc = check_index_number(index_no); rc != kOk) return rc;
+Status check_files(int index_no, int data_no) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
     return check_data_number(data_no);
 }
 
 // A step forward that passes over the sentinel key.
-int step_forward(int code, int index_no, int data_no) {
-    int rc = run_request(code, index_no, data_no);
+Status step_forward(int code, int index_no, int data_no) {
+    Status rc = run_request(code, index_no, data_no);
     if (key_is_sentinel()) rc = run_request(code, index_no, data_no);
     return rc;
 }
 
 // A step back that reports landing on the sentinel as the top of the index.
-int step_back(int code, int index_no, int data_no) {
-    int rc = run_request(code, index_no, data_no);
-    return key_is_sentinel() ? kTopOfIndex : rc;
+Status step_back(int code, int index_no, int data_no) {
+    Status rc = run_request(code, index_no, data_no);
+    return key_is_sentinel() ? Status::kTopOfIndex : rc;
 }
 
 // Finds the gap after the last key with a key starting with 255, which no
 // stored key does.
-int find_past_end(int code, int index_no, int data_no) {
+Status find_past_end(int code, int index_no, int data_no) {
     set_key(std::string(1, static_cast<char>(kHighKey)));
     return run_request(code, index_no, data_no);
 }
 
 }  // namespace
 
-int GETEQ(int index_no, int data_no, const std::string& key, std::string& record) {
-    if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
-    if (int rc = check_key(key, KeyRule::kNotZero); rc != kOk) return rc;
+Status find_equal(int index_no, int data_no, const std::string& key, std::string& record) {
+    if (Status rc = check_files(index_no, data_no); rc != Status::kOk) return rc;
+    if (Status rc = check_key(key, KeyRule::kNotZero); rc != Status::kOk) return rc;
     set_key(key);
     set_transfer(record);
-    int rc = run_request(kReqFind, index_no, data_no);
+    Status rc = run_request(kReqFind, index_no, data_no);
     hand_out_record(data_no, record);
     return rc;
 }
 
-int GETGE(int index_no, int data_no, std::string& key, std::string& record) {
-    int rc = GETEQ(index_no, data_no, key, record);
-    return rc == kNotFound ? GETNEXT(index_no, data_no, key, record) : rc;
+Status find_at_or_after(int index_no, int data_no, std::string& key, std::string& record) {
+    Status rc = find_equal(index_no, data_no, key, record);
+    return rc == Status::kNotFound ? read_next(index_no, data_no, key, record) : rc;
 }
 
-int GETFIRST(int index_no, int data_no, std::string& key, std::string& record) {
-    if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
-    if (int rc = run_request(kReqReset, index_no, -1); rc != kOk) return rc;
-    return GETNEXT(index_no, data_no, key, record);
+Status read_first(int index_no, int data_no, std::string& key, std::string& record) {
+    if (Status rc = check_files(index_no, data_no); rc != Status::kOk) return rc;
+    if (Status rc = run_request(kReqReset, index_no, -1); rc != Status::kOk) return rc;
+    return read_next(index_no, data_no, key, record);
 }
 
-int GETLAST(int index_no, int data_no, std::string& key, std::string& record) {
-    if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
+Status read_last(int index_no, int data_no, std::string& key, std::string& record) {
+    if (Status rc = check_files(index_no, data_no); rc != Status::kOk) return rc;
     set_transfer(record);
-    int rc = find_past_end(kReqFind, index_no, data_no);
-    return rc == kNotFound ? GETPREV(index_no, data_no, key, record) : rc;
+    Status rc = find_past_end(kReqFind, index_no, data_no);
+    return rc == Status::kNotFound ? read_previous(index_no, data_no, key, record) : rc;
 }
 
-int GETNEXT(int index_no, int data_no, std::string& key, std::string& record) {
-    if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
-    int rc = step_forward(kReqNext, index_no, data_no);
+Status read_next(int index_no, int data_no, std::string& key, std::string& record) {
+    if (Status rc = check_files(index_no, data_no); rc != Status::kOk) return rc;
+    Status rc = step_forward(kReqNext, index_no, data_no);
     hand_out_key(index_no, key);
     hand_out_record(data_no, record);
     return rc;
 }
 
-int GETPREV(int index_no, int data_no, std::string& key, std::string& record) {
-    if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
-    int rc = step_back(kReqPrev, index_no, data_no);
+Status read_previous(int index_no, int data_no, std::string& key, std::string& record) {
+    if (Status rc = check_files(index_no, data_no); rc != Status::kOk) return rc;
+    Status rc = step_back(kReqPrev, index_no, data_no);
     hand_out_key(index_no, key);
     hand_out_record(data_no, record);
     return rc;
 }
 
-int FINDKEY(int index_no, const std::string& key, std::int32_t& record_no) {
-    if (int rc = check_index_number(index_no); rc != kOk) return rc;
-    if (int rc = check_key(key, KeyRule::kNotZero); rc != kOk) return rc;
+Status find_key(int index_no, const std::string& key, std::int32_t& record_no) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
+    if (Status rc = check_key(key, KeyRule::kNotZero); rc != Status::kOk) return rc;
     set_key(key);
-    int rc = run_request(kReqFindNumber, index_no, -1);
+    Status rc = run_request(kReqFindNumber, index_no, -1);
     record_no = static_cast<std::int32_t>(manager().request_record);
     return rc;
 }
 
-int LASTKEY(int index_no, std::string& key, std::int32_t& record_no) {
-    if (int rc = check_index_number(index_no); rc != kOk) return rc;
-    int rc = find_past_end(kReqFindNumber, index_no, -1);
-    return rc == kNotFound ? PREVKEY(index_no, key, record_no) : rc;
+Status last_key(int index_no, std::string& key, std::int32_t& record_no) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
+    Status rc = find_past_end(kReqFindNumber, index_no, -1);
+    return rc == Status::kNotFound ? previous_key(index_no, key, record_no) : rc;
 }
 
-int NEXTKEY(int index_no, std::string& key, std::int32_t& record_no) {
-    if (int rc = check_index_number(index_no); rc != kOk) return rc;
-    int rc = step_forward(kReqNextNumber, index_no, -1);
+Status next_key(int index_no, std::string& key, std::int32_t& record_no) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
+    Status rc = step_forward(kReqNextNumber, index_no, -1);
     hand_out_key(index_no, key);
     record_no = static_cast<std::int32_t>(manager().request_record);
     return rc;
 }
 
-int PREVKEY(int index_no, std::string& key, std::int32_t& record_no) {
-    if (int rc = check_index_number(index_no); rc != kOk) return rc;
-    int rc = step_back(kReqPrevNumber, index_no, -1);
+Status previous_key(int index_no, std::string& key, std::int32_t& record_no) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
+    Status rc = step_back(kReqPrevNumber, index_no, -1);
     hand_out_key(index_no, key);
     record_no = static_cast<std::int32_t>(manager().request_record);
     return rc;
 }
 
-int ADDREC(int index_no, int data_no, const std::string& key, const std::string& record) {
-    if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
-    if (int rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != kOk) return rc;
+Status add_record(int index_no, int data_no, const std::string& key, const std::string& record) {
+    if (Status rc = check_files(index_no, data_no); rc != Status::kOk) return rc;
+    if (Status rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != Status::kOk) return rc;
     set_key(key);
     set_transfer(record);
     return run_request(kReqAddRecord, index_no, data_no);
 }
 
-int ADDKEY(int index_no, int data_no, const std::string& key) {
-    if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
-    if (int rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != kOk) return rc;
+Status add_key(int index_no, int data_no, const std::string& key) {
+    if (Status rc = check_files(index_no, data_no); rc != Status::kOk) return rc;
+    if (Status rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != Status::kOk) return rc;
     set_key(key);
     return run_request(kReqAddKey, index_no, data_no);
 }
 
-int ADDKEYREC(int index_no, const std::string& key, std::int32_t record_no) {
-    if (int rc = check_index_number(index_no); rc != kOk) return rc;
-    if (record_no < 0 || record_no > static_cast<std::int32_t>(kMaxRecord)) return kBadRecordNumber;
-    if (int rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != kOk) return rc;
+Status add_key_for_record(int index_no, const std::string& key, std::int32_t record_no) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
+    if (record_no < 0 || record_no > static_cast<std::int32_t>(kMaxRecord)) return Status::kBadRecordNumber;
+    if (Status rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != Status::kOk) return rc;
     set_key(key);
     manager().request_record = static_cast<std::uint32_t>(record_no);
     return run_request(kReqAddKeyRecord, index_no, -1);
 }
 
-int UPDREC(int data_no, const std::string& record) {
-    if (int rc = check_data_number(data_no); rc != kOk) return rc;
+Status update_record(int data_no, const std::string& record) {
+    if (Status rc = check_data_number(data_no); rc != Status::kOk) return rc;
     set_transfer(record);
     return run_request(kReqRewrite, -1, data_no);
 }
 
-int DELKEY(int index_no, const std::string& key) {
-    if (int rc = check_index_number(index_no); rc != kOk) return rc;
-    if (int rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != kOk) return rc;
+Status delete_key(int index_no, const std::string& key) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
+    if (Status rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != Status::kOk) return rc;
     set_key(key);
     return run_request(kReqDeleteKey, index_no, -1);
 }
 
-int DELREC(int index_no, int data_no, const std::string& key) {
-    if (int rc = check_files(index_no, data_no); rc != kOk) return rc;
-    if (int rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != kOk) return rc;
+Status delete_record(int index_no, int data_no, const std::string& key) {
+    if (Status rc = check_files(index_no, data_no); rc != Status::kOk) return rc;
+    if (Status rc = check_key(key, KeyRule::kNotZeroOrHigh); rc != Status::kOk) return rc;
     set_key(key);
     return run_request(kReqDeleteRecord, index_no, data_no);
 }
 
-int READREC(int data_no, std::int32_t record_no, std::string& record) {
-    if (record_no < 1) return kBadRecordNumber;
-    if (int rc = check_data_number(data_no); rc != kOk) return rc;
+Status read_record(int data_no, std::int32_t record_no, std::string& record) {
+    if (record_no < 1) return Status::kBadRecordNumber;
+    if (Status rc = check_data_number(data_no); rc != Status::kOk) return rc;
     Manager& m = manager();
-    const DataFile& d = m.dat[data_no];
+    const DataFile& d = m.data_files[data_no];
     std::memset(m.xfer.data(), 0, d.hdr.record_length);
-    note_transfer_used(d.hdr.record_length);
-    int rc = kBadRecordNumber;
+    note_transfer_used(m, d.hdr.record_length);
+    Status rc = Status::kBadRecordNumber;
     auto r = static_cast<std::uint32_t>(record_no);
     if (r <= d.hdr.next_record - 1 && d.hdr.next_record != 0)
         rc = fa_read(d.handle, record_offset(r, d.hdr.record_length), m.xfer.data(), d.hdr.record_length);
@@ -205,4 +207,4 @@ int READREC(int data_no, std::int32_t record_no, std::string& record) {
     return rc;
 }
 
-}  // namespace ndx
+}  // namespace keyfile

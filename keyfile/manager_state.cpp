@@ -5,16 +5,18 @@
 
 #include "keyfile/file_access.h"
 
-namespace ndx {
+namespace keyfile {
 
 Manager the_manager;
 
-void reset_state() {
+void reset_index_manager() {
     Manager& m = manager();
-    for (auto& f : m.ndx)
-        if (f.open) fa_close(f.handle);
-    for (auto& d : m.dat)
-        if (d.open) fa_close(d.handle);
+    // Files a test left open are dropped without their headers, as a program
+    // that ended without closing them would leave them.
+    for (auto& f : m.index_files)
+        if (f.open) base::ignore_status(fa_close(f.handle));
+    for (auto& d : m.data_files)
+        if (d.open) base::ignore_status(fa_close(d.handle));
     m = Manager{};
     fa_unlimit_growth();
 }
@@ -29,4 +31,4 @@ void set_transfer(const std::string& record) {
 
 void set_node_cache(bool on) { manager().node_cache = on; }
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -1,7 +1,11 @@
 #pragma once
-// The index manager's module-level state: the tables of open files with their
-// in-memory headers, and the buffers shared by all files (one request at a
-// time). reset_state() puts everything back as at program start (tests).
+// The index manager's state: the tables of open files with their in-memory
+// headers, and the buffers through which the public operations hand keys,
+// records and record numbers over (one request at a time). The engine's
+// internals never reach it themselves: run_request hands them the state and
+// the buffers as parameters. The one record is the_manager;
+// reset_index_manager() puts it and the test growth limit of the file access
+// layer back as at program start (tests).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,9 +14,10 @@
 #include "keyfile/data_format.h"
 #include "keyfile/index_format.h"
 #include "keyfile/node_cache.h"
+#include "base/status.h"
 #include "keyfile/record_window.h"
 
-namespace ndx {
+namespace keyfile {
 
 struct PathLevel {
     std::uint16_t node = 0;
@@ -52,7 +57,7 @@ struct DataFile {
 
 // Where a damaged file was last noticed (for debugging).
 struct CorruptSite {
-    int code = 0;
+    base::Status code = base::Status::kOk;
     const char* what = "";
     const char* file = "";
     int line = 0;
@@ -63,8 +68,8 @@ struct Manager {
     int highest_index = -1;
     int highest_data = -1;
     bool node_cache = true;  // files opened from now on keep clean-node caches and record windows
-    std::vector<IndexFile> ndx;
-    std::vector<DataFile> dat;
+    std::vector<IndexFile> index_files;  // by index number
+    std::vector<DataFile> data_files;    // by data number
     // Shared by all files.
     std::array<std::uint8_t, kMaxKeyLength> key{};
     std::array<std::uint8_t, kMaxRecordLength> xfer{};
@@ -77,17 +82,17 @@ struct Manager {
 
 extern Manager the_manager;
 inline Manager& manager() { return the_manager; }
-void reset_state();
+void reset_index_manager();
 
 // Copies a record into the transfer buffer, padded with blanks to its end.
 void set_transfer(const std::string& record);
 // Notes that the first n bytes of the transfer buffer were filled.
-inline void note_transfer_used(std::size_t n) {
-    if (n > the_manager.xfer_used) the_manager.xfer_used = n;
+inline void note_transfer_used(Manager& mgr, std::size_t n) {
+    if (n > mgr.xfer_used) mgr.xfer_used = n;
 }
 
 // Files opened after this call keep (true) or do without (false) the clean-node
 // cache; the files written are the same either way.
 void set_node_cache(bool on);
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -1,12 +1,13 @@
 #include "keyfile/node_cache.h"
 
+#include <cassert>
 #include <bit>
 #include <cstring>
 
 #include "base/byte_order.h"
 #include "keyfile/node_cache_image.h"
 
-namespace ndx {
+namespace keyfile {
 namespace {
 
 static_assert(NodeCache::kSlack >= kImageOvershoot, "word copies stay inside the ring");
@@ -34,6 +35,7 @@ std::uint8_t* entry_of(NodeCache& c, std::uint32_t slot) {
 // Empties slot i, moving later slots of the same run back so that every
 // node stays reachable from its home slot.
 void clear_slot(NodeCache& c, std::uint32_t i) {
+    assert(c.held > 0 && c.slots[i] != 0);
     for (std::uint32_t j = (i + 1) & kMask; c.slots[j] != 0; j = (j + 1) & kMask) {
         std::uint32_t h = home(c.slots[j] >> 16);
         if (((j - h) & kMask) >= ((j - i) & kMask)) {
@@ -46,14 +48,15 @@ void clear_slot(NodeCache& c, std::uint32_t i) {
 }
 
 void forget(NodeCache& c, int slot) {
-    put16(entry_of(c, static_cast<std::uint32_t>(slot)), 0);
+    base::put16(entry_of(c, static_cast<std::uint32_t>(slot)), 0);
     clear_slot(c, static_cast<std::uint32_t>(slot));
 }
 
 void drop_oldest(NodeCache& c) {
+    assert(c.images > 0);
     std::uint8_t* e = c.ring.get() + c.tail;
-    if (std::uint32_t n = get16(e); n != 0) clear_slot(c, static_cast<std::uint32_t>(find(c, n)));
-    c.tail += get16(e + 2) * NodeCache::kUnit;
+    if (std::uint32_t n = base::get16(e); n != 0) clear_slot(c, static_cast<std::uint32_t>(find(c, n)));
+    c.tail += base::get16(e + 2) * NodeCache::kUnit;
     if (--c.images == 0)
         c.head = c.tail = 0;
     else if (c.head < c.tail && c.tail == c.wrap_end)
@@ -64,6 +67,7 @@ void drop_oldest(NodeCache& c) {
 // is free. Images lie in [tail, head), or in [tail, wrap_end) and [0, head)
 // once head has gone back to 0; head never catches up with tail.
 std::uint32_t make_room(NodeCache& c, std::uint32_t bytes) {
+    assert(bytes % NodeCache::kUnit == 0 && bytes < NodeCache::kRingBytes);
     while (c.held >= NodeCache::kMostImages) drop_oldest(c);
     for (;;) {
         if (c.head >= c.tail) {
@@ -81,6 +85,7 @@ std::uint32_t make_room(NodeCache& c, std::uint32_t bytes) {
     std::uint32_t at = c.head;
     c.head += bytes;
     ++c.images;
+    assert(c.head <= NodeCache::kRingBytes && c.held < NodeCache::kMostImages);
     return at;
 }
 
@@ -96,7 +101,10 @@ bool cache_get(NodeCache& c, std::uint32_t n, int k, std::uint8_t* out) {
 
 void cache_put(NodeCache& c, std::uint32_t n, int k, const std::uint8_t* block) {
     std::uint8_t img[kMostImageBytes + kImageOvershoot];
+    // A node number fits the high half of a slot; 0 marks an empty one.
+    assert(n >= 1 && n <= 0xFFFF);
     int size = pack_node(block, k, img);
+    assert(size >= 1 && size <= kMostImageBytes);
     if (!c.slots) {
         c.slots = std::make_unique<std::uint32_t[]>(NodeCache::kSlots);
         c.ring = std::make_unique<std::uint8_t[]>(NodeCache::kRingBytes + NodeCache::kSlack);
@@ -104,7 +112,7 @@ void cache_put(NodeCache& c, std::uint32_t n, int k, const std::uint8_t* block) 
     std::uint32_t units = (kEntryHead + static_cast<std::uint32_t>(size) + NodeCache::kUnit - 1) / NodeCache::kUnit;
     if (int slot = find(c, n); slot >= 0) {
         std::uint8_t* e = entry_of(c, static_cast<std::uint32_t>(slot));
-        if (get16(e + 2) >= units) {
+        if (base::get16(e + 2) >= units) {
             std::memcpy(e + kEntryHead, img, static_cast<std::size_t>(size));
             return;
         }
@@ -112,10 +120,11 @@ void cache_put(NodeCache& c, std::uint32_t n, int k, const std::uint8_t* block) 
     }
     std::uint32_t at = make_room(c, units * NodeCache::kUnit);
     std::uint8_t* e = c.ring.get() + at;
-    put16(e, n);
-    put16(e + 2, units);
+    base::put16(e, n);
+    base::put16(e + 2, units);
     std::memcpy(e + kEntryHead, img, static_cast<std::size_t>(size));
     std::uint32_t i = home(n);
+    assert(c.held < NodeCache::kSlots);  // so the search for a free slot ends
     while (c.slots[i] != 0) i = (i + 1) & kMask;
     c.slots[i] = n << 16 | at / NodeCache::kUnit;
     ++c.held;
@@ -128,4 +137,4 @@ void cache_drop(NodeCache& c, std::uint32_t n) {
 
 void cache_release(NodeCache& c) { c = NodeCache{}; }
 
-}  // namespace ndx
+}  // namespace keyfile

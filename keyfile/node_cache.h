@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace ndx {
+namespace keyfile {
 
 struct NodeCache {
     static constexpr std::uint32_t kUnit = 16;
@@ -43,4 +43,4 @@ void cache_put(NodeCache& c, std::uint32_t n, int k, const std::uint8_t* block);
 void cache_drop(NodeCache& c, std::uint32_t n);
 void cache_release(NodeCache& c);
 
-}  // namespace ndx
+}  // namespace keyfile

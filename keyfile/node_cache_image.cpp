@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-namespace ndx {
+namespace keyfile {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "words are put together low byte first");
@@ -112,23 +112,23 @@ void unpack_node(const std::uint8_t* img, int k, std::uint8_t* out) {
             std::uint64_t first = p < 8 ? shared | own << (8 * p) : shared;
             std::memcpy(dst, &first, 8);
             std::memcpy(dst + 8, src + 8 - p, 16);
-            put16(dst + k + 3, 0);
+            base::put16(dst + k + 3, 0);
         }
     } else {
         for (int i = 0; i < fast; ++i, at += e, src += rest) {
             std::uint8_t* dst = out + at;
             copy_words(dst, prefix, p);
             copy_words(dst + p, src, rest);
-            put16(dst + k + 3, 0);
+            base::put16(dst + k + 3, 0);
         }
     }
     for (int i = fast; i < c; ++i, at += e, src += rest) {
         std::uint8_t* dst = out + at;
         std::memcpy(dst, prefix, static_cast<std::size_t>(p));
         std::memcpy(dst + p, src, static_cast<std::size_t>(rest));
-        put16(dst + k + 3, 0);
+        base::put16(dst + k + 3, 0);
     }
     std::memset(out + at, 0, static_cast<std::size_t>(kBlockSize - at));
 }
 
-}  // namespace ndx
+}  // namespace keyfile

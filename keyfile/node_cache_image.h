@@ -11,7 +11,7 @@
 
 #include "keyfile/index_format.h"
 
-namespace ndx {
+namespace keyfile {
 
 constexpr std::uint8_t kWholeImage = 0xFF;
 constexpr int kMostImageBytes = 1 + kBlockSize;
@@ -25,4 +25,4 @@ int pack_node(const std::uint8_t* block, int k, std::uint8_t* img);
 // The block an image stands for, into out (512 bytes).
 void unpack_node(const std::uint8_t* img, int k, std::uint8_t* out);
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -1,159 +1,165 @@
 #include "keyfile/node_transfer.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cstring>
 
 #include "keyfile/file_access.h"
 #include "base/status.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
 std::uint64_t block_offset(std::uint32_t n) { return static_cast<std::uint64_t>(n) * kBlockSize; }
 
-int failed_transfer(int rc) {
-    manager().abandoned = true;
+Status failed_transfer(Manager& mgr, Status rc) {
+    mgr.abandoned = true;
     return rc;
 }
 
-int check_node_number(const IndexFile& f, std::uint32_t n) {
-    if (n == 0 || n > kMaxNode) return LW_CORRUPT(kCorruptIndex, "node pointer outside 1 to 65534");
-    if (n >= f.st.hdr.next_node) return LW_CORRUPT(kCorruptIndex, "node pointer beyond the nodes taken");
-    return kOk;
+Status check_node_number(Manager& mgr, const IndexFile& f, std::uint32_t n) {
+    if (n == 0 || n > kMaxNode) return LW_CORRUPT(mgr, Status::kCorruptIndex, "node pointer outside 1 to 65534");
+    if (n >= f.st.hdr.next_node) return LW_CORRUPT(mgr, Status::kCorruptIndex, "node pointer beyond the nodes taken");
+    return Status::kOk;
 }
 
 // Reads block n into the node buffer as it lies, with no look at its contents.
-int read_block(IndexFile& f, std::uint32_t n) {
-    if (int rc = check_node_number(f, n); rc != kOk) return rc;
-    if (f.st.cached == n) return kOk;
+Status read_block(Manager& mgr, IndexFile& f, std::uint32_t n) {
+    if (Status rc = check_node_number(mgr, f, n); rc != Status::kOk) return rc;
+    if (f.st.cached == n) return Status::kOk;
     f.st.cached = 0;
     if (!(f.use_cache && cache_get(f.cache, n, f.st.hdr.key_length, f.buffer.data()))) {
-        if (int rc = fa_read(f.handle, block_offset(n), f.buffer.data(), kBlockSize); rc != kOk)
-            return failed_transfer(rc);
+        if (Status rc = fa_read(f.handle, block_offset(n), f.buffer.data(), kBlockSize); rc != Status::kOk)
+            return failed_transfer(mgr, rc);
         if (f.use_cache) cache_put(f.cache, n, f.st.hdr.key_length, f.buffer.data());
     }
     f.st.cached = static_cast<std::uint16_t>(n);
-    return kOk;
+    return Status::kOk;
 }
 
-int write_block(IndexFile& f, std::uint32_t n) {
-    if (n == 0 || n > kMaxNode) return abandon_request(kIndexFull);
+Status write_block(Manager& mgr, IndexFile& f, std::uint32_t n) {
+    if (n == 0 || n > kMaxNode) return abandon_request(mgr, Status::kIndexFull);
     f.st.cached = 0;
-    if (int rc = fa_write(f.handle, block_offset(n), f.buffer.data(), kBlockSize); rc != kOk) {
+    if (Status rc = fa_write(f.handle, block_offset(n), f.buffer.data(), kBlockSize); rc != Status::kOk) {
         if (f.use_cache) cache_drop(f.cache, n);
-        return failed_transfer(rc);
+        return failed_transfer(mgr, rc);
     }
     if (f.use_cache) cache_put(f.cache, n, f.st.hdr.key_length, f.buffer.data());
     f.st.cached = static_cast<std::uint16_t>(n);
-    return kOk;
+    return Status::kOk;
 }
 
 // Records 1 to limit may be read or written.
-int check_record_number(std::uint32_t r, std::uint32_t limit) {
-    if (r == 0) return abandon_request(kRecordZero);
-    if (r > kMaxRecord) return abandon_request(kDataFull);
-    if (r > limit) return LW_CORRUPT(kBadRecordNumber, "record number beyond the data file");
-    return kOk;
+Status check_record_number(Manager& mgr, std::uint32_t r, std::uint32_t limit) {
+    if (r == 0) return abandon_request(mgr, Status::kRecordZero);
+    if (r > kMaxRecord) return abandon_request(mgr, Status::kDataFull);
+    if (r > limit) return LW_CORRUPT(mgr, Status::kBadRecordNumber, "record number beyond the data file");
+    return Status::kOk;
 }
 
-int record_transfer(DataFile& d, std::uint32_t r, bool write, void* buf, std::size_t n) {
-    if (int rc = check_record_number(r, d.hdr.next_record - 1); rc != kOk) return rc;
+Status record_transfer(Manager& mgr, DataFile& d, std::uint32_t r, bool write, void* buf, std::size_t n) {
+    assert(n <= static_cast<std::size_t>(d.hdr.record_length));
+    if (Status rc = check_record_number(mgr, r, d.hdr.next_record - 1); rc != Status::kOk) return rc;
     std::uint64_t pos = record_offset(r, d.hdr.record_length);
-    int rc = kOk;
+    Status rc = Status::kOk;
     if (write) {
         rc = fa_write(d.handle, pos, buf, n);
-        if (rc == kOk) d.size = std::max(d.size, pos + n);
-        window_wrote(d.window, pos, buf, n, rc == kOk);
+        if (rc == Status::kOk) d.size = std::max(d.size, pos + n);
+        window_wrote(d.window, pos, buf, n, rc == Status::kOk);
     } else {
         rc = d.use_cache ? window_read(d.window, d.handle, d.size, pos, buf, n) : fa_read(d.handle, pos, buf, n);
     }
-    return rc == kOk ? kOk : failed_transfer(rc);
+    return rc == Status::kOk ? Status::kOk : failed_transfer(mgr, rc);
 }
 
 }  // namespace
 
-int report_corrupt(int code, const char* what, const char* file, int line) {
-    Manager& m = manager();
-    m.corrupt = {code, what, file, line};
-    m.abandoned = true;
+Status report_corrupt(Manager& mgr, Status code, const char* what, const char* file, int line) {
+    mgr.corrupt = {code, what, file, line};
+    mgr.abandoned = true;
     return code;
 }
 
-int abandon_request(int code) {
-    manager().abandoned = true;
+Status abandon_request(Manager& mgr, Status code) {
+    mgr.abandoned = true;
     return code;
 }
 
-int load_node(IndexFile& f, std::uint32_t n) {
-    if (int rc = read_block(f, n); rc != kOk) return rc;
+Status load_node(Manager& mgr, IndexFile& f, std::uint32_t n) {
+    if (Status rc = read_block(mgr, f, n); rc != Status::kOk) return rc;
     // Checked on every load: the buffer may hold a freed node reached through a bad pointer.
     if (node_count(f.buffer.data()) > f.st.hdr.capacity) {
         f.st.cached = 0;
-        return LW_CORRUPT(kCorruptIndex, "entry count above the node capacity");
+        return LW_CORRUPT(mgr, Status::kCorruptIndex, "entry count above the node capacity");
     }
-    return kOk;
+    return Status::kOk;
 }
 
-int store_node(IndexFile& f, std::uint32_t n, const std::uint8_t* image) {
+Status store_node(Manager& mgr, IndexFile& f, std::uint32_t n, const std::uint8_t* image) {
+    // Every node the engine writes keeps the capacity the open checked.
+    assert(node_count(image) <= f.st.hdr.capacity);
     int used = node_used_bytes(node_count(image), entry_width(f.st.hdr.key_length));
+    assert(used <= kBlockSize);
     if (image != f.buffer.data()) std::memcpy(f.buffer.data(), image, used);
     std::memset(f.buffer.data() + used, 0, kBlockSize - used);
-    return write_block(f, n);
+    return write_block(mgr, f, n);
 }
 
-int free_node(IndexFile& f, std::uint32_t n) {
+Status free_node(Manager& mgr, IndexFile& f, std::uint32_t n) {
     f.buffer.fill(0);
-    put16(f.buffer.data(), f.st.hdr.first_free);
-    if (int rc = write_block(f, n); rc != kOk) return rc;
+    base::put16(f.buffer.data(), f.st.hdr.first_free);
+    if (Status rc = write_block(mgr, f, n); rc != Status::kOk) return rc;
     f.st.hdr.first_free = static_cast<std::uint16_t>(n);
-    return kOk;
+    return Status::kOk;
 }
 
-int take_node(IndexFile& f, std::uint16_t& n, bool& appended) {
+Status take_node(Manager& mgr, IndexFile& f, std::uint16_t& n, bool& appended) {
     IndexHeader& h = f.st.hdr;
     if (h.first_free != 0) {
-        if (int rc = read_block(f, h.first_free); rc != kOk) return rc;
+        if (Status rc = read_block(mgr, f, h.first_free); rc != Status::kOk) return rc;
         n = h.first_free;
-        h.first_free = get16(f.buffer.data());
+        h.first_free = base::get16(f.buffer.data());
         appended = false;
         f.st.cached = 0;  // a free block is no node to search
-        return kOk;
+        return Status::kOk;
     }
-    if (h.next_node == 0 || h.next_node > kMaxNode) return abandon_request(kIndexFull);
+    if (h.next_node == 0 || h.next_node > kMaxNode) return abandon_request(mgr, Status::kIndexFull);
     n = h.next_node++;
     appended = true;
-    return kOk;
+    return Status::kOk;
 }
 
-int read_record(DataFile& d, std::uint32_t r) {
-    if (r == 0) return kOk;
-    note_transfer_used(d.hdr.record_length);
-    return record_transfer(d, r, false, manager().xfer.data(), d.hdr.record_length);
+Status load_record(Manager& mgr, DataFile& d, std::uint32_t r) {
+    if (r == 0) return Status::kOk;
+    note_transfer_used(mgr, d.hdr.record_length);
+    return record_transfer(mgr, d, r, false, mgr.xfer.data(), d.hdr.record_length);
 }
 
-int write_record(DataFile& d, std::uint32_t r) {
-    return record_transfer(d, r, true, manager().xfer.data(), d.hdr.record_length);
+Status store_record(Manager& mgr, DataFile& d, std::uint32_t r) {
+    return record_transfer(mgr, d, r, true, mgr.xfer.data(), d.hdr.record_length);
 }
 
-int take_record(DataFile& d, std::uint32_t& r) {
+Status take_record(Manager& mgr, DataFile& d, std::uint32_t& r) {
     DataHeader& h = d.hdr;
     if (h.first_free == 0) {
         // 207 or 209 when the next record number cannot be written.
-        if (int rc = check_record_number(h.next_record, h.next_record); rc != kOk) return rc;
+        if (Status rc = check_record_number(mgr, h.next_record, h.next_record); rc != Status::kOk) return rc;
         r = h.next_record++;
-        return kOk;
+        return Status::kOk;
     }
     std::uint8_t link[3];
-    if (int rc = record_transfer(d, h.first_free, false, link, 3); rc != kOk) return rc;
+    if (Status rc = record_transfer(mgr, d, h.first_free, false, link, 3); rc != Status::kOk) return rc;
     r = h.first_free;
-    h.first_free = get24(link);
-    return kOk;
+    h.first_free = base::get24(link);
+    return Status::kOk;
 }
 
-int write_link(DataFile& d, std::uint32_t r, std::uint32_t link) {
+Status write_link(Manager& mgr, DataFile& d, std::uint32_t r, std::uint32_t link) {
     std::uint8_t b[3];
-    put24(b, link);
-    return record_transfer(d, r, true, b, 3);
+    base::put24(b, link);
+    return record_transfer(mgr, d, r, true, b, 3);
 }
 
-}  // namespace ndx
+}  // namespace keyfile

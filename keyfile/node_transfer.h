@@ -5,36 +5,37 @@
 #include <cstdint>
 
 #include "keyfile/manager_state.h"
+#include "base/status.h"
 
-namespace ndx {
+namespace keyfile {
 
 // Records where a damaged file was noticed, abandons the request and returns code.
-int report_corrupt(int code, const char* what, const char* file, int line);
-#define LW_CORRUPT(code, what) ::ndx::report_corrupt((code), (what), __FILE__, __LINE__)
+[[nodiscard]] base::Status report_corrupt(Manager& mgr, base::Status code, const char* what, const char* file, int line);
+#define LW_CORRUPT(mgr, code, what) ::keyfile::report_corrupt((mgr), (code), (what), __FILE__, __LINE__)
 
 // Abandons the running request with a refusal that leaves the file unchanged.
-int abandon_request(int code);
+[[nodiscard]] base::Status abandon_request(Manager& mgr, base::Status code);
 
 // Makes node n the node buffer's contents: no read when it is already there.
 // Refuses node numbers outside 1..65534 or not yet taken, and entry counts
 // above the capacity, with 210.
-int load_node(IndexFile& f, std::uint32_t n);
+[[nodiscard]] base::Status load_node(Manager& mgr, IndexFile& f, std::uint32_t n);
 // Writes image (entry count c, zero beyond 3 + c * E) as node n; the node
 // buffer then holds it. 208 for n = 0 or above 65534.
-int store_node(IndexFile& f, std::uint32_t n, const std::uint8_t* image);
+[[nodiscard]] base::Status store_node(Manager& mgr, IndexFile& f, std::uint32_t n, const std::uint8_t* image);
 // Puts node n at the head of the free-node chain.
-int free_node(IndexFile& f, std::uint32_t n);
+[[nodiscard]] base::Status free_node(Manager& mgr, IndexFile& f, std::uint32_t n);
 // Takes a node for a split or a new root: the head of the free chain, else the
 // next node number. appended tells whether it lies beyond the file's nodes.
-int take_node(IndexFile& f, std::uint16_t& n, bool& appended);
+[[nodiscard]] base::Status take_node(Manager& mgr, IndexFile& f, std::uint16_t& n, bool& appended);
 
 // Record r into the transfer buffer; r = 0 reads nothing. 224 beyond the file.
-int read_record(DataFile& d, std::uint32_t r);
+[[nodiscard]] base::Status load_record(Manager& mgr, DataFile& d, std::uint32_t r);
 // The transfer buffer's first L bytes as record r.
-int write_record(DataFile& d, std::uint32_t r);
+[[nodiscard]] base::Status store_record(Manager& mgr, DataFile& d, std::uint32_t r);
 // Takes a number for a new record: the head of the free-record chain (which
 // moves to its link), else the next record number. Nothing is written.
-int take_record(DataFile& d, std::uint32_t& r);
-int write_link(DataFile& d, std::uint32_t r, std::uint32_t link);
+[[nodiscard]] base::Status take_record(Manager& mgr, DataFile& d, std::uint32_t& r);
+[[nodiscard]] base::Status write_link(Manager& mgr, DataFile& d, std::uint32_t r, std::uint32_t link);
 
-}  // namespace ndx
+}  // namespace keyfile

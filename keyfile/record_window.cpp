@@ -6,7 +6,9 @@
 #include "keyfile/file_access.h"
 #include "base/status.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
 bool holds(const RecordWindow& w, std::uint64_t pos, std::size_t n) {
@@ -15,22 +17,22 @@ bool holds(const RecordWindow& w, std::uint64_t pos, std::size_t n) {
 
 }  // namespace
 
-int window_read(RecordWindow& w, int handle, std::uint64_t size, std::uint64_t pos, void* buf, std::size_t n) {
+Status window_read(RecordWindow& w, int handle, std::uint64_t size, std::uint64_t pos, void* buf, std::size_t n) {
     bool in_order = pos == w.next_read;
     w.next_read = pos + n;
     if (holds(w, pos, n)) {
         std::memcpy(buf, w.bytes.get() + (pos - w.start), n);
-        return kOk;
+        return Status::kOk;
     }
     std::uint64_t ahead = size > pos ? std::min<std::uint64_t>(size - pos, RecordWindow::kBytes) : 0;
     if (!in_order || ahead < n) return fa_read(handle, pos, buf, n);
     if (!w.bytes) w.bytes = std::make_unique<std::uint8_t[]>(RecordWindow::kBytes);
     w.length = 0;
-    if (int rc = fa_read(handle, pos, w.bytes.get(), ahead); rc != kOk) return rc;
+    if (Status rc = fa_read(handle, pos, w.bytes.get(), ahead); rc != Status::kOk) return rc;
     w.start = pos;
     w.length = static_cast<std::uint32_t>(ahead);
     std::memcpy(buf, w.bytes.get(), n);
-    return kOk;
+    return Status::kOk;
 }
 
 void window_wrote(RecordWindow& w, std::uint64_t pos, const void* buf, std::size_t n, bool ok) {
@@ -43,4 +45,4 @@ void window_wrote(RecordWindow& w, std::uint64_t pos, const void* buf, std::size
     std::memcpy(w.bytes.get() + (from - w.start), static_cast<const std::uint8_t*>(buf) + (from - pos), to - from);
 }
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace ndx {
+#include "base/status.h"
+
+namespace keyfile {
 
 struct RecordWindow {
     static constexpr std::uint32_t kBytes = 16 * 1024;
@@ -17,8 +19,8 @@ struct RecordWindow {
 };
 
 // Reads n bytes at pos of the file behind handle (size bytes long) through the window.
-int window_read(RecordWindow& w, int handle, std::uint64_t size, std::uint64_t pos, void* buf, std::size_t n);
+[[nodiscard]] base::Status window_read(RecordWindow& w, int handle, std::uint64_t size, std::uint64_t pos, void* buf, std::size_t n);
 // Keeps the window in step with a write of n bytes at pos; ok tells whether the write succeeded.
 void window_wrote(RecordWindow& w, std::uint64_t pos, const void* buf, std::size_t n, bool ok);
 
-}  // namespace ndx
+}  // namespace keyfile

@@ -3,6 +3,7 @@
 // file, then the new record, then the nodes already in the tree. A full disk
 // then refuses the growth before any node of the tree or a freed record (whose
 // link the free-record chain still needs) has changed.
+#include <cassert>
 #include <cstring>
 
 #include "keyfile/engine_request.h"
@@ -10,7 +11,9 @@
 #include "keyfile/node_transfer.h"
 #include "keyfile/tree.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
 // A node plus room for one extra entry.
@@ -36,15 +39,17 @@ constexpr int kMaxPending = 2 * (kMaxDepth + 1) + 1;
 void insert_entry(std::uint8_t* b, int slot, const Entry& en, int k) {
     int e = entry_width(k);
     int c = node_count(b);
+    assert(slot >= 0 && slot <= c);
     std::memmove(b + key_offset(slot + 1, e), b + key_offset(slot, e), static_cast<std::size_t>(c - slot) * e);
     std::memcpy(b + key_offset(slot, e), en.key, k);
-    put24(b + key_offset(slot, e) + k, en.record);
+    base::put24(b + key_offset(slot, e) + k, en.record);
     set_left_pointer(b, slot, e, en.left);
     set_left_pointer(b, slot + 1, e, en.right);
     set_node_count(b, c + 1);
 }
 
 void keep(Pending* pending, int& n, std::uint16_t node, bool appended, const std::uint8_t* image, int used) {
+    assert(n < kMaxPending && used <= kBlockSize);
     Pending& p = pending[n++];
     p.node = node;
     p.appended = appended;
@@ -53,23 +58,23 @@ void keep(Pending* pending, int& n, std::uint16_t node, bool appended, const std
 }
 
 // Request 4 takes a number for the new record, which is written with the nodes.
-int add_record(DataFile& d, std::uint32_t& r) {
-    if (int rc = take_record(d, r); rc != kOk) return rc;
+Status take_new_record(Manager& mgr, DataFile& d, std::uint32_t& r) {
+    if (Status rc = take_record(mgr, d, r); rc != Status::kOk) return rc;
     d.hdr.live_count += 1;
     d.hdr.current = r;
-    return kOk;
+    return Status::kOk;
 }
 
-int entry_record_number(Request& r, std::uint32_t& record) {
+Status entry_record_number(Request& r, std::uint32_t& record) {
     switch (r.code) {
         case kReqAddRecord:
-            return add_record(*r.d, record);
+            return take_new_record(r.mgr, *r.d, record);
         case kReqAddKey:
             record = r.d->hdr.current;
-            return record == 0 ? kNoCurrentRecord : kOk;
+            return record == 0 ? Status::kNoCurrentRecord : Status::kOk;
         default:
-            record = manager().request_record;
-            return kOk;
+            record = r.record;
+            return Status::kOk;
     }
 }
 
@@ -77,6 +82,7 @@ int entry_record_number(Request& r, std::uint32_t& record) {
 // (slot s of node N, split at h into N and R): the parent P that took entry h
 // is unchanged otherwise, so the path down to P stays.
 void place_after_one_split(IndexState& st, std::uint16_t n, int s, std::uint16_t r, int h, bool new_root) {
+    assert(new_root || st.depth >= 1);
     int above = new_root ? 0 : st.depth - 1;
     std::uint16_t p = new_root ? st.hdr.root : st.path[above].node;
     int ps = new_root ? 0 : st.path[above].slot;
@@ -95,29 +101,30 @@ void place_after_one_split(IndexState& st, std::uint16_t n, int s, std::uint16_t
 
 }  // namespace
 
-int insert_key(Request& r) {
+Status tree_insert(Request& r) {
     IndexFile& f = *r.f;
     IndexState& st = f.st;
     const int k = st.hdr.key_length;
     const int e = entry_width(k);
     const int m = st.hdr.capacity;
-    const std::uint8_t* key = manager().key.data();
+    Manager& mgr = r.mgr;
+    const std::uint8_t* key = r.key;
 
     if (st.hdr.entry_count == 1) st.hdr.root = 1;
-    int rc = descend_to(f, key);
-    if (rc == kOk) {
+    Status rc = descend_to(mgr, f, key);
+    if (rc == Status::kOk) {
         if (r.d != nullptr) r.d->hdr.current = 0;
-        return kDuplicate;
+        return Status::kDuplicate;
     }
-    if (rc != kNotFound) return rc;
+    if (rc != Status::kNotFound) return rc;
 
     Entry en;
     en.key = key;
-    if (rc = entry_record_number(r, en.record); rc != kOk) return rc;
+    if (rc = entry_record_number(r, en.record); rc != Status::kOk) return rc;
     const std::uint32_t new_record = en.record;
     st.hdr.entry_count += 1;
 
-    static Pending pending[kMaxPending];
+    Pending pending[kMaxPending];  // left uninitialised: only the first npending are used
     int npending = 0;
     WorkNode work;
     std::uint8_t up_key[kMaxKeyLength];
@@ -142,7 +149,7 @@ int insert_key(Request& r) {
         const int h = (m + 1) / 2;
         std::uint16_t right = 0;
         bool right_appended = false;
-        if (rc = take_node(f, right, right_appended); rc != kOk) return rc;
+        if (rc = take_node(mgr, f, right, right_appended); rc != Status::kOk) return rc;
         // Entry h goes up; the entries after it move to the new node. The
         // entry just inserted is in the node by now, so up_key may be reused.
         std::memcpy(up_key, work.data() + key_offset(h, e), k);
@@ -157,13 +164,14 @@ int insert_key(Request& r) {
         if (splits == 1) first_right = right;
         if (level == 0) {
             new_root = true;
-            if (rc = take_node(f, node, node_appended); rc != kOk) return rc;
+            if (rc = take_node(mgr, f, node, node_appended); rc != Status::kOk) return rc;
             st.hdr.root = node;
             work.fill(0);
             slot = 0;
         } else {
+            assert(level > 0);
             const PathLevel& parent = st.path[--level];
-            if (rc = load_node(f, parent.node); rc != kOk) return rc;
+            if (rc = load_node(mgr, f, parent.node); rc != Status::kOk) return rc;
             std::memcpy(work.data(), f.buffer.data(), kBlockSize);
             node = parent.node;
             node_appended = false;
@@ -174,21 +182,21 @@ int insert_key(Request& r) {
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < npending; ++i)
             if (pending[i].appended == (pass == 0))
-                if (rc = store_node(f, pending[i].node, pending[i].image.data()); rc != kOk) return rc;
+                if (rc = store_node(mgr, f, pending[i].node, pending[i].image.data()); rc != Status::kOk) return rc;
         if (pass == 0 && r.code == kReqAddRecord)
-            if (rc = write_record(*r.d, new_record); rc != kOk) return rc;
+            if (rc = store_record(mgr, *r.d, new_record); rc != Status::kOk) return rc;
     }
 
     if (splits == 1) {
         place_after_one_split(st, leaf, leaf_slot, first_right, (m + 1) / 2, new_root);
-        return kOk;
+        return Status::kOk;
     }
     if (splits > 1) {
-        rc = descend_to(f, key);
-        return rc == kNotFound ? LW_CORRUPT(kCorruptIndex, "inserted key not found again") : rc;
+        rc = descend_to(mgr, f, key);
+        return rc == Status::kNotFound ? LW_CORRUPT(mgr, Status::kCorruptIndex, "inserted key not found again") : rc;
     }
     st.between = 0;
-    return kOk;
+    return Status::kOk;
 }
 
-}  // namespace ndx
+}  // namespace keyfile

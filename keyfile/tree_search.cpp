@@ -1,19 +1,23 @@
+#include <cassert>
 #include <cstring>
 
 #include "base/status.h"
 #include "keyfile/node_transfer.h"
 #include "keyfile/tree.h"
 
-namespace ndx {
+namespace keyfile {
+
+using base::Status;
 namespace {
 
-int push_level(IndexState& st, int slot) {
-    if (st.depth == kMaxDepth) return LW_CORRUPT(kCorruptIndex, "tree deeper than 10 levels");
+Status push_level(Manager& mgr, IndexState& st, int slot) {
+    if (st.depth == kMaxDepth) return LW_CORRUPT(mgr, Status::kCorruptIndex, "tree deeper than 10 levels");
     st.path[st.depth++] = {st.node, static_cast<std::int16_t>(slot), 1};
-    return kOk;
+    return Status::kOk;
 }
 
 void pop_level(IndexState& st) {
+    assert(st.depth > 0);
     const PathLevel& l = st.path[--st.depth];
     st.node = l.node;
     st.slot = l.slot;
@@ -46,6 +50,7 @@ inline int compare_keys(const std::uint8_t* a, const std::uint8_t* b, int k) {
 
 int search_node(const std::uint8_t* node, const std::uint8_t* key, int k, bool& equal) {
     // Entries are in ascending order, so halving finds the same entry as a scan from 0.
+    assert(k >= 1 && k <= kMaxKeyLength);
     int e = entry_width(k);
     int lo = 0, hi = node_count(node);
     while (lo < hi) {
@@ -65,52 +70,52 @@ void reset_position(IndexState& st) {
     st.depth = 0;
 }
 
-int descend_to(IndexFile& f, const std::uint8_t* key) {
+Status descend_to(Manager& mgr, IndexFile& f, const std::uint8_t* key) {
     IndexState& st = f.st;
     int k = st.hdr.key_length;
     st.depth = 0;
     st.node = st.hdr.root;
     st.between = 0;
     for (;;) {
-        if (int rc = load_node(f, st.node); rc != kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
         bool equal = false;
         st.slot = search_node(f.buffer.data(), key, k, equal);
         if (equal) {
             st.between = 0;
-            return kOk;
+            return Status::kOk;
         }
         st.between = 1;
         std::uint16_t child = left_pointer(f.buffer.data(), st.slot, entry_width(k));
-        if (child == 0) return kNotFound;
-        if (int rc = push_level(st, st.slot); rc != kOk) return rc;
+        if (child == 0) return Status::kNotFound;
+        if (Status rc = push_level(mgr, st, st.slot); rc != Status::kOk) return rc;
         st.node = child;
     }
 }
 
-int descend_left(IndexFile& f) {
+Status descend_left(Manager& mgr, IndexFile& f) {
     IndexState& st = f.st;
     int e = entry_width(st.hdr.key_length);
     for (;;) {
         std::uint16_t child = left_pointer(f.buffer.data(), st.slot, e);
-        if (child == 0) return kOk;
-        if (int rc = push_level(st, st.slot); rc != kOk) return rc;
+        if (child == 0) return Status::kOk;
+        if (Status rc = push_level(mgr, st, st.slot); rc != Status::kOk) return rc;
         st.node = child;
-        if (int rc = load_node(f, st.node); rc != kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
         st.slot = 0;
         st.between = 1;
     }
 }
 
-int step_next(IndexFile& f) {
+Status step_next(Manager& mgr, IndexFile& f) {
     IndexState& st = f.st;
     bool descend = true;
     if (st.node == 0) {
         st.node = st.hdr.root;
         st.slot = 0;
         st.between = 1;
-        if (int rc = load_node(f, st.node); rc != kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
     } else {
-        if (int rc = load_node(f, st.node); rc != kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
         if (st.between == 1) {
             descend = false;
         } else {
@@ -119,27 +124,28 @@ int step_next(IndexFile& f) {
         }
     }
     if (descend)
-        if (int rc = descend_left(f); rc != kOk) return rc;
+        if (Status rc = descend_left(mgr, f); rc != Status::kOk) return rc;
     while (st.slot >= node_count(f.buffer.data())) {
-        if (st.depth == 0) return kEndOfIndex;
+        if (st.depth == 0) return Status::kEndOfIndex;
         pop_level(st);
-        if (int rc = load_node(f, st.node); rc != kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
     }
+    assert(st.slot >= 0 && st.slot < node_count(f.buffer.data()));
     st.between = 0;
-    return kOk;
+    return Status::kOk;
 }
 
-int step_prev(IndexFile& f) {
+Status step_prev(Manager& mgr, IndexFile& f) {
     IndexState& st = f.st;
     int e = entry_width(st.hdr.key_length);
-    if (int rc = load_node(f, st.node); rc != kOk) return rc;
+    if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
     st.slot -= 1;
     st.between = 1;
     for (std::uint16_t child = left_pointer(f.buffer.data(), st.slot + 1, e); child != 0;
          child = left_pointer(f.buffer.data(), st.slot + 1, e)) {
-        if (int rc = push_level(st, st.slot + 1); rc != kOk) return rc;
+        if (Status rc = push_level(mgr, st, st.slot + 1); rc != Status::kOk) return rc;
         st.node = child;
-        if (int rc = load_node(f, st.node); rc != kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
         st.slot = node_count(f.buffer.data()) - 1;
     }
     for (;;) {
@@ -148,23 +154,24 @@ int step_prev(IndexFile& f) {
             // Nothing left of the gap here: node 1's sentinel ends the walk.
             if (b[key_offset(0, e)] == 0 || st.depth == 0) {
                 reset_position(st);
-                return kTopOfIndex;
+                return Status::kTopOfIndex;
             }
             pop_level(st);
             st.slot -= 1;
         } else if (st.slot >= node_count(b)) {
             if (st.depth == 0) {
                 reset_position(st);
-                return kTopOfIndex;
+                return Status::kTopOfIndex;
             }
             pop_level(st);
         } else {
             break;
         }
-        if (int rc = load_node(f, st.node); rc != kOk) return rc;
+        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
     }
+    assert(st.slot >= 0 && st.slot < node_count(f.buffer.data()));
     st.between = 0;
-    return kOk;
+    return Status::kOk;
 }
 
-}  // namespace ndx
+}  // namespace keyfile

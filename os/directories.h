@@ -3,15 +3,17 @@
 #include <string>
 #include <string_view>
 
-namespace platform::dos {
+#include "base/status.h"
+
+namespace os {
 
 // "C:\HOME\ANN\JOBS" for /home/ann/jobs; "A:\" at the root of drive A:.
 // Letters are shown in capitals, as DOS does; a long or non-8.3 name is kept
-// whole. kOk, or kPathNotFound when the current directory is gone.
-int current_directory(std::string& dos_path);
+// whole. Status::kOk, or Status::kPathNotFound when the current directory is gone.
+[[nodiscard]] base::Status current_directory(std::string& dos_path);
 
-int change_directory(std::string_view name);
-// kAccessDenied when the name exists already, as on DOS.
-int make_directory(std::string_view name);
+[[nodiscard]] base::Status change_directory(std::string_view name);
+// Status::kAccessDenied when the name exists already, as on DOS.
+[[nodiscard]] base::Status make_directory(std::string_view name);
 
-}  // namespace platform::dos
+}  // namespace os

@@ -10,7 +10,9 @@
 #include "os/name_match.h"
 #include "os/user_dirs.h"
 
-namespace platform::dos {
+namespace os {
+
+using base::Status;
 namespace {
 
 DriveTable make_default_table() {
@@ -41,19 +43,19 @@ std::string default_floppy_dir() {
     return (std::filesystem::path(data) / "ledgerwick" / "A").string();
 }
 
-int drive_root(char letter, std::string& host_dir) {
+Status drive_root(char letter, std::string& host_dir) {
     char up = fold_case(letter);
-    if (up < 'A' || up > 'Z') return kInvalidDrive;
+    if (up < 'A' || up > 'Z') return Status::kInvalidDrive;
     const Drive& drive = drive_table().drives[up - 'A'];
-    if (drive.host_dir.empty()) return kInvalidDrive;
+    if (drive.host_dir.empty()) return Status::kInvalidDrive;
     if (!is_directory(drive.host_dir)) {
-        if (!drive.create_on_use) return kNotReady;
+        if (!drive.create_on_use) return Status::kNotReady;
         std::error_code ec;
         std::filesystem::create_directories(drive.host_dir, ec);
-        if (ec || !is_directory(drive.host_dir)) return kNotReady;
+        if (ec || !is_directory(drive.host_dir)) return Status::kNotReady;
     }
     host_dir = std::string(trimmed(drive.host_dir));
-    return kOk;
+    return Status::kOk;
 }
 
 char drive_of(std::string_view host_path, std::string& below) {
@@ -83,14 +85,14 @@ int floppy_drive_count() {
     return count;
 }
 
-int disk_space(char letter, std::uint64_t& total, std::uint64_t& free) {
+Status disk_space(char letter, std::uint64_t& total, std::uint64_t& free) {
     std::string root;
-    if (int rc = drive_root(letter, root); rc != kOk) return rc;
+    if (Status rc = drive_root(letter, root); rc != Status::kOk) return rc;
     struct statvfs fs{};
     if (statvfs(root.c_str(), &fs) != 0) return error_from_errno(errno);
     total = static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize;
     free = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
-    return kOk;
+    return Status::kOk;
 }
 
-}  // namespace platform::dos
+}  // namespace os

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform::dos {
+#include "base/status.h"
+
+namespace os {
 
 struct Drive {
     std::string host_dir;        // empty: no such drive
@@ -26,9 +28,9 @@ void reset_drive_table();
 // when the user has no home directory.
 std::string default_floppy_dir();
 
-// The host directory of a drive: kInvalidDrive when the letter is not
-// mapped, kNotReady when its directory is missing (an unmounted stick).
-int drive_root(char letter, std::string& host_dir);
+// The host directory of a drive: Status::kInvalidDrive when the letter is not
+// mapped, Status::kNotReady when its directory is missing (an unmounted stick).
+[[nodiscard]] base::Status drive_root(char letter, std::string& host_dir);
 
 // The drive whose directory holds a host path given without symbolic links,
 // as the current directory is (the deepest mapped one), and the path below
@@ -39,7 +41,7 @@ char drive_of(std::string_view host_path, std::string& below);
 int floppy_drive_count();
 
 // Total and free bytes of a drive (free: what the user may still write).
-// kOk, or the error of drive_root.
-int disk_space(char letter, std::uint64_t& total, std::uint64_t& free);
+// Status::kOk, or the error of drive_root.
+[[nodiscard]] base::Status disk_space(char letter, std::uint64_t& total, std::uint64_t& free);
 
-}  // namespace platform::dos
+}  // namespace os

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace os {
 
 namespace {
 std::vector<void (*)()> g_hooks;
@@ -21,4 +21,4 @@ void run_emergency_hooks() {
 
 void clear_emergency_hooks() { g_hooks.clear(); }
 
-}  // namespace platform
+}  // namespace os

@@ -1,7 +1,7 @@
 #pragma once
 // What must happen before the program is ended from outside (SIGINT, SIGTERM,
 // SIGHUP): data files are closed first, then the terminal is given back.
-namespace platform {
+namespace os {
 
 // Registers a hook; hooks run once, the last registered first.
 void on_emergency_exit(void (*hook)());
@@ -9,4 +9,4 @@ void run_emergency_hooks();
 // Forget every hook (tests).
 void clear_emergency_hooks();
 
-}  // namespace platform
+}  // namespace os

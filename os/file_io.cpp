@@ -8,10 +8,12 @@
 
 #include "os/file_services.h"
 
-namespace platform::dos {
+namespace os {
+
+using base::Status;
 namespace {
 
-int last_error() { return error_from_errno(errno); }
+Status last_error() { return error_from_errno(errno); }
 
 // The DOS opening mode: access in the low bits (0 read, 1 write, 2 both),
 // sharing above them, and the no-inherit bit, which every descriptor here
@@ -35,47 +37,47 @@ bool decode_mode(int mode, OpenMode& out) {
 // pread or pwrite until all n bytes moved; a transfer of nothing (end of
 // file) is a short transfer.
 template <typename Call, typename Byte>
-int transfer_all(Call call, int fd, std::uint64_t pos, Byte* p, std::size_t n) {
+Status transfer_all(Call call, int fd, std::uint64_t pos, Byte* p, std::size_t n) {
     while (n > 0) {
         ssize_t moved = call(fd, p, n, static_cast<off_t>(pos));
         if (moved < 0) {
             if (errno == EINTR) continue;
             return last_error();
         }
-        if (moved == 0) return kShortTransfer;
+        if (moved == 0) return Status::kShortTransfer;
         p += moved;
         pos += static_cast<std::uint64_t>(moved);
         n -= static_cast<std::size_t>(moved);
     }
-    return kOk;
+    return Status::kOk;
 }
 
 }  // namespace
 
-int create_new(std::string_view name) {
+Status create_new(std::string_view name) {
     std::string path;
-    if (int rc = resolve_path(name, path); rc != kOk) return rc;
+    if (Status rc = resolve_path(name, path); rc != Status::kOk) return rc;
     // O_EXCL makes "exists?" and "create" one step, so no other program can
     // slip a file in between.
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return last_error();
     if (close(fd) != 0 && errno != EINTR) return last_error();
-    return kOk;
+    return Status::kOk;
 }
 
-int open_file(std::string_view name, int mode, int& fd, std::uint64_t& size) {
+Status open_file(std::string_view name, int mode, int& fd, std::uint64_t& size) {
     OpenMode how;
-    if (!decode_mode(mode, how)) return kInvalidAccess;
+    if (!decode_mode(mode, how)) return Status::kInvalidAccess;
     std::string path;
-    if (int rc = resolve_path(name, path); rc != kOk) return rc;
+    if (Status rc = resolve_path(name, path); rc != Status::kOk) return rc;
     int f = open(path.c_str(), how.flags);
     if (f < 0) return last_error();
     struct stat st{};
-    int rc = kOk;
+    Status rc = Status::kOk;
     if (fstat(f, &st) != 0) {
         rc = last_error();
     } else if (S_ISDIR(st.st_mode)) {
-        rc = kAccessDenied;
+        rc = Status::kAccessDenied;
     } else if (how.exclusive) {
         while (flock(f, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR) continue;
@@ -83,30 +85,30 @@ int open_file(std::string_view name, int mode, int& fd, std::uint64_t& size) {
             break;
         }
     }
-    if (rc != kOk) {
+    if (rc != Status::kOk) {
         close(f);
         return rc;
     }
     fd = f;
     size = static_cast<std::uint64_t>(st.st_size);
-    return kOk;
+    return Status::kOk;
 }
 
-int read_at(int fd, std::uint64_t pos, void* buf, std::size_t n) {
+Status read_at(int fd, std::uint64_t pos, void* buf, std::size_t n) {
     return transfer_all(::pread, fd, pos, static_cast<char*>(buf), n);
 }
 
-int write_at(int fd, std::uint64_t pos, const void* buf, std::size_t n) {
+Status write_at(int fd, std::uint64_t pos, const void* buf, std::size_t n) {
     return transfer_all(::pwrite, fd, pos, static_cast<const char*>(buf), n);
 }
 
-int commit(int fd) { return fsync(fd) == 0 ? kOk : last_error(); }
+Status commit(int fd) { return fsync(fd) == 0 ? Status::kOk : last_error(); }
 
-int close_file(int fd) {
-    if (fd <= 2) return kInvalidHandle;
+Status close_file(int fd) {
+    if (fd <= 2) return Status::kInvalidHandle;
     // After EINTR the descriptor is gone on Linux: the close has happened.
     if (close(fd) != 0 && errno != EINTR) return last_error();
-    return kOk;
+    return Status::kOk;
 }
 
-}  // namespace platform::dos
+}  // namespace os

@@ -1,32 +1,15 @@
 #pragma once
 // DOS file services over the host file system: DOS paths (drive letter, "\"
 // separators, case-insensitive names) resolved onto host paths, and host errors
-// reported as DOS error numbers. Every file the program opens goes through here.
+// reported as DOS error numbers (base::Status). Every file the program opens goes through here.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace platform::dos {
+#include "base/status.h"
 
-// DOS error numbers as the rest of the program sees them.
-enum Error : int {
-    kOk = 0,
-    kEmptyName = -1,
-    kShortTransfer = -2,  // disk full on write, end of file on read
-    kFileNotFound = 2,
-    kPathNotFound = 3,
-    kTooManyFiles = 4,
-    kAccessDenied = 5,
-    kInvalidHandle = 6,
-    kInvalidAccess = 12,  // an opening mode outside the ones DOS knows
-    kInvalidDrive = 15,   // a letter with no drive behind it
-    kNoMoreFiles = 18,    // find first/next found nothing (more)
-    kWriteProtected = 19,
-    kNotReady = 21,
-    kGeneralFailure = 31,  // a host error with no closer DOS meaning
-    kFileExists = 80,
-};
+namespace os {
 
 // The opening mode the program passes for its data files: read/write, no sharing.
 constexpr int kModeExclusiveReadWrite = 18;
@@ -36,39 +19,39 @@ constexpr int kModeExclusiveReadWrite = 18;
 constexpr int kDosVersion = 330;
 
 // Maps an errno value onto the DOS error number.
-int error_from_errno(int err);
+[[nodiscard]] base::Status error_from_errno(int err);
 
 // Turns a DOS path (absolute "C:\JOBS\X.KTB", relative, or a bare name, which
 // lies in the current directory) into a host path. Each existing component is
 // matched case-insensitively, an exact match first; a missing one keeps the
-// spelling given. The name ends at a zero byte, as on DOS. Returns kOk or a
-// DOS error: kEmptyName, kInvalidDrive for a letter with no drive, kNotReady
-// for a drive whose directory is missing, kPathNotFound when a directory on
+// spelling given. The name ends at a zero byte, as on DOS. Returns Status::kOk or a
+// DOS error: Status::kEmptyName, Status::kInvalidDrive for a letter with no drive, Status::kNotReady
+// for a drive whose directory is missing, Status::kPathNotFound when a directory on
 // the way is missing (host_path is still set).
-int resolve_path(std::string_view dos_path, std::string& host_path);
+[[nodiscard]] base::Status resolve_path(std::string_view dos_path, std::string& host_path);
 
 // Create-new: 80 when the file exists, else creates it empty; 0 or a DOS error.
-int create_new(std::string_view name);
+[[nodiscard]] base::Status create_new(std::string_view name);
 
 // Opens a file. Mode 18 opens read/write with an exclusive lock: a second
-// opener that locks too (any process, this one included) gets kAccessDenied;
+// opener that locks too (any process, this one included) gets Status::kAccessDenied;
 // plain readers such as the in-process copy are not kept out. Mode 0 read only, 1 write only, 2 read/write;
 // sharing modes (16 to 48 added) other than "deny none" (64) lock as 18
 // does; the no-inherit bit (128) is allowed; any other mode is
-// kInvalidAccess. On success fd and size are set. Descriptors
+// Status::kInvalidAccess. On success fd and size are set. Descriptors
 // are not passed on to outside programs.
-int open_file(std::string_view name, int mode, int& fd, std::uint64_t& size);
+[[nodiscard]] base::Status open_file(std::string_view name, int mode, int& fd, std::uint64_t& size);
 
 // Positional transfers (pread/pwrite, retried on EINTR); a short transfer is
-// kShortTransfer.
-int read_at(int fd, std::uint64_t pos, void* buf, std::size_t n);
-int write_at(int fd, std::uint64_t pos, const void* buf, std::size_t n);
+// Status::kShortTransfer.
+[[nodiscard]] base::Status read_at(int fd, std::uint64_t pos, void* buf, std::size_t n);
+[[nodiscard]] base::Status write_at(int fd, std::uint64_t pos, const void* buf, std::size_t n);
 
-int commit(int fd);      // fsync
-int close_file(int fd);  // descriptors 0 to 2 are refused with kInvalidHandle
+[[nodiscard]] base::Status commit(int fd);      // fsync
+[[nodiscard]] base::Status close_file(int fd);  // descriptors 0 to 2 are refused with Status::kInvalidHandle
 
-int delete_file(std::string_view name);
-// Never replaces an existing target (kAccessDenied, as DOS).
-int rename_file(std::string_view from, std::string_view to);
+[[nodiscard]] base::Status delete_file(std::string_view name);
+// Never replaces an existing target (Status::kAccessDenied, as DOS).
+[[nodiscard]] base::Status rename_file(std::string_view from, std::string_view to);
 
-}  // namespace platform::dos
+}  // namespace os

@@ -11,21 +11,23 @@
 #include "os/host_paths.h"
 #include "os/name_match.h"
 
-namespace platform::dos {
+namespace os {
 
-int find_first(std::string_view pattern, int attributes, FindState& state, FindEntry& entry) {
+using base::Status;
+
+Status find_first(std::string_view pattern, int attributes, FindState& state, FindEntry& entry) {
     state = FindState{};
     pattern = pattern.substr(0, pattern.find('\0'));
     std::size_t cut = name_start(pattern);
     std::string_view dir_part = pattern.substr(0, cut);
     std::string_view name_part = pattern.substr(cut);
-    if (name_part.empty()) return kNoMoreFiles;
+    if (name_part.empty()) return Status::kNoMoreFiles;
 
     std::string dir;
-    int rc = resolve_path(dir_part.empty() ? std::string_view(".") : dir_part, dir);
-    if (rc != kOk) return rc;
+    Status rc = resolve_path(dir_part.empty() ? std::string_view(".") : dir_part, dir);
+    if (rc != Status::kOk) return rc;
     std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
-    if (!d) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : error_from_errno(errno);
+    if (!d) return errno == ENOENT || errno == ENOTDIR ? Status::kPathNotFound : error_from_errno(errno);
 
     const bool want_dirs = (attributes & kAttrDirectory) != 0;
     while (dirent* e = readdir(d.get())) {
@@ -49,10 +51,10 @@ int find_first(std::string_view pattern, int attributes, FindState& state, FindE
     return find_next(state, entry);
 }
 
-int find_next(FindState& state, FindEntry& entry) {
-    if (state.next >= state.entries.size()) return kNoMoreFiles;
+Status find_next(FindState& state, FindEntry& entry) {
+    if (state.next >= state.entries.size()) return Status::kNoMoreFiles;
     entry = state.entries[state.next++];
-    return kOk;
+    return Status::kOk;
 }
 
-}  // namespace platform::dos
+}  // namespace os

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::dos {
+#include "base/status.h"
+
+namespace os {
 
 // Attribute bits as DOS reports them.
 constexpr int kAttrDirectory = 0x10;
@@ -28,9 +30,9 @@ struct FindState {
 };
 
 // Regular files match always; directories (other than "." and "..") only
-// when attributes holds kAttrDirectory. kNoMoreFiles when nothing matches,
-// kPathNotFound for a missing directory, or the drive's error.
-int find_first(std::string_view pattern, int attributes, FindState& state, FindEntry& entry);
-int find_next(FindState& state, FindEntry& entry);
+// when attributes holds kAttrDirectory. Status::kNoMoreFiles when nothing matches,
+// Status::kPathNotFound for a missing directory, or the drive's error.
+[[nodiscard]] base::Status find_first(std::string_view pattern, int attributes, FindState& state, FindEntry& entry);
+[[nodiscard]] base::Status find_next(FindState& state, FindEntry& entry);
 
-}  // namespace platform::dos
+}  // namespace os

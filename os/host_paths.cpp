@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-namespace platform::dos {
+namespace os {
 
 bool is_directory(const std::string& path) {
     struct stat st{};
@@ -34,4 +34,4 @@ std::string join_host(const std::string& dir, std::string_view name) {
     return out;
 }
 
-}  // namespace platform::dos
+}  // namespace os

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::dos {
+namespace os {
 
 bool is_directory(const std::string& path);     // following links
 bool is_regular_file(const std::string& path);  // following links
@@ -12,4 +12,4 @@ std::string current_host_dir();
 // dir + "/" + name, without doubling the slash of the root.
 std::string join_host(const std::string& dir, std::string_view name);
 
-}  // namespace platform::dos
+}  // namespace os

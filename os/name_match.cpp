@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace platform::dos {
+namespace os {
 namespace {
 
 // One part (name or extension). ok[j] tells whether the pattern read so far
@@ -60,4 +60,4 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
     return part_match(pattern_base, base) && part_match(pattern_ext, ext);
 }
 
-}  // namespace platform::dos
+}  // namespace os

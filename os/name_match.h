@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace platform::dos {
+namespace os {
 
 char fold_case(char c);
 // "\" and "/" both separate the parts of a DOS path.
@@ -20,4 +20,4 @@ bool same_name(std::string_view a, std::string_view b);
 // and "*" alone only names without an extension, as on DOS.
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
-}  // namespace platform::dos
+}  // namespace os

@@ -6,7 +6,7 @@
 
 #include "os/companion_files.h"
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string host_program_path() {
 
 void set_program_path(std::string host_path) { g_override = std::move(host_path); }
 
-void EXEPATH(std::string& path, std::int16_t& length) {
+void program_dos_path(std::string& path, std::int16_t& length) {
     const std::string program = host_program_path();
     path.clear();
     if (!program.empty()) {
@@ -41,4 +41,4 @@ std::string program_dir_host() { return os::find_companion_dir(host_program_path
 
 std::vector<std::string> companion_dirs_searched() { return os::companion_dirs(host_program_path()); }
 
-}  // namespace platform
+}  // namespace os

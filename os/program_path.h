@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace os {
 
-// Sets path to the program's full path and length to its length (0 when the
+// program_dos_path (EXEPATH): sets path to the program's full path and length to its length (0 when the
 // host cannot tell). The path is never cut to the PC's 80 characters.
-void EXEPATH(std::string& path, std::int16_t& length);
+void program_dos_path(std::string& path, std::int16_t& length);
 
 // The host directory that holds the companion files, with a trailing "/":
 // beside the program, or the installed one (os/companion_files.h).
@@ -21,4 +21,4 @@ std::vector<std::string> companion_dirs_searched();
 // Overrides the program path (tests, and a program run from the build tree).
 void set_program_path(std::string host_path);
 
-}  // namespace platform
+}  // namespace os

@@ -10,7 +10,9 @@
 #include "os/host_paths.h"
 #include "os/name_match.h"
 
-namespace platform::dos {
+namespace os {
+
+using base::Status;
 namespace {
 
 // The entry of dir that matches name: the exact spelling when it exists,
@@ -45,10 +47,10 @@ void split(std::string_view path, bool (*separator)(char), std::vector<Part>& pa
 
 }  // namespace
 
-int resolve_path(std::string_view dos_path, std::string& host_path) {
+Status resolve_path(std::string_view dos_path, std::string& host_path) {
     // A DOS name ends at its zero byte.
     std::string_view name = dos_path.substr(0, dos_path.find('\0'));
-    if (name.empty()) return kEmptyName;
+    if (name.empty()) return Status::kEmptyName;
 
     std::string cwd = current_host_dir();
     std::string cwd_below;
@@ -59,14 +61,14 @@ int resolve_path(std::string_view dos_path, std::string& host_path) {
         name.remove_prefix(2);
     }
     std::string root;
-    if (int rc = drive_root(letter, root); rc != kOk) return rc;
+    if (Status rc = drive_root(letter, root); rc != Status::kOk) return rc;
 
     // The path is built as the drive's root plus components, so ".." never
     // climbs above the root of its drive.
     std::vector<std::string> parts;
     bool from_root = !name.empty() && is_separator(name.front());
     if (!from_root && letter == current_drive) {
-        if (cwd.empty()) return kPathNotFound;  // the current directory is gone
+        if (cwd.empty()) return Status::kPathNotFound;  // the current directory is gone
         split(cwd_below, is_host_separator, parts);
     }
     std::vector<std::string_view> given;
@@ -96,7 +98,7 @@ int resolve_path(std::string_view dos_path, std::string& host_path) {
         if (i + 1 < given.size() && (missing || !is_directory(dir))) path_ok = false;
     }
     host_path = dir;
-    return path_ok ? kOk : kPathNotFound;
+    return path_ok ? Status::kOk : Status::kPathNotFound;
 }
 
-}  // namespace platform::dos
+}  // namespace os

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace platform {
+namespace os {
 
 std::string home_dir() {
     const char* home = std::getenv("HOME");
@@ -36,4 +36,4 @@ std::string xdg_dir(const char* variable, const char* fallback_under_home) {
 std::string user_data_dir() { return xdg_dir("XDG_DATA_HOME", ".local/share"); }
 std::string user_config_dir() { return xdg_dir("XDG_CONFIG_HOME", ".config"); }
 
-}  // namespace platform
+}  // namespace os

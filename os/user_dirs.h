@@ -4,10 +4,10 @@
 // Empty when no home directory can be found.
 #include <string>
 
-namespace platform {
+namespace os {
 
 std::string home_dir();
 std::string user_data_dir();
 std::string user_config_dir();
 
-}  // namespace platform
+}  // namespace os

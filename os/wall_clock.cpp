@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace platform::dos {
+namespace os {
 
 namespace {
 WallClockSource g_source = read_system_clock;
@@ -30,4 +30,4 @@ Date today() {
     return Date{w.month, w.day, w.year};
 }
 
-}  // namespace platform::dos
+}  // namespace os

@@ -4,7 +4,7 @@
 // headless backend's virtual clock), so every layer sees the same time.
 #include <cstdint>
 
-namespace platform::dos {
+namespace os {
 
 struct WallClock {
     int year = 0;
@@ -28,4 +28,4 @@ void set_wall_clock_source(WallClockSource source);
 void read_wall_clock(WallClock& out);
 Date today();
 
-}  // namespace platform::dos
+}  // namespace os

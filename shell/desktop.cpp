@@ -15,7 +15,7 @@ namespace shell {
 
 using platform::colour_table;
 using platform::write_text;
-using platform::operator""_cp;
+using base::operator""_cp;
 
 int desktop_attr() { return colour_table[0][4]; }
 int title_attr() { return colour_table[0][5]; }
@@ -38,10 +38,10 @@ void paint_status_lines() {
     run_step(data_steps().count_records);
     write_text(std::string(80, ' '), 25, 1, status_attr());
     std::string mask = std::string("###,### Jobs on file ") + std::string("│"_cp) + " ###,### lines on file";
-    write_text(ui::print_using(mask, {core::RecordCount[0][2], core::RecordCount[0][0]}), 25, 1,
+    write_text(base::print_using(mask, {data::record_counts.jobs, data::record_counts.lines}), 25, 1,
                status_attr());
     write_text(std::string("│ "_cp) + date_text(), 25, 69, status_attr());
-    if (!core::printer_and_fonts_set_up()) {
+    if (!data::printer_and_fonts_set_up()) {
         write_text(std::string("Printer or fonts not set-up ") + std::string("──"_cp) +
                        " choose Preferences/Printer",
                    24, 1, status_attr());

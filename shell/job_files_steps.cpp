@@ -20,7 +20,7 @@ namespace shell {
 
 namespace {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 void tell(const std::string& message) {
     widgets::show_message({.row = 12,
@@ -33,14 +33,14 @@ void tell(const std::string& message) {
 }
 
 void load_settings() {
-    for (const std::string& problem : platform::load_settings()) {
+    for (const std::string& problem : data::load_settings()) {
         tell(std::string("ledgerwick.ini■"_cp) + problem);
     }
-    apply_switches(platform::settings());
+    apply_switches(data::settings());
 }
 
 bool check_data_directory() {
-    const std::string problem = shell::data_dir_problem(platform::dos::current_host_dir());
+    const std::string problem = shell::data_dir_problem(os::current_host_dir());
     if (!problem.empty()) tell(problem);
     return problem.empty();
 }
@@ -48,42 +48,43 @@ bool check_data_directory() {
 void load_configuration() {
     // The program directory as a DOS path on drive C:, the host root: the
     // load runs before program_dir is worked out.
-    for (const std::string& problem : core::load_config("C:" + platform::program_dir_host())) {
+    for (const std::string& problem : data::load_config("C:" + os::program_dir_host())) {
         tell(problem);
     }
 }
 
 void save_configuration() {
-    if (const int rc = core::save_config(); rc != 0) {
-        tell("Config.KTB could not be written (DOS error " + std::to_string(rc) +
+    if (const base::Status rc = data::save_config(); rc != base::Status::kOk) {
+        tell("Config.KTB could not be written (DOS error " + base::to_string(rc) +
              "): the settings of this session are lost.");
     }
 }
 
 void start_index_manager() {
-    if (const int rc = ndx::BTINIT(3, 2); rc != 0) {
-        tell("The index manager could not be started (error " + std::to_string(rc) + ").");
+    if (const base::Status rc = keyfile::start_index_manager(3, 2); rc != base::Status::kOk) {
+        tell("The index manager could not be started (error " + base::to_string(rc) + ").");
     }
 }
 
-void end_index_manager() { ndx::BTEND(); }
+// The program ends after these whatever they give: nothing is reported.
+void end_index_manager() { base::ignore_status(keyfile::end_index_manager()); }
 
-void close_files() { core::close_job_files(); }
+void close_files() { base::ignore_status(data::close_job_files()); }
 
 // On SIGINT, SIGTERM or SIGHUP the files are closed before the program ends.
 void close_in_emergency() {
-    core::close_job_files();
-    ndx::BTEND();
+    base::ignore_status(data::close_job_files());
+    base::ignore_status(keyfile::end_index_manager());
 }
 
 bool open_files() {
-    const core::OpenResult r = core::open_job_files();
-    if (r.status != 0) {
-        tell(std::string("File error■"_cp) + core::open_failure_text(r) +
+    const data::OpenResult r = data::open_job_files();
+    if (r.status != base::Status::kOk) {
+        tell(std::string("File error■"_cp) + data::open_failure_text(r) +
              ". No record was changed. The program will now stop.");
         return false;
     }
-    platform::on_emergency_exit(close_in_emergency);
+    os::on_emergency_exit(close_in_emergency);
     if (const std::string message = created_files_message(r.created); !message.empty()) {
         tell(message);
     }
@@ -93,7 +94,7 @@ bool open_files() {
 }  // namespace
 
 std::string created_files_message(const std::vector<std::string>& created) {
-    if (created.empty() || created.size() == core::job_file_specs.size()) {
+    if (created.empty() || created.size() == data::kJobFileSpecs.size()) {
         return "";
     }
     std::string names;
@@ -112,7 +113,7 @@ DataSteps job_data_steps() {
     d.load_configuration = load_configuration;
     d.start_index_manager = start_index_manager;
     d.open_job_files = open_files;
-    d.count_records = core::refresh_record_counts;
+    d.count_records = data::refresh_record_counts;
     d.close_job_files = close_files;
     d.end_index_manager = end_index_manager;
     d.save_configuration = save_configuration;

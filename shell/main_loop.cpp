@@ -18,8 +18,8 @@ constexpr int kExitItem = 9;
 }  // namespace
 
 void set_enabled_flags(widgets::MenuTables& t, const widgets::MenuTables& defined) {
-    bool records = core::RecordCount[0][0] > 0;
-    bool printer = core::printer_ready();
+    bool records = data::record_counts.lines > 0;
+    bool printer = data::printer_ready();
     for (int m = 1; m <= kMenuCount; ++m) {
         for (int i = 1; i <= t.counts[m]; ++i) {
             bool on = defined.enabled[m][i] != 0;

@@ -7,7 +7,7 @@ std::string program_dir;
 
 void reset_program_state() {
     saved_screen = platform::ScreenSave{};
-    core::reset_job_file_handles();
+    data::reset_job_file_handles();
     program_dir.clear();
 }
 

@@ -6,7 +6,7 @@
 
 namespace shell {
 
-void apply_switches(const platform::Settings& s) {
+void apply_switches(const data::Settings& s) {
     platform::set_sound_enabled(s.sound);
     if (!s.mouse) {
         platform::mouse_present = 0;

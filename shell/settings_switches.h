@@ -7,6 +7,6 @@ namespace shell {
 
 // Sound on or off; mouse off makes mouse_present 0 whatever the terminal
 // reports (the mouse is reset before the settings are read).
-void apply_switches(const platform::Settings& s);
+void apply_switches(const data::Settings& s);
 
 }  // namespace shell

@@ -31,7 +31,7 @@ void show_startup_box() {
 void find_program_dir() {
     std::string path;
     std::int16_t length = 0;
-    platform::EXEPATH(path, length);
+    os::program_dos_path(path, length);
     path.resize(static_cast<std::size_t>(length));
     std::size_t cut = path.rfind('\\');
     program_dir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
@@ -64,7 +64,7 @@ int run_program() {
     platform::fast_screen_copies = platform::video_adapter() != platform::Adapter::kCga;
 
     find_program_dir();
-    if (const std::string problem = shell::fkey_list_problem(program_dir, platform::companion_dirs_searched());
+    if (const std::string problem = shell::fkey_list_problem(program_dir, os::companion_dirs_searched());
         !problem.empty()) {
         report_fkey_list_problem(problem);
         return 1;

@@ -11,13 +11,13 @@ struct DataSteps {
     // has been told), which ends the program before anything is written.
     bool (*check_data_directory)() = nullptr;
     void (*load_configuration)() = nullptr;   // start-up: Config.KTB and printer definitions
-    void (*start_index_manager)() = nullptr;  // start-up: BTINIT(3, 2)
+    void (*start_index_manager)() = nullptr;  // start-up: start_index_manager(3, 2)
     // start-up: the six files, rebuilding if needed; false when they cannot
     // be opened (the user has been told), which ends the program.
     bool (*open_job_files)() = nullptr;
-    void (*count_records)() = nullptr;        // status line: RecordCount from DATINFO / NDXINFO
+    void (*count_records)() = nullptr;        // status line: record_counts from data_info / index_info
     void (*close_job_files)() = nullptr;      // exit
-    void (*end_index_manager)() = nullptr;    // exit: BTEND
+    void (*end_index_manager)() = nullptr;    // exit: end_index_manager
     void (*show_exit_screen)() = nullptr;     // exit
     void (*save_configuration)() = nullptr;   // exit, and Preferences accepted with F1
 };

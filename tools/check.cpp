@@ -13,7 +13,9 @@
 #include "base/status.h"
 #include "os/file_services.h"
 
-namespace core {
+namespace tools {
+
+using base::Status;
 
 namespace {
 
@@ -26,20 +28,21 @@ struct Entry {
 
 bool file_exists(const char* name) {
     std::string host;
-    return platform::dos::resolve_path(name, host) == platform::dos::kOk && std::filesystem::is_regular_file(host);
+    return os::resolve_path(name, host) == base::Status::kOk && std::filesystem::is_regular_file(host);
 }
 
 // A file the program holds open may have its headers only in memory: such a
 // directory is not checked at all.
 bool in_use(Findings& out) {
-    for (const FileSpec& f : job_file_specs) {
+    for (const data::FileSpec& f : data::kJobFileSpecs) {
         int fd = -1;
         std::uint64_t size = 0;
-        const int rc = platform::dos::open_file(f.name, platform::dos::kModeExclusiveReadWrite, fd, size);
-        if (rc == platform::dos::kOk) {
-            platform::dos::close_file(fd);
-        } else if (rc == platform::dos::kAccessDenied) {
-            out.push_back(open_failure_text(OpenResult{rc, f.name, {}, false}));
+        const Status rc = os::open_file(f.name, os::kModeExclusiveReadWrite, fd, size);
+        if (rc == Status::kOk) {
+            // Opened only to see whether another program holds it.
+            base::ignore_status(os::close_file(fd));
+        } else if (rc == Status::kAccessDenied) {
+            out.push_back(data::open_failure_text(data::OpenResult{rc, f.name, {}, false}));
             return true;
         }
     }
@@ -48,14 +51,14 @@ bool in_use(Findings& out) {
 
 // Each file on its own: present, and sound by the index manager's rules.
 void check_structure(Findings& out) {
-    for (const FileSpec& f : job_file_specs) {
+    for (const data::FileSpec& f : data::kJobFileSpecs) {
         if (!file_exists(f.name)) {
             out.push_back(std::string(f.name) + ": missing");
             continue;
         }
-        const auto findings = f.data ? ndx::check_data_file(f.name) : ndx::check_index_file(f.name);
-        for (const ndx::Finding& x : findings) {
-            out.push_back(std::string(f.name) + ": " + (f.data ? "record " : "node ") + std::to_string(x.where) +
+        const auto findings = f.kind == data::FileKind::kData ? keyfile::check_data_file(f.name) : keyfile::check_index_file(f.name);
+        for (const keyfile::Finding& x : findings) {
+            out.push_back(std::string(f.name) + ": " + (f.kind == data::FileKind::kData ? "record " : "node ") + std::to_string(x.where) +
                           ": " + x.text);
         }
     }
@@ -64,12 +67,12 @@ void check_structure(Findings& out) {
 std::vector<Entry> keys_of(int index_no, const char* name, Findings& out) {
     std::vector<Entry> keys;
     Entry e;
-    int rc = 0;
-    while ((rc = ndx::NEXTKEY(index_no, e.key, e.record)) == 0) {
+    Status rc = Status::kOk;
+    while ((rc = keyfile::next_key(index_no, e.key, e.record)) == Status::kOk) {
         keys.push_back(e);
     }
-    if (rc != ndx::kEndOfIndex && rc != ndx::kEmptyIndex) {
-        out.push_back(std::string(name) + ": walking the keys stopped with error " + std::to_string(rc));
+    if (rc != Status::kEndOfIndex && rc != Status::kEmptyIndex) {
+        out.push_back(std::string(name) + ": walking the keys stopped with error " + base::to_string(rc));
     }
     return keys;
 }
@@ -78,12 +81,13 @@ std::int32_t live_records(int data_no) {
     int length = 0;
     std::int32_t count = 0;
     int handle = 0;
-    ndx::DATINFO(data_no, length, count, handle);
+    // The file is open: the count is there.
+    base::ignore_status(keyfile::data_info(data_no, length, count, handle));
     return count;
 }
 
-void check_line_fields(const JobRecord& r, Findings& out) {
-    const std::string code = JobCode(r);
+void check_line_fields(const data::JobRecord& r, Findings& out) {
+    const std::string code = data::job_code_of(r);
     const std::string where = "Jobs.KTB: line " + code + ": ";
     const bool digits = code.find_first_not_of("0123456789", 1) == std::string::npos;
     const bool letter = (code[0] >= 'A' && code[0] <= 'Z') || (code[0] >= 'a' && code[0] <= 'z');
@@ -113,9 +117,9 @@ std::vector<KeyedRecord> keyed_records(int index_no, const char* index_name, int
     const auto keys = keys_of(index_no, index_name, out);
     for (const Entry& e : keys) {
         std::string rec;
-        if (const int rc = ndx::READREC(data_no, e.record, rec); rc != 0) {
+        if (const Status rc = keyfile::read_record(data_no, e.record, rec); rc != Status::kOk) {
             out.push_back(std::string(index_name) + ": key \"" + e.key + "\" leads to record " +
-                          std::to_string(e.record) + ", which cannot be read (error " + std::to_string(rc) + ")");
+                          std::to_string(e.record) + ", which cannot be read (error " + base::to_string(rc) + ")");
             continue;
         }
         found.push_back({e, rec});
@@ -137,14 +141,14 @@ void report_other_key(const Entry& e, const char* index_name, const char* holds,
 
 // Every key of JobNdx.KTB leads to its line; returns the lines by code with
 // their record numbers.
-std::map<std::string, std::pair<JobRecord, std::int32_t>> check_job_lines(Findings& out) {
-    std::map<std::string, std::pair<JobRecord, std::int32_t>> lines;
+std::map<std::string, std::pair<data::JobRecord, std::int32_t>> check_job_lines(Findings& out) {
+    std::map<std::string, std::pair<data::JobRecord, std::int32_t>> lines;
     std::set<std::int32_t> records;
-    for (const auto& [e, bytes] : keyed_records(FileHandle[0][1], "JobNdx.KTB", FileHandle[0][0], "Jobs.KTB",
+    for (const auto& [e, bytes] : keyed_records(data::job_file_numbers.job_codes, "JobNdx.KTB", data::job_file_numbers.jobs, "Jobs.KTB",
                                                 "lines", out)) {
-        const JobRecord r = decode_job(bytes);
-        if (JobCode(r) != e.key) {
-            report_other_key(e, "JobNdx.KTB", "line", JobCode(r), out);
+        const data::JobRecord r = data::decode_job(bytes);
+        if (data::job_code_of(r) != e.key) {
+            report_other_key(e, "JobNdx.KTB", "line", data::job_code_of(r), out);
             continue;
         }
         if (!records.insert(e.record).second) {
@@ -179,11 +183,11 @@ void check_job_index(const char* name, int index_no, const std::map<std::string,
     }
 }
 
-std::vector<HistoryRecord> stored_history(Findings& out) {
-    std::vector<HistoryRecord> months;
-    for (const auto& [e, bytes] : keyed_records(FileHandle[1][1], "YTDndx.KTB", FileHandle[1][0], "YTD.KTB",
+std::vector<data::HistoryRecord> stored_history(Findings& out) {
+    std::vector<data::HistoryRecord> months;
+    for (const auto& [e, bytes] : keyed_records(data::job_file_numbers.history_months, "YTDndx.KTB", data::job_file_numbers.history, "YTD.KTB",
                                                 "months", out)) {
-        const HistoryRecord h = decode_history(bytes);
+        const data::HistoryRecord h = data::decode_history(bytes);
         if (h.month_key != e.key) {
             report_other_key(e, "YTDndx.KTB", "month", h.month_key, out);
             continue;
@@ -197,20 +201,20 @@ void check_records_and_keys(Findings& out) {
     const auto lines = check_job_lines(out);
     std::map<std::string, std::int32_t> codes;
     std::map<std::string, std::int32_t> dates;
-    std::vector<JobRecord> all;
+    std::vector<data::JobRecord> all;
     for (const auto& [code, line] : lines) {
         all.push_back(line.first);
-        if (line_number(line.first) == 0) {
+        if (data::line_number(line.first) == 0) {
             codes.emplace(code, line.second);
-            dates.emplace(job_date_key(line.first), line.second);
+            dates.emplace(data::job_date_key(line.first), line.second);
         }
     }
-    check_job_index("JobNos.KTB", FileHandle[0][2], codes, out);
-    check_job_index("JobDate.KTB", FileHandle[0][3], dates, out);
+    check_job_index("JobNos.KTB", data::job_file_numbers.job_numbers, codes, out);
+    check_job_index("JobDate.KTB", data::job_file_numbers.job_dates, dates, out);
     std::vector<std::string> problems;
-    const auto expected = history_of_lines(all, problems);
+    const auto expected = data::history_of_lines(all, problems);
     out.insert(out.end(), problems.begin(), problems.end());
-    const auto diffs = compare_history(expected, stored_history(out));
+    const auto diffs = data::compare_history(expected, stored_history(out));
     out.insert(out.end(), diffs.begin(), diffs.end());
 }
 
@@ -226,19 +230,21 @@ std::vector<std::string> check_data_dir() {
         out.push_back("the keys and the history were not compared, as the files above are not sound");
         return out;
     }
-    if (const int rc = ndx::BTINIT(3, 2); rc != 0) {
-        out.push_back("the index manager could not be started (error " + std::to_string(rc) + ")");
+    if (const Status rc = keyfile::start_index_manager(3, 2); rc != Status::kOk) {
+        out.push_back("the index manager could not be started (error " + base::to_string(rc) + ")");
         return out;
     }
-    const OpenResult opened = open_job_files(false);
-    if (opened.status != 0) {
-        out.push_back(open_failure_text(opened));
+    const data::OpenResult opened = data::open_job_files(false);
+    if (opened.status != Status::kOk) {
+        out.push_back(data::open_failure_text(opened));
     } else {
         check_records_and_keys(out);
-        close_job_files();
+        // The check changes no record or key: a failed close loses nothing.
+        base::ignore_status(data::close_job_files());
     }
-    ndx::BTEND();
+    // Started above, so the end succeeds.
+    base::ignore_status(keyfile::end_index_manager());
     return out;
 }
 
-}  // namespace core
+}  // namespace tools

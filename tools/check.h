@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace core {
+namespace tools {
 
 // One message per problem; empty when everything is consistent. Starts and
 // ends the index manager itself.
 std::vector<std::string> check_data_dir();
 
-}  // namespace core
+}  // namespace tools

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/config_printer.h"
 #include "data/config_record.h"
 #include "data/history_record.h"
@@ -14,9 +14,11 @@
 #include "keyfile/index_format.h"
 #include "base/cp437.h"
 
-namespace core {
+namespace tools {
 
 namespace {
+
+using base::bytes_at;
 
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -41,16 +43,16 @@ std::string quoted(std::string_view bytes) {
             std::snprintf(buf, sizeof buf, "\\x%02X", u);
             out += buf;
         } else {
-            out += platform::to_utf8(std::string_view(&c, 1));
+            out += base::to_utf8(std::string_view(&c, 1));
         }
     }
     return out + "\"";
 }
 
 void dump_config(const std::string& bytes, std::ostream& out) {
-    out << "Config.KTB: " << bytes.size() << " bytes (a record is " << config_record_size << ")\n";
-    const ConfigRecord c = decode_config(bytes);
-    const auto slot = [&](const char* name, int at, int file_at, const FontSlot& s) {
+    out << "Config.KTB: " << bytes.size() << " bytes (a record is " << data::kConfigRecordSize << ")\n";
+    const data::ConfigRecord c = data::decode_config(bytes);
+    const auto slot = [&](const char* name, int at, int file_at, const data::FontSlot& s) {
         out << "  " << at << "  " << name << " font record " << s.record << ", size " << s.size << "; " << file_at
             << "  soft-font file " << quoted(s.soft_file) << "\n";
     };
@@ -72,10 +74,10 @@ void dump_config(const std::string& bytes, std::ostream& out) {
 }
 
 void dump_printers(const std::string& bytes, std::ostream& out) {
-    const auto records = printer_records(bytes);
-    out << "PRINTER.DAT: " << records.size() << " records of " << printer_record_size << " bytes";
-    if (bytes.size() % printer_record_size != 0) {
-        out << ", and " << bytes.size() % printer_record_size << " bytes of a part record at the end";
+    const auto records = data::printer_records(bytes);
+    out << "PRINTER.DAT: " << records.size() << " records of " << data::kPrinterRecordSize << " bytes";
+    if (bytes.size() % data::kPrinterRecordSize != 0) {
+        out << ", and " << bytes.size() % data::kPrinterRecordSize << " bytes of a part record at the end";
     }
     out << "\n";
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -85,67 +87,63 @@ void dump_printers(const std::string& bytes, std::ostream& out) {
             out << (r[0] == '.' ? "dot-matrix printer " : "laser printer ") << quoted(r.substr(1, 29)) << " id "
                 << quoted(r.substr(30, 6)) << " init " << quoted(r.substr(36, 15)) << " underline "
                 << quoted(r.substr(51, 3)) << "/" << quoted(r.substr(54, 3)) << " emphasis "
-                << quoted(r.substr(57, 2)) << "/" << quoted(r.substr(59, 2)) << " width " << get_i16(r, 61)
+                << quoted(r.substr(57, 2)) << "/" << quoted(r.substr(59, 2)) << " width " << base::get_i16(r, 61)
                 << " subtitle " << quoted(r.substr(76, 3)) << "/" << quoted(r.substr(79, 3)) << "\n";
         } else {
             out << "font of " << quoted(r.substr(0, 6)) << " " << quoted(r.substr(6, 35)) << " pitch "
-                << get_i16(r, 41) << " select " << quoted(r.substr(49, 16)) << "\n";
+                << base::get_i16(r, 41) << " select " << quoted(r.substr(49, 16)) << "\n";
         }
     }
 }
 
-const std::uint8_t* bytes_at(const std::string& bytes, std::uint64_t at) {
-    return reinterpret_cast<const std::uint8_t*>(bytes.data() + at);
-}
-
-void dump_job_line(const JobRecord& r, std::ostream& out) {
+void dump_job_line(const data::JobRecord& r, std::ostream& out) {
     out << quoted(r.code) << " " << quoted(r.description) << " status " << quoted(std::string(1, r.status))
-        << " bid " << ui::money_text(r.bid, 2) << " date " << r.month << "-" << r.day << "-" << r.year
-        << " est. cost " << ui::money_text(r.estimated_cost, 2) << " billed " << ui::money_text(r.billed, 2)
-        << " costs " << ui::money_text(r.costs, 2) << " payments " << ui::money_text(r.payments, 2)
-        << " to complete " << ui::money_text(r.cost_to_complete, 2) << " gross profit "
-        << ui::money_text(r.gross_profit, 2);
+        << " bid " << base::money_text(r.bid, 2) << " date " << r.month << "-" << r.day << "-" << r.year
+        << " est. cost " << base::money_text(r.estimated_cost, 2) << " billed " << base::money_text(r.billed, 2)
+        << " costs " << base::money_text(r.costs, 2) << " payments " << base::money_text(r.payments, 2)
+        << " to complete " << base::money_text(r.cost_to_complete, 2) << " gross profit "
+        << base::money_text(r.gross_profit, 2);
 }
 
-void dump_month(const HistoryRecord& h, std::ostream& out) {
+void dump_month(const data::HistoryRecord& h, std::ostream& out) {
     out << "month " << quoted(h.month_key);
-    for (std::size_t i = 0; i < history_statuses.size(); ++i) {
-        out << " " << history_statuses[i] << " " << h.totals[i].count << " / "
-            << ui::money_text(h.totals[i].amount, 2);
+    for (std::size_t i = 0; i < data::kHistoryStatuses.size(); ++i) {
+        out << " " << data::kHistoryStatuses[i] << " " << h.totals[i].count << " / "
+            << base::money_text(h.totals[i].amount, 2);
     }
 }
 
 void dump_data(const std::string& bytes, std::ostream& out) {
-    const ndx::DataHeader h = ndx::decode_data_header(bytes_at(bytes, 0));
+    const keyfile::DataHeader h = keyfile::decode_data_header(bytes_at(bytes, 0));
     const std::uint64_t length = h.record_length;
     out << "data file: record length " << length << ", live records " << h.live_count << ", first free "
         << h.first_free << ", next record " << h.next_record << "\n";
-    if (length < ndx::kMinRecordLength) {
+    if (length < keyfile::kMinRecordLength) {
         out << "  (a record length below 3: no records shown)\n";
         return;
     }
-    const std::uint64_t slots = (bytes.size() - ndx::kDataHeaderBytes) / length;
+    const std::uint64_t slots = (bytes.size() - keyfile::kDataHeaderBytes) / length;
     // The free chain, followed no further than there are slots.
     std::set<std::uint64_t> free;
     for (std::uint64_t n = h.first_free; n >= 1 && n <= slots && free.insert(n).second;) {
-        n = ndx::get24(bytes_at(bytes, ndx::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length))));
+        n = base::get24(bytes_at(bytes, keyfile::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length))));
     }
     for (std::uint64_t n = 1; n <= slots; ++n) {
-        const std::string rec = bytes.substr(ndx::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length)), length);
+        const std::string rec = bytes.substr(keyfile::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length)), length);
         out << "  " << n << "  ";
         if (free.contains(n)) {
-            out << "free, next free " << ndx::get24(bytes_at(rec, 0));
-        } else if (length == job_record_size) {
-            dump_job_line(decode_job(rec), out);
-        } else if (length == history_record_size) {
-            dump_month(decode_history(rec), out);
+            out << "free, next free " << base::get24(bytes_at(rec, 0));
+        } else if (length == data::kJobRecordSize) {
+            dump_job_line(data::decode_job(rec), out);
+        } else if (length == data::kHistoryRecordSize) {
+            dump_month(data::decode_history(rec), out);
         } else {
             out << quoted(rec);
         }
         out << "\n";
     }
-    if ((bytes.size() - ndx::kDataHeaderBytes) % length != 0) {
-        out << "  and " << (bytes.size() - ndx::kDataHeaderBytes) % length << " bytes of a part record at the end\n";
+    if ((bytes.size() - keyfile::kDataHeaderBytes) % length != 0) {
+        out << "  and " << (bytes.size() - keyfile::kDataHeaderBytes) % length << " bytes of a part record at the end\n";
     }
 }
 
@@ -162,30 +160,30 @@ struct IndexWalk {
         if (n == 0) {
             return;
         }
-        const std::uint64_t at = static_cast<std::uint64_t>(n) * ndx::kBlockSize;
-        if (at + ndx::kBlockSize > bytes.size() || depth > ndx::kMaxDepth || !seen.insert(n).second) {
+        const std::uint64_t at = static_cast<std::uint64_t>(n) * keyfile::kBlockSize;
+        if (at + keyfile::kBlockSize > bytes.size() || depth > keyfile::kMaxDepth || !seen.insert(n).second) {
             out << "  (node " << n << " not followed: outside the file, met twice or too deep)\n";
             return;
         }
         const std::uint8_t* b = bytes_at(bytes, at);
-        const int e = ndx::entry_width(k);
-        const int c = std::min(ndx::node_count(b), (ndx::kBlockSize - 3) / e);
+        const int e = keyfile::entry_width(k);
+        const int c = std::min(keyfile::node_count(b), (keyfile::kBlockSize - 3) / e);
         for (int i = 0; i <= c; ++i) {
-            node(ndx::left_pointer(b, i, e), depth + 1);
+            node(keyfile::left_pointer(b, i, e), depth + 1);
             if (i < c) {
-                out << "  " << quoted(bytes.substr(at + ndx::key_offset(i, e), static_cast<std::size_t>(k)))
-                    << " -> record " << ndx::entry_record(b, i, k) << "   (node " << n << ")\n";
+                out << "  " << quoted(bytes.substr(at + keyfile::key_offset(i, e), static_cast<std::size_t>(k)))
+                    << " -> record " << keyfile::entry_record(b, i, k) << "   (node " << n << ")\n";
             }
         }
     }
 };
 
 void dump_index(const std::string& bytes, std::ostream& out) {
-    const ndx::IndexHeader h = ndx::decode_index_header(bytes_at(bytes, 0));
+    const keyfile::IndexHeader h = keyfile::decode_index_header(bytes_at(bytes, 0));
     out << "index file: key length " << int{h.key_length} << ", capacity " << int{h.capacity} << ", root " << h.root
         << ", entries " << h.entry_count << " (the sentinel included), first free node " << h.first_free
         << ", next node " << h.next_node << "\n";
-    if (h.key_length < 1 || h.key_length > ndx::kMaxKeyLength) {
+    if (h.key_length < 1 || h.key_length > keyfile::kMaxKeyLength) {
         out << "  (a key length outside 1 to 64: no keys shown)\n";
         return;
     }
@@ -205,11 +203,11 @@ bool dump_bytes(std::string_view file_name, const std::string& bytes, std::ostre
         dump_printers(bytes, out);
         return true;
     }
-    if (bytes.size() >= ndx::kDataHeaderBytes && bytes[0] == 'S') {
+    if (bytes.size() >= keyfile::kDataHeaderBytes && bytes[0] == 'S') {
         dump_data(bytes, out);
         return true;
     }
-    if (bytes.size() >= ndx::kBlockSize && (bytes[0] == '*' || bytes[0] == 'U')) {
+    if (bytes.size() >= keyfile::kBlockSize && (bytes[0] == '*' || bytes[0] == 'U')) {
         dump_index(bytes, out);
         return true;
     }
@@ -217,4 +215,4 @@ bool dump_bytes(std::string_view file_name, const std::string& bytes, std::ostre
     return false;
 }
 
-}  // namespace core
+}  // namespace tools

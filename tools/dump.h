@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace core {
+namespace tools {
 
 // Writes the dump of the file's bytes; false with a message in error when
 // the bytes are of no known kind.
 bool dump_bytes(std::string_view file_name, const std::string& bytes, std::ostream& out, std::string& error);
 
-}  // namespace core
+}  // namespace tools

@@ -11,7 +11,9 @@
 #include "keyfile/file_manager.h"
 #include "base/status.h"
 
-namespace core {
+namespace tools {
+
+using base::Status;
 
 namespace {
 
@@ -29,27 +31,27 @@ struct Random {
     const T& pick(const std::array<T, N>& a) { return a[static_cast<std::size_t>(below(static_cast<int>(N)))]; }
 };
 
-constexpr std::array<const char*, 14> works = {
+constexpr std::array<const char*, 14> kWorks = {
     "Kitchen remodel", "New garage", "Roof replacement", "Bathroom addition", "Deck and porch",
     "Basement finish", "Office fit-out", "Storefront renovation", "Two-storey addition",
     "Foundation repair", "Siding and windows", "Warehouse extension", "Church hall repairs",
     "School gym floor"};
-constexpr std::array<const char*, 12> streets = {
+constexpr std::array<const char*, 12> kStreets = {
     "Elm St", "Oak Ave", "Main St", "Cedar Rd", "Mill Lane", "Park Dr", "River Rd",
     "Hill St", "Lake Ave", "Maple Ct", "Church St", "Station Rd"};
-constexpr std::array<const char*, 10> extras = {
+constexpr std::array<const char*, 10> kExtras = {
     "Includes demolition and haul-away", "Owner supplies fixtures", "Alternate: upgraded finish",
     "Permit and inspections by us", "Electrical by sub", "Plumbing by sub", "Phase 2 of 2",
     "Work on weekends only", "Architect: Brandt & Cole", "Allowance for site work"};
-constexpr std::array<char, 20> status_mix = {'L', 'P', 'P', 'P', 'N', 'N', 'N', 'N', 'N', 'Y',
+constexpr std::array<char, 20> kStatusMix = {'L', 'P', 'P', 'P', 'N', 'N', 'N', 'N', 'N', 'Y',
                                              'Y', 'Y', 'C', 'C', 'C', 'C', 'C', 'C', 'C', 'P'};
 // The default letter first; job numbers 001 to 999 per letter and year, as
 // the job screen proposes them.
-constexpr std::string_view letters = "WABCDEFGHIJKLMNOPQRSTUVXYZ";
-constexpr std::int64_t numbers_per_letter = 999;
-constexpr std::int64_t numbers_per_year = numbers_per_letter * static_cast<std::int64_t>(letters.size());
+constexpr std::string_view kLetters = "WABCDEFGHIJKLMNOPQRSTUVXYZ";
+constexpr std::int64_t kNumbersPerLetter = 999;
+constexpr std::int64_t kNumbersPerYear = kNumbersPerLetter * static_cast<std::int64_t>(kLetters.size());
 
-ui::Money cents(std::int64_t c) { return ui::Money{c * 100}; }
+base::Money cents(std::int64_t c) { return base::Money{c * 100}; }
 
 std::string digits(std::int64_t v, int width) {
     std::string s = std::to_string(v);
@@ -57,7 +59,7 @@ std::string digits(std::int64_t v, int width) {
 }
 
 // The Costs & Estimates figures of a line with a bid.
-void add_money_figures(JobRecord& r, Random& rnd) {
+void add_money_figures(data::JobRecord& r, Random& rnd) {
     const std::int64_t bid = r.bid.raw / 100;
     r.estimated_cost = cents(bid * (78 + rnd.below(15)) / 100);
     if (r.status == 'Y' || r.status == 'C') {
@@ -71,18 +73,18 @@ void add_money_figures(JobRecord& r, Random& rnd) {
 }
 
 // One job's lines; the code and the year of its date are set afterwards.
-std::vector<JobRecord> one_job(Random& rnd) {
-    std::vector<JobRecord> lines;
+std::vector<data::JobRecord> one_job(Random& rnd) {
+    std::vector<data::JobRecord> lines;
     const int count = 1 + (rnd.below(10) < 6 ? 0 : rnd.below(4));
     for (int i = 0; i < count; ++i) {
-        JobRecord r;
+        data::JobRecord r;
         r.code = std::string(6, ' ') + static_cast<char>('0' + i);
-        std::string text = i == 0 ? std::string(rnd.pick(works)) + ", " + std::to_string(1 + rnd.below(899)) + " " +
-                                        rnd.pick(streets)
-                                  : std::string(rnd.pick(extras));
-        r.description = padded_text(text, description_size);
+        std::string text = i == 0 ? std::string(rnd.pick(kWorks)) + ", " + std::to_string(1 + rnd.below(899)) + " " +
+                                        rnd.pick(kStreets)
+                                  : std::string(rnd.pick(kExtras));
+        r.description = data::padded_text(text, data::kDescriptionSize);
         if (i == 0) {
-            r.status = rnd.pick(status_mix);
+            r.status = rnd.pick(kStatusMix);
             if (r.status != 'L') {
                 r.bid = cents(500000 + static_cast<std::int64_t>(rnd.next() % 49500000));
                 r.month = static_cast<std::int16_t>(1 + rnd.below(12));
@@ -103,9 +105,9 @@ std::vector<JobRecord> one_job(Random& rnd) {
 
 }  // namespace
 
-std::vector<JobRecord> sample_lines(const SampleOptions& options) {
+std::vector<data::JobRecord> sample_lines(const SampleOptions& options) {
     Random rnd{options.seed};
-    std::vector<std::vector<JobRecord>> jobs;
+    std::vector<std::vector<data::JobRecord>> jobs;
     std::int64_t lines = 0;
     while (lines < options.lines) {
         jobs.push_back(one_job(rnd));
@@ -116,16 +118,16 @@ std::vector<JobRecord> sample_lines(const SampleOptions& options) {
     }
     // Spread evenly over six years, or more when six cannot number them all.
     const auto job_count = static_cast<std::int64_t>(jobs.size());
-    const std::int64_t years = std::max<std::int64_t>(6, (job_count + numbers_per_year - 1) / numbers_per_year);
+    const std::int64_t years = std::max<std::int64_t>(6, (job_count + kNumbersPerYear - 1) / kNumbersPerYear);
     const std::int64_t per_year = std::max<std::int64_t>(1, (job_count + years - 1) / years);
-    std::vector<JobRecord> out;
+    std::vector<data::JobRecord> out;
     out.reserve(static_cast<std::size_t>(lines));
     for (std::int64_t j = 0; j < job_count; ++j) {
         const std::int64_t in_year = j % per_year;
         const auto year = static_cast<int>(options.last_year - years + 1 + j / per_year);
-        const std::string number = letters[static_cast<std::size_t>(in_year / numbers_per_letter)] +
-                                   digits(year % 100, 2) + digits(in_year % numbers_per_letter + 1, 3);
-        for (JobRecord r : jobs[static_cast<std::size_t>(j)]) {
+        const std::string number = kLetters[static_cast<std::size_t>(in_year / kNumbersPerLetter)] +
+                                   digits(year % 100, 2) + digits(in_year % kNumbersPerLetter + 1, 3);
+        for (data::JobRecord r : jobs[static_cast<std::size_t>(j)]) {
             r.code.replace(0, 6, number);
             if (r.month > 0) {
                 r.year = static_cast<std::int16_t>(year);
@@ -137,33 +139,35 @@ std::vector<JobRecord> sample_lines(const SampleOptions& options) {
 }
 
 bool write_sample(const SampleOptions& options, std::string& error) {
-    if (options.lines < 0 || options.lines > static_cast<std::int64_t>(ndx::kMaxRecord)) {
+    if (options.lines < 0 || options.lines > static_cast<std::int64_t>(keyfile::kMaxRecord)) {
         error = "the number of lines is 0 to 16,777,215, the most Jobs.KTB holds";
         return false;
     }
-    if (const int rc = ndx::BTINIT(3, 2); rc != 0) {
-        error = "the index manager could not be started (error " + std::to_string(rc) + ")";
+    if (const Status rc = keyfile::start_index_manager(3, 2); rc != Status::kOk) {
+        error = "the index manager could not be started (error " + base::to_string(rc) + ")";
         return false;
     }
-    const OpenResult opened = open_job_files();
-    if (opened.status != 0) {
-        error = open_failure_text(opened);
-        ndx::BTEND();
+    const data::OpenResult opened = data::open_job_files();
+    if (opened.status != Status::kOk) {
+        error = data::open_failure_text(opened);
+        // Started above, so the end succeeds.
+        base::ignore_status(keyfile::end_index_manager());
         return false;
     }
-    for (const JobRecord& r : sample_lines(options)) {
-        if (const int rc = add_line(r); rc != 0) {
-            error = "line " + JobCode(r) +
-                    (rc == ndx::kDuplicate ? " is already on file" : ": error " + std::to_string(rc));
+    for (const data::JobRecord& r : sample_lines(options)) {
+        if (const Status rc = data::add_line(r); rc != Status::kOk) {
+            error = "line " + data::job_code_of(r) +
+                    (rc == Status::kDuplicate ? " is already on file" : ": error " + base::to_string(rc));
             break;
         }
     }
-    const int closed = close_job_files();
-    if (error.empty() && closed != 0) {
-        error = "the files could not be closed (error " + std::to_string(closed) + ")";
+    const Status closed = data::close_job_files();
+    if (error.empty() && closed != Status::kOk) {
+        error = "the files could not be closed (error " + base::to_string(closed) + ")";
     }
-    ndx::BTEND();
+    // Started above, so the end succeeds.
+    base::ignore_status(keyfile::end_index_manager());
     return error.empty();
 }
 
-}  // namespace core
+}  // namespace tools

@@ -8,7 +8,7 @@
 
 #include "data/job_record.h"
 
-namespace core {
+namespace tools {
 
 struct SampleOptions {
     std::int64_t lines = 0;      // exactly this many lines
@@ -17,11 +17,11 @@ struct SampleOptions {
 };
 
 // The lines, each job's lines together in line order.
-std::vector<JobRecord> sample_lines(const SampleOptions& options);
+std::vector<data::JobRecord> sample_lines(const SampleOptions& options);
 
 // Adds the sample lines to the job files of the current directory (created
 // when missing) through the record operations. Starts and ends the index
 // manager itself. False with a message when a line cannot be added.
 bool write_sample(const SampleOptions& options, std::string& error);
 
-}  // namespace core
+}  // namespace tools

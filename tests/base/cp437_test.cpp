@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace platform;
+using namespace base;
 
 TEST(Cp437, EveryByteSurvivesTheRoundTripExceptNul) {
     for (int c = 1; c < 256; ++c) {

@@ -4,9 +4,9 @@
 
 #include "base/format_mask.h"
 
-using ui::Money;
-using ui::print_using;
-using ui::UsingValue;
+using base::Money;
+using base::print_using;
+using base::UsingValue;
 
 namespace {
 

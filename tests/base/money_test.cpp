@@ -9,26 +9,26 @@
 #include "support/temp_dir.h"
 #include "base/money.h"
 
-using ui::Money;
+using base::Money;
 
 namespace {
 
 Money m(std::int64_t raw) { return Money{raw}; }
 
 TEST(Money, SumsAndDifferencesAreExactAndOverflowIsReported) {
-    EXPECT_EQ(ui::money_add(m(1), m(2)), m(3));
-    EXPECT_EQ(ui::money_sub(m(1), m(2)), m(-1));
+    EXPECT_EQ(base::money_add(m(1), m(2)), m(3));
+    EXPECT_EQ(base::money_sub(m(1), m(2)), m(-1));
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
     constexpr auto min = std::numeric_limits<std::int64_t>::min();
-    EXPECT_EQ(ui::money_add(m(max), m(1)), std::nullopt);
-    EXPECT_EQ(ui::money_add(m(min), m(-1)), std::nullopt);
-    EXPECT_EQ(ui::money_sub(m(min), m(1)), std::nullopt);
-    EXPECT_EQ(ui::money_sub(m(0), m(min)), std::nullopt);
-    EXPECT_EQ(ui::money_add(m(max), m(min)), m(-1));
+    EXPECT_EQ(base::money_add(m(max), m(1)), std::nullopt);
+    EXPECT_EQ(base::money_add(m(min), m(-1)), std::nullopt);
+    EXPECT_EQ(base::money_sub(m(min), m(1)), std::nullopt);
+    EXPECT_EQ(base::money_sub(m(0), m(min)), std::nullopt);
+    EXPECT_EQ(base::money_add(m(max), m(min)), m(-1));
 
     Money total = m(max - 5);
-    EXPECT_TRUE(ui::money_accumulate(total, m(5)));
-    EXPECT_FALSE(ui::money_accumulate(total, m(1)));
+    EXPECT_TRUE(base::money_accumulate(total, m(5)));
+    EXPECT_FALSE(base::money_accumulate(total, m(1)));
     EXPECT_EQ(total, m(max));
 }
 
@@ -54,7 +54,7 @@ TEST(Money, FromDoubleRoundsToNearestTenThousandth) {
         {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto got = ui::money_from_double(c.value);
+        const auto got = base::money_from_double(c.value);
         if (c.raw) {
             ASSERT_TRUE(got) << c.value;
             EXPECT_EQ(got->raw, *c.raw) << c.value;
@@ -65,20 +65,20 @@ TEST(Money, FromDoubleRoundsToNearestTenThousandth) {
 }
 
 TEST(Money, ProductsAndShares) {
-    EXPECT_EQ(ui::money_times(m(1000000), 0.15), m(150000));   // 100.00 x 15 %
-    EXPECT_EQ(ui::money_times(m(1), 0.5), m(1));               // halfway up
-    EXPECT_EQ(ui::money_times(m(-1), 0.5), m(-1));
-    EXPECT_EQ(ui::money_times(m(std::numeric_limits<std::int64_t>::max()), 2.0), std::nullopt);
-    EXPECT_DOUBLE_EQ(*ui::money_share(m(250000), m(1000000)), 0.25);
-    EXPECT_EQ(ui::money_share(m(5), m(0)), std::nullopt);
+    EXPECT_EQ(base::money_times(m(1000000), 0.15), m(150000));   // 100.00 x 15 %
+    EXPECT_EQ(base::money_times(m(1), 0.5), m(1));               // halfway up
+    EXPECT_EQ(base::money_times(m(-1), 0.5), m(-1));
+    EXPECT_EQ(base::money_times(m(std::numeric_limits<std::int64_t>::max()), 2.0), std::nullopt);
+    EXPECT_DOUBLE_EQ(*base::money_share(m(250000), m(1000000)), 0.25);
+    EXPECT_EQ(base::money_share(m(5), m(0)), std::nullopt);
 }
 
 TEST(Money, TextBothWays) {
-    EXPECT_EQ(ui::money_text(m(-12345000), 2), "-1234.50");
-    EXPECT_EQ(ui::money_text(m(5), 3), "0.001");      // 0.0005 rounds up
-    EXPECT_EQ(ui::money_text(m(-4), 3), "0.000");     // no minus on a zero
-    EXPECT_EQ(ui::money_text(m(std::numeric_limits<std::int64_t>::min()), 4), "-922337203685477.5808");
-    EXPECT_EQ(ui::money_text(m(99995), 0), "10");
+    EXPECT_EQ(base::money_text(m(-12345000), 2), "-1234.50");
+    EXPECT_EQ(base::money_text(m(5), 3), "0.001");      // 0.0005 rounds up
+    EXPECT_EQ(base::money_text(m(-4), 3), "0.000");     // no minus on a zero
+    EXPECT_EQ(base::money_text(m(std::numeric_limits<std::int64_t>::min()), 4), "-922337203685477.5808");
+    EXPECT_EQ(base::money_text(m(99995), 0), "10");
 
     struct Case {
         const char* text;
@@ -105,7 +105,7 @@ TEST(Money, TextBothWays) {
         {"99999999999999999", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto got = ui::money_parse(c.text);
+        const auto got = base::money_parse(c.text);
         if (c.raw) {
             ASSERT_TRUE(got) << c.text;
             EXPECT_EQ(got->raw, *c.raw) << c.text;
@@ -127,8 +127,8 @@ TEST(Money, TextIgnoresTheLocalesDecimalComma) {
     const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     unsetenv("LOCPATH");
     ASSERT_TRUE(comma);
-    const auto parsed = ui::money_parse("1234.5");
-    const std::string text = ui::money_text(m(12345000), 2);
+    const auto parsed = base::money_parse("1234.5");
+    const std::string text = base::money_text(m(12345000), 2);
     std::setlocale(LC_ALL, before.c_str());
     EXPECT_EQ(parsed, m(12345000));
     EXPECT_EQ(text, "1234.50");

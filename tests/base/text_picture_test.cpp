@@ -4,28 +4,28 @@
 
 namespace {
 
-struct StrfmtCase {
+struct PictureCase {
     const char* picture;
     const char* text;
-    int from_right;
+    bool from_right;
     const char* expected;
 };
 
-TEST(Strfmt, LaysTextIntoPictureInBothDirections) {
-    const StrfmtCase cases[] = {
-        {"##/##/####", "12251993", 0, "12/25/1993"},
-        {"###,###", "1234", 1, "  1,234"},
-        {"###,###", "1234", 0, "123,4  "},   // the comma stays while text remains
-        {"##/##/####", "  0225  ", 0, "02/25/    "},  // text trimmed, then used up
-        {"99-99", "1", 0, "10-00"},
-        {"99-99", "1", 1, "00-01"},
-        {"***", "7", 1, "**7"},
-        {"#,#,#", "12", 1, "  1,2"},
-        {"", "abc", 0, ""},
-        {"AB#", "", 0, "AB "},
+TEST(LayIntoPicture, LaysTextIntoPictureInBothDirections) {
+    const PictureCase cases[] = {
+        {"##/##/####", "12251993", false, "12/25/1993"},
+        {"###,###", "1234", true, "  1,234"},
+        {"###,###", "1234", false, "123,4  "},   // the comma stays while text remains
+        {"##/##/####", "  0225  ", false, "02/25/    "},  // text trimmed, then used up
+        {"99-99", "1", false, "10-00"},
+        {"99-99", "1", true, "00-01"},
+        {"***", "7", true, "**7"},
+        {"#,#,#", "12", true, "  1,2"},
+        {"", "abc", false, ""},
+        {"AB#", "", false, "AB "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ui::STRFMT(c.picture, c.text, c.from_right), c.expected)
+        EXPECT_EQ(base::lay_into_picture(c.picture, c.text, c.from_right), c.expected)
             << c.picture << " / " << c.text << " / " << c.from_right;
 }
 

@@ -4,9 +4,9 @@
 
 namespace {
 
-using namespace platform;
+using namespace base;
 
-TEST(Trim, Table) {
+TEST(TrimField, Table) {
     using namespace std::string_literals;
     const std::pair<std::string, std::string> cases[] = {
         {"  ab  ", "ab"},
@@ -19,13 +19,13 @@ TEST(Trim, Table) {
         {"   ", ""},
         {"\0ab"s, "\0ab"s},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(TRIM(in), out) << "input size " << in.size();
+    for (const auto& [in, out] : cases) EXPECT_EQ(trim_field(in), out) << "input size " << in.size();
 }
 
-TEST(MiniMaxi, SmallerAndLarger) {
-    EXPECT_EQ(MINI(3, -2), -2);
-    EXPECT_EQ(MAXI(3, -2), 3);
-    EXPECT_EQ(MINI(4, 4), 4);
+TEST(SmallerLarger, SmallerAndLarger) {
+    EXPECT_EQ(smaller_of(3, -2), -2);
+    EXPECT_EQ(larger_of(3, -2), 3);
+    EXPECT_EQ(smaller_of(4, 4), 4);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "data/config.h"
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/config_printer.h"
 #include "ui/platform/headless.h"
 #include "support/temp_dir.h"
+
+using base::Status;
 
 namespace {
 
@@ -32,12 +34,12 @@ protected:
     test_support::ChangeDir cd{dir.path()};
 
     void SetUp() override {
-        core::reset_config();
+        data::reset_config();
         platform::headless::reset();
         platform::headless::set_date(8, 15, 1994);
     }
     void TearDown() override {
-        core::reset_config();
+        data::reset_config();
         platform::headless::reset();
     }
     std::string config_bytes() const { return read_file(dir / "Config.KTB"); }
@@ -45,124 +47,124 @@ protected:
 
 TEST_F(ConfigLoad, MissingFileIsCreatedWithTheDefaults) {
     write_file(dir / "PRINTER.DAT", fixture_printer_dat());
-    EXPECT_TRUE(core::load_config("").empty());
-    EXPECT_EQ(config_bytes(), core::encode_config(core::ConfigRecord{}));
-    EXPECT_EQ(core::Config, core::ConfigRecord{});
-    EXPECT_EQ(core::CurrentFiscalYear, 1994);
-    EXPECT_EQ(core::ActivePrinter, "");
+    EXPECT_TRUE(data::load_config("").empty());
+    EXPECT_EQ(config_bytes(), data::encode_config(data::ConfigRecord{}));
+    EXPECT_EQ(data::program_config, data::ConfigRecord{});
+    EXPECT_EQ(data::current_fiscal_year, 1994);
+    EXPECT_EQ(data::active_printer_record, "");
 }
 
 TEST_F(ConfigLoad, LoadMendsLinesPerPageAndJobLetterWithoutRewriting) {
-    core::ConfigRecord c;
+    data::ConfigRecord c;
     c.first_month = 7;
     c.fiscal_offset = 1;
     c.job_letter = " ";
     c.lines_per_page = 0;
-    const std::string stored = core::encode_config(c);
+    const std::string stored = data::encode_config(c);
     write_file(dir / "config.ktb", stored);  // any case finds the file
-    EXPECT_TRUE(core::load_config("").empty());
-    EXPECT_EQ(core::Config.lines_per_page, 55);
-    EXPECT_EQ(core::Config.job_letter, "W");
-    EXPECT_EQ(core::CurrentFiscalYear, 1995);
+    EXPECT_TRUE(data::load_config("").empty());
+    EXPECT_EQ(data::program_config.lines_per_page, 55);
+    EXPECT_EQ(data::program_config.job_letter, "W");
+    EXPECT_EQ(data::current_fiscal_year, 1995);
     EXPECT_EQ(read_file(dir / "config.ktb"), stored);
-    ASSERT_EQ(core::save_config(), 0);
-    EXPECT_EQ(core::get_i16(read_file(dir / "config.ktb"), 223), 55);
+    ASSERT_EQ(data::save_config(), Status::kOk);
+    EXPECT_EQ(base::get_i16(read_file(dir / "config.ktb"), 223), 55);
 }
 
 TEST_F(ConfigLoad, ShortFileGivesAMessageAndDefaultsForTheRest) {
-    core::ConfigRecord c;
+    data::ConfigRecord c;
     c.first_month = 4;
     c.port = 3;
     c.fiscal_offset = 1;
-    const std::string stored = core::encode_config(c).substr(0, 150);
+    const std::string stored = data::encode_config(c).substr(0, 150);
     write_file(dir / "Config.KTB", stored);
-    const auto problems = core::load_config("");
+    const auto problems = data::load_config("");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("150 of its 318 bytes"), std::string::npos) << problems[0];
-    EXPECT_EQ(core::Config.first_month, 4);
-    EXPECT_EQ(core::Config.port, 3);
-    EXPECT_EQ(core::Config.fiscal_offset, 0);
-    EXPECT_EQ(core::Config.job_letter, "W");
+    EXPECT_EQ(data::program_config.first_month, 4);
+    EXPECT_EQ(data::program_config.port, 3);
+    EXPECT_EQ(data::program_config.fiscal_offset, 0);
+    EXPECT_EQ(data::program_config.job_letter, "W");
     EXPECT_EQ(config_bytes(), stored);  // nothing written until a save
 }
 
 TEST_F(ConfigLoad, LongerFileIsReadAsItsFirstRecordAndKeepsTheRest) {
-    core::ConfigRecord c;
+    data::ConfigRecord c;
     c.country = 4;
     c.lines_per_page = 66;
-    const std::string stored = core::encode_config(c) + std::string(90, 'z');
+    const std::string stored = data::encode_config(c) + std::string(90, 'z');
     write_file(dir / "Config.KTB", stored);
-    EXPECT_TRUE(core::load_config("").empty());
-    EXPECT_EQ(core::Config, c);
-    core::Config.country = 2;
-    ASSERT_EQ(core::save_config(), 0);
+    EXPECT_TRUE(data::load_config("").empty());
+    EXPECT_EQ(data::program_config, c);
+    data::program_config.country = 2;
+    ASSERT_EQ(data::save_config(), Status::kOk);
     const std::string saved = config_bytes();
-    EXPECT_EQ(core::get_i16(saved, 174), 2);
+    EXPECT_EQ(base::get_i16(saved, 174), 2);
     EXPECT_EQ(saved.substr(318), std::string(90, 'z'));
 }
 
 TEST_F(ConfigLoad, InsertedPrinterRecordsShiftTheNumbersAndSaveAtOnce) {
     // Two foreign records in front of the fixture.
     write_file(dir / "PRINTER.DAT", std::string(216, 'X') + fixture_printer_dat());
-    core::ConfigRecord c;
+    data::ConfigRecord c;
     c.printer = 1;
     c.title_font.record = 2;
     c.report_font.record = 3;
     c.wide_font.record = 4;
     c.lines_per_page = 60;
-    write_file(dir / "Config.KTB", core::encode_config(c));
-    EXPECT_TRUE(core::load_config("").empty());
+    write_file(dir / "Config.KTB", data::encode_config(c));
+    EXPECT_TRUE(data::load_config("").empty());
     const std::string saved = config_bytes();
-    EXPECT_EQ(core::get_i16(saved, 2), 3);
-    EXPECT_EQ(core::get_i16(saved, 179), 4);
-    EXPECT_EQ(core::get_i16(saved, 6), 5);
-    EXPECT_EQ(core::get_i16(saved, 40), 6);
+    EXPECT_EQ(base::get_i16(saved, 2), 3);
+    EXPECT_EQ(base::get_i16(saved, 179), 4);
+    EXPECT_EQ(base::get_i16(saved, 6), 5);
+    EXPECT_EQ(base::get_i16(saved, 40), 6);
     EXPECT_EQ(saved.substr(213, 6), "DOT024");
-    const auto records = core::printer_records(read_file(dir / "PRINTER.DAT"));
-    EXPECT_EQ(core::ActivePrinter, records[2]);
-    EXPECT_EQ(core::ActiveFont, records[4]);
+    const auto records = data::printer_records(read_file(dir / "PRINTER.DAT"));
+    EXPECT_EQ(data::active_printer_record, records[2]);
+    EXPECT_EQ(data::active_font_record, records[4]);
 }
 
 TEST_F(ConfigLoad, PrinterFileIsLookedForInTheProgramDirectoryToo) {
     test_support::TempDir program;
     write_file(program / "PRINTER.DAT", fixture_printer_dat());
-    core::ConfigRecord c;
+    data::ConfigRecord c;
     c.printer = 1;
     c.report_font.record = 2;
-    write_file(dir / "Config.KTB", core::encode_config(c));
-    EXPECT_TRUE(core::load_config(dos_dir(program.path())).empty());
-    EXPECT_EQ(core::Config.printer, 1);
-    EXPECT_EQ(core::ActiveFont.substr(0, 6), "DOT024");
+    write_file(dir / "Config.KTB", data::encode_config(c));
+    EXPECT_TRUE(data::load_config(dos_dir(program.path())).empty());
+    EXPECT_EQ(data::program_config.printer, 1);
+    EXPECT_EQ(data::active_font_record.substr(0, 6), "DOT024");
 }
 
 TEST_F(ConfigLoad, NoPrinterWhenPrinterFileIsMissingOrTheNumberPointsPastItsEnd) {
-    core::ConfigRecord c;
+    data::ConfigRecord c;
     c.printer = 1;
     c.port = 2;
-    write_file(dir / "Config.KTB", core::encode_config(c));
-    auto problems = core::load_config("");
+    write_file(dir / "Config.KTB", data::encode_config(c));
+    auto problems = data::load_config("");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("PRINTER.DAT"), std::string::npos);
-    EXPECT_EQ(core::Config.printer, 0);
-    EXPECT_EQ(core::Config.port, 0);
+    EXPECT_EQ(data::program_config.printer, 0);
+    EXPECT_EQ(data::program_config.port, 0);
 
     write_file(dir / "PRINTER.DAT", fixture_printer_dat());
     c.printer = 9;
-    write_file(dir / "Config.KTB", core::encode_config(c));
-    problems = core::load_config("");
+    write_file(dir / "Config.KTB", data::encode_config(c));
+    problems = data::load_config("");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("Preferences/Printer"), std::string::npos);
-    EXPECT_EQ(core::Config.printer, 0);
-    EXPECT_EQ(core::ActivePrinter, "");
+    EXPECT_EQ(data::program_config.printer, 0);
+    EXPECT_EQ(data::active_printer_record, "");
 }
 
 TEST_F(ConfigLoad, UnreadableOrUnwritableFileIsReportedAndDefaultsAreUsed) {
     fs::create_directory(dir / "Config.KTB");
-    const auto problems = core::load_config("");
+    const auto problems = data::load_config("");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("could not be read"), std::string::npos);
-    EXPECT_EQ(core::Config, core::ConfigRecord{});
-    EXPECT_NE(core::save_config(), 0);
+    EXPECT_EQ(data::program_config, data::ConfigRecord{});
+    EXPECT_NE(data::save_config(), Status::kOk);
 }
 
 }  // namespace

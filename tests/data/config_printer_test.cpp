@@ -5,12 +5,12 @@
 
 namespace {
 
-using core::ConfigRecord;
+using data::ConfigRecord;
 
 // The fixture: 1 dot-matrix printer DOT024, 2-4 its fonts, 5 laser printer
 // LAS001, 6 its font.
 std::vector<std::string> fixture_records() {
-    return core::printer_records(test_support::read_file(std::string(LW_SOURCE_DIR) + "/tests/data/data/PRINTER.DAT"));
+    return data::printer_records(test_support::read_file(std::string(LW_SOURCE_DIR) + "/tests/data/data/PRINTER.DAT"));
 }
 
 std::string font_record(const std::string& id) {
@@ -33,7 +33,7 @@ TEST(ConfigPrinter, UnmovedSetUpLoadsTheDotMatrixDefinitions) {
     const auto records = fixture_records();
     ASSERT_EQ(records.size(), 6u);
     ConfigRecord c = dot_matrix_setup();
-    const auto check = core::recheck_printer(c, records);
+    const auto check = data::recheck_printer(c, records);
     EXPECT_EQ(check.shift, 0);
     EXPECT_EQ(c.printer, 1);
     EXPECT_EQ(c.port, 2);
@@ -46,7 +46,7 @@ TEST(ConfigPrinter, TwoInsertedRecordsShiftAllFourNumbersByTwo) {
     auto records = fixture_records();
     records.insert(records.begin(), {font_record("XXXXXX"), font_record("XXXXXX")});
     ConfigRecord c = dot_matrix_setup();
-    const auto check = core::recheck_printer(c, records);
+    const auto check = data::recheck_printer(c, records);
     EXPECT_EQ(check.shift, 2);
     EXPECT_EQ(c.printer, 3);
     EXPECT_EQ(c.title_font.record, 4);
@@ -63,7 +63,7 @@ TEST(ConfigPrinter, ShiftDropsFontsThatNoLongerBelongToThePrinter) {
     records.erase(records.begin() + 5);
     ConfigRecord c = dot_matrix_setup();
     c.title_font.record = -1;  // a soft font is neither moved nor tested
-    const auto check = core::recheck_printer(c, records);
+    const auto check = data::recheck_printer(c, records);
     EXPECT_EQ(check.shift, 2);
     EXPECT_EQ(c.title_font.record, -1);
     EXPECT_EQ(c.report_font.record, 5);
@@ -74,7 +74,7 @@ TEST(ConfigPrinter, NumbersPastTheEndLeaveNoPrinter) {
     const auto records = fixture_records();
     ConfigRecord c = dot_matrix_setup();
     c.printer = 6;  // a font record with nothing but fonts after it
-    auto check = core::recheck_printer(c, records);
+    auto check = data::recheck_printer(c, records);
     EXPECT_TRUE(check.printer_lost);
     EXPECT_EQ(c.printer, 0);
     EXPECT_EQ(c.port, 0);
@@ -83,12 +83,12 @@ TEST(ConfigPrinter, NumbersPastTheEndLeaveNoPrinter) {
 
     c = dot_matrix_setup();
     c.printer = 400;
-    check = core::recheck_printer(c, records);
+    check = data::recheck_printer(c, records);
     EXPECT_TRUE(check.printer_lost);
     EXPECT_EQ(c.printer, 0);
 
     c = dot_matrix_setup();
-    check = core::recheck_printer(c, {});
+    check = data::recheck_printer(c, {});
     EXPECT_TRUE(check.printer_lost);
 }
 
@@ -99,7 +99,7 @@ TEST(ConfigPrinter, LaserPrinterHasNoActiveDefinitionsAndFontPastEndIsDropped) {
     c.printer = 5;  // was the laser printer, now at 6
     c.report_font.record = 6;
     c.wide_font.record = 40;
-    const auto check = core::recheck_printer(c, records);
+    const auto check = data::recheck_printer(c, records);
     EXPECT_EQ(c.printer, 6);
     EXPECT_EQ(c.printer_id, "LAS001");
     EXPECT_EQ(c.report_font.record, 7);
@@ -109,7 +109,7 @@ TEST(ConfigPrinter, LaserPrinterHasNoActiveDefinitionsAndFontPastEndIsDropped) {
 }
 
 TEST(ConfigPrinter, PartRecordAtTheEndIsNotARecord) {
-    EXPECT_EQ(core::printer_records(std::string(108 * 2 + 50, '.')).size(), 2u);
+    EXPECT_EQ(data::printer_records(std::string(108 * 2 + 50, '.')).size(), 2u);
 }
 
 }  // namespace

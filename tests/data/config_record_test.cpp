@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/config_record.h"
 
 namespace {
 
-using core::ConfigRecord;
+using data::ConfigRecord;
 
 TEST(ConfigRecord, DefaultsSitAtTheirOffsets) {
-    const std::string r = core::encode_config(ConfigRecord{});
+    const std::string r = data::encode_config(ConfigRecord{});
     ASSERT_EQ(r.size(), 318u);
     struct Field {
         std::size_t at;
@@ -18,7 +18,7 @@ TEST(ConfigRecord, DefaultsSitAtTheirOffsets) {
                           {172, 1}, {174, 1}, {176, 0}, {179, 0}, {181, 0}, {219, 0}, {221, 0},
                           {223, 0}};
     for (const auto& f : ints) {
-        EXPECT_EQ(core::get_i16(r, f.at), f.value) << "offset " << f.at;
+        EXPECT_EQ(base::get_i16(r, f.at), f.value) << "offset " << f.at;
     }
     EXPECT_EQ(r.substr(10, 30), std::string(30, ' '));
     EXPECT_EQ(r.substr(44, 30), std::string(30, ' '));
@@ -50,31 +50,31 @@ TEST(ConfigRecord, EveryFieldRoundTripsAtItsOffset) {
     c.lines_per_page = 66;
     c.unused = std::string(93, '\x01');
 
-    const std::string r = core::encode_config(c);
-    EXPECT_EQ(core::decode_config(r), c);
+    const std::string r = data::encode_config(c);
+    EXPECT_EQ(data::decode_config(r), c);
     // The odd-offset title font fields straddle their bytes exactly.
     EXPECT_EQ(r.substr(179, 4), std::string("\x34\x12\x78\x56", 4));
-    EXPECT_EQ(core::get_i16(r, 176), -1);
-    EXPECT_EQ(core::get_i16(r, 42), -300);
+    EXPECT_EQ(base::get_i16(r, 176), -1);
+    EXPECT_EQ(base::get_i16(r, 42), -300);
     EXPECT_EQ(r.substr(213, 6), "HPLJ4 ");
     // A record read from bytes is written back unchanged, whatever it holds.
     std::string odd(318, '\0');
     for (std::size_t i = 0; i < odd.size(); ++i) {
         odd[i] = static_cast<char>(i * 7 + 3);
     }
-    EXPECT_EQ(core::encode_config(core::decode_config(odd)), odd);
+    EXPECT_EQ(data::encode_config(data::decode_config(odd)), odd);
 }
 
 TEST(ConfigRecord, ShortBytesKeepTheDefaultsForWhatIsMissing) {
     ConfigRecord c;
     c.first_month = 9;
     c.fiscal_offset = 1;
-    const std::string full = core::encode_config(c);
-    const ConfigRecord got = core::decode_config(full.substr(0, 100));
+    const std::string full = data::encode_config(c);
+    const ConfigRecord got = data::decode_config(full.substr(0, 100));
     EXPECT_EQ(got.first_month, 9);
     EXPECT_EQ(got.fiscal_offset, 0);  // offset 176 was cut off
     EXPECT_EQ(got.job_letter, "W");
-    EXPECT_EQ(core::decode_config(""), ConfigRecord{});
+    EXPECT_EQ(data::decode_config(""), ConfigRecord{});
 }
 
 }  // namespace

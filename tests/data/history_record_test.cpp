@@ -1,29 +1,29 @@
 #include <gtest/gtest.h>
 
-#include "data/record_bytes.h"
+#include "base/byte_order.h"
 #include "data/history_record.h"
 #include "job_line.h"
 
 namespace {
 
-using core::HistoryRecord;
-using core::JobRecord;
-using ui::Money;
+using data::HistoryRecord;
+using data::JobRecord;
+using base::Money;
 
 TEST(HistoryRecord, FieldsSitAtTheirOffsets) {
-    HistoryRecord r = core::empty_history("9311");
+    HistoryRecord r = data::empty_history("9311");
     r.totals = {{{1, Money{10}}, {-2, Money{-20}}, {3, Money{30}}, {32767, Money{INT64_MIN}}}};
-    const std::string b = core::encode_history(r);
+    const std::string b = data::encode_history(r);
     ASSERT_EQ(b.size(), 44u);
     EXPECT_EQ(b.substr(0, 4), "9311");
     const int count_at[] = {4, 14, 24, 34};
     const int amount_at[] = {6, 16, 26, 36};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(core::get_i16(b, count_at[i]), r.totals[i].count);
-        EXPECT_EQ(core::get_i64(b, amount_at[i]), r.totals[i].amount.raw);
+        EXPECT_EQ(base::get_i16(b, count_at[i]), r.totals[i].count);
+        EXPECT_EQ(base::get_i64(b, amount_at[i]), r.totals[i].amount.raw);
     }
-    EXPECT_EQ(core::decode_history(b), r);
-    EXPECT_EQ(core::encode_history(core::empty_history(" 00")), " 00 " + std::string(40, '\0'));
+    EXPECT_EQ(data::decode_history(b), r);
+    EXPECT_EQ(data::encode_history(data::empty_history(" 00")), " 00 " + std::string(40, '\0'));
 }
 
 using core_test::line;
@@ -45,7 +45,7 @@ TEST(HistoryRule, WhatALineContributes) {
         {line("W940013", ' ', 9, 3, 1993), "933", 0, 0},
     };
     for (const auto& c : cases) {
-        const core::Posting p = core::line_posting(c.r);
+        const data::Posting p = data::line_posting(c.r);
         EXPECT_EQ(p.month_key, c.key) << c.r.code << c.r.status;
         EXPECT_EQ(p.amount.raw, c.amount) << c.r.code << c.r.status;
         EXPECT_EQ(p.count, c.count) << c.r.code << c.r.status;
@@ -54,24 +54,24 @@ TEST(HistoryRule, WhatALineContributes) {
 }
 
 TEST(HistoryRule, PostingsAddUpAndReverseAndRefuseOverflow) {
-    HistoryRecord r = core::empty_history("941");
-    const core::Posting p = core::line_posting(line("W940010", 'P', 500, 1, 1994));
-    ASSERT_TRUE(core::apply_posting(r, p));
-    ASSERT_TRUE(core::apply_posting(r, p));
-    EXPECT_EQ(r.totals[2], (core::StatusTotal{2, Money{1000}}));
-    ASSERT_TRUE(core::apply_posting(r, *core::reversed(p)));
-    ASSERT_TRUE(core::apply_posting(r, *core::reversed(p)));
-    EXPECT_TRUE(core::is_all_zero(r));
+    HistoryRecord r = data::empty_history("941");
+    const data::Posting p = data::line_posting(line("W940010", 'P', 500, 1, 1994));
+    ASSERT_TRUE(data::apply_posting(r, p));
+    ASSERT_TRUE(data::apply_posting(r, p));
+    EXPECT_EQ(r.totals[2], (data::StatusTotal{2, Money{1000}}));
+    ASSERT_TRUE(data::apply_posting(r, *data::reversed(p)));
+    ASSERT_TRUE(data::apply_posting(r, *data::reversed(p)));
+    EXPECT_TRUE(data::is_all_zero(r));
     // Statuses that do not count change nothing.
-    EXPECT_TRUE(core::apply_posting(r, core::Posting{"941", 'L', Money{5}, 1}));
-    EXPECT_TRUE(core::is_all_zero(r));
+    EXPECT_TRUE(data::apply_posting(r, data::Posting{"941", 'L', Money{5}, 1}));
+    EXPECT_TRUE(data::is_all_zero(r));
 
     r.totals[0] = {32767, Money{INT64_MAX}};
     const HistoryRecord before = r;
-    EXPECT_FALSE(core::apply_posting(r, core::Posting{"941", 'Y', Money{0}, 1}));
-    EXPECT_FALSE(core::apply_posting(r, core::Posting{"941", 'Y', Money{1}, 0}));
+    EXPECT_FALSE(data::apply_posting(r, data::Posting{"941", 'Y', Money{0}, 1}));
+    EXPECT_FALSE(data::apply_posting(r, data::Posting{"941", 'Y', Money{1}, 0}));
     EXPECT_EQ(r, before);
-    EXPECT_EQ(core::reversed(core::Posting{"941", 'Y', Money{INT64_MIN}, 1}), std::nullopt);
+    EXPECT_EQ(data::reversed(data::Posting{"941", 'Y', Money{INT64_MIN}, 1}), std::nullopt);
 }
 
 }  // namespace

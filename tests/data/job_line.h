@@ -9,12 +9,12 @@
 
 namespace core_test {
 
-inline core::JobRecord line(const std::string& code, char status, std::int64_t bid, int month, int year) {
-    core::JobRecord r;
+inline data::JobRecord line(const std::string& code, char status, std::int64_t bid, int month, int year) {
+    data::JobRecord r;
     r.code = code;
-    r.description = core::padded_text("Job " + code, core::description_size);
+    r.description = data::padded_text("Job " + code, data::kDescriptionSize);
     r.status = status;
-    r.bid = ui::Money{bid};
+    r.bid = base::Money{bid};
     r.month = static_cast<std::int16_t>(month);
     r.day = static_cast<std::int16_t>(month > 0 ? 12 : 0);
     r.year = static_cast<std::int16_t>(year);

@@ -47,7 +47,7 @@ TEST(JobFilesOpenFailure, AccessDeniedSaysWhy) {
         fs::permissions(dir, c.dir_perms);
         test_support::ChangeDir cd(dir);
         const std::string text = test_support::as_unprivileged_user([] {
-            return core::open_failure_text({platform::dos::kAccessDenied, "Jobs.KTB", {}, false});
+            return data::open_failure_text({base::Status::kAccessDenied, "Jobs.KTB", {}, false});
         });
         EXPECT_EQ(text, std::string("Jobs.KTB could not be opened (error 5: ") + c.why + ")") << c.what;
         fs::permissions(dir, fs::perms::owner_all);
@@ -55,8 +55,8 @@ TEST(JobFilesOpenFailure, AccessDeniedSaysWhy) {
 }
 
 TEST(JobFilesOpenFailure, OtherErrorsKeepTheirWords) {
-    EXPECT_EQ(core::open_failure_text({ndx::kBadKeyLength, "JobNdx.KTB", {}, false}),
-              "JobNdx.KTB could not be opened (error " + std::to_string(ndx::kBadKeyLength) +
+    EXPECT_EQ(data::open_failure_text({base::Status::kBadKeyLength, "JobNdx.KTB", {}, false}),
+              "JobNdx.KTB could not be opened (error " + base::to_string(base::Status::kBadKeyLength) +
                   ": its key or record length is not the one this file has in the program)");
 }
 

@@ -13,9 +13,11 @@
 #include "ui/platform/shared_state.h"
 #include "ui/platform/sound.h"
 
+using base::Status;
+
 namespace fs = std::filesystem;
-using platform::PrinterKind;
-using platform::settings;
+using data::PrinterKind;
+using data::settings;
 using test_support::ChangeDir;
 using test_support::TempDir;
 using test_support::write_file;
@@ -32,11 +34,11 @@ protected:
     // The mouse driver has answered the reset, as it has before the settings are read.
     void SetUp() override {
         platform::headless::reset();
-        platform::reset_settings();
+        data::reset_settings();
         platform::mouse_present = -1;
     }
     void TearDown() override {
-        platform::reset_settings();
+        data::reset_settings();
         platform::mouse_present = 0;
     }
 
@@ -51,8 +53,8 @@ protected:
 }  // namespace
 
 TEST_F(SettingsFile, NoFileGivesWorkingDefaults) {
-    EXPECT_TRUE(platform::load_settings().empty());
-    const platform::Settings& s = settings();
+    EXPECT_TRUE(data::load_settings().empty());
+    const data::Settings& s = settings();
     EXPECT_EQ(s.source, "");
     EXPECT_EQ(s.owner_name, "");
     EXPECT_EQ(s.floppy[0].host_dir, (tmp / "share" / "ledgerwick" / "A").string());
@@ -67,7 +69,7 @@ TEST_F(SettingsFile, NoFileGivesWorkingDefaults) {
     EXPECT_TRUE(s.mouse);
     EXPECT_TRUE(platform::sound_enabled());
     EXPECT_EQ(platform::mouse_present, -1);
-    EXPECT_EQ(platform::dos::floppy_drive_count(), 1);
+    EXPECT_EQ(os::floppy_drive_count(), 1);
 }
 
 TEST_F(SettingsFile, EveryKeyIsRead) {
@@ -85,8 +87,8 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
                "formatter = mformat -i \"{dir}/floppy image.img\" ::\n"
                "sound = off\n"
                "mouse = No\n");
-    EXPECT_TRUE(platform::load_settings().empty());
-    const platform::Settings& s = settings();
+    EXPECT_TRUE(data::load_settings().empty());
+    const data::Settings& s = settings();
     EXPECT_EQ(s.source, (data_dir / "Ledgerwick.INI").string());
     EXPECT_EQ(s.owner_name, "Ann Smith Bau & S\x94hne");  // CP437 ö
     EXPECT_EQ(s.floppy[0].host_dir, (tmp / "floppy").string());
@@ -106,30 +108,30 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
     EXPECT_FALSE(platform::sound_enabled());
     EXPECT_EQ(platform::mouse_present, 0);
     EXPECT_FALSE(platform::backend().mouse_available());
-    EXPECT_EQ(platform::formatter_command(s, 'a'),
+    EXPECT_EQ(data::formatter_command(s, 'a'),
               (std::vector<std::string>{"mformat", "-i", (tmp / "floppy").string() + "/floppy image.img", "::"}));
 
     // The drive table follows: A: is the folder given, B: is missing, so not ready.
-    EXPECT_EQ(platform::dos::floppy_drive_count(), 2);
+    EXPECT_EQ(os::floppy_drive_count(), 2);
     std::string host;
-    EXPECT_EQ(platform::dos::resolve_path("A:\\BACKUP.ZIP", host), platform::dos::kOk);
+    EXPECT_EQ(os::resolve_path("A:\\BACKUP.ZIP", host), Status::kOk);
     EXPECT_EQ(host, (tmp / "floppy" / "BACKUP.ZIP").string());
-    EXPECT_EQ(platform::dos::resolve_path("B:\\BACKUP.ZIP", host), platform::dos::kNotReady);
+    EXPECT_EQ(os::resolve_path("B:\\BACKUP.ZIP", host), Status::kNotReady);
 }
 
 TEST_F(SettingsFile, UserConfigDirectoryIsTheFallback) {
     fs::create_directories(tmp / "config" / "ledgerwick");
     write_file(tmp / "config" / "ledgerwick" / "ledgerwick.ini", "owner = From Config\ndrive_a = none\n");
-    EXPECT_TRUE(platform::load_settings().empty());
+    EXPECT_TRUE(data::load_settings().empty());
     EXPECT_EQ(settings().owner_name, "From Config");
-    EXPECT_EQ(platform::dos::floppy_drive_count(), 0);
+    EXPECT_EQ(os::floppy_drive_count(), 0);
 
     // A file in the data directory wins, and only that one is read.
     write_file(data_dir / "ledgerwick.ini", "sound = off\n");
-    EXPECT_TRUE(platform::load_settings().empty());
+    EXPECT_TRUE(data::load_settings().empty());
     EXPECT_EQ(settings().owner_name, "");
     EXPECT_FALSE(settings().sound);
-    EXPECT_EQ(platform::dos::floppy_drive_count(), 1);
+    EXPECT_EQ(os::floppy_drive_count(), 1);
 }
 
 TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
@@ -144,7 +146,7 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
                "formatter = mformat \"-i x\n"
                "mouse =\n"
                "owner = Bob\n");
-    std::vector<std::string> problems = platform::load_settings();
+    std::vector<std::string> problems = data::load_settings();
     const std::vector<std::string> expected = {
         path + ", line 2: unknown key \"colour\": colour = blue",
         path + ", line 3: no \"=\": just some words",
@@ -166,7 +168,7 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
 }
 
 TEST_F(SettingsFile, UnreadableFileIsReported) {
-    std::vector<std::string> problems = platform::read_settings_file((tmp / "none.ini").string(), settings());
+    std::vector<std::string> problems = data::read_settings_file((tmp / "none.ini").string(), settings());
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("none.ini: cannot be read"), std::string::npos);
 }

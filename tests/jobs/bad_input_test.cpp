@@ -23,7 +23,7 @@ TEST_F(BadInputTest, OverlongTextAndFiguresAreCutToTheirFields) {
     type("", {kEnter});
     type("01051994", {kEnter, kEsc, kEsc});
     run();
-    const core::JobRecord& r = model.lines.at("W940010");
+    const data::JobRecord& r = model.lines.at("W940010");
     EXPECT_EQ(r.description, std::string(39, 'd'));
     EXPECT_EQ(r.bid.raw, 123456789LL * 10000 + 100);  // 123,456,789.01
 }
@@ -36,7 +36,7 @@ TEST_F(BadInputTest, AnImpossibleDateIsEditedAgain) {
     type("02301994", {kEnter});  // refused with the bell, then a good date
     type("02281994", {kEnter, kEsc, kEsc});
     run();
-    const core::JobRecord& r = model.lines.at("W940010");
+    const data::JobRecord& r = model.lines.at("W940010");
     EXPECT_EQ(r.month, 2);
     EXPECT_EQ(r.day, 28);
     EXPECT_GE(bells(), 1);

@@ -24,8 +24,8 @@ protected:
     static void backspaces(int n) {
         for (int i = 0; i < n; ++i) hl::push_key(kBackspace);
     }
-    const core::JobRecord& at(const std::string& code) { return model.lines.at(code); }
-    std::map<std::string, core::JobRecord> before;
+    const data::JobRecord& at(const std::string& code) { return model.lines.at(code); }
+    std::map<std::string, data::JobRecord> before;
 };
 
 TEST_F(CostsScreenTest, ListsOnlyLinesWithABid) {
@@ -91,7 +91,7 @@ TEST_F(CostsScreenTest, AChangedContractPriceLeavesTheHistoryUntilARebuild) {
     type("1200", {kF1, kEsc});
     run();
     EXPECT_EQ(at("W940020").bid.raw, 1200 * 10000);
-    const core::HistoryRecord& march = model.history.at("943 ");
+    const data::HistoryRecord& march = model.history.at("943 ");
     EXPECT_EQ(march.totals[2].amount.raw, 1000 * 10000);  // "P": the amount first posted
     EXPECT_EQ(march.totals[2].count, 1);
     EXPECT_EQ(text_at(8, 9, 11), "    1200.00");
@@ -102,7 +102,7 @@ TEST_F(CostsScreenTest, EveryFieldIsReachedInTurn) {
     for (const char* v : {"", "1", "2", "3", "4", "5", "6"}) type(v, {kEnter});
     keys({kEsc});
     run();
-    const core::JobRecord& r = at("W940020");
+    const data::JobRecord& r = at("W940020");
     EXPECT_EQ(r.estimated_cost.raw, 1 * 10000);
     EXPECT_EQ(r.billed.raw, 2 * 10000);
     EXPECT_EQ(r.costs.raw, 3 * 10000);
@@ -126,7 +126,7 @@ TEST_F(CostsScreenTest, FindLandsOnAVisibleLine) {
 }
 
 TEST_F(CostsScreenTest, TheEstimatedCostShowsInItsPopUp) {
-    model.lines.at("W940020").estimated_cost = *ui::money_from_double(876.5);
+    model.lines.at("W940020").estimated_cost = *base::money_from_double(876.5);
     keys({kEnter});
     run_until_question();
     EXPECT_TRUE(on_screen("Est. Cost"));

@@ -20,6 +20,8 @@
 #include "ui/platform/keys.h"
 #include "ui/platform/shared_state.h"
 
+using base::Status;
+
 namespace {
 
 namespace hl = platform::headless;
@@ -30,41 +32,40 @@ void type(const std::string& text, std::initializer_list<int> then = {}) {
     for (int k : then) hl::push_key(k);
 }
 
-std::vector<core::JobRecord> all_lines() {
-    std::vector<core::JobRecord> out;
-    core::JobRecord r;
+std::vector<data::JobRecord> all_lines() {
+    std::vector<data::JobRecord> out;
+    data::JobRecord r;
     std::string key;
-    for (int s = core::step_line(core::LineStep::first, key, r); s == 0;
-         s = core::step_line(core::LineStep::next, key, r))
+    for (Status s = data::step_line(data::LineStep::kFirst, key, r); s == Status::kOk;
+         s = data::step_line(data::LineStep::kNext, key, r))
         out.push_back(r);
     return out;
 }
 
-std::vector<core::HistoryRecord> all_history() {
-    std::vector<core::HistoryRecord> out;
+std::vector<data::HistoryRecord> all_history() {
+    std::vector<data::HistoryRecord> out;
     std::string key, rec;
-    for (int s = ndx::GETFIRST(core::FileHandle[1][1], core::FileHandle[1][0], key, rec); s == 0;
-         s = ndx::GETNEXT(core::FileHandle[1][1], core::FileHandle[1][0], key, rec))
-        out.push_back(core::decode_history(rec));
+    for (Status s = keyfile::read_first(data::job_file_numbers.history_months, data::job_file_numbers.history, key, rec); s == Status::kOk;
+         s = keyfile::read_next(data::job_file_numbers.history_months, data::job_file_numbers.history, key, rec))
+        out.push_back(data::decode_history(rec));
     return out;
 }
 
 // Every file sound, and the history what the lines give.
 std::string check_files() {
     std::string out;
-    for (int i = 0; i < 4; ++i) {
-        auto f = i == 0 ? ndx::check_open_data(core::FileHandle[0][0]) : ndx::check_open_index(core::FileHandle[0][i]);
-        out += ndx::describe(f);
-    }
-    for (const core::JobRecord& r : all_lines()) {
+    out += keyfile::describe(keyfile::check_open_data(data::job_file_numbers.jobs));
+    for (int index : {data::job_file_numbers.job_codes, data::job_file_numbers.job_numbers, data::job_file_numbers.job_dates})
+        out += keyfile::describe(keyfile::check_open_index(index));
+    for (const data::JobRecord& r : all_lines()) {
         std::int32_t record = 0;
-        if (core::line_number(r) == 0 && ndx::FINDKEY(core::FileHandle[0][2], r.code, record) != 0)
+        if (data::line_number(r) == 0 && keyfile::find_key(data::job_file_numbers.job_numbers, r.code, record) != Status::kOk)
             out += "no JobNos key for " + r.code + "\n";
     }
-    out += ndx::describe(ndx::check_open_data(core::FileHandle[1][0]));
-    out += ndx::describe(ndx::check_open_index(core::FileHandle[1][1]));
+    out += keyfile::describe(keyfile::check_open_data(data::job_file_numbers.history));
+    out += keyfile::describe(keyfile::check_open_index(data::job_file_numbers.history_months));
     std::vector<std::string> problems;
-    for (const std::string& p : core::compare_history(core::history_of_lines(all_lines(), problems), all_history()))
+    for (const std::string& p : data::compare_history(data::history_of_lines(all_lines(), problems), all_history()))
         out += p + "\n";
     return out;
 }
@@ -96,14 +97,15 @@ protected:
     void SetUp() override {
         hl::reset();
         fill_colour_table(colour_table);
-        core::reset_config();
-        core::CurrentFiscalYear = 1994;
-        ASSERT_EQ(ndx::BTINIT(3, 2), 0);
-        ASSERT_EQ(core::open_job_files().status, 0);
+        data::reset_config();
+        data::current_fiscal_year = 1994;
+        ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+        ASSERT_EQ(data::open_job_files().status, Status::kOk);
     }
     void TearDown() override {
-        core::close_job_files();
-        ndx::BTEND();
+        // Clean-up: nothing here is what the test checks.
+        base::ignore_status(data::close_job_files());
+        base::ignore_status(keyfile::end_index_manager());
     }
     test_support::TempDir dir;
     test_support::ChangeDir cd{dir.path()};
@@ -115,16 +117,16 @@ TEST_F(DiskScreensTest, AddedChangedAndDeletedJobsKeepEveryFileInStep) {
     jobs::run_general_information();
 
     std::int32_t jobs = 0, lines = 0;
-    ASSERT_EQ(core::count_jobs_and_lines(jobs, lines), 0);
+    ASSERT_EQ(data::count_jobs_and_lines(jobs, lines), Status::kOk);
     EXPECT_EQ(jobs, 2);
     EXPECT_EQ(lines, 4);
-    core::JobRecord r;
-    ASSERT_EQ(core::read_line("W940011", r), 0);
-    EXPECT_EQ(r.description, core::padded_text("roof and siding", 39));
-    core::HistoryRecord h;
-    ASSERT_EQ(core::read_history("941", h), 0);
+    data::JobRecord r;
+    ASSERT_EQ(data::read_line("W940011", r), Status::kOk);
+    EXPECT_EQ(r.description, data::padded_text("roof and siding", 39));
+    data::HistoryRecord h;
+    ASSERT_EQ(data::read_history("941", h), Status::kOk);
     EXPECT_EQ(h.totals[2].amount.raw, 1500 * 10000);  // "P"
-    ASSERT_EQ(core::read_history("942", h), 0);
+    ASSERT_EQ(data::read_history("942", h), Status::kOk);
     EXPECT_EQ(h.totals[0].amount.raw, 800 * 10000);  // "Y"
     EXPECT_EQ(check_files(), "");
 
@@ -137,13 +139,13 @@ TEST_F(DiskScreensTest, AddedChangedAndDeletedJobsKeepEveryFileInStep) {
     type("Y");
     hl::push_key(kEsc);
     jobs::run_general_information();
-    ASSERT_EQ(core::count_jobs_and_lines(jobs, lines), 0);
+    ASSERT_EQ(data::count_jobs_and_lines(jobs, lines), Status::kOk);
     EXPECT_EQ(jobs, 1);
     EXPECT_EQ(lines, 3);
-    ASSERT_EQ(core::read_history("941", h), 0);
+    ASSERT_EQ(data::read_history("941", h), Status::kOk);
     EXPECT_EQ(h.totals[1].amount.raw, 1500 * 10000);  // now "N"
     EXPECT_EQ(h.totals[2].amount.raw, 0);
-    ASSERT_EQ(core::read_history("942", h), 0);
+    ASSERT_EQ(data::read_history("942", h), Status::kOk);
     EXPECT_EQ(h.totals[0].count, 0);
     EXPECT_EQ(check_files(), "");
 }
@@ -157,8 +159,8 @@ TEST_F(DiskScreensTest, CostsAreWrittenBackWithTheHistoryInStep) {
     type("640", {kF1});
     hl::push_key(kEsc);
     jobs::run_costs_estimates();
-    core::JobRecord r;
-    ASSERT_EQ(core::read_line("W940010", r), 0);
+    data::JobRecord r;
+    ASSERT_EQ(data::read_line("W940010", r), Status::kOk);
     EXPECT_EQ(r.billed.raw, 640 * 10000);
     EXPECT_EQ(r.estimated_cost.raw, 1200 * 10000);
     EXPECT_EQ(check_files(), "");
@@ -170,10 +172,10 @@ TEST_F(DiskScreensTest, CostsAreWrittenBackWithTheHistoryInStep) {
     type("1750", {kF1});
     hl::push_key(kEsc);
     jobs::run_costs_estimates();
-    core::HistoryRecord h;
-    ASSERT_EQ(core::read_history("941", h), 0);
+    data::HistoryRecord h;
+    ASSERT_EQ(data::read_history("941", h), Status::kOk);
     EXPECT_EQ(h.totals[2].amount.raw, 1500 * 10000);
-    ASSERT_EQ(core::read_line("W940010", r), 0);
+    ASSERT_EQ(data::read_line("W940010", r), Status::kOk);
     EXPECT_EQ(r.bid.raw, 1750 * 10000);
     EXPECT_NE(check_files(), "");
 }
@@ -182,7 +184,7 @@ TEST_F(DiskScreensTest, CostsAreWrittenBackWithTheHistoryInStep) {
 TEST_F(DiskScreensTest, AFailedFlushIsReported) {
     int key_length = 0, handle = -1;
     std::int32_t keys = 0;
-    ASSERT_EQ(ndx::NDXINFO(core::FileHandle[0][2], key_length, keys, handle), 0);
+    ASSERT_EQ(keyfile::index_info(data::job_file_numbers.job_numbers, key_length, keys, handle), Status::kOk);
     // JobNos.KTB's descriptor goes away behind the manager's back.
     ASSERT_EQ(::close(handle), 0);
     hl::push_key(kEsc);
@@ -197,9 +199,10 @@ TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
         test_support::ChangeDir cd(d);
         hl::reset();
         fill_colour_table(colour_table);
-        core::reset_config();
-        core::CurrentFiscalYear = 1994;
-        if (ndx::BTINIT(3, 2) != 0 || core::open_job_files().status != 0) return "files not opened";
+        data::reset_config();
+        data::current_fiscal_year = 1994;
+        if (keyfile::start_index_manager(3, 2) != Status::kOk || data::open_job_files().status != Status::kOk)
+            return "files not opened";
         // Fill the disk so that the next node or record cannot be written.
         {
             test_support::write_file(d / "filler", std::string(60 * 1024, 'x'));
@@ -230,8 +233,9 @@ TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
         if (hl::screen_text().find("disk full") == std::string::npos) return "no disk-full report:\n" + hl::screen_text();
         std::filesystem::remove(d / "filler");
         const std::string problems = check_files();
-        core::close_job_files();
-        ndx::BTEND();
+        // Clean-up: nothing here is what the test checks.
+        base::ignore_status(data::close_job_files());
+        base::ignore_status(keyfile::end_index_manager());
         return problems;
     });
     if (!result.ran) GTEST_SKIP() << result.skip_reason;

@@ -16,7 +16,7 @@ class GeneralScreenTest : public ScreenTest {
 protected:
     void run() { run_screen(jobs::job_general_information); }
     void run_until_waiting() { ScreenTest::run_until_waiting(jobs::job_general_information); }
-    const core::JobRecord& at(const std::string& code) { return model.lines.at(code); }
+    const data::JobRecord& at(const std::string& code) { return model.lines.at(code); }
 };
 
 TEST_F(GeneralScreenTest, AddsAJobWithTwoContinuationLines) {
@@ -32,18 +32,18 @@ TEST_F(GeneralScreenTest, AddsAJobWithTwoContinuationLines) {
     run();
 
     ASSERT_EQ(model.lines.size(), 3u);
-    const core::JobRecord& main = at("W940010");
-    EXPECT_EQ(main.description, core::padded_text("Smith garage", 39));
+    const data::JobRecord& main = at("W940010");
+    EXPECT_EQ(main.description, data::padded_text("Smith garage", 39));
     EXPECT_EQ(main.status, 'P');
     EXPECT_EQ(main.bid.raw, 1500 * 10000);
     EXPECT_EQ(main.estimated_cost.raw, 1200 * 10000);
     EXPECT_EQ((std::array<int, 3>{main.month, main.day, main.year}), (std::array<int, 3>{1, 5, 1994}));
-    EXPECT_EQ(at("W940011").description, core::padded_text("roof and siding", 39));
+    EXPECT_EQ(at("W940011").description, data::padded_text("roof and siding", 39));
     EXPECT_EQ(at("W940011").status, ' ');
-    EXPECT_EQ(at("W940012").description, core::padded_text("two coats", 39));
+    EXPECT_EQ(at("W940012").description, data::padded_text("two coats", 39));
     EXPECT_EQ(model.job_nos, (std::set<std::string>{"W940010"}));
-    EXPECT_EQ(model.job_dates, (std::set<std::string>{core::padded_text("19940105W940010", 17)}));
-    const core::HistoryRecord& month = model.history.at("941 ");
+    EXPECT_EQ(model.job_dates, (std::set<std::string>{data::padded_text("19940105W940010", 17)}));
+    const data::HistoryRecord& month = model.history.at("941 ");
     EXPECT_EQ(month.totals[2].count, 1);  // "P"
     EXPECT_EQ(month.totals[2].amount.raw, 1500 * 10000);
     // The list shows the job from the first row, its continuation lines without the number.
@@ -116,13 +116,13 @@ TEST_F(GeneralScreenTest, ALoggedJobSkipsTheBidAndDate) {
     type("L", {kEnter});  // ends the line; the continuation line is left with F1
     keys({kF1, kEsc});
     run();
-    const core::JobRecord& r = at("W940010");
+    const data::JobRecord& r = at("W940010");
     EXPECT_EQ(r.status, 'L');
     EXPECT_EQ(r.bid.raw, 0);
     EXPECT_EQ(r.month, 0);
     EXPECT_EQ(r.year, 0);
-    EXPECT_EQ(model.job_dates, (std::set<std::string>{core::padded_text("00000000W940010", 17)}));
-    EXPECT_EQ(model.history.at(" 00 ").totals, core::empty_history(" 00").totals);
+    EXPECT_EQ(model.job_dates, (std::set<std::string>{data::padded_text("00000000W940010", 17)}));
+    EXPECT_EQ(model.history.at(" 00 ").totals, data::empty_history(" 00").totals);
 }
 
 TEST_F(GeneralScreenTest, AWrongStatusShowsTheHelp) {
@@ -150,7 +150,7 @@ TEST_F(GeneralScreenTest, EscAsksToSaveAndNoLeavesTheFilesAlone) {
     type("Y");
     keys({kEsc});
     run();
-    EXPECT_EQ(at("W940010").description, core::padded_text("Renamed", 39));
+    EXPECT_EQ(at("W940010").description, data::padded_text("Renamed", 39));
     EXPECT_EQ(model.writes, 1);
 }
 
@@ -268,7 +268,7 @@ TEST_F(GeneralScreenTest, AFailedReadOfTheJobToDeleteEndsOnTheErrorScreen) {
     struct Ended {};
     widgets::set_program_end([](int) { throw Ended{}; });
     add_jobs(2);
-    model.fail_writes = 210;
+    model.fail_writes = base::Status::kCorruptIndex;
     keys({kDel});
     type("Y");
     keys({kEnter});  // the key the error screen waits for
@@ -282,7 +282,7 @@ TEST_F(GeneralScreenTest, AFailedReadOfTheJobToDeleteEndsOnTheErrorScreen) {
 TEST_F(GeneralScreenTest, ADiskFullWhileSavingEndsOnTheErrorScreen) {
     struct Ended {};
     widgets::set_program_end([](int) { throw Ended{}; });
-    model.fail_writes = -2;
+    model.fail_writes = base::Status::kShortTransfer;
     keys({kIns, kEnter});
     type("a job", {kEnter});
     type("L", {kEnter});
@@ -295,7 +295,7 @@ TEST_F(GeneralScreenTest, ADiskFullWhileSavingEndsOnTheErrorScreen) {
 }
 
 TEST_F(GeneralScreenTest, AFileErrorWhileSavingIsReportedAndTheAddEnds) {
-    model.fail_writes = 5;
+    model.fail_writes = base::Status::kAccessDenied;
     keys({kIns, kEnter});
     type("a job", {kEnter});
     type("L", {kEnter});
@@ -308,7 +308,7 @@ TEST_F(GeneralScreenTest, AFileErrorWhileSavingIsReportedAndTheAddEnds) {
 TEST_F(GeneralScreenTest, AFailedReadOfTheLineToEditIsReported) {
     add_jobs(2);
     model.fail_read_code = "W940020";
-    model.fail_read_status = 5;
+    model.fail_read_status = base::Status::kAccessDenied;
     keys({kDown, kEnter});
     run_until_waiting();
     EXPECT_TRUE(on_screen("File error 5"));
@@ -316,7 +316,7 @@ TEST_F(GeneralScreenTest, AFailedReadOfTheLineToEditIsReported) {
     struct Ended {};
     widgets::set_program_end([](int) { throw Ended{}; });
     model.fail_read_code = "W940020";
-    model.fail_read_status = -2;
+    model.fail_read_status = base::Status::kShortTransfer;
     keys({kDown, kEnter, kEnter});  // the last key for the error screen
     EXPECT_THROW(jobs::job_general_information(files), Ended);
     EXPECT_TRUE(on_screen("JobEdit"));

@@ -25,7 +25,7 @@ TEST(JobCommands, CostsAndEstimatesNeedsLines) {
     widgets::MenuTables defined;
     shell::read_menu_definitions(defined);
     for (int lines : {0, 1}) {
-        core::RecordCount[0][0] = lines;
+        data::record_counts.lines = lines;
         widgets::MenuTables t = defined;
         shell::set_enabled_flags(t, defined);
         EXPECT_EQ(t.enabled[2][1], 1) << lines;

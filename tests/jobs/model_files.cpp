@@ -2,43 +2,45 @@
 
 #include "data/job_keys.h"
 
+using base::Status;
+
 namespace jobs_test {
 
 namespace {
 
-void post(ModelFiles& m, const core::Posting& p) {
-    const std::string key = core::padded_text(p.month_key, core::month_key_size);
+void post(ModelFiles& m, const data::Posting& p) {
+    const std::string key = data::padded_text(p.month_key, data::kMonthKeySize);
     auto it = m.history.find(key);
-    if (it == m.history.end()) it = m.history.emplace(key, core::empty_history(p.month_key)).first;
-    core::apply_posting(it->second, p);
+    if (it == m.history.end()) it = m.history.emplace(key, data::empty_history(p.month_key)).first;
+    data::apply_posting(it->second, p);
 }
 
-void unpost(ModelFiles& m, const core::JobRecord& r) { post(m, *core::reversed(core::line_posting(r))); }
+void unpost(ModelFiles& m, const data::JobRecord& r) { post(m, *data::reversed(data::line_posting(r))); }
 
-int take(int& failure) {
-    const int s = failure;
-    failure = 0;
+Status take(Status& failure) {
+    const Status s = failure;
+    failure = Status::kOk;
     return s;
 }
 
 }  // namespace
 
-void ModelFiles::add(const core::JobRecord& r) {
+void ModelFiles::add(const data::JobRecord& r) {
     lines[r.code] = r;
-    if (core::line_number(r) == 0) {
+    if (data::line_number(r) == 0) {
         job_nos.insert(r.code);
-        job_dates.insert(core::job_date_key(r));
+        job_dates.insert(data::job_date_key(r));
     }
-    post(*this, core::line_posting(r));
+    post(*this, data::line_posting(r));
 }
 
-core::JobRecord line(const std::string& code, const std::string& description, char status, double bid,
+data::JobRecord line(const std::string& code, const std::string& description, char status, double bid,
                      int month, int day, int year) {
-    core::JobRecord r;
-    r.code = core::padded_text(code, core::job_code_size);
-    r.description = core::padded_text(description, core::description_size);
+    data::JobRecord r;
+    r.code = data::padded_text(code, data::kJobCodeSize);
+    r.description = data::padded_text(description, data::kDescriptionSize);
     r.status = status;
-    r.bid = *ui::money_from_double(bid);
+    r.bid = *base::money_from_double(bid);
     r.month = static_cast<std::int16_t>(month);
     r.day = static_cast<std::int16_t>(day);
     r.year = static_cast<std::int16_t>(year);
@@ -47,88 +49,88 @@ core::JobRecord line(const std::string& code, const std::string& description, ch
 
 jobs::JobFiles ModelFiles::files() {
     jobs::JobFiles f;
-    auto at = [this](std::map<std::string, core::JobRecord>::iterator it, core::JobRecord& r, int miss) {
+    auto at = [this](std::map<std::string, data::JobRecord>::iterator it, data::JobRecord& r, Status miss) {
         if (it == lines.end()) return miss;
         position = it->first;
         r = it->second;
-        return 0;
+        return Status::kOk;
     };
-    f.get_first = [this, at](core::JobRecord& r) { return at(lines.begin(), r, 204); };
-    f.get_last = [this, at](core::JobRecord& r) {
-        return lines.empty() ? at(lines.end(), r, 204) : at(std::prev(lines.end()), r, 204);
+    f.get_first = [this, at](data::JobRecord& r) { return at(lines.begin(), r, Status::kEmptyIndex); };
+    f.get_last = [this, at](data::JobRecord& r) {
+        return lines.empty() ? at(lines.end(), r, Status::kEmptyIndex) : at(std::prev(lines.end()), r, Status::kEmptyIndex);
     };
-    f.get_next = [this, at](core::JobRecord& r) {
+    f.get_next = [this, at](data::JobRecord& r) {
         auto it = lines.upper_bound(position);
-        return at(it, r, 202);
+        return at(it, r, Status::kEndOfIndex);
     };
-    f.get_prev = [this, at](core::JobRecord& r) {
+    f.get_prev = [this, at](data::JobRecord& r) {
         auto it = lines.lower_bound(position);
-        return it == lines.begin() ? at(lines.end(), r, 203) : at(std::prev(it), r, 203);
+        return it == lines.begin() ? at(lines.end(), r, Status::kTopOfIndex) : at(std::prev(it), r, Status::kTopOfIndex);
     };
-    f.get_ge = [this, at](const std::string& key, core::JobRecord& r) {
-        return at(lines.lower_bound(key), r, 200);
+    f.get_ge = [this, at](const std::string& key, data::JobRecord& r) {
+        return at(lines.lower_bound(key), r, Status::kNotFound);
     };
-    f.get_eq = [this, at](const std::string& key, core::JobRecord& r) {
+    f.get_eq = [this, at](const std::string& key, data::JobRecord& r) {
         if (!fail_read_code.empty() && key == fail_read_code) {
             fail_read_code.clear();
             return fail_read_status;
         }
-        return at(lines.find(key), r, 200);
+        return at(lines.find(key), r, Status::kNotFound);
     };
     f.last_key = [this](std::string& key) {
-        if (lines.empty()) return 204;
+        if (lines.empty()) return Status::kEmptyIndex;
         key = std::prev(lines.end())->first;
-        return 0;
+        return Status::kOk;
     };
     f.find_key = [this](const std::string& key) {
-        return lines.count(key) ? 0 : 200;
+        return lines.count(key) ? Status::kOk : Status::kNotFound;
     };
     f.next_key = [this](const std::string& key, std::string& next) {
         auto it = lines.upper_bound(key);
-        if (it == lines.end()) return 202;
+        if (it == lines.end()) return Status::kEndOfIndex;
         next = it->first;
-        return 0;
+        return Status::kOk;
     };
     f.line_count = [this] { return static_cast<std::int32_t>(lines.size()); };
     f.job_count = [this] { return static_cast<std::int32_t>(job_nos.size()); };
-    f.add_line = [this](const core::JobRecord& r) {
-        if (fail_writes) return take(fail_writes);
-        if (lines.count(r.code)) return 201;
+    f.add_line = [this](const data::JobRecord& r) {
+        if (fail_writes != Status::kOk) return take(fail_writes);
+        if (lines.count(r.code)) return Status::kDuplicate;
         ++writes;
         add(r);
         position = r.code;
-        return 0;
+        return Status::kOk;
     };
-    f.change_line = [this](const core::JobRecord& old, const core::JobRecord& now) {
-        if (fail_writes) return take(fail_writes);
+    f.change_line = [this](const data::JobRecord& old, const data::JobRecord& now) {
+        if (fail_writes != Status::kOk) return take(fail_writes);
         ++writes;
         unpost(*this, old);
         lines[now.code] = now;
-        post(*this, core::line_posting(now));
-        if (core::line_number(now) == 0 && core::job_date_key(old) != core::job_date_key(now)) {
-            job_dates.erase(core::job_date_key(old));
-            job_dates.insert(core::job_date_key(now));
+        post(*this, data::line_posting(now));
+        if (data::line_number(now) == 0 && data::job_date_key(old) != data::job_date_key(now)) {
+            job_dates.erase(data::job_date_key(old));
+            job_dates.insert(data::job_date_key(now));
         }
-        return 0;
+        return Status::kOk;
     };
     f.delete_job = [this](const std::string& number) {
-        if (fail_writes) return take(fail_writes);
+        if (fail_writes != Status::kOk) return take(fail_writes);
         auto it = lines.find(number + "0");
-        if (it == lines.end()) return 200;
+        if (it == lines.end()) return Status::kNotFound;
         ++writes;
         while (it != lines.end() && it->first.compare(0, 6, number) == 0) {
             unpost(*this, it->second);
             job_nos.erase(it->first);
-            job_dates.erase(core::job_date_key(it->second));
+            job_dates.erase(data::job_date_key(it->second));
             it = lines.erase(it);
         }
-        return 0;
+        return Status::kOk;
     };
-    f.update_record = [this](const core::JobRecord& r) {
-        if (fail_writes) return take(fail_writes);
+    f.update_record = [this](const data::JobRecord& r) {
+        if (fail_writes != Status::kOk) return take(fail_writes);
         ++writes;
         lines[r.code] = r;
-        return 0;
+        return Status::kOk;
     };
     f.status_lines = [this] { ++status_paints; };
     return f;

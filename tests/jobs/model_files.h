@@ -13,25 +13,25 @@
 namespace jobs_test {
 
 struct ModelFiles {
-    std::map<std::string, core::JobRecord> lines;
+    std::map<std::string, data::JobRecord> lines;
     std::set<std::string> job_nos;
     std::set<std::string> job_dates;
-    std::map<std::string, core::HistoryRecord> history;
+    std::map<std::string, data::HistoryRecord> history;
     std::string position;  // code of the current line, "" for none
     int writes = 0;        // record operations that changed the files
     int status_paints = 0;
-    int fail_writes = 0;   // when not 0, the next record operation returns it and changes nothing
+    base::Status fail_writes = base::Status::kOk;  // when not kOk, the next record operation returns it and changes nothing
     std::string fail_read_code;  // the next get_eq of this code returns fail_read_status
-    int fail_read_status = 0;
+    base::Status fail_read_status = base::Status::kOk;
 
     // Puts a line in as the add operation would.
-    void add(const core::JobRecord& r);
+    void add(const data::JobRecord& r);
     jobs::JobFiles files();
 };
 
 // A line with the given code, description, status, bid (in currency units)
 // and date.
-core::JobRecord line(const std::string& code, const std::string& description, char status = ' ',
+data::JobRecord line(const std::string& code, const std::string& description, char status = ' ',
                      double bid = 0, int month = 0, int day = 0, int year = 0);
 
 }  // namespace jobs_test

@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         platform::headless::reset();
         platform::fill_colour_table(platform::colour_table);
-        core::reset_config();
-        core::CurrentFiscalYear = 1994;
+        data::reset_config();
+        data::current_fiscal_year = 1994;
         files = model.files();
     }
     // Types text and then the keys given as codes.

@@ -9,7 +9,9 @@
 
 #include "index_fixture.h"
 
-namespace ndx_test {
+using base::Status;
+
+namespace keyfile_test {
 namespace {
 
 class CacheTest : public IndexTest {
@@ -19,34 +21,34 @@ protected:
     std::vector<std::string> run_mix(const std::string& index, const std::string& data, bool cache,
                                      int key_length, int requests) {
         std::vector<std::string> results;
-        ndx::reset_state();  // both runs start from the same buffers
-        EXPECT_EQ(ndx::BTINIT(3, 2), 0);
-        ndx::set_node_cache(cache);
-        EXPECT_EQ(ndx::MAKENDX(index, key_length), 0);
-        EXPECT_EQ(ndx::MAKEDAT(data, 109), 0);
-        EXPECT_EQ(ndx::OPENNDX(index, 0, 18), 0);
-        EXPECT_EQ(ndx::OPENDAT(data, 0, 18), 0);
+        keyfile::reset_index_manager();  // both runs start from the same buffers
+        EXPECT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+        keyfile::set_node_cache(cache);
+        EXPECT_EQ(keyfile::create_index(index, key_length), Status::kOk);
+        EXPECT_EQ(keyfile::create_data(data, 109), Status::kOk);
+        EXPECT_EQ(keyfile::open_index(index, 0, 18), Status::kOk);
+        EXPECT_EQ(keyfile::open_data(data, 0, 18), Status::kOk);
         std::mt19937 rng(42);
         std::string key, rec;
         for (int i = 0; i < requests; ++i) {
             std::string k = key7(static_cast<int>(rng() % 30000));
-            int rc = 0;
+            Status rc = Status::kOk;
             switch (rng() % 6) {
                 case 0:
                 case 1:
-                case 4: rc = ndx::ADDREC(0, 0, k, "record " + k); break;
-                case 2: rc = ndx::DELREC(0, 0, k); break;
+                case 4: rc = keyfile::add_record(0, 0, k, "record " + k); break;
+                case 2: rc = keyfile::delete_record(0, 0, k); break;
                 case 3:
-                    rc = ndx::GETEQ(0, 0, k, rec);
-                    results.push_back(std::to_string(rc) + " " + rec);
-                    rc = ndx::UPDREC(0, "again " + k);
+                    rc = keyfile::find_equal(0, 0, k, rec);
+                    results.push_back(base::to_string(rc) + " " + rec);
+                    rc = keyfile::update_record(0, "again " + k);
                     break;
-                default: rc = ndx::GETNEXT(0, 0, key, rec); break;
+                default: rc = keyfile::read_next(0, 0, key, rec); break;
             }
-            results.push_back(std::to_string(rc) + " " + key + " " + rec);
+            results.push_back(base::to_string(rc) + " " + key + " " + rec);
         }
-        EXPECT_EQ(ndx::CLOSENDX(0), 0);
-        EXPECT_EQ(ndx::CLOSEDAT(0), 0);
+        EXPECT_EQ(keyfile::close_index(0), Status::kOk);
+        EXPECT_EQ(keyfile::close_data(0), Status::kOk);
         return results;
     }
 
@@ -54,11 +56,11 @@ protected:
     std::size_t image_bytes(const std::string& index, int key_length) {
         std::string file = bytes(index);
         std::size_t total = 0;
-        for (std::size_t at = ndx::kBlockSize; at + ndx::kBlockSize <= file.size(); at += ndx::kBlockSize) {
-            std::uint8_t img[ndx::kMostImageBytes + ndx::kImageOvershoot];
-            int size = ndx::pack_node(reinterpret_cast<const std::uint8_t*>(file.data() + at), key_length, img);
-            total += (4 + static_cast<std::size_t>(size) + ndx::NodeCache::kUnit - 1) / ndx::NodeCache::kUnit *
-                     ndx::NodeCache::kUnit;
+        for (std::size_t at = keyfile::kBlockSize; at + keyfile::kBlockSize <= file.size(); at += keyfile::kBlockSize) {
+            std::uint8_t img[keyfile::kMostImageBytes + keyfile::kImageOvershoot];
+            int size = keyfile::pack_node(reinterpret_cast<const std::uint8_t*>(file.data() + at), key_length, img);
+            total += (4 + static_cast<std::size_t>(size) + keyfile::NodeCache::kUnit - 1) / keyfile::NodeCache::kUnit *
+                     keyfile::NodeCache::kUnit;
         }
         return total;
     }
@@ -71,14 +73,14 @@ protected:
             ASSERT_EQ(cached[i], single[i]) << "result " << i << " differs with the cache";
         EXPECT_TRUE(bytes("C.NDX") == bytes("S.NDX"));
         EXPECT_TRUE(bytes("C.DAT") == bytes("S.DAT"));
-        EXPECT_TRUE(ndx::check_index_file("C.NDX").empty());
+        EXPECT_TRUE(keyfile::check_index_file("C.NDX").empty());
     }
 };
 
 // Long keys: the index outgrows the cache, so images are replaced as it runs.
 TEST_F(CacheTest, FilesAreTheSameWithAndWithoutTheCache) {
     expect_same_with_and_without(64, 60000);
-    EXPECT_GT(image_bytes("C.NDX", 64), ndx::NodeCache::kRingBytes) << "the index should outgrow the cache";
+    EXPECT_GT(image_bytes("C.NDX", 64), keyfile::NodeCache::kRingBytes) << "the index should outgrow the cache";
 }
 
 // Short keys: leaves are packed, and each grows, shrinks and changes its
@@ -89,50 +91,51 @@ TEST_F(CacheTest, PackedLeavesGiveTheSameResults) { expect_same_with_and_without
 // written meanwhile must show in later reads.
 TEST_F(CacheTest, RecordsReadInOrderSeeEveryWrite) {
     open_pair(7, 109);
-    for (int i = 0; i < 600; ++i) ASSERT_EQ(ndx::ADDREC(0, 0, key7(i), "first " + key7(i)), 0);
+    for (int i = 0; i < 600; ++i) ASSERT_EQ(keyfile::add_record(0, 0, key7(i), "first " + key7(i)), Status::kOk);
     std::string key, rec;
-    ASSERT_EQ(ndx::GETFIRST(0, 0, key, rec), 0);
+    ASSERT_EQ(keyfile::read_first(0, 0, key, rec), Status::kOk);
     for (int i = 1; i < 600; ++i) {
-        ASSERT_EQ(ndx::GETNEXT(0, 0, key, rec), 0);
+        ASSERT_EQ(keyfile::read_next(0, 0, key, rec), Status::kOk);
         if (i % 3 == 0) {
-            ASSERT_EQ(ndx::UPDREC(0, "second " + key), 0);
+            ASSERT_EQ(keyfile::update_record(0, "second " + key), Status::kOk);
         }
     }
     // Rewrite records ahead of a walk, then walk them.
     for (int i = 300; i < 400; ++i) {
-        ASSERT_EQ(ndx::GETEQ(0, 0, key7(i), rec), 0);
-        ASSERT_EQ(ndx::UPDREC(0, "third " + key7(i)), 0);
+        ASSERT_EQ(keyfile::find_equal(0, 0, key7(i), rec), Status::kOk);
+        ASSERT_EQ(keyfile::update_record(0, "third " + key7(i)), Status::kOk);
     }
-    ASSERT_EQ(ndx::DELREC(0, 0, key7(450)), 0);
-    ASSERT_EQ(ndx::GETFIRST(0, 0, key, rec), 0);
+    ASSERT_EQ(keyfile::delete_record(0, 0, key7(450)), Status::kOk);
+    ASSERT_EQ(keyfile::read_first(0, 0, key, rec), Status::kOk);
     for (int i = 0; i < 600; ++i) {
         if (i == 450) continue;
         if (i > 0) {
-            ASSERT_EQ(ndx::GETNEXT(0, 0, key, rec), 0);
+            ASSERT_EQ(keyfile::read_next(0, 0, key, rec), Status::kOk);
         }
         std::string want = i >= 300 && i < 400 ? "third " : i % 3 == 0 && i > 0 ? "second " : "first ";
         EXPECT_EQ(rec.substr(0, want.size() + 7), want + key7(i)) << i;
     }
     // A record inside the window is rewritten, then read from it.
-    ASSERT_EQ(ndx::GETEQ(0, 0, key7(10), rec), 0);
-    ASSERT_EQ(ndx::GETEQ(0, 0, key7(11), rec), 0);
-    ASSERT_EQ(ndx::GETEQ(0, 0, key7(15), rec), 0);
-    ASSERT_EQ(ndx::UPDREC(0, "fourth"), 0);
-    ASSERT_EQ(ndx::DELREC(0, 0, key7(14)), 0);
-    for (int i = 12; i <= 15; ++i) ndx::READREC(0, i + 1, rec);
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(10), rec), Status::kOk);
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(11), rec), Status::kOk);
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(15), rec), Status::kOk);
+    ASSERT_EQ(keyfile::update_record(0, "fourth"), Status::kOk);
+    ASSERT_EQ(keyfile::delete_record(0, 0, key7(14)), Status::kOk);
+    // Reads in file order through the record window; the last one is checked below.
+    for (int i = 12; i <= 15; ++i) base::ignore_status(keyfile::read_record(0, i + 1, rec));
     EXPECT_EQ(rec.substr(0, 6), "fourth");
-    ASSERT_EQ(ndx::GETEQ(0, 0, key7(12), rec), 0);
-    ASSERT_EQ(ndx::GETEQ(0, 0, key7(13), rec), 0);
-    EXPECT_EQ(ndx::GETEQ(0, 0, key7(14), rec), ndx::kNotFound);
-    ASSERT_EQ(ndx::GETEQ(0, 0, key7(15), rec), 0);
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(12), rec), Status::kOk);
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(13), rec), Status::kOk);
+    EXPECT_EQ(keyfile::find_equal(0, 0, key7(14), rec), Status::kNotFound);
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(15), rec), Status::kOk);
     EXPECT_EQ(rec.substr(0, 6), "fourth");
-    ASSERT_EQ(ndx::READREC(0, 451, rec), 0);
+    ASSERT_EQ(keyfile::read_record(0, 451, rec), Status::kOk);
     EXPECT_EQ(rec.substr(0, 3), std::string(3, '\0'));
-    ASSERT_EQ(ndx::ADDREC(0, 0, "NEW", "reused"), 0);  // takes record 15, the last freed
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(ndx::GETEQ(0, 0, key7(11 + i), rec), 0);
-    ASSERT_EQ(ndx::GETEQ(0, 0, "NEW", rec), 0);
+    ASSERT_EQ(keyfile::add_record(0, 0, "NEW", "reused"), Status::kOk);  // takes record 15, the last freed
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(keyfile::find_equal(0, 0, key7(11 + i), rec), Status::kOk);
+    ASSERT_EQ(keyfile::find_equal(0, 0, "NEW", rec), Status::kOk);
     EXPECT_EQ(rec.substr(0, 6), "reused");
 }
 
 }  // namespace
-}  // namespace ndx_test
+}  // namespace keyfile_test

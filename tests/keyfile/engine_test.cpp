@@ -4,7 +4,9 @@
 
 #include "index_fixture.h"
 
-namespace ndx_test {
+using base::Status;
+
+namespace keyfile_test {
 namespace {
 
 class EngineTest : public IndexTest {
@@ -16,7 +18,7 @@ protected:
     }
     void add_keys(std::initializer_list<const char*> keys) {
         int r = 0;
-        for (const char* k : keys) ASSERT_EQ(ndx::ADDREC(0, 0, k, std::string("rec ") + k + std::to_string(++r)), 0);
+        for (const char* k : keys) ASSERT_EQ(keyfile::add_record(0, 0, k, std::string("rec ") + k + std::to_string(++r)), Status::kOk);
     }
     std::string key, rec;
     std::int32_t recno = 0;
@@ -24,43 +26,43 @@ protected:
 
 TEST_F(EngineTest, EmptyIndexAnswers204) {
     open_pair(7, 20);
-    EXPECT_EQ(ndx::GETFIRST(0, 0, key, rec), ndx::kEmptyIndex);
-    EXPECT_EQ(ndx::GETLAST(0, 0, key, rec), ndx::kEmptyIndex);
-    EXPECT_EQ(ndx::GETNEXT(0, 0, key, rec), ndx::kEmptyIndex);
-    EXPECT_EQ(ndx::GETPREV(0, 0, key, rec), ndx::kEmptyIndex);
-    EXPECT_EQ(ndx::GETEQ(0, 0, "A", rec), ndx::kEmptyIndex);
-    EXPECT_EQ(ndx::DELKEY(0, "A"), ndx::kEmptyIndex);
-    EXPECT_EQ(ndx::FINDKEY(0, "A", recno), ndx::kEmptyIndex);
+    EXPECT_EQ(keyfile::read_first(0, 0, key, rec), Status::kEmptyIndex);
+    EXPECT_EQ(keyfile::read_last(0, 0, key, rec), Status::kEmptyIndex);
+    EXPECT_EQ(keyfile::read_next(0, 0, key, rec), Status::kEmptyIndex);
+    EXPECT_EQ(keyfile::read_previous(0, 0, key, rec), Status::kEmptyIndex);
+    EXPECT_EQ(keyfile::find_equal(0, 0, "A", rec), Status::kEmptyIndex);
+    EXPECT_EQ(keyfile::delete_key(0, "A"), Status::kEmptyIndex);
+    EXPECT_EQ(keyfile::find_key(0, "A", recno), Status::kEmptyIndex);
     EXPECT_EQ(key_count(), 0);
 }
 
 TEST_F(EngineTest, SteppingThroughThreeKeys) {
     open_pair(1, 10);
     add_keys({"B", "C", "A"});
-    ASSERT_EQ(ndx::GETFIRST(0, 0, key, rec), 0);
+    ASSERT_EQ(keyfile::read_first(0, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "A");
     EXPECT_EQ(rec, "rec A3    ");
-    ASSERT_EQ(ndx::GETNEXT(0, 0, key, rec), 0);
+    ASSERT_EQ(keyfile::read_next(0, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "B");
-    ASSERT_EQ(ndx::GETNEXT(0, 0, key, rec), 0);
+    ASSERT_EQ(keyfile::read_next(0, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "C");
-    EXPECT_EQ(ndx::GETNEXT(0, 0, key, rec), ndx::kEndOfIndex);
-    EXPECT_EQ(ndx::GETNEXT(0, 0, key, rec), ndx::kEndOfIndex);  // stays in the final gap
-    ASSERT_EQ(ndx::GETPREV(0, 0, key, rec), 0);
+    EXPECT_EQ(keyfile::read_next(0, 0, key, rec), Status::kEndOfIndex);
+    EXPECT_EQ(keyfile::read_next(0, 0, key, rec), Status::kEndOfIndex);  // stays in the final gap
+    ASSERT_EQ(keyfile::read_previous(0, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "C");
-    ASSERT_EQ(ndx::GETPREV(0, 0, key, rec), 0);
-    ASSERT_EQ(ndx::GETPREV(0, 0, key, rec), 0);
+    ASSERT_EQ(keyfile::read_previous(0, 0, key, rec), Status::kOk);
+    ASSERT_EQ(keyfile::read_previous(0, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "A");
-    EXPECT_EQ(ndx::GETPREV(0, 0, key, rec), ndx::kTopOfIndex);
-    EXPECT_EQ(ndx::GETPREV(0, 0, key, rec), ndx::kTopOfIndex);
+    EXPECT_EQ(keyfile::read_previous(0, 0, key, rec), Status::kTopOfIndex);
+    EXPECT_EQ(keyfile::read_previous(0, 0, key, rec), Status::kTopOfIndex);
     // After the top the position is reset: the next step is the first key.
-    ASSERT_EQ(ndx::GETNEXT(0, 0, key, rec), 0);
+    ASSERT_EQ(keyfile::read_next(0, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "A");
-    ASSERT_EQ(ndx::GETLAST(0, 0, key, rec), 0);
+    ASSERT_EQ(keyfile::read_last(0, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "C");
-    ASSERT_EQ(ndx::LASTKEY(0, key, recno), 0);
+    ASSERT_EQ(keyfile::last_key(0, key, recno), Status::kOk);
     EXPECT_EQ(recno, 2);
-    ASSERT_EQ(ndx::PREVKEY(0, key, recno), 0);
+    ASSERT_EQ(keyfile::previous_key(0, key, recno), Status::kOk);
     EXPECT_EQ(key, "B");
     EXPECT_EQ(recno, 1);
 }
@@ -69,76 +71,76 @@ TEST_F(EngineTest, GetGreaterOrEqual) {
     open_pair(2, 10);
     add_keys({"AA", "CC"});
     key = "AA";
-    EXPECT_EQ(ndx::GETGE(0, 0, key, rec), 0);
+    EXPECT_EQ(keyfile::find_at_or_after(0, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "AA");
     key = "B";
-    EXPECT_EQ(ndx::GETGE(0, 0, key, rec), 0);
+    EXPECT_EQ(keyfile::find_at_or_after(0, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "CC");
     EXPECT_EQ(rec, "rec CC2   ");
     key = "D";
-    EXPECT_EQ(ndx::GETGE(0, 0, key, rec), ndx::kEndOfIndex);
+    EXPECT_EQ(keyfile::find_at_or_after(0, 0, key, rec), Status::kEndOfIndex);
     // After a miss the position is the gap: previous is the last smaller key.
-    EXPECT_EQ(ndx::GETEQ(0, 0, "B", rec), ndx::kNotFound);
-    ASSERT_EQ(ndx::GETPREV(0, 0, key, rec), 0);
+    EXPECT_EQ(keyfile::find_equal(0, 0, "B", rec), Status::kNotFound);
+    ASSERT_EQ(keyfile::read_previous(0, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "AA");
 }
 
 TEST_F(EngineTest, ShortKeysArePaddedWithBlanks) {
     open_pair(2, 10);
-    ASSERT_EQ(ndx::ADDREC(0, 0, "A", "x"), 0);
-    EXPECT_EQ(ndx::ADDREC(0, 0, "A ", "y"), ndx::kDuplicate);
-    EXPECT_EQ(ndx::GETEQ(0, 0, "A ", rec), 0);
+    ASSERT_EQ(keyfile::add_record(0, 0, "A", "x"), Status::kOk);
+    EXPECT_EQ(keyfile::add_record(0, 0, "A ", "y"), Status::kDuplicate);
+    EXPECT_EQ(keyfile::find_equal(0, 0, "A ", rec), Status::kOk);
     EXPECT_EQ(rec, "x         ");
-    EXPECT_EQ(ndx::FINDKEY(0, "Axyz", recno), ndx::kNotFound);  // cut to k only by the node
+    EXPECT_EQ(keyfile::find_key(0, "Axyz", recno), Status::kNotFound);  // cut to k only by the node
 }
 
 TEST_F(EngineTest, KeyChecks) {
     open_pair(2, 10);
-    EXPECT_EQ(ndx::ADDREC(0, 0, "", "x"), ndx::kBadKey);
-    EXPECT_EQ(ndx::ADDREC(0, 0, std::string(1, '\0'), "x"), ndx::kBadKey);
-    EXPECT_EQ(ndx::ADDREC(0, 0, "\xff", "x"), ndx::kBadKey);
-    EXPECT_EQ(ndx::GETEQ(0, 0, std::string(1, '\0'), rec), ndx::kBadKey);
-    EXPECT_EQ(ndx::ADDKEYREC(0, "A", 16'777'216), ndx::kBadRecordNumber);
-    EXPECT_EQ(ndx::ADDKEYREC(0, "", -1), ndx::kBadRecordNumber);  // the number is checked first
-    EXPECT_EQ(ndx::GETEQ(4, 0, "A", rec), ndx::kBadFileNumber);
-    EXPECT_EQ(ndx::GETEQ(1, 0, "A", rec), ndx::kNotOpen);
-    EXPECT_EQ(ndx::GETEQ(0, 3, "A", rec), ndx::kBadFileNumber);
+    EXPECT_EQ(keyfile::add_record(0, 0, "", "x"), Status::kBadKey);
+    EXPECT_EQ(keyfile::add_record(0, 0, std::string(1, '\0'), "x"), Status::kBadKey);
+    EXPECT_EQ(keyfile::add_record(0, 0, "\xff", "x"), Status::kBadKey);
+    EXPECT_EQ(keyfile::find_equal(0, 0, std::string(1, '\0'), rec), Status::kBadKey);
+    EXPECT_EQ(keyfile::add_key_for_record(0, "A", 16'777'216), Status::kBadRecordNumber);
+    EXPECT_EQ(keyfile::add_key_for_record(0, "", -1), Status::kBadRecordNumber);  // the number is checked first
+    EXPECT_EQ(keyfile::find_equal(4, 0, "A", rec), Status::kBadFileNumber);
+    EXPECT_EQ(keyfile::find_equal(1, 0, "A", rec), Status::kNotOpen);
+    EXPECT_EQ(keyfile::find_equal(0, 3, "A", rec), Status::kBadFileNumber);
 }
 
 TEST_F(EngineTest, DuplicateLeavesNoCurrentRecord) {
     open_pair(7, 20);
-    ASSERT_EQ(ndx::ADDREC(0, 0, "A", "first"), 0);
+    ASSERT_EQ(keyfile::add_record(0, 0, "A", "first"), Status::kOk);
     auto size = std::filesystem::file_size(dir_ / "T.DAT");
-    EXPECT_EQ(ndx::ADDREC(0, 0, "A", "second"), ndx::kDuplicate);
+    EXPECT_EQ(keyfile::add_record(0, 0, "A", "second"), Status::kDuplicate);
     EXPECT_EQ(std::filesystem::file_size(dir_ / "T.DAT"), size);
-    EXPECT_EQ(ndx::ADDKEY(0, 0, "B"), ndx::kNoCurrentRecord);
+    EXPECT_EQ(keyfile::add_key(0, 0, "B"), Status::kNoCurrentRecord);
     EXPECT_EQ(key_count(), 1);
-    EXPECT_EQ(ndx::FINDKEY(0, "B", recno), ndx::kNotFound);
+    EXPECT_EQ(keyfile::find_key(0, "B", recno), Status::kNotFound);
 }
 
 TEST_F(EngineTest, AddKeyUsesTheCurrentRecordOfAnyIndex) {
     open_pair(7, 20);
-    ASSERT_EQ(ndx::MAKENDX("S.NDX", 3), 0);
-    ASSERT_EQ(ndx::OPENNDX("S.NDX", 1, 18), 0);
-    ASSERT_EQ(ndx::ADDREC(0, 0, "JOB1", "one"), 0);
-    ASSERT_EQ(ndx::ADDREC(0, 0, "JOB2", "two"), 0);
-    ASSERT_EQ(ndx::ADDKEY(1, 0, "Z2"), 0);
-    ASSERT_EQ(ndx::GETEQ(0, 0, "JOB1", rec), 0);
-    ASSERT_EQ(ndx::ADDKEY(1, 0, "Z1"), 0);
-    ASSERT_EQ(ndx::GETFIRST(1, 0, key, rec), 0);
+    ASSERT_EQ(keyfile::create_index("S.NDX", 3), Status::kOk);
+    ASSERT_EQ(keyfile::open_index("S.NDX", 1, 18), Status::kOk);
+    ASSERT_EQ(keyfile::add_record(0, 0, "JOB1", "one"), Status::kOk);
+    ASSERT_EQ(keyfile::add_record(0, 0, "JOB2", "two"), Status::kOk);
+    ASSERT_EQ(keyfile::add_key(1, 0, "Z2"), Status::kOk);
+    ASSERT_EQ(keyfile::find_equal(0, 0, "JOB1", rec), Status::kOk);
+    ASSERT_EQ(keyfile::add_key(1, 0, "Z1"), Status::kOk);
+    ASSERT_EQ(keyfile::read_first(1, 0, key, rec), Status::kOk);
     EXPECT_EQ(key, "Z1 ");
     EXPECT_EQ(rec.substr(0, 3), "one");
-    ASSERT_EQ(ndx::UPDREC(0, "uno"), 0);
-    ASSERT_EQ(ndx::GETEQ(0, 0, "JOB1", rec), 0);
+    ASSERT_EQ(keyfile::update_record(0, "uno"), Status::kOk);
+    ASSERT_EQ(keyfile::find_equal(0, 0, "JOB1", rec), Status::kOk);
     EXPECT_EQ(rec.substr(0, 3), "uno");
-    EXPECT_EQ(ndx::GETEQ(0, 0, "JOB9", rec), ndx::kNotFound);
-    EXPECT_EQ(ndx::UPDREC(0, "lost"), ndx::kNoCurrentRecord);  // a failed find clears it
+    EXPECT_EQ(keyfile::find_equal(0, 0, "JOB9", rec), Status::kNotFound);
+    EXPECT_EQ(keyfile::update_record(0, "lost"), Status::kNoCurrentRecord);  // a failed find clears it
 }
 
 TEST_F(EngineTest, SplitOfTheFirstNode) {
     open_pair(7, 20);
-    for (int i = 1; i <= 42; ++i) ASSERT_EQ(ndx::ADDKEYREC(0, key7(i), i), 0);
-    ASSERT_EQ(ndx::FLUSHNDX(0, -1), 0);
+    for (int i = 1; i <= 42; ++i) ASSERT_EQ(keyfile::add_key_for_record(0, key7(i), i), Status::kOk);
+    ASSERT_EQ(keyfile::flush_index(0, -1), Status::kOk);
     std::string h = bytes("T.NDX");
     EXPECT_EQ(u16(h, 1), 3);  // root
     EXPECT_EQ(static_cast<unsigned char>(h[3]), 43);
@@ -154,17 +156,17 @@ TEST_F(EngineTest, SplitOfTheFirstNode) {
     EXPECT_EQ(n3.substr(3, 7), key7(21));
     EXPECT_EQ(u16(n3, 3 + 10), 2);
     // The position is on the new key.
-    ASSERT_EQ(ndx::NEXTKEY(0, key, recno), ndx::kEndOfIndex);
+    ASSERT_EQ(keyfile::next_key(0, key, recno), Status::kEndOfIndex);
     expect_sound();
 }
 
 TEST_F(EngineTest, InnerKeyIsReplacedByItsSuccessor) {
     open_pair(7, 20);
-    for (int i = 1; i <= 50; ++i) ASSERT_EQ(ndx::ADDKEYREC(0, key7(i), i), 0);
-    ASSERT_EQ(ndx::DELKEY(0, key7(21)), 0);
+    for (int i = 1; i <= 50; ++i) ASSERT_EQ(keyfile::add_key_for_record(0, key7(i), i), Status::kOk);
+    ASSERT_EQ(keyfile::delete_key(0, key7(21)), Status::kOk);
     EXPECT_EQ(node(3).substr(3, 7), key7(22));
     EXPECT_EQ(count_of(node(2)), 28);
-    ASSERT_EQ(ndx::NEXTKEY(0, key, recno), 0);  // the gap of the deleted key
+    ASSERT_EQ(keyfile::next_key(0, key, recno), Status::kOk);  // the gap of the deleted key
     EXPECT_EQ(key, key7(22));
     EXPECT_EQ(recno, 22);
     expect_sound();
@@ -172,12 +174,12 @@ TEST_F(EngineTest, InnerKeyIsReplacedByItsSuccessor) {
 
 TEST_F(EngineTest, DeletingEverythingStartsAgainFromNodeOne) {
     open_pair(7, 20);
-    for (int i = 1; i <= 100; ++i) ASSERT_EQ(ndx::ADDKEYREC(0, key7(i), i), 0);
-    for (int i = 1; i <= 100; ++i) ASSERT_EQ(ndx::DELKEY(0, key7(i)), 0) << i;
+    for (int i = 1; i <= 100; ++i) ASSERT_EQ(keyfile::add_key_for_record(0, key7(i), i), Status::kOk);
+    for (int i = 1; i <= 100; ++i) ASSERT_EQ(keyfile::delete_key(0, key7(i)), Status::kOk) << i;
     EXPECT_EQ(key_count(), 0);
     expect_sound();
-    ASSERT_EQ(ndx::ADDKEYREC(0, "NEW", 5), 0);
-    ASSERT_EQ(ndx::FLUSHNDX(0, -1), 0);
+    ASSERT_EQ(keyfile::add_key_for_record(0, "NEW", 5), Status::kOk);
+    ASSERT_EQ(keyfile::flush_index(0, -1), Status::kOk);
     EXPECT_EQ(u16(bytes("T.NDX"), 1), 1);
     EXPECT_EQ(count_of(node(1)), 2);
     expect_sound();
@@ -187,18 +189,18 @@ TEST_F(EngineTest, DeletingEverythingStartsAgainFromNodeOne) {
 // node that is not the root must leave its parent, not become the root.
 TEST_F(EngineTest, EmptiedNodeIsUnhookedFromItsParent) {
     open_pair(64, 20);
-    for (int i = 1; i <= 57; ++i) ASSERT_EQ(ndx::ADDKEYREC(0, key7(i), i), 0);
+    for (int i = 1; i <= 57; ++i) ASSERT_EQ(keyfile::add_key_for_record(0, key7(i), i), Status::kOk);
     for (int i = 1; i <= 57; ++i) {
-        ASSERT_EQ(ndx::DELKEY(0, key7(i)), 0) << i;
-        auto findings = ndx::check_open_index(0);
-        ASSERT_TRUE(findings.empty()) << "after deleting " << i << "\n" << ndx::describe(findings);
+        ASSERT_EQ(keyfile::delete_key(0, key7(i)), Status::kOk) << i;
+        auto findings = keyfile::check_open_index(0);
+        ASSERT_TRUE(findings.empty()) << "after deleting " << i << "\n" << keyfile::describe(findings);
     }
-    for (int i = 1; i <= 57; ++i) ASSERT_EQ(ndx::ADDKEYREC(0, key7(i), i), 0);
+    for (int i = 1; i <= 57; ++i) ASSERT_EQ(keyfile::add_key_for_record(0, key7(i), i), Status::kOk);
     expect_sound();
-    ASSERT_EQ(ndx::LASTKEY(0, key, recno), 0);
+    ASSERT_EQ(keyfile::last_key(0, key, recno), Status::kOk);
     for (int i = 57; i >= 1; --i) {
         EXPECT_EQ(recno, i);
-        EXPECT_EQ(ndx::PREVKEY(0, key, recno), i > 1 ? 0 : ndx::kTopOfIndex);
+        EXPECT_EQ(keyfile::previous_key(0, key, recno), i > 1 ? Status::kOk : Status::kTopOfIndex);
     }
 }
 
@@ -207,12 +209,12 @@ TEST_F(EngineTest, EmptiedNodeIsUnhookedFromItsParent) {
 // left one is taken.
 TEST_F(EngineTest, UnderfullNodeMergesWithItsLeftSiblingFirst) {
     open_pair(64, 20);
-    for (int i = 1; i <= 12; ++i) ASSERT_EQ(ndx::ADDKEYREC(0, key7(i), i), 0);
+    for (int i = 1; i <= 12; ++i) ASSERT_EQ(keyfile::add_key_for_record(0, key7(i), i), Status::kOk);
     ASSERT_EQ(count_of(node(2)), 4);
     ASSERT_EQ(count_of(node(4)), 3);
-    ASSERT_EQ(ndx::DELKEY(0, key7(6)), 0);
-    ASSERT_EQ(ndx::DELKEY(0, key7(7)), 0);
-    ASSERT_EQ(ndx::FLUSHNDX(0, -1), 0);
+    ASSERT_EQ(keyfile::delete_key(0, key7(6)), Status::kOk);
+    ASSERT_EQ(keyfile::delete_key(0, key7(7)), Status::kOk);
+    ASSERT_EQ(keyfile::flush_index(0, -1), Status::kOk);
     std::string n1 = node(1);
     EXPECT_EQ(count_of(n1), 7);
     EXPECT_EQ(n1.substr(3 + 4 * 69, 7), key7(4));
@@ -226,8 +228,8 @@ TEST_F(EngineTest, UnderfullNodeMergesWithItsLeftSiblingFirst) {
     EXPECT_EQ(u16(root, 3 + 69 - 2), 4);
     expect_sound();
     // The freed node is taken for the next split.
-    for (int i = 13; i <= 17; ++i) ASSERT_EQ(ndx::ADDKEYREC(0, key7(i), i), 0);
-    ASSERT_EQ(ndx::FLUSHNDX(0, -1), 0);
+    for (int i = 13; i <= 17; ++i) ASSERT_EQ(keyfile::add_key_for_record(0, key7(i), i), Status::kOk);
+    ASSERT_EQ(keyfile::flush_index(0, -1), Status::kOk);
     EXPECT_EQ(u16(bytes("T.NDX"), 6), 0);
     EXPECT_EQ(u16(bytes("T.NDX"), 8), 5);
     EXPECT_EQ(count_of(node(2)), 3);
@@ -237,26 +239,26 @@ TEST_F(EngineTest, UnderfullNodeMergesWithItsLeftSiblingFirst) {
 TEST_F(EngineTest, DeletedRecordIsReusedAndHasNoCurrentRecord) {
     open_pair(7, 20);
     add_keys({"A", "B"});
-    ASSERT_EQ(ndx::DELREC(0, 0, "A"), 0);
-    EXPECT_EQ(ndx::UPDREC(0, "x"), ndx::kNoCurrentRecord);
-    ASSERT_EQ(ndx::ADDREC(0, 0, "C", "third"), 0);
-    ASSERT_EQ(ndx::FINDKEY(0, "C", recno), 0);
+    ASSERT_EQ(keyfile::delete_record(0, 0, "A"), Status::kOk);
+    EXPECT_EQ(keyfile::update_record(0, "x"), Status::kNoCurrentRecord);
+    ASSERT_EQ(keyfile::add_record(0, 0, "C", "third"), Status::kOk);
+    ASSERT_EQ(keyfile::find_key(0, "C", recno), Status::kOk);
     EXPECT_EQ(recno, 1);
     int l = 0, handle = 0;
     std::int32_t live = 0;
-    ASSERT_EQ(ndx::DATINFO(0, l, live, handle), 0);
+    ASSERT_EQ(keyfile::data_info(0, l, live, handle), Status::kOk);
     EXPECT_EQ(live, 2);
     expect_sound();
 }
 
 TEST_F(EngineTest, RecordNumberZeroIsFoundWithoutARead) {
     open_pair(7, 20);
-    ASSERT_EQ(ndx::ADDKEYREC(0, "NONE", 0), 0);
+    ASSERT_EQ(keyfile::add_key_for_record(0, "NONE", 0), Status::kOk);
     rec = "as passed";
-    ASSERT_EQ(ndx::GETEQ(0, 0, "NONE", rec), 0);
+    ASSERT_EQ(keyfile::find_equal(0, 0, "NONE", rec), Status::kOk);
     EXPECT_EQ(rec, "as passed" + std::string(11, ' '));
     // There is no record to free: the key goes, the data file stays as it was.
-    EXPECT_EQ(ndx::DELREC(0, 0, "NONE"), ndx::kRecordZero);
+    EXPECT_EQ(keyfile::delete_record(0, 0, "NONE"), Status::kRecordZero);
     EXPECT_EQ(key_count(), 0);
     expect_sound();
 }
@@ -264,11 +266,11 @@ TEST_F(EngineTest, RecordNumberZeroIsFoundWithoutARead) {
 TEST_F(EngineTest, ReadRecordRange) {
     open_pair(7, 5);
     add_keys({"A"});
-    EXPECT_EQ(ndx::READREC(0, 0, rec), ndx::kBadRecordNumber);
+    EXPECT_EQ(keyfile::read_record(0, 0, rec), Status::kBadRecordNumber);
     rec = "old";
-    EXPECT_EQ(ndx::READREC(0, 2, rec), ndx::kBadRecordNumber);
+    EXPECT_EQ(keyfile::read_record(0, 2, rec), Status::kBadRecordNumber);
     EXPECT_EQ(rec, std::string(5, '\0'));
-    EXPECT_EQ(ndx::READREC(0, 1, rec), 0);
+    EXPECT_EQ(keyfile::read_record(0, 1, rec), Status::kOk);
     EXPECT_EQ(rec, "rec A");
 }
 
@@ -276,12 +278,12 @@ TEST_F(EngineTest, FailedStepHandsBackTheBuffers) {
     open_pair(7, 20);
     add_keys({"A"});
     rec = "mine";
-    ASSERT_EQ(ndx::GETEQ(0, 0, "Q", rec), ndx::kNotFound);
+    ASSERT_EQ(keyfile::find_equal(0, 0, "Q", rec), Status::kNotFound);
     EXPECT_EQ(rec, "mine" + std::string(16, ' '));
     key = "untouched";
     rec = "untouched";
-    EXPECT_EQ(ndx::DELKEY(0, "A"), 0);
-    EXPECT_EQ(ndx::GETLAST(0, 0, key, rec), ndx::kEmptyIndex);
+    EXPECT_EQ(keyfile::delete_key(0, "A"), Status::kOk);
+    EXPECT_EQ(keyfile::read_last(0, 0, key, rec), Status::kEmptyIndex);
     EXPECT_EQ(key, "untouched");
     EXPECT_EQ(rec, "untouched");
 }
@@ -290,33 +292,33 @@ TEST_F(EngineTest, FailedStepHandsBackTheBuffers) {
 // Files whose node or record numbers are used up refuse an insert before
 // anything is written.
 TEST_F(EngineTest, IndexOutOfNodeNumbersRefusesWithoutChange) {
-    ASSERT_EQ(ndx::MAKENDX("T.NDX", 64), 0);
-    ASSERT_EQ(ndx::MAKEDAT("T.DAT", 20), 0);
+    ASSERT_EQ(keyfile::create_index("T.NDX", 64), Status::kOk);
+    ASSERT_EQ(keyfile::create_data("T.DAT", 20), Status::kOk);
     std::string index = bytes("T.NDX");
     index[8] = '\xfe';
     index[9] = '\xff';  // next node 65534: one node left
     test_support::write_file(dir_ / "T.NDX", index);
-    ASSERT_EQ(ndx::OPENNDX("T.NDX", 0, 18), 0);
-    ASSERT_EQ(ndx::OPENDAT("T.DAT", 0, 18), 0);
-    for (int i = 1; i <= 6; ++i) ASSERT_EQ(ndx::ADDKEYREC(0, key7(i), i), 0);  // node 1 is full
+    ASSERT_EQ(keyfile::open_index("T.NDX", 0, 18), Status::kOk);
+    ASSERT_EQ(keyfile::open_data("T.DAT", 0, 18), Status::kOk);
+    for (int i = 1; i <= 6; ++i) ASSERT_EQ(keyfile::add_key_for_record(0, key7(i), i), Status::kOk);  // node 1 is full
     std::string before = bytes("T.NDX");
     // The split needs a new node and a new root: only one number is left.
-    EXPECT_EQ(ndx::ADDKEYREC(0, key7(7), 7), ndx::kIndexFull);
+    EXPECT_EQ(keyfile::add_key_for_record(0, key7(7), 7), Status::kIndexFull);
     EXPECT_TRUE(bytes("T.NDX") == before);
     EXPECT_EQ(key_count(), 6);
-    EXPECT_EQ(ndx::manager().ndx[0].st.hdr.next_node, 65534);
-    EXPECT_EQ(ndx::FINDKEY(0, key7(7), recno), ndx::kNotFound);
-    EXPECT_EQ(ndx::FINDKEY(0, key7(6), recno), 0);
+    EXPECT_EQ(keyfile::manager().index_files[0].st.hdr.next_node, 65534);
+    EXPECT_EQ(keyfile::find_key(0, key7(7), recno), Status::kNotFound);
+    EXPECT_EQ(keyfile::find_key(0, key7(6), recno), Status::kOk);
 }
 
 TEST_F(EngineTest, FullDataFileRefusesWithoutChange) {
     open_pair(7, 20);
-    ndx::manager().dat[0].hdr.next_record = 16'777'216;
-    EXPECT_EQ(ndx::ADDREC(0, 0, "A", "x"), ndx::kDataFull);
-    EXPECT_EQ(ndx::manager().dat[0].hdr.next_record, 16'777'216u);
-    EXPECT_EQ(ndx::manager().dat[0].hdr.live_count, 0u);
+    keyfile::manager().data_files[0].hdr.next_record = 16'777'216;
+    EXPECT_EQ(keyfile::add_record(0, 0, "A", "x"), Status::kDataFull);
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.next_record, 16'777'216u);
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.live_count, 0u);
     EXPECT_EQ(key_count(), 0);
 }
 
 }  // namespace
-}  // namespace ndx_test
+}  // namespace keyfile_test

@@ -13,37 +13,39 @@
 #include "base/status.h"
 #include "support/temp_dir.h"
 
-namespace ndx_test {
+using base::Status;
+
+namespace keyfile_test {
 
 class IndexTest : public ::testing::Test {
 protected:
     IndexTest() : cd_(dir_.path()) {
-        ndx::reset_state();
-        EXPECT_EQ(ndx::BTINIT(3, 2), 0);
+        keyfile::reset_index_manager();
+        EXPECT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
     }
-    ~IndexTest() override { ndx::reset_state(); }
+    ~IndexTest() override { keyfile::reset_index_manager(); }
 
     std::string bytes(const std::string& name) { return test_support::read_file(dir_ / name); }
 
     // Creates and opens an index (number 0) and a data file (number 0).
     void open_pair(int key_length, int record_length) {
-        ASSERT_EQ(ndx::MAKENDX("T.NDX", key_length), 0);
-        ASSERT_EQ(ndx::MAKEDAT("T.DAT", record_length), 0);
-        ASSERT_EQ(ndx::OPENNDX("T.NDX", 0, 18), 0);
-        ASSERT_EQ(ndx::OPENDAT("T.DAT", 0, 18), 0);
+        ASSERT_EQ(keyfile::create_index("T.NDX", key_length), Status::kOk);
+        ASSERT_EQ(keyfile::create_data("T.DAT", record_length), Status::kOk);
+        ASSERT_EQ(keyfile::open_index("T.NDX", 0, 18), Status::kOk);
+        ASSERT_EQ(keyfile::open_data("T.DAT", 0, 18), Status::kOk);
     }
 
     void expect_sound(int index_no = 0, int data_no = 0) {
-        auto fi = ndx::check_open_index(index_no);
-        EXPECT_TRUE(fi.empty()) << ndx::describe(fi);
-        auto fd = ndx::check_open_data(data_no);
-        EXPECT_TRUE(fd.empty()) << ndx::describe(fd);
+        auto fi = keyfile::check_open_index(index_no);
+        EXPECT_TRUE(fi.empty()) << keyfile::describe(fi);
+        auto fd = keyfile::check_open_data(data_no);
+        EXPECT_TRUE(fd.empty()) << keyfile::describe(fd);
     }
 
     std::int32_t key_count(int index_no = 0) {
         int k = 0, handle = 0;
         std::int32_t n = -1;
-        EXPECT_EQ(ndx::NDXINFO(index_no, k, n, handle), 0);
+        EXPECT_EQ(keyfile::index_info(index_no, k, n, handle), Status::kOk);
         return n;
     }
 
@@ -57,4 +59,4 @@ inline std::string key7(int n) {
     return std::string(7 - s.size(), '0') + s;
 }
 
-}  // namespace ndx_test
+}  // namespace keyfile_test

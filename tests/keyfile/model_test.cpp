@@ -6,7 +6,9 @@
 
 #include "index_fixture.h"
 
-namespace ndx_test {
+using base::Status;
+
+namespace keyfile_test {
 namespace {
 
 struct ModelCase {
@@ -63,16 +65,16 @@ protected:
         return it == model_.begin() ? model_.end() : std::prev(it);
     }
 
-    // A find or step that lands on it (0, its key and record) or, when it is
+    // A find or step that lands on it (kOk, its key and record) or, when it is
     // the model's end, answers past_code with the position left at past.
-    void expect_landing(int rc, Map::const_iterator it, const std::string& key, const std::string& rec,
-                        int past_code, ModelPosition past) {
+    void expect_landing(Status rc, Map::const_iterator it, const std::string& key, const std::string& rec,
+                        Status past_code, ModelPosition past) {
         if (it == model_.end()) {
             ASSERT_EQ(rc, past_code);
             pos_ = past;
             return;
         }
-        ASSERT_EQ(rc, 0);
+        ASSERT_EQ(rc, Status::kOk);
         EXPECT_EQ(key, it->first);
         EXPECT_EQ(rec, it->second);
         pos_ = {ModelPosition::kOn, it->first};
@@ -98,91 +100,91 @@ TEST_P(ModelTest, MatchesAnOrderedMap) {
         if (op < 35) {
             std::string value = pad("v" + std::to_string(++serial), kRecordLength);
             bool exists = model_.count(probe) != 0;
-            ASSERT_EQ(ndx::ADDREC(0, 0, probe, value), exists ? ndx::kDuplicate : 0);
+            ASSERT_EQ(keyfile::add_record(0, 0, probe, value), exists ? Status::kDuplicate : Status::kOk);
             if (!exists) model_[probe] = value;
             pos_ = {ModelPosition::kOn, probe};
         } else if (op < 60) {
             bool exists = model_.count(probe) != 0;
-            ASSERT_EQ(ndx::DELREC(0, 0, probe), empty ? ndx::kEmptyIndex : exists ? 0 : ndx::kNotFound);
+            ASSERT_EQ(keyfile::delete_record(0, 0, probe), empty ? Status::kEmptyIndex : exists ? Status::kOk : Status::kNotFound);
             if (!empty) pos_ = {ModelPosition::kGap, probe};
             model_.erase(probe);
         } else if (op < 72) {
             rec.clear();
-            int rc = ndx::GETEQ(0, 0, probe, rec);
+            Status rc = keyfile::find_equal(0, 0, probe, rec);
             if (empty) {
-                ASSERT_EQ(rc, ndx::kEmptyIndex);
+                ASSERT_EQ(rc, Status::kEmptyIndex);
                 pos_ = {};
             } else if (model_.count(probe)) {
-                ASSERT_EQ(rc, 0);
+                ASSERT_EQ(rc, Status::kOk);
                 EXPECT_EQ(rec, model_[probe]);
                 pos_ = {ModelPosition::kOn, probe};
             } else {
-                ASSERT_EQ(rc, ndx::kNotFound);
+                ASSERT_EQ(rc, Status::kNotFound);
                 pos_ = {ModelPosition::kGap, probe};
             }
         } else if (op < 78) {
             key = probe;
-            int rc = ndx::GETGE(0, 0, key, rec);
+            Status rc = keyfile::find_at_or_after(0, 0, key, rec);
             auto it = model_.lower_bound(probe);
             if (empty) {
-                ASSERT_EQ(rc, ndx::kEmptyIndex);
+                ASSERT_EQ(rc, Status::kEmptyIndex);
                 pos_ = {};
             } else {
-                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, ndx::kEndOfIndex, {ModelPosition::kEnd, ""}));
+                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, Status::kEndOfIndex, {ModelPosition::kEnd, ""}));
             }
         } else if (op < 90) {
-            int rc = ndx::GETNEXT(0, 0, key, rec);
+            Status rc = keyfile::read_next(0, 0, key, rec);
             auto it = next_of(pos_);
             if (empty) {
-                ASSERT_EQ(rc, ndx::kEmptyIndex);
+                ASSERT_EQ(rc, Status::kEmptyIndex);
                 pos_ = {};
             } else {
-                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, ndx::kEndOfIndex, {ModelPosition::kEnd, ""}));
+                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, Status::kEndOfIndex, {ModelPosition::kEnd, ""}));
             }
         } else if (op < 98) {
-            int rc = ndx::GETPREV(0, 0, key, rec);
+            Status rc = keyfile::read_previous(0, 0, key, rec);
             auto it = prev_of(pos_);
             if (empty) {
                 // The key buffer may still hold the sentinel from an earlier step.
-                ASSERT_TRUE(rc == ndx::kEmptyIndex || rc == ndx::kTopOfIndex) << rc;
+                ASSERT_TRUE(rc == Status::kEmptyIndex || rc == Status::kTopOfIndex) << rc;
                 pos_ = {};
             } else {
-                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, ndx::kTopOfIndex, {}));
+                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, Status::kTopOfIndex, {}));
             }
         } else {
-            int rc = ndx::GETLAST(0, 0, key, rec);
+            Status rc = keyfile::read_last(0, 0, key, rec);
             if (empty) {
-                ASSERT_EQ(rc, ndx::kEmptyIndex);
+                ASSERT_EQ(rc, Status::kEmptyIndex);
             } else {
-                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, std::prev(model_.end()), key, rec, 0, {}));
+                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, std::prev(model_.end()), key, rec, Status::kOk, {}));
             }
         }
         if (step % 97 == 0) {
             ASSERT_EQ(key_count(), static_cast<std::int32_t>(model_.size()));
-            auto fi = ndx::check_open_index(0);
-            ASSERT_TRUE(fi.empty()) << ndx::describe(fi);
-            auto fd = ndx::check_open_data(0);
-            ASSERT_TRUE(fd.empty()) << ndx::describe(fd);
+            auto fi = keyfile::check_open_index(0);
+            ASSERT_TRUE(fi.empty()) << keyfile::describe(fi);
+            auto fd = keyfile::check_open_data(0);
+            ASSERT_TRUE(fd.empty()) << keyfile::describe(fd);
         }
     }
-    ASSERT_EQ(ndx::CLOSENDX(0), 0);
-    ASSERT_EQ(ndx::CLOSEDAT(0), 0);
-    auto fi = ndx::check_index_file("T.NDX");
-    EXPECT_TRUE(fi.empty()) << ndx::describe(fi);
-    auto fd = ndx::check_data_file("T.DAT");
-    EXPECT_TRUE(fd.empty()) << ndx::describe(fd);
+    ASSERT_EQ(keyfile::close_index(0), Status::kOk);
+    ASSERT_EQ(keyfile::close_data(0), Status::kOk);
+    auto fi = keyfile::check_index_file("T.NDX");
+    EXPECT_TRUE(fi.empty()) << keyfile::describe(fi);
+    auto fd = keyfile::check_data_file("T.DAT");
+    EXPECT_TRUE(fd.empty()) << keyfile::describe(fd);
 
     // Reopened, a full walk gives the model's keys in order.
-    ASSERT_EQ(ndx::OPENNDX("T.NDX", 0, 18), 0);
-    ASSERT_EQ(ndx::OPENDAT("T.DAT", 0, 18), 0);
-    int rc = ndx::GETFIRST(0, 0, key, rec);
+    ASSERT_EQ(keyfile::open_index("T.NDX", 0, 18), Status::kOk);
+    ASSERT_EQ(keyfile::open_data("T.DAT", 0, 18), Status::kOk);
+    Status rc = keyfile::read_first(0, 0, key, rec);
     for (const auto& [k, v] : model_) {
-        ASSERT_EQ(rc, 0);
+        ASSERT_EQ(rc, Status::kOk);
         EXPECT_EQ(key, k);
         EXPECT_EQ(rec, v);
-        rc = ndx::GETNEXT(0, 0, key, rec);
+        rc = keyfile::read_next(0, 0, key, rec);
     }
-    EXPECT_EQ(rc, model_.empty() ? ndx::kEmptyIndex : ndx::kEndOfIndex);
+    EXPECT_EQ(rc, model_.empty() ? Status::kEmptyIndex : Status::kEndOfIndex);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ModelTest,
@@ -192,4 +194,4 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ModelTest,
                                            ModelCase{64, 40, 6, 10000}));
 
 }  // namespace
-}  // namespace ndx_test
+}  // namespace keyfile_test

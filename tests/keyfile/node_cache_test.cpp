@@ -14,12 +14,12 @@
 #include "keyfile/node_cache.h"
 #include "keyfile/node_cache_image.h"
 
-namespace ndx_test {
+namespace keyfile_test {
 namespace {
 
-using ndx::Block;
+using keyfile::Block;
 
-int capacity(int k) { return (ndx::kBlockSize - 3) / ndx::entry_width(k); }
+int capacity(int k) { return (keyfile::kBlockSize - 3) / keyfile::entry_width(k); }
 
 // A node of c entries whose keys share at least `shared` leading bytes (all
 // k of them only when there is one key), ascending; pointers zero (a leaf)
@@ -27,7 +27,7 @@ int capacity(int k) { return (ndx::kBlockSize - 3) / ndx::entry_width(k); }
 Block make_node(int k, int c, int shared, bool branch, std::mt19937& rng) {
     if (c > 1) shared = std::min(shared, k - 1);
     Block b{};
-    int e = ndx::entry_width(k);
+    int e = keyfile::entry_width(k);
     std::vector<std::string> keys;
     std::string head(static_cast<std::size_t>(shared), static_cast<char>('A' + rng() % 3));
     while (static_cast<int>(keys.size()) < c) {
@@ -36,13 +36,13 @@ Block make_node(int k, int c, int shared, bool branch, std::mt19937& rng) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
     std::sort(keys.begin(), keys.end());
-    ndx::set_node_count(b.data(), c);
+    keyfile::set_node_count(b.data(), c);
     for (int i = 0; i < c; ++i) {
-        std::copy(keys[i].begin(), keys[i].end(), b.begin() + ndx::key_offset(i, e));
-        ndx::put24(b.data() + ndx::key_offset(i, e) + k, static_cast<std::uint32_t>(rng() % 0x1000000));
+        std::copy(keys[i].begin(), keys[i].end(), b.begin() + keyfile::key_offset(i, e));
+        base::put24(b.data() + keyfile::key_offset(i, e) + k, static_cast<std::uint32_t>(rng() % 0x1000000));
     }
     if (branch)
-        for (int s = 0; s <= c; ++s) ndx::set_left_pointer(b.data(), s, e, static_cast<std::uint32_t>(rng() % 65534 + 1));
+        for (int s = 0; s <= c; ++s) keyfile::set_left_pointer(b.data(), s, e, static_cast<std::uint32_t>(rng() % 65534 + 1));
     return b;
 }
 
@@ -54,13 +54,13 @@ Block any_block(int k, std::mt19937& rng) {
         case 0: return make_node(k, c, shared, true, rng);
         case 1: {  // a free block: the link, then zeros
             Block b{};
-            ndx::put16(b.data(), static_cast<std::uint32_t>(rng() % 65535));
+            base::put16(b.data(), static_cast<std::uint32_t>(rng() % 65535));
             return b;
         }
         case 2: {  // a leaf with a stray byte after its used part
             Block b = make_node(k, c, shared, false, rng);
-            int from = ndx::node_used_bytes(c, ndx::entry_width(k));
-            if (from < ndx::kBlockSize) b[from + rng() % (ndx::kBlockSize - from)] = 1;
+            int from = keyfile::node_used_bytes(c, keyfile::entry_width(k));
+            if (from < keyfile::kBlockSize) b[from + rng() % (keyfile::kBlockSize - from)] = 1;
             return b;
         }
         case 3: {  // noise, counts above the capacity among it
@@ -72,10 +72,10 @@ Block any_block(int k, std::mt19937& rng) {
     }
 }
 
-Block got(ndx::NodeCache& c, std::uint32_t n, int k, bool& held) {
+Block got(keyfile::NodeCache& c, std::uint32_t n, int k, bool& held) {
     Block out;
     out.fill(0xEE);  // a stale buffer: every byte must be written
-    held = ndx::cache_get(c, n, k, out.data());
+    held = keyfile::cache_get(c, n, k, out.data());
     return out;
 }
 
@@ -83,7 +83,7 @@ class NodeCacheModel : public ::testing::TestWithParam<int> {};
 
 TEST_P(NodeCacheModel, GivesBackTheLastContentsOrNothing) {
     const int k = GetParam();
-    ndx::NodeCache cache;
+    keyfile::NodeCache cache;
     std::map<std::uint32_t, Block> disk;
     std::mt19937 rng(static_cast<unsigned>(k) * 7919u);
     // More nodes than the ring holds even packed, so images are replaced.
@@ -94,13 +94,13 @@ TEST_P(NodeCacheModel, GivesBackTheLastContentsOrNothing) {
         unsigned what = static_cast<unsigned>(rng() % 10);
         if (what < 4) {
             disk[n] = any_block(k, rng);
-            ndx::cache_put(cache, n, k, disk[n].data());
+            keyfile::cache_put(cache, n, k, disk[n].data());
             bool held = false;
             Block b = got(cache, n, k, held);
             ASSERT_TRUE(held) << "the image just put is the newest";
             ASSERT_TRUE(b == disk[n]) << "node " << n << " step " << step;
         } else if (what < 5) {
-            ndx::cache_drop(cache, n);
+            keyfile::cache_drop(cache, n);
             bool held = true;
             got(cache, n, k, held);
             ASSERT_FALSE(held);
@@ -114,7 +114,7 @@ TEST_P(NodeCacheModel, GivesBackTheLastContentsOrNothing) {
             ASSERT_TRUE(disk.count(n)) << "node " << n << " was never put or was dropped";
             ASSERT_TRUE(b == disk[n]) << "node " << n << " step " << step;
         }
-        ASSERT_LE(cache.held, ndx::NodeCache::kMostImages);
+        ASSERT_LE(cache.held, keyfile::NodeCache::kMostImages);
     }
     EXPECT_GT(hits, gets / 20) << "the cache should hold a share of the nodes";
     EXPECT_LT(hits, gets) << "the ring should have come round";
@@ -137,18 +137,18 @@ class NodeChange : public ::testing::TestWithParam<Change> {};
 TEST_P(NodeChange, TheNewContentsComeBack) {
     const Change& ch = GetParam();
     std::mt19937 rng(5);
-    ndx::NodeCache cache;
+    keyfile::NodeCache cache;
     const std::uint32_t n = 77;
     Block before = make_node(ch.k, ch.c_before, ch.shared_before, false, rng);
-    ndx::cache_put(cache, n, ch.k, before.data());
+    keyfile::cache_put(cache, n, ch.k, before.data());
     // Neighbours in the ring on both sides of the node's image.
     std::vector<Block> others;
     for (std::uint32_t m = 1; m <= 40; ++m) {
         others.push_back(make_node(ch.k, ch.c_before, ch.shared_before, false, rng));
-        ndx::cache_put(cache, n + m, ch.k, others.back().data());
+        keyfile::cache_put(cache, n + m, ch.k, others.back().data());
     }
     Block after = make_node(ch.k, ch.c_after, ch.shared_after, ch.branch_after, rng);
-    ndx::cache_put(cache, n, ch.k, after.data());
+    keyfile::cache_put(cache, n, ch.k, after.data());
     bool held = false;
     EXPECT_TRUE(got(cache, n, ch.k, held) == after) << ch.what;
     EXPECT_TRUE(held);
@@ -176,15 +176,15 @@ TEST(NodeImage, EveryCountComesBackExactly) {
         for (int c = 0; c <= capacity(k); ++c)
             for (int shared : {0, k / 2, k}) {
                 Block b = make_node(k, c, shared, false, rng);
-                std::array<std::uint8_t, ndx::kMostImageBytes + ndx::kImageOvershoot> img{};
-                int size = ndx::pack_node(b.data(), k, img.data());
-                ASSERT_LE(size, ndx::kMostImageBytes);
+                std::array<std::uint8_t, keyfile::kMostImageBytes + keyfile::kImageOvershoot> img{};
+                int size = keyfile::pack_node(b.data(), k, img.data());
+                ASSERT_LE(size, keyfile::kMostImageBytes);
                 Block out;
                 out.fill(0xEE);
-                ndx::unpack_node(img.data(), k, out.data());
+                keyfile::unpack_node(img.data(), k, out.data());
                 ASSERT_TRUE(out == b) << "k " << k << " c " << c << " shared " << shared;
             }
 }
 
 }  // namespace
-}  // namespace ndx_test
+}  // namespace keyfile_test

@@ -5,35 +5,35 @@
 
 #include "index_fixture.h"
 
-namespace ndx_test {
+namespace keyfile_test {
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Damaged {
     const char* file;
-    int open_status;
-    std::function<int()> probe;  // run when the open succeeded
-    int probe_status;
+    Status open_status;
+    std::function<Status()> probe;  // run when the open succeeded
+    Status probe_status;
 };
 
 std::string key, rec;
 
-int walk() {
-    int rc = ndx::GETFIRST(0, 0, key, rec);
-    for (int i = 0; rc == 0 && i < 1000; ++i) rc = ndx::GETNEXT(0, 0, key, rec);
+Status walk() {
+    Status rc = keyfile::read_first(0, 0, key, rec);
+    for (int i = 0; rc == Status::kOk && i < 1000; ++i) rc = keyfile::read_next(0, 0, key, rec);
     return rc;
 }
 
 // The keys alone, from the position an open leaves (reset).
-int walk_keys() {
+Status walk_keys() {
     int recno = 0;
-    int rc = 0;
-    for (int i = 0; rc == 0 && i < 1000; ++i) rc = ndx::NEXTKEY(0, key, recno);
+    Status rc = Status::kOk;
+    for (int i = 0; rc == Status::kOk && i < 1000; ++i) rc = keyfile::next_key(0, key, recno);
     return rc;
 }
 
-int find(const char* k) { return ndx::GETEQ(0, 0, k, rec); }
+Status find(const char* k) { return keyfile::find_equal(0, 0, k, rec); }
 
 // The damaged file of the case, copied into the test's directory.
 class DamagedFileTest : public IndexTest, public ::testing::WithParamInterface<Damaged> {
@@ -53,83 +53,84 @@ class DamagedDataTest : public DamagedFileTest {};
 
 TEST_P(SafetyTest, DamagedIndexIsAnsweredWithACode) {
     const Damaged& d = GetParam();
-    ASSERT_EQ(ndx::MAKEDAT("T.DAT", 20), 0);
-    ASSERT_EQ(ndx::OPENDAT("T.DAT", 0, 18), 0);
-    ASSERT_EQ(ndx::OPENNDX(d.file, 0, 18), d.open_status);
-    if (d.open_status != 0) {
-        EXPECT_EQ(ndx::FREENDX(), 0);
+    ASSERT_EQ(keyfile::create_data("T.DAT", 20), Status::kOk);
+    ASSERT_EQ(keyfile::open_data("T.DAT", 0, 18), Status::kOk);
+    ASSERT_EQ(keyfile::open_index(d.file, 0, 18), d.open_status);
+    if (d.open_status != Status::kOk) {
+        EXPECT_EQ(keyfile::free_index_number(), 0);
         return;
     }
     EXPECT_EQ(d.probe(), d.probe_status);
-    // Whatever else is asked, the answers are codes.
-    walk();
+    // Whatever else is asked, the answers are codes: which ones does not matter.
+    base::ignore_status(walk());
     int recno = 0;
-    ndx::LASTKEY(0, key, recno);
-    for (int i = 0; i < 120; ++i) ndx::ADDKEYREC(0, key7(i), 0);
-    for (int i = 0; i < 120; i += 2) ndx::DELKEY(0, key7(i));
-    walk();
-    EXPECT_EQ(ndx::CLOSENDX(0), 0);
+    base::ignore_status(keyfile::last_key(0, key, recno));
+    for (int i = 0; i < 120; ++i) base::ignore_status(keyfile::add_key_for_record(0, key7(i), 0));
+    for (int i = 0; i < 120; i += 2) base::ignore_status(keyfile::delete_key(0, key7(i)));
+    base::ignore_status(walk());
+    EXPECT_EQ(keyfile::close_index(0), Status::kOk);
     // The index of record_beyond_data is sound in itself: only its data file is short.
-    EXPECT_EQ(ndx::check_index_file(d.file).empty(), d.probe_status == ndx::kBadRecordNumber);
+    EXPECT_EQ(keyfile::check_index_file(d.file).empty(), d.probe_status == Status::kBadRecordNumber);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SafetyTest,
-    ::testing::Values(Damaged{"truncated_header.ndx", ndx::kShortTransfer, nullptr, 0},
-                      Damaged{"bad_signature.ndx", ndx::kBadSignature, nullptr, 0},
-                      Damaged{"key_length_0.ndx", ndx::kCorruptIndex, nullptr, 0},
-                      Damaged{"key_length_65.ndx", ndx::kCorruptIndex, nullptr, 0},
-                      Damaged{"capacity_0.ndx", ndx::kCorruptIndex, nullptr, 0},
-                      Damaged{"capacity_past_node.ndx", ndx::kCorruptIndex, nullptr, 0},
-                      Damaged{"count_over_capacity.ndx", 0, walk, ndx::kCorruptIndex},
-                      Damaged{"pointer_above_65534.ndx", 0, walk_keys, ndx::kCorruptIndex},
-                      Damaged{"pointer_beyond_nodes.ndx", 0, [] { return find("C"); }, ndx::kCorruptIndex},
-                      Damaged{"truncated_node.ndx", 0, [] { return find("C"); }, ndx::kShortTransfer},
-                      Damaged{"cycle.ndx", 0, [] { return find("Z"); }, ndx::kCorruptIndex},
-                      Damaged{"deep.ndx", 0, [] { return find("0"); }, ndx::kCorruptIndex},
-                      Damaged{"free_cycle.ndx", 0, [] { return find("A"); }, 0},
-                      Damaged{"record_beyond_data.ndx", 0, [] { return find("A"); }, ndx::kBadRecordNumber}),
+    ::testing::Values(Damaged{"truncated_header.ndx", Status::kShortTransfer, nullptr, Status::kOk},
+                      Damaged{"bad_signature.ndx", Status::kBadSignature, nullptr, Status::kOk},
+                      Damaged{"key_length_0.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
+                      Damaged{"key_length_65.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
+                      Damaged{"capacity_0.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
+                      Damaged{"capacity_past_node.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
+                      Damaged{"count_over_capacity.ndx", Status::kOk, walk, Status::kCorruptIndex},
+                      Damaged{"pointer_above_65534.ndx", Status::kOk, walk_keys, Status::kCorruptIndex},
+                      Damaged{"pointer_beyond_nodes.ndx", Status::kOk, [] { return find("C"); }, Status::kCorruptIndex},
+                      Damaged{"truncated_node.ndx", Status::kOk, [] { return find("C"); }, Status::kShortTransfer},
+                      Damaged{"cycle.ndx", Status::kOk, [] { return find("Z"); }, Status::kCorruptIndex},
+                      Damaged{"deep.ndx", Status::kOk, [] { return find("0"); }, Status::kCorruptIndex},
+                      Damaged{"free_cycle.ndx", Status::kOk, [] { return find("A"); }, Status::kOk},
+                      Damaged{"record_beyond_data.ndx", Status::kOk, [] { return find("A"); }, Status::kBadRecordNumber}),
     file_stem);
 
 TEST_P(DamagedDataTest, DamagedDataFileIsAnsweredWithACode) {
     const Damaged& d = GetParam();
-    ASSERT_EQ(ndx::MAKENDX("T.NDX", 7), 0);
-    ASSERT_EQ(ndx::OPENNDX("T.NDX", 0, 18), 0);
-    ASSERT_EQ(ndx::OPENDAT(d.file, 0, 18), d.open_status);
-    if (d.open_status != 0) {
-        EXPECT_EQ(ndx::FREEDAT(), 0);
+    ASSERT_EQ(keyfile::create_index("T.NDX", 7), Status::kOk);
+    ASSERT_EQ(keyfile::open_index("T.NDX", 0, 18), Status::kOk);
+    ASSERT_EQ(keyfile::open_data(d.file, 0, 18), d.open_status);
+    if (d.open_status != Status::kOk) {
+        EXPECT_EQ(keyfile::free_data_number(), 0);
         return;
     }
-    EXPECT_FALSE(ndx::check_open_data(0).empty());
+    EXPECT_FALSE(keyfile::check_open_data(0).empty());
     EXPECT_EQ(d.probe(), d.probe_status);
-    for (int i = 0; i < 5; ++i) ndx::ADDREC(0, 0, key7(i), "r");
-    for (int i = 1; i <= 12; ++i) ndx::READREC(0, i, rec);
-    walk();
+    // Whatever else is asked, the answers are codes: which ones does not matter.
+    for (int i = 0; i < 5; ++i) base::ignore_status(keyfile::add_record(0, 0, key7(i), "r"));
+    for (int i = 1; i <= 12; ++i) base::ignore_status(keyfile::read_record(0, i, rec));
+    base::ignore_status(walk());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedDataTest,
-    ::testing::Values(Damaged{"bad_signature.dat", ndx::kBadSignature, nullptr, 0},
-                      Damaged{"record_length_2.dat", ndx::kBadSignature, nullptr, 0},
-                      Damaged{"record_length_5000.dat", ndx::kBadSignature, nullptr, 0},
-                      Damaged{"truncated_records.dat", 0, [] { return ndx::READREC(0, 5, rec); }, ndx::kShortTransfer},
-                      Damaged{"free_beyond_records.dat", 0, [] { return ndx::ADDREC(0, 0, "A", "r"); },
-                              ndx::kBadRecordNumber},
-                      Damaged{"free_cycle.dat", 0, [] { return ndx::ADDREC(0, 0, "A", "r"); }, 0}),
+    ::testing::Values(Damaged{"bad_signature.dat", Status::kBadSignature, nullptr, Status::kOk},
+                      Damaged{"record_length_2.dat", Status::kBadSignature, nullptr, Status::kOk},
+                      Damaged{"record_length_5000.dat", Status::kBadSignature, nullptr, Status::kOk},
+                      Damaged{"truncated_records.dat", Status::kOk, [] { return keyfile::read_record(0, 5, rec); }, Status::kShortTransfer},
+                      Damaged{"free_beyond_records.dat", Status::kOk, [] { return keyfile::add_record(0, 0, "A", "r"); },
+                              Status::kBadRecordNumber},
+                      Damaged{"free_cycle.dat", Status::kOk, [] { return keyfile::add_record(0, 0, "A", "r"); }, Status::kOk}),
     file_stem);
 
 // A record refused as beyond the file leaves the headers as they were.
 TEST_F(IndexTest, RefusedRecordKeepsTheHeaders) {
     fs::copy_file(fs::path(LW_SOURCE_DIR) / "tests/keyfile/data/free_beyond_records.dat", dir_ / "F.DAT");
-    ASSERT_EQ(ndx::MAKENDX("T.NDX", 7), 0);
-    ASSERT_EQ(ndx::OPENNDX("T.NDX", 0, 18), 0);
-    ASSERT_EQ(ndx::OPENDAT("F.DAT", 0, 18), 0);
-    EXPECT_EQ(ndx::ADDREC(0, 0, "A", "r"), ndx::kBadRecordNumber);
+    ASSERT_EQ(keyfile::create_index("T.NDX", 7), Status::kOk);
+    ASSERT_EQ(keyfile::open_index("T.NDX", 0, 18), Status::kOk);
+    ASSERT_EQ(keyfile::open_data("F.DAT", 0, 18), Status::kOk);
+    EXPECT_EQ(keyfile::add_record(0, 0, "A", "r"), Status::kBadRecordNumber);
     EXPECT_EQ(key_count(), 0);
-    EXPECT_EQ(ndx::manager().dat[0].hdr.first_free, 99u);
-    EXPECT_EQ(ndx::manager().dat[0].hdr.live_count, 1u);
-    EXPECT_STRNE(ndx::manager().corrupt.what, "");
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.first_free, 99u);
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.live_count, 1u);
+    EXPECT_STRNE(keyfile::manager().corrupt.what, "");
 }
 
 }  // namespace
-}  // namespace ndx_test
+}  // namespace keyfile_test

@@ -69,14 +69,14 @@ TEST(CompanionFiles, InstalledProgramPathIsInTheShareDirectory) {
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share" / "ledgerwick");
     test_support::write_file(prefix.path() / "share" / "ledgerwick" / "FKEY.LST", "x");
-    platform::set_program_path((prefix / "bin" / "ledgerwick").string());
+    os::set_program_path((prefix / "bin" / "ledgerwick").string());
     std::string path;
     std::int16_t length = 0;
-    platform::EXEPATH(path, length);
+    os::program_dos_path(path, length);
     const std::string share = prefix.str() + "/share/ledgerwick/";
-    const std::string host_dir = platform::program_dir_host();
-    const std::vector<std::string> searched = platform::companion_dirs_searched();
-    platform::set_program_path("");
+    const std::string host_dir = os::program_dir_host();
+    const std::vector<std::string> searched = os::companion_dirs_searched();
+    os::set_program_path("");
 
     std::string dos = "C:";
     for (char c : share + "ledgerwick") dos += c == '/' ? '\\' : static_cast<char>(std::toupper(c));

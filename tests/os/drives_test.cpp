@@ -11,7 +11,7 @@
 #include "os/file_services.h"
 #include "os/find.h"
 
-namespace dos = platform::dos;
+using base::Status;
 namespace fs = std::filesystem;
 using test_support::ChangeDir;
 using test_support::TempDir;
@@ -21,8 +21,8 @@ namespace {
 
 class Drives : public ::testing::Test {
 protected:
-    void SetUp() override { dos::reset_drive_table(); }
-    void TearDown() override { dos::reset_drive_table(); }
+    void SetUp() override { os::reset_drive_table(); }
+    void TearDown() override { os::reset_drive_table(); }
 
     std::string real(const fs::path& p) const { return fs::canonical(p).string(); }
 
@@ -33,12 +33,12 @@ protected:
 
 TEST_F(Drives, DefaultFloppyFolderIsMadeOnFirstUse) {
     ScopedEnv data("XDG_DATA_HOME", tmp.str().c_str());
-    dos::reset_drive_table();
-    EXPECT_EQ(dos::default_floppy_dir(), tmp.str() + "/ledgerwick/A");
-    EXPECT_EQ(dos::floppy_drive_count(), 1);
+    os::reset_drive_table();
+    EXPECT_EQ(os::default_floppy_dir(), tmp.str() + "/ledgerwick/A");
+    EXPECT_EQ(os::floppy_drive_count(), 1);
     EXPECT_FALSE(fs::exists(tmp / "ledgerwick" / "A"));
     std::string host;
-    ASSERT_EQ(dos::resolve_path("a:\\BackUp.ZIP", host), dos::kOk);
+    ASSERT_EQ(os::resolve_path("a:\\BackUp.ZIP", host), Status::kOk);
     EXPECT_EQ(host, tmp.str() + "/ledgerwick/A/BackUp.ZIP");
     EXPECT_TRUE(fs::is_directory(tmp / "ledgerwick" / "A"));
 }
@@ -46,33 +46,33 @@ TEST_F(Drives, DefaultFloppyFolderIsMadeOnFirstUse) {
 TEST_F(Drives, HomeGivesTheDefaultWithoutXdg) {
     ScopedEnv data("XDG_DATA_HOME", nullptr);
     ScopedEnv home("HOME", "/home/ann");
-    EXPECT_EQ(dos::default_floppy_dir(), "/home/ann/.local/share/ledgerwick/A");
+    EXPECT_EQ(os::default_floppy_dir(), "/home/ann/.local/share/ledgerwick/A");
     ScopedEnv relative("XDG_DATA_HOME", "relative/dir");  // ignored, as XDG says
-    EXPECT_EQ(dos::default_floppy_dir(), "/home/ann/.local/share/ledgerwick/A");
+    EXPECT_EQ(os::default_floppy_dir(), "/home/ann/.local/share/ledgerwick/A");
 }
 
 TEST_F(Drives, MissingOrUnmappedDrives) {
     fs::create_directory(tmp / "stick");
-    dos::drive_table().drives[0] = dos::Drive{(tmp / "stick").string(), false};
-    dos::drive_table().drives[1] = dos::Drive{(tmp / "unmounted").string(), false};
-    EXPECT_EQ(dos::floppy_drive_count(), 2);
+    os::drive_table().drives[0] = os::Drive{(tmp / "stick").string(), false};
+    os::drive_table().drives[1] = os::Drive{(tmp / "unmounted").string(), false};
+    EXPECT_EQ(os::floppy_drive_count(), 2);
     std::string host;
-    EXPECT_EQ(dos::resolve_path("A:X", host), dos::kOk);
+    EXPECT_EQ(os::resolve_path("A:X", host), Status::kOk);
     EXPECT_EQ(host, (tmp / "stick" / "X").string());
-    EXPECT_EQ(dos::resolve_path("B:\\X", host), dos::kNotReady);
+    EXPECT_EQ(os::resolve_path("B:\\X", host), Status::kNotReady);
     EXPECT_FALSE(fs::exists(tmp / "unmounted"));  // only the default folder is made
-    EXPECT_EQ(dos::resolve_path("Q:\\X", host), dos::kInvalidDrive);
+    EXPECT_EQ(os::resolve_path("Q:\\X", host), Status::kInvalidDrive);
     std::uint64_t total = 0, free = 0;
-    EXPECT_EQ(dos::disk_space('B', total, free), dos::kNotReady);
-    EXPECT_EQ(dos::disk_space('Q', total, free), dos::kInvalidDrive);
-    dos::drive_table().drives[1] = dos::Drive{};
-    EXPECT_EQ(dos::floppy_drive_count(), 1);
+    EXPECT_EQ(os::disk_space('B', total, free), Status::kNotReady);
+    EXPECT_EQ(os::disk_space('Q', total, free), Status::kInvalidDrive);
+    os::drive_table().drives[1] = os::Drive{};
+    EXPECT_EQ(os::floppy_drive_count(), 1);
 }
 
 TEST_F(Drives, DiskSpaceComesFromTheFileSystem) {
-    dos::drive_table().drives[0] = dos::Drive{tmp.str(), false};
+    os::drive_table().drives[0] = os::Drive{tmp.str(), false};
     std::uint64_t total = 0, free = 0;
-    ASSERT_EQ(dos::disk_space('a', total, free), dos::kOk);
+    ASSERT_EQ(os::disk_space('a', total, free), Status::kOk);
     EXPECT_GT(total, 0u);
     EXPECT_LE(free, total);
 }
@@ -81,39 +81,39 @@ TEST_F(Drives, CurrentDirectoryAsDosPath) {
     fs::create_directories(tmp / "Long Folder Name.d" / "jobs");
     ChangeDir cd(tmp / "Long Folder Name.d" / "jobs");
     std::string dos_path;
-    ASSERT_EQ(dos::current_directory(dos_path), dos::kOk);
+    ASSERT_EQ(os::current_directory(dos_path), Status::kOk);
     std::string expected = "C:";
     for (char c : real(tmp.path())) expected += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
     EXPECT_EQ(dos_path, expected + "\\LONG FOLDER NAME.D\\JOBS");
 
     // The same directory seen through a floppy drive that maps onto it.
-    dos::drive_table().drives[0] = dos::Drive{real(tmp / "Long Folder Name.d"), false};
-    ASSERT_EQ(dos::current_directory(dos_path), dos::kOk);
+    os::drive_table().drives[0] = os::Drive{real(tmp / "Long Folder Name.d"), false};
+    ASSERT_EQ(os::current_directory(dos_path), Status::kOk);
     EXPECT_EQ(dos_path, "A:\\JOBS");
     ChangeDir root(tmp / "Long Folder Name.d");
-    ASSERT_EQ(dos::current_directory(dos_path), dos::kOk);
+    ASSERT_EQ(os::current_directory(dos_path), Status::kOk);
     EXPECT_EQ(dos_path, "A:\\");
     // "\" means the root of the current drive, and ".." stops there.
     std::string host;
-    ASSERT_EQ(dos::resolve_path("\\..\\JOBS", host), dos::kOk);
+    ASSERT_EQ(os::resolve_path("\\..\\JOBS", host), Status::kOk);
     EXPECT_EQ(host, real(tmp / "Long Folder Name.d") + "/jobs");
 
     // Also when the drive is mapped through a symbolic link.
     fs::create_directory_symlink(tmp / "Long Folder Name.d", tmp / "link");
-    dos::drive_table().drives[0] = dos::Drive{(tmp / "link").string(), false};
-    ASSERT_EQ(dos::current_directory(dos_path), dos::kOk);
+    os::drive_table().drives[0] = os::Drive{(tmp / "link").string(), false};
+    ASSERT_EQ(os::current_directory(dos_path), Status::kOk);
     EXPECT_EQ(dos_path, "A:\\");
 }
 
 TEST_F(Drives, ChangeAndMakeDirectories) {
     ChangeDir cd(tmp.path());
-    EXPECT_EQ(dos::make_directory("Backup"), dos::kOk);
-    EXPECT_EQ(dos::make_directory("BACKUP"), dos::kAccessDenied);
-    EXPECT_EQ(dos::make_directory("none\\sub"), dos::kPathNotFound);
-    EXPECT_EQ(dos::change_directory("backup"), dos::kOk);
+    EXPECT_EQ(os::make_directory("Backup"), Status::kOk);
+    EXPECT_EQ(os::make_directory("BACKUP"), Status::kAccessDenied);
+    EXPECT_EQ(os::make_directory("none\\sub"), Status::kPathNotFound);
+    EXPECT_EQ(os::change_directory("backup"), Status::kOk);
     EXPECT_EQ(real(fs::current_path()), real(tmp / "Backup"));
-    EXPECT_EQ(dos::change_directory(".."), dos::kOk);
-    EXPECT_EQ(dos::change_directory("nothere"), dos::kPathNotFound);
+    EXPECT_EQ(os::change_directory(".."), Status::kOk);
+    EXPECT_EQ(os::change_directory("nothere"), Status::kPathNotFound);
     EXPECT_EQ(real(fs::current_path()), real(tmp.path()));
 }
 
@@ -124,25 +124,25 @@ TEST_F(Drives, FindFirstAndNextOverMatchingFiles) {
     fs::create_symlink(tmp / "missing", tmp / "Data" / "Dangling.KTB");
     ChangeDir cd(tmp.path());
 
-    dos::FindState state;
-    dos::FindEntry entry;
+    os::FindState state;
+    os::FindEntry entry;
     std::vector<std::string> names;
-    for (int rc = dos::find_first("data\\*.ktb", 0, state, entry); rc == dos::kOk; rc = dos::find_next(state, entry))
+    for (Status rc = os::find_first("data\\*.ktb", 0, state, entry); rc == Status::kOk; rc = os::find_next(state, entry))
         names.push_back(entry.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Config.KTB", "JobNdx.ktb", "Jobs.KTB", "Long Name Copy.KTB"}));
-    EXPECT_EQ(dos::find_next(state, entry), dos::kNoMoreFiles);
+    EXPECT_EQ(os::find_next(state, entry), Status::kNoMoreFiles);
 
-    ASSERT_EQ(dos::find_first("DATA\\JOBS.KTB", 0, state, entry), dos::kOk);
+    ASSERT_EQ(os::find_first("DATA\\JOBS.KTB", 0, state, entry), Status::kOk);
     EXPECT_EQ(entry.name, "Jobs.KTB");
     EXPECT_EQ(entry.size, 8u);
-    EXPECT_EQ(entry.attributes, dos::kAttrArchive);
+    EXPECT_EQ(entry.attributes, os::kAttrArchive);
     EXPECT_GT(entry.modified, 0);
 
-    ASSERT_EQ(dos::find_first("Data\\SUB.*", dos::kAttrDirectory, state, entry), dos::kOk);
-    EXPECT_EQ(entry.attributes, dos::kAttrDirectory);
-    EXPECT_EQ(dos::find_first("Data\\SUB.*", 0, state, entry), dos::kNoMoreFiles);
-    EXPECT_EQ(dos::find_first("*.ZIP", 0, state, entry), dos::kNoMoreFiles);
-    EXPECT_EQ(dos::find_first("nodir\\*.*", 0, state, entry), dos::kPathNotFound);
-    EXPECT_EQ(dos::find_first("C:" + real(tmp / "Data") + "\\*.TXT", 0, state, entry), dos::kOk);
+    ASSERT_EQ(os::find_first("Data\\SUB.*", os::kAttrDirectory, state, entry), Status::kOk);
+    EXPECT_EQ(entry.attributes, os::kAttrDirectory);
+    EXPECT_EQ(os::find_first("Data\\SUB.*", 0, state, entry), Status::kNoMoreFiles);
+    EXPECT_EQ(os::find_first("*.ZIP", 0, state, entry), Status::kNoMoreFiles);
+    EXPECT_EQ(os::find_first("nodir\\*.*", 0, state, entry), Status::kPathNotFound);
+    EXPECT_EQ(os::find_first("C:" + real(tmp / "Data") + "\\*.TXT", 0, state, entry), Status::kOk);
     EXPECT_EQ(entry.name, "notes.txt");
 }

@@ -4,27 +4,27 @@
 
 #include "os/file_services.h"
 
-namespace dos = platform::dos;
+using base::Status;
 
 TEST(ErrorFromErrno, MapsHostErrorsOntoDosNumbers) {
     struct Case {
         int err;
-        int dos;
+        Status dos;
     };
     const Case cases[] = {
-        {0, dos::kOk},
-        {ENOENT, dos::kFileNotFound},
-        {ENOTDIR, dos::kPathNotFound},
-        {EMFILE, dos::kTooManyFiles},
-        {EACCES, dos::kAccessDenied},
-        {EPERM, dos::kAccessDenied},
-        {EWOULDBLOCK, dos::kAccessDenied},
-        {EBADF, dos::kInvalidHandle},
-        {EROFS, dos::kWriteProtected},
-        {ENOSPC, dos::kShortTransfer},
-        {EIO, dos::kNotReady},
-        {EEXIST, dos::kFileExists},
-        {EPROTO, dos::kGeneralFailure},  // never mistaken for success
+        {0, Status::kOk},
+        {ENOENT, Status::kFileNotFound},
+        {ENOTDIR, Status::kPathNotFound},
+        {EMFILE, Status::kTooManyFiles},
+        {EACCES, Status::kAccessDenied},
+        {EPERM, Status::kAccessDenied},
+        {EWOULDBLOCK, Status::kAccessDenied},
+        {EBADF, Status::kInvalidHandle},
+        {EROFS, Status::kWriteProtected},
+        {ENOSPC, Status::kShortTransfer},
+        {EIO, Status::kNotReady},
+        {EEXIST, Status::kDosFileExists},
+        {EPROTO, Status::kGeneralFailure},  // never mistaken for success
     };
-    for (const Case& c : cases) EXPECT_EQ(dos::error_from_errno(c.err), c.dos) << "errno " << c.err;
+    for (const Case& c : cases) EXPECT_EQ(os::error_from_errno(c.err), c.dos) << "errno " << c.err;
 }

@@ -7,7 +7,7 @@
 #include "os/drives.h"
 #include "os/file_services.h"
 
-namespace dos = platform::dos;
+using base::Status;
 namespace fs = std::filesystem;
 using test_support::ChangeDir;
 using test_support::TempDir;
@@ -18,7 +18,7 @@ namespace {
 class ResolvePath : public ::testing::Test {
 protected:
     void SetUp() override {
-        dos::reset_drive_table();
+        os::reset_drive_table();
         fs::create_directories(tmp.path() / "Data" / "Sub");
         write_file(tmp / "Jobs.KTB", "j");
         write_file(tmp / "Data" / "Config.KTB", "c");
@@ -52,7 +52,7 @@ TEST_F(ResolvePath, MatchesEachComponentIgnoringCase) {
     };
     for (const Case& c : cases) {
         std::string out;
-        EXPECT_EQ(dos::resolve_path(c.dos, out), dos::kOk) << c.dos;
+        EXPECT_EQ(os::resolve_path(c.dos, out), Status::kOk) << c.dos;
         EXPECT_EQ(out, host(c.host)) << c.dos;
     }
 }
@@ -60,18 +60,18 @@ TEST_F(ResolvePath, MatchesEachComponentIgnoringCase) {
 TEST_F(ResolvePath, ZeroByteEndsTheName) {
     ChangeDir cd(tmp.path());
     std::string out;
-    EXPECT_EQ(dos::resolve_path(std::string_view("jobs.ktb\0junk", 13), out), dos::kOk);
+    EXPECT_EQ(os::resolve_path(std::string_view("jobs.ktb\0junk", 13), out), Status::kOk);
     EXPECT_EQ(out, host("Jobs.KTB"));
-    EXPECT_EQ(dos::resolve_path(std::string_view("\0x", 2), out), dos::kEmptyName);
-    EXPECT_EQ(dos::resolve_path("", out), dos::kEmptyName);
+    EXPECT_EQ(os::resolve_path(std::string_view("\0x", 2), out), Status::kEmptyName);
+    EXPECT_EQ(os::resolve_path("", out), Status::kEmptyName);
 }
 
 TEST_F(ResolvePath, MissingOrFileDirectoryOnTheWayIsPathNotFound) {
     ChangeDir cd(tmp.path());
     std::string out;
-    EXPECT_EQ(dos::resolve_path("Nowhere\\Jobs.KTB", out), dos::kPathNotFound);
+    EXPECT_EQ(os::resolve_path("Nowhere\\Jobs.KTB", out), Status::kPathNotFound);
     EXPECT_EQ(out, host("Nowhere/Jobs.KTB"));
-    EXPECT_EQ(dos::resolve_path("Jobs.KTB\\X", out), dos::kPathNotFound);
+    EXPECT_EQ(os::resolve_path("Jobs.KTB\\X", out), Status::kPathNotFound);
 }
 
 TEST_F(ResolvePath, AbsoluteDosPathOnDriveC) {
@@ -79,9 +79,9 @@ TEST_F(ResolvePath, AbsoluteDosPathOnDriveC) {
     std::string dos_path = "c:";
     for (char ch : real) dos_path += ch == '/' ? '\\' : static_cast<char>(std::toupper(ch));
     std::string out;
-    ASSERT_EQ(dos::resolve_path(dos_path + "\\DATA\\CONFIG.KTB", out), dos::kOk);
+    ASSERT_EQ(os::resolve_path(dos_path + "\\DATA\\CONFIG.KTB", out), Status::kOk);
     EXPECT_EQ(out, real + "/Data/Config.KTB");
     // ".." stops at the root of the drive.
-    ASSERT_EQ(dos::resolve_path("C:\\..\\..\\" + dos_path.substr(3), out), dos::kOk);
+    ASSERT_EQ(os::resolve_path("C:\\..\\..\\" + dos_path.substr(3), out), Status::kOk);
     EXPECT_EQ(out, real);
 }

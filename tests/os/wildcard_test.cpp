@@ -2,7 +2,7 @@
 
 #include "os/name_match.h"
 
-using platform::dos::wildcard_match;
+using os::wildcard_match;
 
 TEST(WildcardMatch, MatchesAsDosDoes) {
     struct Case {

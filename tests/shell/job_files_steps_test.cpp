@@ -20,6 +20,8 @@
 #include "ui/platform/keys.h"
 #include "data/settings.h"
 
+using base::Status;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +40,7 @@ protected:
         hl::reset();
         shell::reset_program_state();
         shell::reset_command_table();
-        core::reset_config();
+        data::reset_config();
         shell::data_steps() = shell::job_data_steps();
         // No settings file of the machine's user takes part.
         const char* config_home = std::getenv("XDG_CONFIG_HOME");
@@ -46,17 +48,17 @@ protected:
         had_config_home = config_home != nullptr;
         setenv("XDG_CONFIG_HOME", program.str().c_str(), 1);
         write_file(program / "FKEY.LST", "\"1\",\"F1\",\"Accept\",1\n");
-        platform::set_program_path((program / "ledgerwick").string());
+        os::set_program_path((program / "ledgerwick").string());
     }
     void TearDown() override {
         // A test that stopped while a box waited leaves the files open.
-        core::close_job_files();
-        ndx::BTEND();
-        platform::clear_emergency_hooks();
+        base::ignore_status(data::close_job_files());
+        base::ignore_status(keyfile::end_index_manager());
+        os::clear_emergency_hooks();
         shell::reset_data_steps();
-        platform::set_program_path("");
-        core::reset_config();
-        platform::reset_settings();
+        os::set_program_path("");
+        data::reset_config();
+        data::reset_settings();
         if (had_config_home) {
             setenv("XDG_CONFIG_HOME", saved_config_home.c_str(), 1);
         } else {
@@ -74,7 +76,7 @@ protected:
     static bool screen_has(const std::string& utf8) { return hl::screen_text().find(utf8) != std::string::npos; }
     void write_jobs(std::int64_t lines) {
         std::string error;
-        ASSERT_TRUE(core::write_sample({lines, 1996, 11}, error)) << error;
+        ASSERT_TRUE(tools::write_sample({lines, 1996, 11}, error)) << error;
     }
 };
 
@@ -82,7 +84,7 @@ TEST_F(JobFilesSteps, FirstStartCreatesEverythingAndExitLeavesItConsistent) {
     choose_exit();
     ASSERT_EQ(shell::run_program(), 0);
     EXPECT_TRUE(screen_has("      0 Jobs on file │       0 lines on file")) << hl::screen_text();
-    EXPECT_EQ(read_file(data / "Config.KTB"), core::encode_config(core::ConfigRecord{}));
+    EXPECT_EQ(read_file(data / "Config.KTB"), data::encode_config(data::ConfigRecord{}));
     const std::pair<const char*, std::uintmax_t> sizes[] = {{"Jobs.KTB", 32},    {"JobNdx.KTB", 1024},
                                                            {"JobNos.KTB", 1024}, {"JobDate.KTB", 1024},
                                                            {"YTD.KTB", 32},      {"YTDndx.KTB", 1024}};
@@ -90,25 +92,26 @@ TEST_F(JobFilesSteps, FirstStartCreatesEverythingAndExitLeavesItConsistent) {
         EXPECT_EQ(fs::file_size(data / name), size) << name;
     }
     // Every file closed and the index manager ended: the check opens them again.
-    EXPECT_TRUE(core::check_data_dir().empty());
+    EXPECT_TRUE(tools::check_data_dir().empty());
 }
 
 TEST_F(JobFilesSteps, StatusLineCountsTheJobsOnFile) {
     write_jobs(2500);
     std::int32_t jobs = 0;
     std::int32_t lines = 0;
-    ASSERT_EQ(ndx::BTINIT(3, 2), 0);
-    ASSERT_EQ(core::open_job_files().status, 0);
-    ASSERT_EQ(core::count_jobs_and_lines(jobs, lines), 0);
-    core::close_job_files();
-    ndx::BTEND();
+    ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+    ASSERT_EQ(data::open_job_files().status, Status::kOk);
+    ASSERT_EQ(data::count_jobs_and_lines(jobs, lines), Status::kOk);
+    // Clean-up: nothing here is what the test checks.
+    base::ignore_status(data::close_job_files());
+    base::ignore_status(keyfile::end_index_manager());
     choose_exit();
     ASSERT_EQ(shell::run_program(), 0);
     char expected[80];
     std::snprintf(expected, sizeof expected, "  %d,%03d Jobs on file │   2,500 lines on file", jobs / 1000,
                   jobs % 1000);
     EXPECT_TRUE(screen_has(expected)) << expected << "\n" << hl::screen_text();
-    EXPECT_TRUE(core::check_data_dir().empty());
+    EXPECT_TRUE(tools::check_data_dir().empty());
 }
 
 TEST_F(JobFilesSteps, MissingJobIndexIsCreatedAndSaidSoWithNoLineLost) {
@@ -118,7 +121,8 @@ TEST_F(JobFilesSteps, MissingJobIndexIsCreatedAndSaidSoWithNoLineLost) {
     EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);  // the box waits for its key
     EXPECT_TRUE(screen_has("Files created")) << hl::screen_text();
     EXPECT_TRUE(screen_has("JobNos.KTB")) << hl::screen_text();
-    core::close_job_files();
+    // The files are checked on disk afterwards; the check itself tells a failed close.
+    base::ignore_status(data::close_job_files());
     EXPECT_EQ(read_file(data / "Jobs.KTB").substr(32), lines);
     EXPECT_EQ(fs::file_size(data / "JobNos.KTB"), 1024u);
 }
@@ -133,8 +137,9 @@ TEST_F(JobFilesSteps, DamagedIndexIsReportedAndEndsTheProgramTouchingNothing) {
     EXPECT_TRUE(screen_has("File error")) << hl::screen_text();
     EXPECT_TRUE(screen_has("JobDate.KTB could not be opened (error 228)")) << hl::screen_text();
 
-    core::close_job_files();
-    ndx::BTEND();
+    // Clean-up: the files were never opened, so the closes have nothing to do.
+    base::ignore_status(data::close_job_files());
+    base::ignore_status(keyfile::end_index_manager());
     hl::push_key(platform::kEnter);
     EXPECT_EQ(shell::run_program(), 1);
     EXPECT_EQ(read_file(data / "JobDate.KTB"), ndx);
@@ -144,13 +149,13 @@ TEST_F(JobFilesSteps, DamagedIndexIsReportedAndEndsTheProgramTouchingNothing) {
     EXPECT_EQ(after.substr(0, 12), jobs.substr(0, 12));
     EXPECT_EQ(after.substr(32), jobs.substr(32));
     // The index manager was ended: it starts again.
-    EXPECT_EQ(ndx::BTINIT(3, 2), 0);
+    EXPECT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
 }
 
 TEST_F(JobFilesSteps, ShortConfigurationIsReportedAndWrittenWholeAtExit) {
-    core::ConfigRecord c;
+    data::ConfigRecord c;
     c.first_month = 7;
-    write_file(data / "Config.KTB", core::encode_config(c).substr(0, 100));
+    write_file(data / "Config.KTB", data::encode_config(c).substr(0, 100));
     EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);
     EXPECT_TRUE(screen_has("holds 100 of its 318 bytes")) << hl::screen_text();
 
@@ -160,9 +165,9 @@ TEST_F(JobFilesSteps, ShortConfigurationIsReportedAndWrittenWholeAtExit) {
     ASSERT_EQ(shell::run_program(), 0);
     const std::string saved = read_file(data / "Config.KTB");
     ASSERT_EQ(saved.size(), 318u);
-    core::ConfigRecord want = c;
+    data::ConfigRecord want = c;
     want.lines_per_page = 55;
-    EXPECT_EQ(core::decode_config(saved), want);
+    EXPECT_EQ(data::decode_config(saved), want);
 }
 
 TEST_F(JobFilesSteps, BadSettingsLineIsShownAtStartUp) {

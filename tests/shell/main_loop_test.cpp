@@ -34,7 +34,7 @@ protected:
         shell::reset_program_state();
         shell::reset_data_steps();
         shell::reset_command_table();
-        core::reset_config();
+        data::reset_config();
         g_calls.clear();
         auto& d = shell::data_steps();
         d.load_configuration = [] { g_calls.push_back("load"); };
@@ -48,9 +48,9 @@ protected:
         d.end_index_manager = [] { g_calls.push_back("btend"); };
         d.show_exit_screen = [] { g_calls.push_back("exit screen"); };
         d.save_configuration = [] { g_calls.push_back("save"); };
-        set_program_path((dir / "ledgerwick").string());
+        os::set_program_path((dir / "ledgerwick").string());
     }
-    void TearDown() override { set_program_path(""); }
+    void TearDown() override { os::set_program_path(""); }
 
     void with_fkey_list() { test_support::write_file(dir / "fkey.lst", "\"1\",\"F1\",\"Accept\",1\n"); }
 
@@ -137,11 +137,11 @@ TEST_F(MainLoop, EnabledFlags) {
         if (c.commands)
             for (int m = 1; m <= 5; ++m)
                 for (int i = 1; i <= 9; ++i) shell::command_table().push_back({m, i, [] {}, nullptr});
-        core::RecordCount[0][0] = c.lines;
-        core::Config.printer = 1;
-        core::Config.report_font.record = 1;
-        core::Config.wide_font.record = 1;
-        core::Config.title_font.record = static_cast<std::int16_t>(c.font);
+        data::record_counts.lines = c.lines;
+        data::program_config.printer = 1;
+        data::program_config.report_font.record = 1;
+        data::program_config.wide_font.record = 1;
+        data::program_config.title_font.record = static_cast<std::int16_t>(c.font);
         widgets::MenuTables defined, t;
         shell::read_menu_definitions(defined);
         t = defined;
@@ -154,24 +154,24 @@ TEST_F(MainLoop, EnabledFlags) {
 
 TEST_F(MainLoop, PrinterHintOnlyForAZeroRecord) {
     fill_colour_table(colour_table);
-    core::Config.printer = 1;
-    core::Config.report_font.record = 1;
-    core::Config.wide_font.record = 1;
-    core::Config.title_font.record = -1;  // a soft font: no hint, reports still off
+    data::program_config.printer = 1;
+    data::program_config.report_font.record = 1;
+    data::program_config.wide_font.record = 1;
+    data::program_config.title_font.record = -1;  // a soft font: no hint, reports still off
     shell::paint_title_line();
     shell::paint_status_lines();
     EXPECT_FALSE(screen_has("Printer or fonts"));
-    EXPECT_FALSE(core::printer_ready());
+    EXPECT_FALSE(data::printer_ready());
 }
 
 TEST_F(MainLoop, StatusLineCountsJobsAndLines) {
     shell::data_steps().count_records = [] {
-        core::RecordCount[0][0] = 1234;
-        core::RecordCount[0][2] = 3;
+        data::record_counts.lines = 1234;
+        data::record_counts.jobs = 3;
     };
     shell::paint_status_lines();
-    EXPECT_EQ(to_cp437(hl::screen_line(25)).substr(0, 44),
-              to_cp437("      3 Jobs on file │   1,234 lines on file"));
+    EXPECT_EQ(base::to_cp437(hl::screen_line(25)).substr(0, 44),
+              base::to_cp437("      3 Jobs on file │   1,234 lines on file"));
 }
 
 TEST_F(MainLoop, DispatchSavesAndRestoresTheScreen) {
@@ -216,9 +216,9 @@ TEST_F(MainLoop, ChosenCommandRunsAndTheLoopReopensItsMenu) {
 TEST(MonthName, TwelveNamesAndNothingElse) {
     const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
                            "July",    "August",   "September", "October", "November", "December"};
-    for (int n = 1; n <= 12; ++n) EXPECT_EQ(core::month_name(n), names[n - 1]);
-    EXPECT_EQ(core::month_name(0), "");
-    EXPECT_EQ(core::month_name(13), "");
+    for (int n = 1; n <= 12; ++n) EXPECT_EQ(base::month_name(n), names[n - 1]);
+    EXPECT_EQ(base::month_name(0), "");
+    EXPECT_EQ(base::month_name(13), "");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "support/temp_dir.h"
 #include "os/file_services.h"
 
+using base::Status;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,23 +24,24 @@ protected:
 
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(core::write_sample({300, 1996, 5}, error)) << error;
+        ASSERT_TRUE(tools::write_sample({300, 1996, 5}, error)) << error;
     }
 
     // Runs one change on the open files, as the program would.
     template <typename F>
     void with_files(F change) {
-        ASSERT_EQ(ndx::BTINIT(3, 2), 0);
-        ASSERT_EQ(core::open_job_files().status, 0);
+        ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+        ASSERT_EQ(data::open_job_files().status, Status::kOk);
         change();
-        core::close_job_files();
-        ndx::BTEND();
+        // The files are checked on disk afterwards; the check itself tells a failed close.
+        base::ignore_status(data::close_job_files());
+        base::ignore_status(keyfile::end_index_manager());
     }
 
     std::string first_line0() {
         std::string key;
         std::int32_t record = 0;
-        EXPECT_EQ(ndx::NEXTKEY(core::FileHandle[0][2], key, record), 0);
+        EXPECT_EQ(keyfile::next_key(data::job_file_numbers.job_numbers, key, record), Status::kOk);
         return key;
     }
 
@@ -53,22 +56,22 @@ protected:
 };
 
 TEST_F(JobFilesCheck, SampleDirectoryIsConsistent) {
-    const auto findings = core::check_data_dir();
+    const auto findings = tools::check_data_dir();
     for (const auto& f : findings) {
         ADD_FAILURE() << f;
     }
     // Checking twice finds the same: the check changed nothing that matters.
-    EXPECT_TRUE(core::check_data_dir().empty());
+    EXPECT_TRUE(tools::check_data_dir().empty());
 }
 
 TEST_F(JobFilesCheck, LostAndStrayKeysAreReported) {
     std::string lost;
     with_files([&] {
         lost = first_line0();
-        ASSERT_EQ(ndx::DELKEY(core::FileHandle[0][2], lost), 0);
-        ASSERT_EQ(ndx::ADDKEYREC(core::FileHandle[0][3], "19990101Z990000", 1), 0);
+        ASSERT_EQ(keyfile::delete_key(data::job_file_numbers.job_numbers, lost), Status::kOk);
+        ASSERT_EQ(keyfile::add_key_for_record(data::job_file_numbers.job_dates, "19990101Z990000", 1), Status::kOk);
     });
-    const auto findings = core::check_data_dir();
+    const auto findings = tools::check_data_dir();
     EXPECT_EQ(findings.size(), 2u);
     EXPECT_TRUE(mentions(findings, "JobNos.KTB: key " + lost + " of line record")) << findings[0];
     EXPECT_TRUE(mentions(findings, "JobDate.KTB: key 19990101Z990000   belongs to no first line"));
@@ -76,10 +79,10 @@ TEST_F(JobFilesCheck, LostAndStrayKeysAreReported) {
 
 TEST_F(JobFilesCheck, KeysLeadingToAnotherRecordAreReported) {
     with_files([&] {
-        ASSERT_EQ(ndx::ADDKEYREC(core::FileHandle[0][1], "Z990000", 1), 0);
-        ASSERT_EQ(ndx::ADDKEYREC(core::FileHandle[1][1], "999 ", 1), 0);
+        ASSERT_EQ(keyfile::add_key_for_record(data::job_file_numbers.job_codes, "Z990000", 1), Status::kOk);
+        ASSERT_EQ(keyfile::add_key_for_record(data::job_file_numbers.history_months, "999 ", 1), Status::kOk);
     });
-    const auto findings = core::check_data_dir();
+    const auto findings = tools::check_data_dir();
     EXPECT_EQ(findings.size(), 4u);
     EXPECT_TRUE(mentions(findings, "JobNdx.KTB: key \"Z990000\" leads to record 1, which holds line \""));
     EXPECT_TRUE(mentions(findings, "Jobs.KTB holds 300 lines, JobNdx.KTB has 301 keys"));
@@ -89,16 +92,16 @@ TEST_F(JobFilesCheck, KeysLeadingToAnotherRecordAreReported) {
 
 TEST_F(JobFilesCheck, HistoryThatDriftedFromTheLinesIsReported) {
     with_files([&] {
-        core::JobRecord r;
+        data::JobRecord r;
         std::string key = first_line0();
-        ASSERT_EQ(core::read_line(key, r), 0);
+        ASSERT_EQ(data::read_line(key, r), Status::kOk);
         // A posting the line never made.
-        core::Posting p = core::line_posting(r);
+        data::Posting p = data::line_posting(r);
         p.status = 'Y';
         p.count = 1;
-        ASSERT_EQ(core::post_history(p), 0);
+        ASSERT_EQ(data::post_history(p), Status::kOk);
     });
-    const auto findings = core::check_data_dir();
+    const auto findings = tools::check_data_dir();
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_NE(findings[0].find("status Y holds"), std::string::npos) << findings[0];
 }
@@ -108,7 +111,7 @@ TEST_F(JobFilesCheck, MissingOrDamagedFilesAreReported) {
     std::string ndx = test_support::read_file(dir / "JobNos.KTB");
     ndx[512 + 3 + 12] = 'Z';  // node 1: its first real key now sorts after the next
     test_support::write_file(dir / "JobNos.KTB", ndx);
-    auto findings = core::check_data_dir();
+    auto findings = tools::check_data_dir();
     EXPECT_TRUE(mentions(findings, "YTDndx.KTB: missing"));
     EXPECT_TRUE(mentions(findings, "JobNos.KTB: node 1"));
     EXPECT_TRUE(mentions(findings, "not compared"));
@@ -118,30 +121,31 @@ TEST_F(JobFilesCheck, MissingOrDamagedFilesAreReported) {
 TEST_F(JobFilesCheck, DirectoryInUseIsReportedAndLeftAlone) {
     // As the program holds them: open, with a line added whose headers are
     // still only in memory.
-    ASSERT_EQ(ndx::BTINIT(3, 2), 0);
-    ASSERT_EQ(core::open_job_files().status, 0);
-    core::JobRecord r;
+    ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+    ASSERT_EQ(data::open_job_files().status, Status::kOk);
+    data::JobRecord r;
     r.code = "Z990000";
     r.status = 'P';
-    ASSERT_EQ(core::add_line(r), 0);
+    ASSERT_EQ(data::add_line(r), Status::kOk);
     const std::string before = test_support::read_file(dir / "Jobs.KTB");
-    const auto findings = core::check_data_dir();
+    const auto findings = tools::check_data_dir();
     EXPECT_EQ(test_support::read_file(dir / "Jobs.KTB"), before);
-    core::close_job_files();
-    ndx::BTEND();
+    // Clean-up: nothing here is what the test checks.
+    base::ignore_status(data::close_job_files());
+    base::ignore_status(keyfile::end_index_manager());
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0], "Jobs.KTB could not be opened (error 5: it is in use by another program)");
-    EXPECT_TRUE(core::check_data_dir().empty());
+    EXPECT_TRUE(tools::check_data_dir().empty());
 }
 
 TEST_F(JobFilesCheck, SampleRefusesJobsAlreadyOnFileAndMoreLinesThanAFileHolds) {
     std::string error;
-    EXPECT_FALSE(core::write_sample({16777216, 1996, 5}, error));
+    EXPECT_FALSE(tools::write_sample({16777216, 1996, 5}, error));
     EXPECT_NE(error.find("16,777,215"), std::string::npos) << error;
     error.clear();
-    EXPECT_FALSE(core::write_sample({10, 1996, 5}, error));
+    EXPECT_FALSE(tools::write_sample({10, 1996, 5}, error));
     EXPECT_NE(error.find("is already on file"), std::string::npos) << error;
-    EXPECT_TRUE(core::check_data_dir().empty());
+    EXPECT_TRUE(tools::check_data_dir().empty());
 }
 
 }  // namespace

@@ -9,21 +9,23 @@
 #include "keyfile/file_manager.h"
 #include "support/temp_dir.h"
 
+using base::Status;
+
 namespace {
 
 std::string dump(const std::string& name, const std::string& bytes) {
     std::ostringstream out;
     std::string error;
-    EXPECT_TRUE(core::dump_bytes(name, bytes, out, error)) << error;
+    EXPECT_TRUE(tools::dump_bytes(name, bytes, out, error)) << error;
     return out.str();
 }
 
 TEST(JobFilesDump, ConfigurationFieldsByOffset) {
-    core::ConfigRecord c;
+    data::ConfigRecord c;
     c.first_month = 7;
     c.job_letter = "K";
     c.title_font.soft_file = "C:\\F\\T.SFP" + std::string(20, '\0');
-    const std::string text = dump("/some/dir/config.ktb", core::encode_config(c));
+    const std::string text = dump("/some/dir/config.ktb", data::encode_config(c));
     EXPECT_NE(text.find("Config.KTB: 318 bytes"), std::string::npos) << text;
     EXPECT_NE(text.find("  0  first month of the fiscal year 7\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  178  default job letter \"K\"\n"), std::string::npos) << text;
@@ -47,13 +49,14 @@ TEST(JobFilesDump, DataAndIndexFilesWithFreedRecordsAndKeysInOrder) {
     test_support::TempDir dir;
     test_support::ChangeDir cd(dir.path());
     std::string error;
-    ASSERT_TRUE(core::write_sample({400, 1996, 3}, error)) << error;
-    ASSERT_EQ(ndx::BTINIT(3, 2), 0);
-    ASSERT_EQ(core::open_job_files().status, 0);
-    ASSERT_EQ(core::delete_job("W910010"), 0);
-    ASSERT_EQ(core::delete_job("W910020"), 0);
-    core::close_job_files();
-    ndx::BTEND();
+    ASSERT_TRUE(tools::write_sample({400, 1996, 3}, error)) << error;
+    ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+    ASSERT_EQ(data::open_job_files().status, Status::kOk);
+    ASSERT_EQ(data::delete_job("W910010"), Status::kOk);
+    ASSERT_EQ(data::delete_job("W910020"), Status::kOk);
+    // The files are checked on disk afterwards; the check itself tells a failed close.
+    base::ignore_status(data::close_job_files());
+    base::ignore_status(keyfile::end_index_manager());
 
     const std::string jobs = dump("Jobs.KTB", test_support::read_file(dir / "Jobs.KTB"));
     EXPECT_NE(jobs.find("data file: record length 109, live records "), std::string::npos) << jobs.substr(0, 200);
@@ -85,7 +88,7 @@ TEST(JobFilesDump, DataAndIndexFilesWithFreedRecordsAndKeysInOrder) {
 TEST(JobFilesDump, UnknownFileIsRefused) {
     std::ostringstream out;
     std::string error;
-    EXPECT_FALSE(core::dump_bytes("notes.txt", "hello", out, error));
+    EXPECT_FALSE(tools::dump_bytes("notes.txt", "hello", out, error));
     EXPECT_NE(error.find("notes.txt"), std::string::npos);
 }
 

@@ -10,21 +10,21 @@ namespace {
 
 TEST(JobFilesSample, ExactLineCountUniqueCodesAndEveryKindOfLine) {
     for (const std::int64_t n : {0, 1, 7, 2000}) {
-        const auto lines = core::sample_lines({n, 1996, 42});
+        const auto lines = tools::sample_lines({n, 1996, 42});
         ASSERT_EQ(static_cast<std::int64_t>(lines.size()), n);
         std::set<std::string> codes;
         for (const auto& r : lines) {
             EXPECT_TRUE(codes.insert(r.code).second) << r.code;
         }
     }
-    const auto lines = core::sample_lines({2000, 1996, 42});
+    const auto lines = tools::sample_lines({2000, 1996, 42});
     std::set<char> statuses;
     std::set<int> years;
     int continuation = 0;
     int priced_continuation = 0;
     std::string previous = "";
     for (const auto& r : lines) {
-        const int line = core::line_number(r);
+        const int line = data::line_number(r);
         ASSERT_GE(line, 0);
         if (line == 0) {
             statuses.insert(r.status);
@@ -56,7 +56,7 @@ TEST(JobFilesSample, ExactLineCountUniqueCodesAndEveryKindOfLine) {
     EXPECT_GT(continuation, 200);
     EXPECT_GT(priced_continuation, 10);
     // The same seed gives the same data.
-    EXPECT_EQ(core::sample_lines({2000, 1996, 42}), lines);
+    EXPECT_EQ(tools::sample_lines({2000, 1996, 42}), lines);
 }
 
 }  // namespace

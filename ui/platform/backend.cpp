@@ -10,7 +10,7 @@ const Backend* g_backend = nullptr;
 
 void install_backend(const Backend& b) {
     g_backend = &b;
-    dos::set_wall_clock_source(b.wall_clock);
+    os::set_wall_clock_source(b.wall_clock);
 }
 
 const Backend& backend() {

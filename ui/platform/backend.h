@@ -8,7 +8,7 @@
 
 namespace platform {
 
-using dos::WallClock;
+using os::WallClock;
 
 enum class SoundKind { tone, bell };
 

@@ -17,8 +17,8 @@ std::int32_t bios_ticks();
 // Seconds since midnight.
 double time_of_day();
 
-using dos::Date;
-using dos::today;
+using os::Date;
+using os::today;
 
 // Returns after that many seconds (input arriving meanwhile is queued).
 void wait_seconds(float seconds);

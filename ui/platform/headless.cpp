@@ -168,7 +168,7 @@ std::size_t pending_events() { return g.script.size(); }
 namespace {
 std::string line_of(const Screen& s, int row) {
     std::string out;
-    for (int c = 1; c <= kCols; ++c) append_utf8(out, unicode_of(s[static_cast<std::size_t>(cell_index(row, c))].ch));
+    for (int c = 1; c <= kCols; ++c) base::append_utf8(out, base::unicode_of(s[static_cast<std::size_t>(cell_index(row, c))].ch));
     return out;
 }
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace widgets {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 namespace {
 

@@ -93,7 +93,7 @@ bool edit_date_field(DateParts& date, int row, int column, std::string& text, in
     if (year == 0) year = now.year;
     if (month > 12) month = 1;
     if (year >= 1 && year <= 99) year += 1900;
-    const int length = ui::MODAYS(month > 0 ? month : kDefaultMonth, year > 0 ? year : kDefaultYear);
+    const int length = base::days_in_month(month > 0 ? month : kDefaultMonth, year > 0 ? year : kDefaultYear);
     if (day > length) day = length;
 
     const Layout l = layout_for(month, day, year);
@@ -104,11 +104,11 @@ bool edit_date_field(DateParts& date, int row, int column, std::string& text, in
             exit_key);
         if (exit_key == platform::kEsc) return false;
         int m = 0, d = 0, y = 0;
-        if (parse_date(l, data, m, d, y) && ui::is_valid_date(m, d, y)) {
+        if (parse_date(l, data, m, d, y) && base::is_valid_date(m, d, y)) {
             if (l.month) month = m;
             if (l.day) day = d;
             if (l.year) year = y;
-            text = ui::STRFMT("##/##/####", digits(m, 2) + digits(d, 2) + digits(y, 4), 0);
+            text = base::lay_into_picture("##/##/####", digits(m, 2) + digits(d, 2) + digits(y, 4), 0);
             return true;
         }
         platform::bell();

@@ -5,7 +5,7 @@
 
 namespace widgets {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 std::string disk_error_message(int number) {
     std::string m(std::string("Disk Error■Check for write-protect or open drive door."_cp));

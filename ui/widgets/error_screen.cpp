@@ -13,7 +13,7 @@
 
 namespace widgets {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 namespace {
 
@@ -37,8 +37,8 @@ void show_error_screen(int number, const std::string& routine) {
     platform::show_cursor(false);
     tone_ticks(200, 3);
     line(4, "Something unexpected has happened.", kNormal);
-    line(6, ui::print_using("Error ── ### &"_cp, {number, error_text(number)}), kBright);
-    line(7, ui::print_using("Module ─ &"_cp, {routine}), kBright);
+    line(6, base::print_using("Error ── ### &"_cp, {number, error_text(number)}), kBright);
+    line(7, base::print_using("Module ─ &"_cp, {routine}), kBright);
     line(9, "Possible solution: " + solution_text(number), kBright);
     line(11, "Please make a note of the error number, module, and what you were doing, or", kNormal);
     line(12, "print this screen (Shift-PrtScn, or a screenshot of this window), and pass", kNormal);
@@ -46,7 +46,7 @@ void show_error_screen(int number, const std::string& routine) {
     line(15, "The program will now stop.", kNormal);
     line(17, "Press a key when you are ready.", kNormal);
     platform::wait_for_key(0);
-    platform::run_emergency_hooks();
+    os::run_emergency_hooks();
     platform::backend().end_session();
     g_end(kExitStatus);
     // An end that returned must still not let the failed operation go on.

@@ -4,7 +4,7 @@
 
 namespace widgets {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 std::string error_text(int number) {
     switch (number) {

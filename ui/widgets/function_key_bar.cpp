@@ -27,14 +27,14 @@ bool read_text(const std::string& host_path, std::string& out) {
 std::vector<FkeyEntry> load_fkey_list() {
     std::string host;
     std::string text;
-    if (platform::dos::resolve_path("fkey.lst", host) == platform::dos::kOk && read_text(host, text))
+    if (os::resolve_path("fkey.lst", host) == base::Status::kOk && read_text(host, text))
         return parse_fkey_list(text);
     std::string exe;
     std::int16_t length = 0;
-    platform::EXEPATH(exe, length);
+    os::program_dos_path(exe, length);
     const auto slash = exe.rfind('\\');
     if (length > 0 && slash != std::string::npos &&
-        platform::dos::resolve_path(exe.substr(0, slash + 1) + "FKEY.LST", host) == platform::dos::kOk &&
+        os::resolve_path(exe.substr(0, slash + 1) + "FKEY.LST", host) == base::Status::kOk &&
         read_text(host, text))
         return parse_fkey_list(text);
     return {};

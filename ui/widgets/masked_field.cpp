@@ -130,7 +130,7 @@ std::string edit_masked_field_cells(const MaskedField& field, const std::string&
 std::string edit_masked_field(const MaskedField& field, std::string& value, int& exit_key) {
     std::string data = edit_masked_field_cells(field, value, exit_key);
     data.erase(std::remove(data.begin(), data.end(), '\xFF'), data.end());
-    value = platform::TRIM(value);
+    value = base::trim_field(value);
     const auto first = data.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return data.substr(first, data.find_last_not_of(' ') - first + 1);

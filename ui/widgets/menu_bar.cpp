@@ -80,7 +80,7 @@ int title_count(const Bar& b) { return static_cast<int>(b.titles.size()); }
 int item_count(const Bar& b, int m) { return std::max(0, std::min<int>(b.counts[m], kMaxItems - 1)); }
 
 bool separator(const Bar& b, int m, int i) {
-    std::string t = platform::TRIM(b.texts[m][i]);
+    std::string t = base::trim_field(b.texts[m][i]);
     return !t.empty() && t[0] == '~';
 }
 
@@ -115,9 +115,9 @@ void draw_item(const Bar& b, int i) {
     int row = b.top + i;
     int width = b.widths[m];
     if (separator(b, m, i)) {
-        std::string line(1, platform::cp437_char<"├">());
-        line.append(width, platform::cp437_char<"─">());
-        line += platform::cp437_char<"┤">();
+        std::string line(1, base::cp437_char<"├">());
+        line.append(width, base::cp437_char<"─">());
+        line += base::cp437_char<"┤">();
         write_text(line, row, b.left, b.normal);
         return;
     }
@@ -386,7 +386,7 @@ void leave(Bar& b, bool close) {
     mouse_show(b.present);
     mouse_clear_counters(b.present);
     for (int m = 1; m < kMaxMenus; ++m)
-        for (int i = 1; i < kMaxItems; ++i) b.texts[m][i] = platform::TRIM(b.texts[m][i]);
+        for (int i = 1; i < kMaxItems; ++i) b.texts[m][i] = base::trim_field(b.texts[m][i]);
     mouse_wait_up(b.present);
 }
 
@@ -431,7 +431,7 @@ MenuChoice run_menu_bar(const MenuBar& options, MenuTables& tables) {
     for (int m = 1; m < kMaxMenus; ++m) {
         int width = std::max<int>(0, widths[m]);
         for (int i = 1; i <= item_count(b, m); ++i) {
-            std::string t = " " + platform::TRIM(texts[m][i]);
+            std::string t = " " + base::trim_field(texts[m][i]);
             if (static_cast<int>(t.size()) < width) t.resize(width, ' ');
             texts[m][i] = t;
         }

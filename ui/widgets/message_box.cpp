@@ -18,7 +18,7 @@
 
 namespace widgets {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 using platform::write_text;
 
 namespace {
@@ -104,9 +104,9 @@ void draw_scroll_bar(const Box& b) {
 
 void draw_buttons(const Box& b) {
     const KindInfo& k = kind_info(b.kind);
-    std::string sep(static_cast<std::size_t>(b.width + 1), platform::cp437_char<"─">());
-    sep.front() = platform::cp437_char<"├">();
-    sep.back() = platform::cp437_char<"┤">();
+    std::string sep(static_cast<std::size_t>(b.width + 1), base::cp437_char<"─">());
+    sep.front() = base::cp437_char<"├">();
+    sep.back() = base::cp437_char<"┤">();
     write_text(sep, b.button_row - 1, b.column, b.a.frame);
     const int c = b.centre;
     const int first_col = b.kind == MessageKind::kOk ? c - 4 : c - 8;

@@ -8,7 +8,7 @@ namespace widgets {
 
 namespace {
 
-constexpr char kTitleMark = platform::cp437_char<"■">();
+constexpr char kTitleMark = base::cp437_char<"■">();
 constexpr char kHighlight = '|';
 
 int visible_length(const std::string& s) {

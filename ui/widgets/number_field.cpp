@@ -16,10 +16,10 @@ namespace {
 // The picture's text for the entry; a trailing sign is kept out of the
 // number field and shown after it.
 std::string shown(const NumberPicture& pic, const NumberEntry& e) {
-    if (!pic.has_sign) return ui::print_using(pic.picture, {number_value(e)});
+    if (!pic.has_sign) return base::print_using(pic.picture, {number_value(e)});
     const std::string field = pic.picture.substr(0, pic.picture.size() - 1);
     const bool minus = e.negative && number_value(e) != 0;
-    return ui::print_using(field, {minus ? -number_value(e) : number_value(e)}) + (minus ? "-" : " ");
+    return base::print_using(field, {minus ? -number_value(e) : number_value(e)}) + (minus ? "-" : " ");
 }
 
 bool ends_input(char c) { return c == '\r' || c == '+' || c == '\x1B' || c == '\t'; }

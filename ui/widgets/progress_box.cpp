@@ -12,7 +12,7 @@
 
 namespace widgets {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 
 namespace {
 
@@ -48,7 +48,7 @@ void open_box(int row, int column, const std::string& title) {
                  .attr = p.box_attr,
                  .frame = FrameStyle::kSingle,
                  .shadow = Shadow::kBelowRight});
-    platform::write_text(std::string(static_cast<std::size_t>(p.width), platform::cp437_char<"░">()), row + 1,
+    platform::write_text(std::string(static_cast<std::size_t>(p.width), base::cp437_char<"░">()), row + 1,
                          column + 2, kBarAttr);
     p.start = platform::time_of_day();
     p.shown = true;
@@ -59,8 +59,8 @@ void open_box(int row, int column, const std::string& title) {
 void draw_bar(int row, int column, int percent) {
     const Progress& p = g_progress;
     const int full = std::clamp(static_cast<int>(std::lround(percent * p.width / 100.0)), 0, p.width);
-    std::string bar(static_cast<std::size_t>(full), platform::cp437_char<"█">());
-    bar.resize(static_cast<std::size_t>(p.width), platform::cp437_char<"░">());
+    std::string bar(static_cast<std::size_t>(full), base::cp437_char<"█">());
+    bar.resize(static_cast<std::size_t>(p.width), base::cp437_char<"░">());
     platform::write_text(bar, row + 1, column + 2, kBarAttr);
 }
 

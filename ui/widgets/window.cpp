@@ -10,11 +10,13 @@
 
 namespace widgets {
 
-using platform::operator""_cp;
+using base::operator""_cp;
 using platform::cell;
 using platform::Cell;
 using platform::cell_index;
 using platform::video;
+
+using base::operator""_cp;
 
 namespace {
 
@@ -99,14 +101,14 @@ void junctions(const Frame& frame, bool top_row, char& lj, char& rj) {
     switch (frame.style) {
         case FrameStyle::kDouble:
         case FrameStyle::kDoubleAcross:
-            lj = platform::cp437_char<"╡">(), rj = platform::cp437_char<"╞">();
+            lj = base::cp437_char<"╡">(), rj = base::cp437_char<"╞">();
             break;
         case FrameStyle::kSingle:
         case FrameStyle::kDoubleDown:
-            lj = platform::cp437_char<"┤">(), rj = platform::cp437_char<"├">();
+            lj = base::cp437_char<"┤">(), rj = base::cp437_char<"├">();
             break;
         case FrameStyle::kSolid:
-            lj = rj = top_row ? platform::cp437_char<"▀">() : platform::cp437_char<"▄">();
+            lj = rj = top_row ? base::cp437_char<"▀">() : base::cp437_char<"▄">();
             break;
         default:
             lj = rj = ' ';

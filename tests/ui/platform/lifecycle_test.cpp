@@ -16,13 +16,13 @@ namespace hl = platform::headless;
 std::string g_order;
 
 TEST(Emergency, HooksRunOnceLastRegisteredFirst) {
-    clear_emergency_hooks();
+    os::clear_emergency_hooks();
     g_order.clear();
-    on_emergency_exit([] { g_order += "files "; });
-    on_emergency_exit([] { g_order += "index "; });
-    on_emergency_exit(nullptr);
-    run_emergency_hooks();
-    run_emergency_hooks();
+    os::on_emergency_exit([] { g_order += "files "; });
+    os::on_emergency_exit([] { g_order += "index "; });
+    os::on_emergency_exit(nullptr);
+    os::run_emergency_hooks();
+    os::run_emergency_hooks();
     EXPECT_EQ(g_order, "index files ");
 }
 

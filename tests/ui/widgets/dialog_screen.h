@@ -14,14 +14,14 @@ namespace hl = platform::headless;
 
 // Columns from..to of a screen row, as UTF-8.
 inline std::string row_text(int row, int from, int to) {
-    const std::string cp = platform::to_cp437(hl::screen_line(row));
-    return platform::to_utf8(cp.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+    const std::string cp = base::to_cp437(hl::screen_line(row));
+    return base::to_utf8(cp.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
 }
 
 // The screen from (row, col) over as many cells as expected has characters,
 // so that a test names the text it expects once.
 inline std::string text_at(int row, int col, const std::string& expected_utf8) {
-    const int n = static_cast<int>(platform::to_cp437(expected_utf8).size());
+    const int n = static_cast<int>(base::to_cp437(expected_utf8).size());
     return row_text(row, col, col + n - 1);
 }
 

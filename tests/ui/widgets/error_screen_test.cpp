@@ -9,7 +9,7 @@
 namespace {
 
 using namespace dialog_test;
-using platform::operator""_cp;
+using base::operator""_cp;
 
 struct ProgramEnded {
     int status;
@@ -31,13 +31,13 @@ protected:
         fill_pattern();
         g_cleanups = 0;
         g_session_ends_at_cleanup = -1;
-        platform::clear_emergency_hooks();
-        platform::on_emergency_exit(count_cleanup);
+        os::clear_emergency_hooks();
+        os::on_emergency_exit(count_cleanup);
         widgets::set_program_end(end_for_test);
     }
     void TearDown() override {
         widgets::reset_program_end();
-        platform::clear_emergency_hooks();
+        os::clear_emergency_hooks();
     }
 
     int run(int number, const std::string& routine) {

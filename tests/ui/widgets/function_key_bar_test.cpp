@@ -23,12 +23,12 @@ protected:
         fill_pattern();
         std::filesystem::create_directory(work.path() / "prog");
         std::filesystem::create_directory(work.path() / "cwd");
-        platform::set_program_path((work.path() / "prog" / "ledgerwick").string());
+        os::set_program_path((work.path() / "prog" / "ledgerwick").string());
         cwd = std::make_unique<ChangeDir>(work.path() / "cwd");
     }
     void TearDown() override {
         cwd.reset();
-        platform::set_program_path("");
+        os::set_program_path("");
     }
 
     TempDir work;
@@ -110,8 +110,8 @@ TEST_F(FunctionKeyBarTest, EverySelectorIsDrawnAsLaidOut) {
             caps.replace(static_cast<std::size_t>(k.column - 1), k.cap.size(), k.cap);
             labels.replace(static_cast<std::size_t>(k.column - 1), k.label.size(), k.label);
         }
-        EXPECT_EQ(row_text(bar.row, 1, 80), platform::to_utf8(caps)) << sel;
-        EXPECT_EQ(row_text(bar.row + 1, 1, 80), platform::to_utf8(labels)) << sel;
+        EXPECT_EQ(row_text(bar.row, 1, 80), base::to_utf8(caps)) << sel;
+        EXPECT_EQ(row_text(bar.row + 1, 1, 80), base::to_utf8(labels)) << sel;
     }
 }
 

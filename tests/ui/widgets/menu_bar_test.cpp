@@ -53,8 +53,8 @@ protected:
     }
 
     std::string cols(int row, int from, int to) {
-        std::string cp = to_cp437(hl::screen_line(row));
-        return to_utf8(cp.substr(from - 1, to - from + 1));
+        std::string cp = base::to_cp437(hl::screen_line(row));
+        return base::to_utf8(cp.substr(from - 1, to - from + 1));
     }
 
     widgets::MenuTables t;

@@ -8,7 +8,7 @@
 namespace {
 
 using namespace dialog_test;
-using platform::operator""_cp;
+using base::operator""_cp;
 using widgets::MessageKind;
 using widgets::Sound;
 
@@ -123,14 +123,14 @@ TEST_F(MessageBoxTest, ClicksOnButtonsAndBesideThem) {
 
 TEST_F(MessageBoxTest, DrawsTitleTextButtonsAndSelector) {
     show(kYesNo, std::string("Delete■Erase |this| job?"_cp));
-    EXPECT_EQ(row_text(5, 10, 50), "┌─┤Delete├" + std::string(platform::to_utf8(std::string(30, '\xC4'))) + "┐");
+    EXPECT_EQ(row_text(5, 10, 50), "┌─┤Delete├" + std::string(base::to_utf8(std::string(30, '\xC4'))) + "┐");
     EXPECT_EQ(hl::attr_at(5, 13), 0x3F);
     EXPECT_EQ(row_text(6, 12, 25), "Erase this job");
     EXPECT_EQ(hl::attr_at(6, 12), 0x30);
     EXPECT_EQ(hl::attr_at(6, 18), 0x3F);  // the highlighted word
     EXPECT_EQ(hl::attr_at(6, 21), 0x3F);
     EXPECT_EQ(hl::attr_at(6, 22), 0x30);
-    EXPECT_EQ(row_text(7, 10, 50), "├" + platform::to_utf8(std::string(39, '\xC4')) + "┤");
+    EXPECT_EQ(row_text(7, 10, 50), "├" + base::to_utf8(std::string(39, '\xC4')) + "┤");
     EXPECT_EQ(row_text(8, 22, 39), "« Yes »      No   ");
     EXPECT_EQ(hl::attr_at(8, 22), 0x17);
     EXPECT_EQ(hl::attr_at(8, 24), 0x1F);  // Y

@@ -10,6 +10,7 @@ namespace {
 
 using namespace platform;
 using namespace widgets;
+using base::operator""_cp;
 namespace hl = platform::headless;
 
 class WindowTest : public ::testing::Test {
@@ -24,8 +25,8 @@ protected:
     }
     // Columns from..to of a screen row, as UTF-8.
     static std::string row_text(int row, int from, int to) {
-        std::string cp = to_cp437(hl::screen_line(row));
-        return to_utf8(cp.substr(from - 1, to - from + 1));
+        std::string cp = base::to_cp437(hl::screen_line(row));
+        return base::to_utf8(cp.substr(from - 1, to - from + 1));
     }
 };
 

@@ -33,7 +33,7 @@ constexpr Stand kStands[] = {
 };
 
 const Stand* stand_of(unsigned char c) {
-    char32_t u = unicode_of(c);
+    char32_t u = base::unicode_of(c);
     for (const Stand& s : kStands)
         if (s.u == u) return &s;
     return nullptr;
@@ -61,7 +61,7 @@ char ascii_char(unsigned char c) {
     if (c == 0) return ' ';
     if (c >= 0x20 && c < 0x7F) return static_cast<char>(c);
     if (const Stand* s = stand_of(c)) return s->ascii;
-    char32_t u = unicode_of(c);
+    char32_t u = base::unicode_of(c);
     if (u == 0xA0) return ' ';
     return base_letter(u);
 }

@@ -149,9 +149,9 @@ Step plain(std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
     }
     if (i + extra >= s.size()) return Step::need_more;
     std::size_t j = i;
-    char32_t u = detail::decode_utf8(s, j);
+    char32_t u = base::detail::decode_utf8(s, j);
     i = j;
-    int c = cp437_from_unicode(u);
+    int c = base::cp437_from_unicode(u);
     if (u != 0xFFFFFFFF && c > 0) out.push_back(key_event(std::string(1, static_cast<char>(c))));
     return Step::done;
 }

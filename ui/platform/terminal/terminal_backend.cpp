@@ -156,7 +156,7 @@ void on_signal(int sig) {
 }
 
 void end_by_signal(int sig) {
-    run_emergency_hooks();
+    os::run_emergency_hooks();
     give_back();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
@@ -264,7 +264,7 @@ const Backend kBackend{.present = present,
                        .wait_input = wait_input,
                        .sleep_until = sleep_until,
                        .now_us = monotonic_us,
-                       .wall_clock = dos::read_system_clock,
+                       .wall_clock = os::read_system_clock,
                        .sound = sound,
                        .adapter = adapter,
                        .mouse_available = mouse_available,

@@ -28,7 +28,7 @@ void move_to(std::string& out, WriterState& s, int row, int col) {
 
 void put_glyph(std::string& out, WriterState& s, unsigned char ch, const Caps& caps) {
     if (caps.glyphs == GlyphMode::utf8) {
-        append_utf8(out, unicode_of(ch));
+        base::append_utf8(out, base::unicode_of(ch));
         return;
     }
     char acs = caps.glyphs == GlyphMode::acs ? acs_char(ch) : 0;

@@ -7,6 +7,7 @@
 namespace {
 
 using namespace platform;
+using base::operator""_cp;
 using namespace platform::terminal;
 
 Screen blank_screen() {
