@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line.h"
-#include "shell/startup_steps.h"
-#include "shell/job_files_steps.h"
-#include "shell/dispatch.h"
-#include "shell/main_loop.h"
 #include "jobs/disk_job_files.h"
 #include "maint/exit_screen.h"
+#include "shell/command_line.h"
+#include "shell/dispatch.h"
+#include "shell/job_files_steps.h"
+#include "shell/main_loop.h"
+#include "shell/startup_steps.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/terminal/terminal_backend.h"
 
@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (const shell::CommandLineAnswer answer = shell::read_command_line(args);
         answer.action != shell::CommandLineAction::kRun) {
-        std::fputs(answer.text.c_str(), answer.action == shell::CommandLineAction::kUsageError ? stderr : stdout);
+        std::fputs(answer.text.c_str(),
+                   answer.action == shell::CommandLineAction::kUsageError ? stderr : stdout);
         return answer.exit_status;
     }
     platform::set_command_line(args);

@@ -10,9 +10,7 @@
 
 namespace base {
 
-inline std::uint16_t get16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+inline std::uint16_t get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // 24-bit fields: low word first, then the high byte.
 inline std::uint32_t get24(const std::uint8_t* p) {
@@ -64,7 +62,8 @@ inline std::int64_t get_i64(std::string_view rec, std::size_t at) {
 }
 
 // Copies text into a field of `width` bytes: cut, or padded with `pad`.
-inline void put_text(std::string& rec, std::size_t at, std::size_t width, std::string_view text, char pad = ' ') {
+inline void put_text(std::string& rec, std::size_t at, std::size_t width, std::string_view text,
+                     char pad = ' ') {
     for (std::size_t i = 0; i < width; ++i) rec[at + i] = i < text.size() ? text[i] : pad;
 }
 inline std::string get_text(std::string_view rec, std::size_t at, std::size_t width) {

@@ -7,7 +7,7 @@ namespace base {
 namespace {
 
 struct NumberField {
-    int left = 0;        // positions left of the point, "$$" included
+    int left = 0;  // positions left of the point, "$$" included
     bool comma = false;
     bool dollar = false;
     bool point = false;

@@ -59,7 +59,8 @@ DecimalDigits decimal_digits(Money m, int decimals) {
     check_decimals(decimals);
     const bool negative = m.raw < 0;
     // Through unsigned so that the most negative value has a magnitude too.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(m.raw) : static_cast<std::uint64_t>(m.raw);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(m.raw) : static_cast<std::uint64_t>(m.raw);
     const std::string digits = std::to_string(magnitude);
     return round_digits(negative, digits, static_cast<int>(digits.size()) - 4, decimals);
 }
@@ -73,7 +74,8 @@ DecimalDigits decimal_digits(double value, int decimals) {
     // binary representation's tail.
     // to_chars, unlike printf, never writes the locale's decimal comma.
     char buf[40];
-    const auto end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14).ptr;
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14).ptr;
     *end = '\0';
     std::string digits;
     const char* p = buf;
@@ -138,9 +140,7 @@ std::optional<Money> money_from_double(double value) {
     return m;
 }
 
-double money_to_double(Money m) {
-    return static_cast<double>(m.raw) / static_cast<double>(kMoneyScale);
-}
+double money_to_double(Money m) { return static_cast<double>(m.raw) / static_cast<double>(kMoneyScale); }
 
 std::optional<Money> money_times(Money m, double factor) {
     return money_from_double(money_to_double(m) * factor);

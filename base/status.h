@@ -11,47 +11,28 @@ namespace base {
 
 // [[nodiscard]] on the type: a status returned by any function is looked at,
 // or dropped on purpose with ignore_status().
-enum class [[nodiscard]] Status : int {
+enum class [[nodiscard]] Status : int{
     kOk = 0,
     // File access layer.
     kEmptyName = -1,
     kShortTransfer = -2,  // disk full on write, unexpected end of file on read
-    kFileNotFound = 2,
-    kPathNotFound = 3,
-    kTooManyFiles = 4,
-    kAccessDenied = 5,
-    kInvalidHandle = 6,
-    kInvalidAccess = 12,   // an opening mode outside the ones DOS knows
-    kInvalidDrive = 15,    // a letter with no drive behind it
-    kNoMoreFiles = 18,     // find first/next found nothing (more)
-    kWriteProtected = 19,
-    kNotReady = 21,
+    kFileNotFound = 2, kPathNotFound = 3, kTooManyFiles = 4, kAccessDenied = 5, kInvalidHandle = 6,
+    kInvalidAccess = 12,  // an opening mode outside the ones DOS knows
+    kInvalidDrive = 15,   // a letter with no drive behind it
+    kNoMoreFiles = 18,    // find first/next found nothing (more)
+    kWriteProtected = 19, kNotReady = 21,
     kGeneralFailure = 31,  // a host error with no closer DOS meaning
     kDosFileExists = 80,   // create-new found the file there
     // Index manager.
-    kNotFound = 200,
-    kDuplicate = 201,
-    kEndOfIndex = 202,     // "EOF"
-    kTopOfIndex = 203,     // "TOF"
-    kEmptyIndex = 204,
-    kNoCurrentRecord = 206,
-    kRecordZero = 207,
-    kIndexFull = 208,
-    kDataFull = 209,
-    kCorruptIndex = 210,
-    kBadRequest = 211,
-    kBadFileNumber = 219,
-    kBadRecordLength = 220,
-    kBadKeyLength = 221,
-    kNotOpen = 222,
-    kBadKey = 223,
-    kBadRecordNumber = 224,
-    kTooManyFileNumbers = 225,
-    kAlreadyOpen = 227,
+    kNotFound = 200, kDuplicate = 201,
+    kEndOfIndex = 202,  // "EOF"
+    kTopOfIndex = 203,  // "TOF"
+    kEmptyIndex = 204, kNoCurrentRecord = 206, kRecordZero = 207, kIndexFull = 208, kDataFull = 209,
+    kCorruptIndex = 210, kBadRequest = 211, kBadFileNumber = 219, kBadRecordLength = 220, kBadKeyLength = 221,
+    kNotOpen = 222, kBadKey = 223, kBadRecordNumber = 224, kTooManyFileNumbers = 225, kAlreadyOpen = 227,
     kBadSignature = 228,
-    kFileExists = 230,     // an index or data file to be created exists
-    kNotStarted = 233,
-    kAlreadyStarted = 234,
+    kFileExists = 230,  // an index or data file to be created exists
+    kNotStarted = 233, kAlreadyStarted = 234,
     // Job files.
     kHistoryOverflow = 240,  // a history count or total would leave its range
 };

@@ -16,18 +16,18 @@ std::string trim_blanks(const std::string& s) {
 // One picture character with the text still to be laid; takes from the front.
 char lay(char pic, std::string& rest) {
     switch (pic) {
-    case '#':
-    case '9':
-    case '*': {
-        if (rest.empty()) return pic == '#' ? ' ' : (pic == '9' ? '0' : '*');
-        const char c = rest.front();
-        rest.erase(0, 1);
-        return c;
-    }
-    case ',':
-        return rest.empty() ? ' ' : ',';
-    default:
-        return pic;
+        case '#':
+        case '9':
+        case '*': {
+            if (rest.empty()) return pic == '#' ? ' ' : (pic == '9' ? '0' : '*');
+            const char c = rest.front();
+            rest.erase(0, 1);
+            return c;
+        }
+        case ',':
+            return rest.empty() ? ' ' : ',';
+        default:
+            return pic;
     }
 }
 

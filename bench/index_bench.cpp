@@ -82,7 +82,9 @@ void engine_open(const EngineFiles& f, bool cache) {
     keyfile::reset_index_manager();
     keyfile::set_node_cache(cache);
     if (keyfile::start_index_manager(3, 2) != Status::kOk) std::abort();
-    if (keyfile::open_index(f.ndx.string(), 0, 18) != Status::kOk || keyfile::open_data(f.dat.string(), 0, 18) != Status::kOk) std::abort();
+    if (keyfile::open_index(f.ndx.string(), 0, 18) != Status::kOk ||
+        keyfile::open_data(f.dat.string(), 0, 18) != Status::kOk)
+        std::abort();
 }
 
 void engine_close() {
@@ -96,7 +98,9 @@ EngineFiles engine_new(const std::string& tag) {
     fs::remove(f.dat);
     keyfile::reset_index_manager();
     if (keyfile::start_index_manager(3, 2) != Status::kOk) std::abort();
-    if (keyfile::create_index(f.ndx.string(), 7) != Status::kOk || keyfile::create_data(f.dat.string(), kRecordLength) != Status::kOk) std::abort();
+    if (keyfile::create_index(f.ndx.string(), 7) != Status::kOk ||
+        keyfile::create_data(f.dat.string(), kRecordLength) != Status::kOk)
+        std::abort();
     keyfile::reset_index_manager();
     return f;
 }
@@ -154,7 +158,9 @@ double engine_walk(bool cache, bool random) {
     std::string key, rec;
     int n = 0;
     auto t0 = Clock::now();
-    for (Status rc = keyfile::read_first(0, 0, key, rec); rc == Status::kOk; rc = keyfile::read_next(0, 0, key, rec)) ++n;
+    for (Status rc = keyfile::read_first(0, 0, key, rec); rc == Status::kOk;
+         rc = keyfile::read_next(0, 0, key, rec))
+        ++n;
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     if (n != g_records) std::abort();
     engine_close();
@@ -308,7 +314,8 @@ struct Floor {
         fd_index = open((g_dir / "floor.ndx").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
         records.resize(static_cast<std::size_t>(g_records) * kRecordLength);
         for (int n = 0; n < g_records; ++n)
-            std::memcpy(&records[static_cast<std::size_t>(n) * kRecordLength], record_of(n).data(), kRecordLength);
+            std::memcpy(&records[static_cast<std::size_t>(n) * kRecordLength], record_of(n).data(),
+                        kRecordLength);
         // Files as large as the engine's, so reads find data.
         for (int n = 0; n < g_records; ++n)
             pwrite(fd_data, &records[static_cast<std::size_t>(n) * kRecordLength], kRecordLength,
@@ -334,7 +341,8 @@ double floor_insert(bool reads, const std::vector<int>& order) {
     int i = 0;
     for (int n : order) {
         f.read_path(n, levels);
-        pwrite(f.fd_data, &f.records[static_cast<std::size_t>(n) * kRecordLength], kRecordLength, f.record_at(n));
+        pwrite(f.fd_data, &f.records[static_cast<std::size_t>(n) * kRecordLength], kRecordLength,
+               f.record_at(n));
         pwrite(f.fd_index, f.node, 512, f.node_at(n));
         if (++i % 21 == 0) {
             pwrite(f.fd_index, f.node, 512, f.node_at(n + 1));
@@ -366,7 +374,8 @@ double floor_walk(bool reads, bool random) {
     Floor f;
     std::vector<int> place(static_cast<std::size_t>(g_records));
     const auto& order = insert_order(random);
-    for (int i = 0; i < g_records; ++i) place[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = i;
+    for (int i = 0; i < g_records; ++i)
+        place[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = i;
     char rec[kRecordLength];
     auto t0 = Clock::now();
     for (int n = 0; n < g_records; ++n) {
@@ -399,8 +408,8 @@ double floor_delete(bool reads) {
 enum Store { kNdx1, kNdx, kSqliteB, kSqliteBx, kW, kRw };
 const char* kStoreNames[] = {"ndx1", "ndx", "sqlite_b", "sqlite_bx", "w", "rw"};
 enum Phase { kInsertRandom, kInsertAscending, kLookup, kWalkRandom, kWalkAscending, kDeleteRandom };
-const char* kPhaseNames[] = {"insert_random", "insert_ascending", "lookup", "walk_random", "walk_ascending",
-                             "delete_random"};
+const char* kPhaseNames[] = {"insert_random", "insert_ascending", "lookup",
+                             "walk_random",   "walk_ascending",   "delete_random"};
 
 double run_once(Store store, Phase phase) {
     bool random = phase != kInsertAscending && phase != kWalkAscending;
@@ -408,7 +417,8 @@ double run_once(Store store, Phase phase) {
         case kNdx1:
         case kNdx: {
             bool cache = store == kNdx;
-            if (phase <= kInsertAscending) return engine_insert(engine_new("bench"), cache, insert_order(random));
+            if (phase <= kInsertAscending)
+                return engine_insert(engine_new("bench"), cache, insert_order(random));
             if (phase == kLookup) return engine_lookup(cache);
             if (phase == kDeleteRandom) return engine_delete(cache);
             return engine_walk(cache, random);
@@ -416,7 +426,8 @@ double run_once(Store store, Phase phase) {
         case kSqliteB:
         case kSqliteBx: {
             bool excl = store == kSqliteBx;
-            if (phase <= kInsertAscending) return sqlite_insert(g_dir / "bench.db", excl, insert_order(random));
+            if (phase <= kInsertAscending)
+                return sqlite_insert(g_dir / "bench.db", excl, insert_order(random));
             if (phase == kLookup) return sqlite_lookup(excl);
             if (phase == kDeleteRandom) return sqlite_delete(excl);
             return sqlite_walk(excl, random);
@@ -458,8 +469,10 @@ int main(int argc, char** argv) {
     g_dir = tmpl;
     for (int s = kNdx1; s <= kRw; ++s)
         for (int p = kInsertRandom; p <= kDeleteRandom; ++p) {
-            std::string name = std::string(kStoreNames[s]) + "/" + kPhaseNames[p] + "/" + std::to_string(g_records);
-            benchmark::RegisterBenchmark(name.c_str(), run_benchmark, static_cast<Store>(s), static_cast<Phase>(p))
+            std::string name =
+                std::string(kStoreNames[s]) + "/" + kPhaseNames[p] + "/" + std::to_string(g_records);
+            benchmark::RegisterBenchmark(name.c_str(), run_benchmark, static_cast<Store>(s),
+                                         static_cast<Phase>(p))
                 ->UseManualTime()
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);

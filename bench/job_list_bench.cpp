@@ -10,11 +10,11 @@
 
 #include "data/config.h"
 #include "data/job_files.h"
-#include "tools/sample.h"
-#include "keyfile/file_manager.h"
 #include "jobs/disk_job_files.h"
 #include "jobs/find_job.h"
 #include "jobs/list_browser.h"
+#include "keyfile/file_manager.h"
+#include "tools/sample.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
@@ -60,8 +60,10 @@ SampleFiles& sample(std::int64_t lines) {
     if (open_size != lines) {
         close_open();
         fs::current_path(slot->dir);
-        if (keyfile::start_index_manager(3, 2) != Status::kOk) throw std::runtime_error("index manager not started");
-        if (data::open_job_files(false).status != Status::kOk) throw std::runtime_error("sample files not opened");
+        if (keyfile::start_index_manager(3, 2) != Status::kOk)
+            throw std::runtime_error("index manager not started");
+        if (data::open_job_files(false).status != Status::kOk)
+            throw std::runtime_error("sample files not opened");
         open_size = static_cast<int>(lines);
     }
     slot->files = jobs::disk_job_files(&slot->requests);
@@ -112,7 +114,8 @@ void browse_key(benchmark::State& st, int key) {
         jobs::list_browser(s.files, state);
         spent += s.requests - start - 2 * page;
     }
-    st.counters["index_requests"] = benchmark::Counter(static_cast<double>(spent), benchmark::Counter::kAvgIterations);
+    st.counters["index_requests"] =
+        benchmark::Counter(static_cast<double>(spent), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PageDown(benchmark::State& st) { browse_key(st, platform::kPgDn); }

@@ -2,10 +2,10 @@
 // written through the record operations, then the whole directory checked.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "tools/check.h"
 #include "tools/sample.h"

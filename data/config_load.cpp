@@ -32,9 +32,7 @@ Status read_start(std::string_view name, std::uint64_t limit, std::string& out) 
     return rc;
 }
 
-std::string dos_error_text(Status rc) {
-    return " (DOS error " + base::to_string(rc) + ")";
-}
+std::string dos_error_text(Status rc) { return " (DOS error " + base::to_string(rc) + ")"; }
 
 void read_config_file(std::vector<std::string>& problems) {
     std::string bytes;
@@ -85,7 +83,9 @@ void recheck_printer_file(std::string_view program_dir, std::vector<std::string>
     active_printer_record = check.active_printer;
     active_font_record = check.active_font;
     if (check.printer_lost && had_printer && rc == Status::kOk) {
-        problems.push_back("The chosen printer is not in PRINTER.DAT any more: choose Preferences/Printer to set it up again.");
+        problems.push_back(
+            "The chosen printer is not in PRINTER.DAT any more: choose Preferences/Printer to set it up "
+            "again.");
     }
     if (check.shift > 0) {
         if (const Status w = save_config(); w != Status::kOk) {
@@ -107,7 +107,8 @@ std::vector<std::string> load_config(std::string_view program_dir) {
 }
 
 Status save_config() {
-    if (const Status rc = os::create_new(kConfigFileName); rc != Status::kOk && rc != Status::kDosFileExists) {
+    if (const Status rc = os::create_new(kConfigFileName);
+        rc != Status::kOk && rc != Status::kDosFileExists) {
         return rc;
     }
     int fd = -1;

@@ -11,9 +11,7 @@ const std::string* record_at(const std::vector<std::string>& records, int number
     return &records[static_cast<std::size_t>(number) - 1];
 }
 
-bool is_printer_record(const std::string& r) {
-    return r[0] == '.' || r[0] == '>';
-}
+bool is_printer_record(const std::string& r) { return r[0] == '.' || r[0] == '>'; }
 
 }  // namespace
 

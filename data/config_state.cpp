@@ -34,23 +34,24 @@ void reset_config() {
 
 int fiscal_year_of(int& year, int& month) {
     fill_today(year, month);
-    return month < program_config.first_month ? year + program_config.fiscal_offset - 1 : year + program_config.fiscal_offset;
+    return month < program_config.first_month ? year + program_config.fiscal_offset - 1
+                                              : year + program_config.fiscal_offset;
 }
 
 int calendar_year_of(int& fiscal_year, int& month) {
     fill_today(fiscal_year, month);
     return month < program_config.first_month ? fiscal_year - program_config.fiscal_offset + 1
-                                      : fiscal_year - program_config.fiscal_offset;
+                                              : fiscal_year - program_config.fiscal_offset;
 }
 
 bool printer_ready() {
-    return program_config.printer > 0 && program_config.title_font.record > 0 && program_config.report_font.record > 0 &&
-           program_config.wide_font.record > 0;
+    return program_config.printer > 0 && program_config.title_font.record > 0 &&
+           program_config.report_font.record > 0 && program_config.wide_font.record > 0;
 }
 
 bool printer_and_fonts_set_up() {
-    return program_config.printer != 0 && program_config.title_font.record != 0 && program_config.report_font.record != 0 &&
-           program_config.wide_font.record != 0;
+    return program_config.printer != 0 && program_config.title_font.record != 0 &&
+           program_config.report_font.record != 0 && program_config.wide_font.record != 0;
 }
 
 }  // namespace data

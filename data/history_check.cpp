@@ -23,7 +23,8 @@ std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecor
         const std::string key = padded_text(p.month_key, kMonthKeySize);
         auto [it, added] = out.try_emplace(key, empty_history(key));
         if (!apply_posting(it->second, p)) {
-            problems.push_back("month \"" + key + "\": the totals of the job lines overflow at line " + job_code_of(r));
+            problems.push_back("month \"" + key + "\": the totals of the job lines overflow at line " +
+                               job_code_of(r));
         }
     }
     return out;

@@ -61,9 +61,7 @@ bool is_all_zero(const HistoryRecord& r) {
     return true;
 }
 
-bool counts_in_history(char status) {
-    return status_index(status) < kHistoryStatuses.size();
-}
+bool counts_in_history(char status) { return status_index(status) < kHistoryStatuses.size(); }
 
 std::string posting_month_key(const JobRecord& r) {
     if (r.month <= 0 || r.year <= 0) {

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/job_record.h"
 #include "base/money.h"
+#include "data/job_record.h"
 
 namespace data {
 

@@ -35,9 +35,7 @@ int ytd_ndx() { return job_file_numbers.history_months; }
 
 bool is_data(const FileSpec& f) { return f.kind == FileKind::kData; }
 
-bool missing(Status status) {
-    return status == Status::kNotFound || status == Status::kEmptyIndex;
-}
+bool missing(Status status) { return status == Status::kNotFound || status == Status::kEmptyIndex; }
 
 Status close_spec(const FileSpec& f) {
     const int n = job_file_numbers.*f.number;
@@ -46,7 +44,8 @@ Status close_spec(const FileSpec& f) {
 
 // Creates the file when it is missing; created tells whether it was.
 Status create_if_missing(const FileSpec& f, bool& created) {
-    const Status rc = is_data(f) ? keyfile::create_data(f.name, f.length) : keyfile::create_index(f.name, f.length);
+    const Status rc =
+        is_data(f) ? keyfile::create_data(f.name, f.length) : keyfile::create_index(f.name, f.length);
     created = rc == Status::kOk;
     return rc == Status::kFileExists ? Status::kOk : rc;
 }
@@ -56,7 +55,8 @@ Status open_spec(const FileSpec& f) {
     if (n < 0) {
         return Status::kBadFileNumber;
     }
-    const Status rc = is_data(f) ? keyfile::open_data(f.name, n, kOpenMode) : keyfile::open_index(f.name, n, kOpenMode);
+    const Status rc =
+        is_data(f) ? keyfile::open_data(f.name, n, kOpenMode) : keyfile::open_index(f.name, n, kOpenMode);
     if (rc != Status::kOk) {
         return rc;
     }
@@ -163,10 +163,18 @@ Status step_line(LineStep step, std::string& key, JobRecord& out) {
     std::string rec(kJobRecordSize, ' ');
     Status rc = Status::kOk;
     switch (step) {
-        case LineStep::kFirst: rc = keyfile::read_first(job_ndx(), jobs_dat(), key, rec); break;
-        case LineStep::kNext: rc = keyfile::read_next(job_ndx(), jobs_dat(), key, rec); break;
-        case LineStep::kPrevious: rc = keyfile::read_previous(job_ndx(), jobs_dat(), key, rec); break;
-        case LineStep::kLast: rc = keyfile::read_last(job_ndx(), jobs_dat(), key, rec); break;
+        case LineStep::kFirst:
+            rc = keyfile::read_first(job_ndx(), jobs_dat(), key, rec);
+            break;
+        case LineStep::kNext:
+            rc = keyfile::read_next(job_ndx(), jobs_dat(), key, rec);
+            break;
+        case LineStep::kPrevious:
+            rc = keyfile::read_previous(job_ndx(), jobs_dat(), key, rec);
+            break;
+        case LineStep::kLast:
+            rc = keyfile::read_last(job_ndx(), jobs_dat(), key, rec);
+            break;
         case LineStep::kAtOrAfter:
             key = padded_text(key, kJobIndexKeySize);
             rc = keyfile::find_at_or_after(job_ndx(), jobs_dat(), key, rec);
@@ -265,7 +273,8 @@ Status delete_job(const std::string& job_number) {
             }
         }
         const std::string code = job_code_of(r);
-        for (const auto& [index, key] : {std::pair{job_nos(), code}, std::pair{job_date(), job_date_key(r)}}) {
+        for (const auto& [index, key] :
+             {std::pair{job_nos(), code}, std::pair{job_date(), job_date_key(r)}}) {
             if (const Status k = keyfile::delete_key(index, key); k != Status::kOk && !missing(k)) {
                 return k;
             }

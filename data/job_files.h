@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "data/history_record.h"
-#include "data/job_record.h"
 #include "base/status.h"
+#include "data/history_record.h"
 #include "data/job_file_handles.h"
+#include "data/job_record.h"
 
 namespace data {
 

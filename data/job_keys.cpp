@@ -6,15 +6,11 @@ namespace data {
 
 namespace {
 
-std::string two_digits(int v) {
-    return (v < 10 ? "0" : "") + std::to_string(v);
-}
+std::string two_digits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
 
-std::string job_code_of(const JobRecord& r) {
-    return r.code.substr(0, kJobCodeSize);
-}
+std::string job_code_of(const JobRecord& r) { return r.code.substr(0, kJobCodeSize); }
 
 std::string date_key_of(const JobRecord& r) {
     const std::string year = r.year == 0 ? "0000" : std::to_string(r.year);

@@ -7,9 +7,9 @@
 
 namespace data {
 
-inline constexpr std::size_t kJobIndexKeySize = 7;    // JobNdx.KTB, JobNos.KTB
+inline constexpr std::size_t kJobIndexKeySize = 7;  // JobNdx.KTB, JobNos.KTB
 inline constexpr std::size_t kJobDateKeySize = 17;  // JobDate.KTB
-inline constexpr std::size_t kMonthKeySize = 4;      // YTDndx.KTB
+inline constexpr std::size_t kMonthKeySize = 4;     // YTDndx.KTB
 
 // The 7 characters at offset 0 of the record.
 std::string job_code_of(const JobRecord& r);

@@ -22,7 +22,8 @@ Settings make_defaults() {
 // The data directory's copy is found in any case, as DOS would find it.
 std::string find_settings_file() {
     std::string local;
-    if (os::resolve_path(kSettingsFileName, local) == base::Status::kOk && os::is_regular_file(local)) return local;
+    if (os::resolve_path(kSettingsFileName, local) == base::Status::kOk && os::is_regular_file(local))
+        return local;
     std::string config = os::user_config_dir();
     if (config.empty()) return {};
     std::string user = (std::filesystem::path(config) / "ledgerwick" / kSettingsFileName).string();

@@ -23,18 +23,18 @@ struct PrinterDestination {
 };
 
 struct FloppySetting {
-    std::string host_dir;       // empty: no such drive
-    bool is_default = false;    // the folder under the data directory, made on first use
+    std::string host_dir;     // empty: no such drive
+    bool is_default = false;  // the folder under the data directory, made on first use
 };
 
 struct Settings {
-    std::string owner_name;                    // CP437, from the file's UTF-8
-    std::array<FloppySetting, 2> floppy;       // A:, B:
-    std::array<PrinterDestination, 3> lpt;     // LPT1 to LPT3
-    std::vector<std::string> formatter;        // command words; empty: none set up
+    std::string owner_name;                 // CP437, from the file's UTF-8
+    std::array<FloppySetting, 2> floppy;    // A:, B:
+    std::array<PrinterDestination, 3> lpt;  // LPT1 to LPT3
+    std::vector<std::string> formatter;     // command words; empty: none set up
     bool sound = true;
     bool mouse = true;
-    std::string source;                        // the file read, "" when none
+    std::string source;  // the file read, "" when none
 };
 
 constexpr std::string_view kSettingsFileName = "ledgerwick.ini";

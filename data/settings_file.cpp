@@ -44,8 +44,10 @@ bool parse_path(const std::string& value, std::string& path, std::string& why) {
 
 bool parse_switch(const std::string& value, bool& out, std::string& why) {
     std::string v = lower(value);
-    if (v == "on" || v == "yes" || v == "true" || v == "1") out = true;
-    else if (v == "off" || v == "no" || v == "false" || v == "0") out = false;
+    if (v == "on" || v == "yes" || v == "true" || v == "1")
+        out = true;
+    else if (v == "off" || v == "no" || v == "false" || v == "0")
+        out = false;
     else {
         why = "expected on or off";
         return false;
@@ -81,7 +83,8 @@ bool parse_printer(const std::string& value, PrinterDestination& out, std::strin
     if (value[0] == '/' || value[0] == '~') {
         std::string path;
         if (!parse_path(value, path, why)) return false;
-        out = PrinterDestination{path.rfind("/dev/", 0) == 0 ? PrinterKind::kDevice : PrinterKind::kFile, path};
+        out =
+            PrinterDestination{path.rfind("/dev/", 0) == 0 ? PrinterKind::kDevice : PrinterKind::kFile, path};
         return true;
     }
     if (!is_queue_name(value)) {
@@ -164,7 +167,8 @@ std::vector<std::string> read_settings_file(const std::string& path, Settings& o
             if (set_value(key, trim(text.substr(eq + 1)), out, why) && !seen.insert(key).second)
                 why = "\"" + key + "\" is given twice; this line is used";
         }
-        if (!why.empty()) problems.push_back(path + ", line " + std::to_string(number) + ": " + why + ": " + text);
+        if (!why.empty())
+            problems.push_back(path + ", line " + std::to_string(number) + ": " + why + ": " + text);
     }
     if (in.bad()) problems.push_back(path + ": reading stopped: " + std::strerror(errno));
     return problems;

@@ -28,7 +28,8 @@ std::string work_dir() {
 }
 
 void write(const char* name, const std::uint8_t* p, std::size_t n) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
+    std::ofstream(name, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
 }
 
 std::string key_from(std::uint8_t b) {
@@ -41,17 +42,39 @@ void run(std::uint8_t op, std::uint8_t arg) {
     std::int32_t recno = 0;
     // Any answer is allowed: only crashes and undefined behaviour are findings.
     switch (op % 12) {
-        case 0: base::ignore_status(keyfile::find_equal(0, 0, key, rec)); break;
-        case 1: base::ignore_status(keyfile::find_at_or_after(0, 0, key, rec)); break;
-        case 2: base::ignore_status(keyfile::read_first(0, 0, key, rec)); break;
-        case 3: base::ignore_status(keyfile::read_last(0, 0, key, rec)); break;
-        case 4: base::ignore_status(keyfile::read_next(0, 0, key, rec)); break;
-        case 5: base::ignore_status(keyfile::read_previous(0, 0, key, rec)); break;
-        case 6: base::ignore_status(keyfile::add_record(0, 0, key, rec)); break;
-        case 7: base::ignore_status(keyfile::add_key_for_record(0, key, arg)); break;
-        case 8: base::ignore_status(keyfile::delete_record(0, 0, key)); break;
-        case 9: base::ignore_status(keyfile::delete_key(0, key)); break;
-        case 10: base::ignore_status(keyfile::update_record(0, rec)); break;
+        case 0:
+            base::ignore_status(keyfile::find_equal(0, 0, key, rec));
+            break;
+        case 1:
+            base::ignore_status(keyfile::find_at_or_after(0, 0, key, rec));
+            break;
+        case 2:
+            base::ignore_status(keyfile::read_first(0, 0, key, rec));
+            break;
+        case 3:
+            base::ignore_status(keyfile::read_last(0, 0, key, rec));
+            break;
+        case 4:
+            base::ignore_status(keyfile::read_next(0, 0, key, rec));
+            break;
+        case 5:
+            base::ignore_status(keyfile::read_previous(0, 0, key, rec));
+            break;
+        case 6:
+            base::ignore_status(keyfile::add_record(0, 0, key, rec));
+            break;
+        case 7:
+            base::ignore_status(keyfile::add_key_for_record(0, key, arg));
+            break;
+        case 8:
+            base::ignore_status(keyfile::delete_record(0, 0, key));
+            break;
+        case 9:
+            base::ignore_status(keyfile::delete_key(0, key));
+            break;
+        case 10:
+            base::ignore_status(keyfile::update_record(0, rec));
+            break;
         default:
             base::ignore_status(keyfile::read_record(0, arg, rec));
             base::ignore_status(keyfile::next_key(0, key, recno));
@@ -75,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t nops = (size - index_len - data_len) / 2;
 
     keyfile::reset_index_manager();
-    keyfile::set_node_cache((size & 1) != 0);  // both ways of reading nodes and records
+    keyfile::set_node_cache((size & 1) != 0);                 // both ways of reading nodes and records
     base::ignore_status(keyfile::start_index_manager(3, 2));  // just reset: it starts
     bool index_open = keyfile::open_index("F.NDX", 0, 18) == Status::kOk;
     bool data_open = keyfile::open_data("F.DAT", 0, 18) == Status::kOk;

@@ -6,10 +6,10 @@
 #include "jobs/list_line.h"
 #include "jobs/messages.h"
 #include "jobs/screen_colours.h"
-#include "ui/widgets/function_key_bar.h"
-#include "ui/widgets/number_field.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
+#include "ui/widgets/function_key_bar.h"
+#include "ui/widgets/number_field.h"
 #include "ui/widgets/window.h"
 
 namespace jobs {

@@ -3,9 +3,9 @@
 #include "jobs/job_screens.h"
 #include "jobs/messages.h"
 #include "jobs/screen_frames.h"
-#include "ui/widgets/function_key_bar.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/sound.h"
+#include "ui/widgets/function_key_bar.h"
 
 namespace jobs {
 

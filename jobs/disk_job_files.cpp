@@ -2,14 +2,14 @@
 
 #include <initializer_list>
 
-#include "shell/desktop.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
-#include "shell/program_state.h"
-#include "keyfile/file_manager.h"
-#include "keyfile/key_operations.h"
 #include "jobs/job_screens.h"
 #include "jobs/messages.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
+#include "shell/desktop.h"
+#include "shell/program_state.h"
 
 namespace jobs {
 

@@ -4,11 +4,11 @@
 #include "jobs/job_number.h"
 #include "jobs/messages.h"
 #include "jobs/screen_colours.h"
-#include "ui/widgets/function_key_bar.h"
-#include "ui/widgets/masked_field.h"
 #include "ui/platform/clock.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
+#include "ui/widgets/function_key_bar.h"
+#include "ui/widgets/masked_field.h"
 #include "ui/widgets/window.h"
 
 namespace jobs {

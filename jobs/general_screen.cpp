@@ -5,9 +5,9 @@
 #include "jobs/line_editor.h"
 #include "jobs/messages.h"
 #include "jobs/screen_frames.h"
-#include "ui/widgets/function_key_bar.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/sound.h"
+#include "ui/widgets/function_key_bar.h"
 
 namespace jobs {
 
@@ -19,8 +19,12 @@ void job_general_information(JobFiles& files) {
         widgets::show_function_keys("IDL");
         const int key = list_browser(files, state);
         switch (key) {
-            case platform::kIns: add_job(files, state); break;
-            case platform::kDel: delete_current_job(files, state); break;
+            case platform::kIns:
+                add_job(files, state);
+                break;
+            case platform::kDel:
+                delete_current_job(files, state);
+                break;
             case platform::kEnter:
                 if (state.key.empty()) {
                     platform::bell();
@@ -35,7 +39,8 @@ void job_general_information(JobFiles& files) {
                 else
                     no_jobs_tone();
                 break;
-            default: break;
+            default:
+                break;
         }
         files.status_lines();
         if (key == platform::kEsc || key == platform::kF1) return;

@@ -25,7 +25,8 @@ int first_add_row(JobFiles& files) {
     return g.top + 1;
 }
 
-void position_after_add(JobFiles& files, ListState& state, const std::string& first, const std::string& last) {
+void position_after_add(JobFiles& files, ListState& state, const std::string& first,
+                        const std::string& last) {
     const ListGeometry& g = list_geometry(kGeneralMode);
     std::string following;
     if (first.empty()) {

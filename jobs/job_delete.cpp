@@ -4,9 +4,9 @@
 
 #include "jobs/messages.h"
 #include "jobs/screen_colours.h"
-#include "ui/widgets/error_screen.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
+#include "ui/widgets/error_screen.h"
 
 namespace jobs {
 

@@ -24,16 +24,18 @@ inline constexpr base::Status kStatusNotFound = base::Status::kNotFound;
 struct JobFiles {
     // Positioning reads: each makes the line found the current one and
     // copies it into the record.
-    std::function<base::Status(data::JobRecord&)> get_first;               // read_first
-    std::function<base::Status(data::JobRecord&)> get_last;                // read_last
-    std::function<base::Status(data::JobRecord&)> get_next;                // read_next after the current line
-    std::function<base::Status(data::JobRecord&)> get_prev;                // read_previous before the current line
-    std::function<base::Status(const std::string&, data::JobRecord&)> get_ge;  // find_at_or_after: first code >= key
+    std::function<base::Status(data::JobRecord&)> get_first;  // read_first
+    std::function<base::Status(data::JobRecord&)> get_last;   // read_last
+    std::function<base::Status(data::JobRecord&)> get_next;   // read_next after the current line
+    std::function<base::Status(data::JobRecord&)> get_prev;   // read_previous before the current line
+    std::function<base::Status(const std::string&, data::JobRecord&)>
+        get_ge;  // find_at_or_after: first code >= key
     std::function<base::Status(const std::string&, data::JobRecord&)> get_eq;  // find_equal: that code
     // Key look-ups on JobNdx.KTB that read no record.
-    std::function<base::Status(std::string&)> last_key;                    // last_key: the highest code
-    std::function<base::Status(const std::string&)> find_key;              // find_key: 0 when the code is there
-    std::function<base::Status(const std::string&, std::string&)> next_key;  // next_key: the code after a code
+    std::function<base::Status(std::string&)> last_key;        // last_key: the highest code
+    std::function<base::Status(const std::string&)> find_key;  // find_key: 0 when the code is there
+    std::function<base::Status(const std::string&, std::string&)>
+        next_key;  // next_key: the code after a code
     // Lines in Jobs.KTB (data_info) and jobs in JobNos.KTB (index_info).
     std::function<std::int32_t()> line_count;
     std::function<std::int32_t()> job_count;

@@ -2,21 +2,21 @@
 
 #include <cctype>
 
+#include "base/text.h"
 #include "data/config.h"
 #include "data/job_keys.h"
 #include "jobs/job_number.h"
 #include "jobs/list_line.h"
 #include "jobs/messages.h"
 #include "jobs/screen_colours.h"
-#include "ui/widgets/error_screen.h"
-#include "ui/widgets/function_key_bar.h"
-#include "ui/widgets/number_field.h"
-#include "ui/widgets/date_field.h"
-#include "ui/widgets/masked_field.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
-#include "base/text.h"
+#include "ui/widgets/date_field.h"
+#include "ui/widgets/error_screen.h"
+#include "ui/widgets/function_key_bar.h"
+#include "ui/widgets/masked_field.h"
+#include "ui/widgets/number_field.h"
 #include "ui/widgets/window.h"
 
 namespace jobs {
@@ -71,9 +71,10 @@ base::Money number_input(int row, int col, base::Money value, int& exit) {
 // Field 0 of a new job: the code, proposed when it is still blank.
 Check edit_code(Editor& ed, std::string& typed, int& exit) {
     if (trimmed(typed).empty()) {
-        auto proposal = propose_job_number(data::program_config.job_letter.empty() ? 'W' : data::program_config.job_letter[0],
-                                           data::current_fiscal_year, ed.highest,
-                                           [&](const std::string& code) { return ed.files.find_key(code) == kStatusOk; });
+        auto proposal = propose_job_number(
+            data::program_config.job_letter.empty() ? 'W' : data::program_config.job_letter[0],
+            data::current_fiscal_year, ed.highest,
+            [&](const std::string& code) { return ed.files.find_key(code) == kStatusOk; });
         if (!proposal) {
             message_box(
                 {.row = 12,
@@ -144,7 +145,8 @@ void clear_bid_if_unbid(data::JobRecord& r) {
 // Edits one field; the key that left it goes to exit.
 Check edit_field(Editor& ed, int field, std::string& typed_code, int& exit) {
     switch (field) {
-        case kCode: return edit_code(ed, typed_code, exit);
+        case kCode:
+            return edit_code(ed, typed_code, exit);
         case kDescription:
             ed.rec.description = data::padded_text(
                 mask_input(ed.row, 10, trimmed(ed.rec.description), std::string(data::kDescriptionSize, '!'),
@@ -157,8 +159,12 @@ Check edit_field(Editor& ed, int field, std::string& typed_code, int& exit) {
             ed.rec.status = s.empty() ? ' ' : s[0];
             return Check::ok;
         }
-        case kBid: ed.rec.bid = number_input(ed.row, 52, ed.rec.bid, exit); return Check::ok;
-        case kEstimate: estimate_popup(ed, exit); return Check::ok;
+        case kBid:
+            ed.rec.bid = number_input(ed.row, 52, ed.rec.bid, exit);
+            return Check::ok;
+        case kEstimate:
+            estimate_popup(ed, exit);
+            return Check::ok;
         default: {
             widgets::DateParts date{.month = ed.rec.month, .day = ed.rec.day, .year = ed.rec.year};
             std::string text;
@@ -174,7 +180,8 @@ Check edit_field(Editor& ed, int field, std::string& typed_code, int& exit) {
 
 Check check_field(Editor& ed, int field, const std::string& typed_code, int exit) {
     switch (field) {
-        case kCode: return check_code(ed, typed_code);
+        case kCode:
+            return check_code(ed, typed_code);
         case kDescription:
             // F1 may leave an empty line: it ends the editing without saving.
             return trimmed(ed.rec.description).empty() && exit != kF1 ? Check::again : Check::ok;
@@ -190,18 +197,25 @@ Check check_field(Editor& ed, int field, const std::string& typed_code, int exit
             }
             clear_bid_if_unbid(ed.rec);
             return Check::ok;
-        default: return Check::ok;
+        default:
+            return Check::ok;
     }
 }
 
 int next_field(const Editor& ed, int field) {
     switch (field) {
-        case kCode: return kDescription;
-        case kDescription: return kStatus;
-        case kStatus: return bidless_status(ed.rec.status) ? kEnd : kBid;
-        case kBid: return ed.rec.bid.raw != 0 ? kEstimate : continuation(ed.rec) ? kEnd : kDate;
-        case kEstimate: return continuation(ed.rec) ? kEnd : kDate;
-        default: return kEnd;
+        case kCode:
+            return kDescription;
+        case kDescription:
+            return kStatus;
+        case kStatus:
+            return bidless_status(ed.rec.status) ? kEnd : kBid;
+        case kBid:
+            return ed.rec.bid.raw != 0 ? kEstimate : continuation(ed.rec) ? kEnd : kDate;
+        case kEstimate:
+            return continuation(ed.rec) ? kEnd : kDate;
+        default:
+            return kEnd;
     }
 }
 
@@ -254,9 +268,16 @@ bool is_complete_job_number(const std::string& typed) {
 
 bool is_valid_status(char status, bool is_continuation) {
     switch (status) {
-        case 'P': case 'Y': case 'N': case 'L': case 'C': return true;
-        case ' ': return is_continuation;
-        default: return false;
+        case 'P':
+        case 'Y':
+        case 'N':
+        case 'L':
+        case 'C':
+            return true;
+        case ' ':
+            return is_continuation;
+        default:
+            return false;
     }
 }
 
@@ -305,8 +326,10 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
             return save(ed, key) ? exit : kEsc;
         }
         int next = field;
-        if (is_forward(exit)) next = next_field(ed, field);
-        else if (is_backward(exit)) next = previous_field(ed, field);
+        if (is_forward(exit))
+            next = next_field(ed, field);
+        else if (is_backward(exit))
+            next = previous_field(ed, field);
         if (next == kEnd) {
             print_row(ed);
             if (!ready_to_save(ed)) return exit;

@@ -214,21 +214,32 @@ int list_browser(JobFiles& files, ListState& state) {
     for (;;) {
         const int code = platform::key_code(platform::read_key());
         switch (code) {
-            case platform::kDown: move_down(files, page, state.mode); break;
-            case platform::kUp: move_up(files, page, state.mode); break;
-            case platform::kPgDn: page_down(files, page, state.mode); break;
-            case platform::kPgUp: page_up(files, page, state.mode); break;
+            case platform::kDown:
+                move_down(files, page, state.mode);
+                break;
+            case platform::kUp:
+                move_up(files, page, state.mode);
+                break;
+            case platform::kPgDn:
+                page_down(files, page, state.mode);
+                break;
+            case platform::kPgUp:
+                page_up(files, page, state.mode);
+                break;
             case platform::kIns:
             case platform::kDel:
             case platform::kEsc:
-            case platform::kEnter: publish(page, state); return code;
+            case platform::kEnter:
+                publish(page, state);
+                return code;
             default:
                 if (is_function_key(code) && state.function_keys) {
                     publish(page, state);
                     return code;
                 }
                 if (code > 0 && code < 128 && std::isalnum(code) && !page.lines.empty()) {
-                    page = fill_from(files, state.mode, page.lines[static_cast<std::size_t>(page.current)], 0);
+                    page =
+                        fill_from(files, state.mode, page.lines[static_cast<std::size_t>(page.current)], 0);
                     show(page, state.mode);
                 }
                 break;

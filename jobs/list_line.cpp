@@ -19,7 +19,9 @@ ListGeometry make_geometry(int mode) {
     } else {
         g.left = 3;
         g.right = 76;
-        g.rules = {{9, std::string("║"_cp)}, {49, std::string("│"_cp)}, {51, std::string("║"_cp)},
+        g.rules = {{9, std::string("║"_cp)},
+                   {49, std::string("│"_cp)},
+                   {51, std::string("║"_cp)},
                    {66, std::string("║"_cp)}};
     }
     return g;
@@ -76,7 +78,8 @@ std::string list_line_text(const data::JobRecord& r, int mode) {
     if (r.status != ' ') {
         put(line, 52, money_field("###,###,###.##", r.bid), g);
         if (r.month != 0)
-            put(line, 67, fit(base::print_using("##/##/####", {int(r.month), int(r.day), int(r.year)}), 10), g);
+            put(line, 67, fit(base::print_using("##/##/####", {int(r.month), int(r.day), int(r.year)}), 10),
+                g);
     }
     return line;
 }

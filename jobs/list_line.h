@@ -15,8 +15,8 @@ enum ListMode : int { kGeneralMode = 1, kCostsMode = 2 };
 struct ListGeometry {
     int top = 8;
     int bottom = 19;
-    int left = 0;   // first column of a line
-    int right = 0;  // last column of a line
+    int left = 0;                                    // first column of a line
+    int right = 0;                                   // last column of a line
     std::vector<std::pair<int, std::string>> rules;  // column, CP437 character
 };
 

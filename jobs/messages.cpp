@@ -1,10 +1,10 @@
 #include "jobs/messages.h"
 
-#include "ui/widgets/error_screen.h"
-#include "ui/platform/clock.h"
 #include "base/cp437.h"
+#include "ui/platform/clock.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/sound.h"
+#include "ui/widgets/error_screen.h"
 
 namespace jobs {
 

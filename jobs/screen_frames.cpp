@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/cp437.h"
 #include "jobs/list_line.h"
 #include "jobs/screen_colours.h"
-#include "base/cp437.h"
 #include "ui/platform/screen.h"
 #include "ui/widgets/window.h"
 
@@ -44,9 +44,15 @@ void draw_general_window() {
                           .attr = window_attr(),
                           .frame = widgets::FrameStyle::kSingle,
                           .shadow = widgets::Shadow::kBelowRight});
-    headings(kGeneralMode, {{5, 3, " Job"}, {5, 50, "Y"}, {5, 52, "    Total"}, {5, 67, "  Bid"},
-                            {6, 3, "Number"}, {6, 10, " Description"}, {6, 50, "N"},
-                            {6, 52, " Job Bid Amt"}, {6, 67, "  Date"}});
+    headings(kGeneralMode, {{5, 3, " Job"},
+                            {5, 50, "Y"},
+                            {5, 52, "    Total"},
+                            {5, 67, "  Bid"},
+                            {6, 3, "Number"},
+                            {6, 10, " Description"},
+                            {6, 50, "N"},
+                            {6, 52, " Job Bid Amt"},
+                            {6, 67, "  Date"}});
     const std::string rule = times("═"_cp, 6) + std::string("╬"_cp) + times("═"_cp, 39) +
                              std::string("╪"_cp) + times("═"_cp, 1) + std::string("╬"_cp) +
                              times("═"_cp, 14) + std::string("╬"_cp) + times("═"_cp, 10);
@@ -61,10 +67,20 @@ void draw_costs_window() {
                           .right = 80,
                           .attr = window_attr(),
                           .frame = widgets::FrameStyle::kSingle});
-    headings(kCostsMode, {{5, 2, " Job"}, {5, 9, " Contract"}, {5, 21, "Amt Billed"}, {5, 33, "Total Costs"},
-                          {5, 45, " Payments"}, {5, 57, " Est. Cost"}, {5, 69, "Est. Gross"},
-                          {6, 2, "Number"}, {6, 9, "   Price"}, {6, 21, "  to Date"}, {6, 33, "  to Date"},
-                          {6, 45, " to Date"}, {6, 57, "to Complete"}, {6, 69, "  Profit"}});
+    headings(kCostsMode, {{5, 2, " Job"},
+                          {5, 9, " Contract"},
+                          {5, 21, "Amt Billed"},
+                          {5, 33, "Total Costs"},
+                          {5, 45, " Payments"},
+                          {5, 57, " Est. Cost"},
+                          {5, 69, "Est. Gross"},
+                          {6, 2, "Number"},
+                          {6, 9, "   Price"},
+                          {6, 21, "  to Date"},
+                          {6, 33, "  to Date"},
+                          {6, 45, " to Date"},
+                          {6, 57, "to Complete"},
+                          {6, 69, "  Profit"}});
     std::string rule = times("═"_cp, 6) + std::string("╬"_cp);
     for (int i = 0; i < 5; ++i) rule += times("═"_cp, 11) + std::string("╪"_cp);
     rule += times("═"_cp, 10);

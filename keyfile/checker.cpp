@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "base/status.h"
 #include "keyfile/file_access.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/manager_state.h"
-#include "base/status.h"
 
 namespace keyfile {
 
@@ -56,7 +56,8 @@ private:
     }
 
     bool read(std::uint32_t n, Block& b) {
-        if (fa_read(src_.handle, static_cast<std::uint64_t>(n) * kBlockSize, b.data(), kBlockSize) != Status::kOk) {
+        if (fa_read(src_.handle, static_cast<std::uint64_t>(n) * kBlockSize, b.data(), kBlockSize) !=
+            Status::kOk) {
             add(n, "node lies beyond the end of the file");
             return false;
         }
@@ -91,7 +92,8 @@ private:
             sentinel_seen_ = n == 1 && slot == 0 && std::memcmp(key, zeros, k_) == 0 && record == 0;
         } else {
             if (zero_key) add(n, "key starting with a zero byte besides the sentinel");
-            if (std::memcmp(previous_, key, k_) >= 0) add(n, "keys out of order at entry " + std::to_string(slot));
+            if (std::memcmp(previous_, key, k_) >= 0)
+                add(n, "keys out of order at entry " + std::to_string(slot));
         }
         std::memcpy(previous_, key, k_);
         ++entries_;
@@ -127,7 +129,9 @@ private:
     std::uint8_t previous_[kMaxKeyLength] = {};
 };
 
-void check_index(const IndexHeader& h, Source src, std::vector<Finding>& out) { IndexCheck(h, src, out).run(); }
+void check_index(const IndexHeader& h, Source src, std::vector<Finding>& out) {
+    IndexCheck(h, src, out).run();
+}
 
 void check_data(const DataHeader& h, Source src, std::vector<Finding>& out) {
     if (h.signature != 'S') return out.push_back({0, "signature is not \"S\""});
@@ -141,7 +145,8 @@ void check_data(const DataHeader& h, Source src, std::vector<Finding>& out) {
     std::vector<bool> free(h.next_record, false);
     std::uint32_t chain = 0;
     for (std::uint32_t r = h.first_free, from = 0; r != 0;) {
-        if (r > used) return out.push_back({from, "free-record link " + std::to_string(r) + " beyond the records"});
+        if (r > used)
+            return out.push_back({from, "free-record link " + std::to_string(r) + " beyond the records"});
         if (free[r]) return out.push_back({r, "free-record chain runs in a cycle"});
         free[r] = true;
         ++chain;
@@ -175,7 +180,7 @@ std::vector<Finding> check_named(std::string_view name, Decode decode, Check che
 }
 
 Source open_source(int handle) {
-    struct stat st{};
+    struct stat st {};
     fstat(handle, &st);
     return {handle, static_cast<std::uint64_t>(st.st_size)};
 }

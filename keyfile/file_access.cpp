@@ -18,7 +18,7 @@ GrowthLimit growth_limit;
 
 // Charges the growth of one write against the test limit; false when it does not fit.
 bool growth_fits(int handle, std::uint64_t end) {
-    struct stat st{};
+    struct stat st {};
     if (fstat(handle, &st) != 0) return true;  // the write itself reports the fault
     auto size = static_cast<std::uint64_t>(st.st_size);
     std::uint64_t growth = end > size ? end - size : 0;

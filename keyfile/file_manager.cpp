@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "keyfile/file_access.h"
-#include "keyfile/engine_request.h"
-#include "keyfile/manager_state.h"
 #include "base/status.h"
+#include "keyfile/engine_request.h"
+#include "keyfile/file_access.h"
+#include "keyfile/manager_state.h"
 #include "keyfile/node_transfer.h"
 #include "os/file_services.h"
 
@@ -66,7 +66,7 @@ void encode_index_file_start(int key_length, std::uint8_t* out) {
 
 // Opens and reads the header; on any failure the file is closed again.
 Status open_and_read(std::string_view name, int mode, int& handle, std::uint64_t& size, std::uint8_t* header,
-                  std::size_t n) {
+                     std::size_t n) {
     if (Status rc = fa_open(name, mode, handle, size); rc != Status::kOk) return rc;
     if (Status rc = fa_read(handle, 0, header, n); rc != Status::kOk) {
         // The read's error is the one to report; nothing was written.
@@ -122,7 +122,8 @@ Status start_index_manager(int highest_index, int highest_data) {
     if (highest_index + highest_data > kMaxFileNumbers) return Status::kTooManyFileNumbers;
     m.highest_index = highest_index;
     m.highest_data = highest_data;
-    m.index_files = std::vector<IndexFile>(static_cast<std::size_t>(highest_index < 0 ? 0 : highest_index + 1));
+    m.index_files =
+        std::vector<IndexFile>(static_cast<std::size_t>(highest_index < 0 ? 0 : highest_index + 1));
     m.data_files = std::vector<DataFile>(static_cast<std::size_t>(highest_data < 0 ? 0 : highest_data + 1));
     m.started = true;
     return Status::kOk;
@@ -170,7 +171,8 @@ Status open_index(std::string_view name, int index_no, int mode) {
     if (f.open) return Status::kAlreadyOpen;
     std::uint8_t header[kIndexHeaderBytes];
     std::uint64_t size = 0;
-    if (Status rc = open_and_read(name, mode, f.handle, size, header, sizeof header); rc != Status::kOk) return rc;
+    if (Status rc = open_and_read(name, mode, f.handle, size, header, sizeof header); rc != Status::kOk)
+        return rc;
     IndexHeader h = decode_index_header(header);
     if (h.signature != '*' && h.signature != 'U') return refuse(f.handle, Status::kBadSignature);
     if (const char* fault = index_header_fault(h)) {
@@ -191,13 +193,14 @@ Status open_data(std::string_view name, int data_no, int mode) {
     if (d.open) return Status::kAlreadyOpen;
     std::uint8_t header[kDataHeaderBytes];
     std::uint64_t size = 0;
-    if (Status rc = open_and_read(name, mode, d.handle, size, header, sizeof header); rc != Status::kOk) return rc;
+    if (Status rc = open_and_read(name, mode, d.handle, size, header, sizeof header); rc != Status::kOk)
+        return rc;
     DataHeader h = decode_data_header(header);
     if (h.signature != 'S') return refuse(d.handle, Status::kBadSignature);
     // A record length the transfer buffer cannot hold is refused, never used.
     if (h.record_length < kMinRecordLength || h.record_length > kMaxRecordLength) {
-        return refuse(d.handle,
-                      report_corrupt(manager(), Status::kBadSignature, "record length outside 3 to 2048", __FILE__, __LINE__));
+        return refuse(d.handle, report_corrupt(manager(), Status::kBadSignature,
+                                               "record length outside 3 to 2048", __FILE__, __LINE__));
     }
     d.hdr = h;
     d.size = size;

@@ -30,7 +30,8 @@ int free_data_number();
 [[nodiscard]] base::Status flush_data(int data_no, int duplicate);
 
 [[nodiscard]] base::Status index_info(int index_no, int& key_length, std::int32_t& key_count, int& handle);
-[[nodiscard]] base::Status data_info(int data_no, int& record_length, std::int32_t& record_count, int& handle);
+[[nodiscard]] base::Status data_info(int data_no, int& record_length, std::int32_t& record_count,
+                                     int& handle);
 
 // Validation of a file number: 233, 219 or 222, else 0.
 [[nodiscard]] base::Status check_index_number(int index_no);

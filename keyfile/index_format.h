@@ -41,12 +41,12 @@
 namespace keyfile {
 
 constexpr int kBlockSize = 512;
-constexpr int kIndexHeaderBytes = 12;      // the part rewritten at flush and close
-constexpr int kIndexHeaderRecord = 64;     // header record written at creation
+constexpr int kIndexHeaderBytes = 12;   // the part rewritten at flush and close
+constexpr int kIndexHeaderRecord = 64;  // header record written at creation
 constexpr int kMaxKeyLength = 64;
 constexpr std::uint32_t kMaxNode = 65534;
-constexpr int kMaxDepth = 10;              // levels of the position path
-constexpr int kIdentOffset = 478;          // CR LF, identification text, Ctrl-Z
+constexpr int kMaxDepth = 10;      // levels of the position path
+constexpr int kIdentOffset = 478;  // CR LF, identification text, Ctrl-Z
 inline constexpr char kIdentText[] = "Ledgerwick keyed index file 1.2";
 static_assert(sizeof(kIdentText) - 1 == 31, "the identification text is 31 bytes");
 static_assert(kIdentOffset + 2 + 31 + 1 == kBlockSize, "the identification ends the block");

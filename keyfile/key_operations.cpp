@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/status.h"
+#include "keyfile/engine_request.h"
 #include "keyfile/file_access.h"
 #include "keyfile/file_manager.h"
-#include "keyfile/engine_request.h"
 #include "keyfile/manager_state.h"
-#include "base/status.h"
 
 namespace keyfile {
 

@@ -35,7 +35,8 @@ namespace keyfile {
 [[nodiscard]] base::Status next_key(int index_no, std::string& key, std::int32_t& record_no);
 [[nodiscard]] base::Status previous_key(int index_no, std::string& key, std::int32_t& record_no);
 
-[[nodiscard]] base::Status add_record(int index_no, int data_no, const std::string& key, const std::string& record);
+[[nodiscard]] base::Status add_record(int index_no, int data_no, const std::string& key,
+                                      const std::string& record);
 [[nodiscard]] base::Status add_key(int index_no, int data_no, const std::string& key);
 [[nodiscard]] base::Status add_key_for_record(int index_no, const std::string& key, std::int32_t record_no);
 [[nodiscard]] base::Status update_record(int data_no, const std::string& record);

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "keyfile/data_format.h"
 #include "keyfile/index_format.h"
 #include "keyfile/node_cache.h"
-#include "base/status.h"
 #include "keyfile/record_window.h"
 
 namespace keyfile {
@@ -50,7 +50,7 @@ struct DataFile {
     int handle = -1;
     bool open = false;
     bool use_cache = false;
-    DataHeader hdr;  // current is the data file's current record
+    DataHeader hdr;          // current is the data file's current record
     std::uint64_t size = 0;  // bytes in the file
     RecordWindow window;
 };
@@ -67,7 +67,7 @@ struct Manager {
     bool started = false;
     int highest_index = -1;
     int highest_data = -1;
-    bool node_cache = true;  // files opened from now on keep clean-node caches and record windows
+    bool node_cache = true;              // files opened from now on keep clean-node caches and record windows
     std::vector<IndexFile> index_files;  // by index number
     std::vector<DataFile> data_files;    // by data number
     // Shared by all files.

@@ -1,7 +1,7 @@
 #include "keyfile/node_cache.h"
 
-#include <cassert>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "base/byte_order.h"
@@ -109,7 +109,8 @@ void cache_put(NodeCache& c, std::uint32_t n, int k, const std::uint8_t* block) 
         c.slots = std::make_unique<std::uint32_t[]>(NodeCache::kSlots);
         c.ring = std::make_unique<std::uint8_t[]>(NodeCache::kRingBytes + NodeCache::kSlack);
     }
-    std::uint32_t units = (kEntryHead + static_cast<std::uint32_t>(size) + NodeCache::kUnit - 1) / NodeCache::kUnit;
+    std::uint32_t units =
+        (kEntryHead + static_cast<std::uint32_t>(size) + NodeCache::kUnit - 1) / NodeCache::kUnit;
     if (int slot = find(c, n); slot >= 0) {
         std::uint8_t* e = entry_of(c, static_cast<std::uint32_t>(slot));
         if (base::get16(e + 2) >= units) {

@@ -15,18 +15,18 @@ namespace keyfile {
 
 struct NodeCache {
     static constexpr std::uint32_t kUnit = 16;
-    static constexpr std::uint32_t kSlots = 8192;           // power of two
+    static constexpr std::uint32_t kSlots = 8192;  // power of two
     static constexpr std::uint32_t kMostImages = kSlots / 4 * 3;
     static constexpr std::uint32_t kRingBytes = 1024 * 1024 - kSlots * 4 - 1024;
-    static constexpr std::uint32_t kSlack = 32;             // word copies may read past an image
+    static constexpr std::uint32_t kSlack = 32;  // word copies may read past an image
     // A slot: node number in the high half (0 = empty), ring unit in the low.
     std::unique_ptr<std::uint32_t[]> slots;
     std::unique_ptr<std::uint8_t[]> ring;  // kRingBytes + kSlack
-    std::uint32_t head = 0;      // where the next image goes
-    std::uint32_t tail = 0;      // the oldest image
-    std::uint32_t wrap_end = 0;  // end of the images before head went back to 0
-    std::uint32_t images = 0;    // in the ring, forgotten ones included
-    std::uint32_t held = 0;      // found through the slots
+    std::uint32_t head = 0;                // where the next image goes
+    std::uint32_t tail = 0;                // the oldest image
+    std::uint32_t wrap_end = 0;            // end of the images before head went back to 0
+    std::uint32_t images = 0;              // in the ring, forgotten ones included
+    std::uint32_t held = 0;                // found through the slots
 };
 
 static_assert(NodeCache::kRingBytes % NodeCache::kUnit == 0, "the ring is whole units");

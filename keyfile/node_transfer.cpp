@@ -1,11 +1,11 @@
 #include "keyfile/node_transfer.h"
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
-#include "keyfile/file_access.h"
 #include "base/status.h"
+#include "keyfile/file_access.h"
 
 namespace keyfile {
 
@@ -20,8 +20,10 @@ Status failed_transfer(Manager& mgr, Status rc) {
 }
 
 Status check_node_number(Manager& mgr, const IndexFile& f, std::uint32_t n) {
-    if (n == 0 || n > kMaxNode) return LW_CORRUPT(mgr, Status::kCorruptIndex, "node pointer outside 1 to 65534");
-    if (n >= f.st.hdr.next_node) return LW_CORRUPT(mgr, Status::kCorruptIndex, "node pointer beyond the nodes taken");
+    if (n == 0 || n > kMaxNode)
+        return LW_CORRUPT(mgr, Status::kCorruptIndex, "node pointer outside 1 to 65534");
+    if (n >= f.st.hdr.next_node)
+        return LW_CORRUPT(mgr, Status::kCorruptIndex, "node pointer beyond the nodes taken");
     return Status::kOk;
 }
 
@@ -69,7 +71,8 @@ Status record_transfer(Manager& mgr, DataFile& d, std::uint32_t r, bool write, v
         if (rc == Status::kOk) d.size = std::max(d.size, pos + n);
         window_wrote(d.window, pos, buf, n, rc == Status::kOk);
     } else {
-        rc = d.use_cache ? window_read(d.window, d.handle, d.size, pos, buf, n) : fa_read(d.handle, pos, buf, n);
+        rc = d.use_cache ? window_read(d.window, d.handle, d.size, pos, buf, n)
+                         : fa_read(d.handle, pos, buf, n);
     }
     return rc == Status::kOk ? Status::kOk : failed_transfer(mgr, rc);
 }

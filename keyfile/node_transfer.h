@@ -4,13 +4,14 @@
 // abandoned, so that its header changes are dropped.
 #include <cstdint>
 
-#include "keyfile/manager_state.h"
 #include "base/status.h"
+#include "keyfile/manager_state.h"
 
 namespace keyfile {
 
 // Records where a damaged file was noticed, abandons the request and returns code.
-[[nodiscard]] base::Status report_corrupt(Manager& mgr, base::Status code, const char* what, const char* file, int line);
+[[nodiscard]] base::Status report_corrupt(Manager& mgr, base::Status code, const char* what, const char* file,
+                                          int line);
 #define LW_CORRUPT(mgr, code, what) ::keyfile::report_corrupt((mgr), (code), (what), __FILE__, __LINE__)
 
 // Abandons the running request with a refusal that leaves the file unchanged.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "keyfile/file_access.h"
 #include "base/status.h"
+#include "keyfile/file_access.h"
 
 namespace keyfile {
 
@@ -17,7 +17,8 @@ bool holds(const RecordWindow& w, std::uint64_t pos, std::size_t n) {
 
 }  // namespace
 
-Status window_read(RecordWindow& w, int handle, std::uint64_t size, std::uint64_t pos, void* buf, std::size_t n) {
+Status window_read(RecordWindow& w, int handle, std::uint64_t size, std::uint64_t pos, void* buf,
+                   std::size_t n) {
     bool in_order = pos == w.next_read;
     w.next_read = pos + n;
     if (holds(w, pos, n)) {
@@ -42,7 +43,8 @@ void window_wrote(RecordWindow& w, std::uint64_t pos, const void* buf, std::size
         return;
     }
     std::uint64_t from = std::max(pos, w.start), to = std::min(pos + n, w.start + w.length);
-    std::memcpy(w.bytes.get() + (from - w.start), static_cast<const std::uint8_t*>(buf) + (from - pos), to - from);
+    std::memcpy(w.bytes.get() + (from - w.start), static_cast<const std::uint8_t*>(buf) + (from - pos),
+                to - from);
 }
 
 }  // namespace keyfile

@@ -14,12 +14,13 @@ struct RecordWindow {
     static constexpr std::uint32_t kBytes = 16 * 1024;
     std::unique_ptr<std::uint8_t[]> bytes;
     std::uint64_t start = 0;
-    std::uint32_t length = 0;       // 0: the window holds nothing
-    std::uint64_t next_read = 0;    // file offset just after the last record read
+    std::uint32_t length = 0;     // 0: the window holds nothing
+    std::uint64_t next_read = 0;  // file offset just after the last record read
 };
 
 // Reads n bytes at pos of the file behind handle (size bytes long) through the window.
-[[nodiscard]] base::Status window_read(RecordWindow& w, int handle, std::uint64_t size, std::uint64_t pos, void* buf, std::size_t n);
+[[nodiscard]] base::Status window_read(RecordWindow& w, int handle, std::uint64_t size, std::uint64_t pos,
+                                       void* buf, std::size_t n);
 // Keeps the window in step with a write of n bytes at pos; ok tells whether the write succeeded.
 void window_wrote(RecordWindow& w, std::uint64_t pos, const void* buf, std::size_t n, bool ok);
 

@@ -5,8 +5,8 @@
 // kTopOfIndex, kCorruptIndex ...) or a transfer failure.
 #include <cstdint>
 
-#include "keyfile/manager_state.h"
 #include "base/status.h"
+#include "keyfile/manager_state.h"
 
 namespace keyfile {
 
@@ -16,9 +16,10 @@ struct Request {
     Manager& mgr;
     int code = 0;
     IndexFile* f = nullptr;
-    DataFile* d = nullptr;     // null for requests that use no data file
+    DataFile* d = nullptr;        // null for requests that use no data file
     std::uint8_t* key = nullptr;  // k bytes: the key to find, add or delete; a step's key comes back in it
-    std::uint32_t record = 0;  // the record of a key added with its number; a key-only step's comes back in it
+    std::uint32_t record =
+        0;  // the record of a key added with its number; a key-only step's comes back in it
 };
 
 // First entry whose key is >= key (the count when all are smaller).

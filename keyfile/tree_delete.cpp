@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cstring>
 
-#include "keyfile/engine_request.h"
 #include "base/status.h"
+#include "keyfile/engine_request.h"
 #include "keyfile/node_transfer.h"
 #include "keyfile/tree.h"
 
@@ -19,7 +19,8 @@ namespace {
 void remove_entry(std::uint8_t* b, int slot, int e, std::uint16_t pointer) {
     int c = node_count(b);
     assert(slot >= 0 && slot < c);
-    std::memmove(b + key_offset(slot, e), b + key_offset(slot + 1, e), static_cast<std::size_t>(c - slot - 1) * e);
+    std::memmove(b + key_offset(slot, e), b + key_offset(slot + 1, e),
+                 static_cast<std::size_t>(c - slot - 1) * e);
     set_left_pointer(b, slot, e, pointer);
     set_node_count(b, c - 1);
 }
@@ -170,7 +171,8 @@ Status tree_delete(Request& r) {
         st.slot = s + 1;
         st.between = 1;
         if (Status rc = descend_left(mgr, f); rc != Status::kOk) return rc;
-        if (node_count(f.buffer.data()) == 0) return LW_CORRUPT(mgr, Status::kCorruptIndex, "empty node below an entry");
+        if (node_count(f.buffer.data()) == 0)
+            return LW_CORRUPT(mgr, Status::kCorruptIndex, "empty node below an entry");
         std::memcpy(cur.image.data() + key_offset(s, e), f.buffer.data() + key_offset(0, e), k + 3);
         Node successor;
         successor.number = st.node;

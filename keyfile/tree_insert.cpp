@@ -6,8 +6,8 @@
 #include <cassert>
 #include <cstring>
 
-#include "keyfile/engine_request.h"
 #include "base/status.h"
+#include "keyfile/engine_request.h"
 #include "keyfile/node_transfer.h"
 #include "keyfile/tree.h"
 
@@ -40,7 +40,8 @@ void insert_entry(std::uint8_t* b, int slot, const Entry& en, int k) {
     int e = entry_width(k);
     int c = node_count(b);
     assert(slot >= 0 && slot <= c);
-    std::memmove(b + key_offset(slot + 1, e), b + key_offset(slot, e), static_cast<std::size_t>(c - slot) * e);
+    std::memmove(b + key_offset(slot + 1, e), b + key_offset(slot, e),
+                 static_cast<std::size_t>(c - slot) * e);
     std::memcpy(b + key_offset(slot, e), en.key, k);
     base::put24(b + key_offset(slot, e) + k, en.record);
     set_left_pointer(b, slot, e, en.left);
@@ -156,7 +157,8 @@ Status tree_insert(Request& r) {
         std::uint32_t up_record = entry_record(work.data(), h, k);
         Block right_image{};
         set_node_count(right_image.data(), m - h);
-        std::memcpy(right_image.data() + 1, work.data() + 1 + (h + 1) * e, 2 + static_cast<std::size_t>(m - h) * e);
+        std::memcpy(right_image.data() + 1, work.data() + 1 + (h + 1) * e,
+                    2 + static_cast<std::size_t>(m - h) * e);
         set_node_count(work.data(), h);
         keep(pending, npending, node, node_appended, work.data(), node_used_bytes(h, e));
         keep(pending, npending, right, right_appended, right_image.data(), node_used_bytes(m - h, e));
@@ -182,7 +184,8 @@ Status tree_insert(Request& r) {
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < npending; ++i)
             if (pending[i].appended == (pass == 0))
-                if (rc = store_node(mgr, f, pending[i].node, pending[i].image.data()); rc != Status::kOk) return rc;
+                if (rc = store_node(mgr, f, pending[i].node, pending[i].image.data()); rc != Status::kOk)
+                    return rc;
         if (pass == 0 && r.code == kReqAddRecord)
             if (rc = store_record(mgr, *r.d, new_record); rc != Status::kOk) return rc;
     }
@@ -193,7 +196,9 @@ Status tree_insert(Request& r) {
     }
     if (splits > 1) {
         rc = descend_to(mgr, f, key);
-        return rc == Status::kNotFound ? LW_CORRUPT(mgr, Status::kCorruptIndex, "inserted key not found again") : rc;
+        return rc == Status::kNotFound
+                   ? LW_CORRUPT(mgr, Status::kCorruptIndex, "inserted key not found again")
+                   : rc;
     }
     st.between = 0;
     return Status::kOk;

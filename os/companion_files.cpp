@@ -24,8 +24,7 @@ bool holds_fkey_list(const std::string& dir) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code type_ec;
-        if (same_name(it->path().filename().string(), "FKEY.LST") &&
-            it->is_regular_file(type_ec)) {
+        if (same_name(it->path().filename().string(), "FKEY.LST") && it->is_regular_file(type_ec)) {
             return true;
         }
     }

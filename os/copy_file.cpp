@@ -47,7 +47,8 @@ Status copy_data(int in, int out) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return error_from_errno(errno);
         if (got == 0) return Status::kOk;
-        if (Status rc = write_at(out, pos, buf.data(), static_cast<std::size_t>(got)); rc != Status::kOk) return rc;
+        if (Status rc = write_at(out, pos, buf.data(), static_cast<std::size_t>(got)); rc != Status::kOk)
+            return rc;
         pos += static_cast<std::uint64_t>(got);
     }
 }
@@ -59,14 +60,15 @@ Status copy_file(std::string_view from, std::string_view to) {
     if (Status rc = resolve_path(from, source); rc != Status::kOk) return rc;
     Fd in{open(source.c_str(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0) return error_from_errno(errno);
-    struct stat src{};
+    struct stat src {};
     if (fstat(in.fd, &src) != 0) return error_from_errno(errno);
     if (!S_ISREG(src.st_mode)) return Status::kAccessDenied;
     if (Status rc = target_path(source, to, target); rc != Status::kOk) return rc;
 
     // Truncating the source itself would destroy it.
-    struct stat dst{};
-    if (stat(target.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return Status::kAccessDenied;
+    struct stat dst {};
+    if (stat(target.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
+        return Status::kAccessDenied;
 
     int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) return error_from_errno(errno);

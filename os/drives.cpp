@@ -88,7 +88,7 @@ int floppy_drive_count() {
 Status disk_space(char letter, std::uint64_t& total, std::uint64_t& free) {
     std::string root;
     if (Status rc = drive_root(letter, root); rc != Status::kOk) return rc;
-    struct statvfs fs{};
+    struct statvfs fs {};
     if (statvfs(root.c_str(), &fs) != 0) return error_from_errno(errno);
     total = static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize;
     free = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;

@@ -72,7 +72,7 @@ Status open_file(std::string_view name, int mode, int& fd, std::uint64_t& size) 
     if (Status rc = resolve_path(name, path); rc != Status::kOk) return rc;
     int f = open(path.c_str(), how.flags);
     if (f < 0) return last_error();
-    struct stat st{};
+    struct stat st {};
     Status rc = Status::kOk;
     if (fstat(f, &st) != 0) {
         rc = last_error();

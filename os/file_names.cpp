@@ -22,7 +22,7 @@ Status rename_file(std::string_view from, std::string_view to) {
     std::string src, dst;
     if (Status rc = resolve_path(from, src); rc != Status::kOk) return rc;
     if (Status rc = resolve_path(to, dst); rc != Status::kOk) return rc;
-    struct stat st{};
+    struct stat st {};
     if (lstat(src.c_str(), &st) != 0) return error_from_errno(errno);
     // Both names already lead to the one file (they differ only in case).
     if (src == dst) return Status::kOk;

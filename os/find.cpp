@@ -34,7 +34,7 @@ Status find_first(std::string_view pattern, int attributes, FindState& state, Fi
         std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
         if (!wildcard_match(name_part, name)) continue;
-        struct stat st{};
+        struct stat st {};
         if (stat(join_host(dir, name).c_str(), &st) != 0) continue;  // a dangling link
         FindEntry found{std::string(name), static_cast<std::uint64_t>(st.st_size), st.st_mtime, kAttrArchive};
         if (S_ISDIR(st.st_mode)) {

@@ -32,7 +32,8 @@ struct FindState {
 // Regular files match always; directories (other than "." and "..") only
 // when attributes holds kAttrDirectory. Status::kNoMoreFiles when nothing matches,
 // Status::kPathNotFound for a missing directory, or the drive's error.
-[[nodiscard]] base::Status find_first(std::string_view pattern, int attributes, FindState& state, FindEntry& entry);
+[[nodiscard]] base::Status find_first(std::string_view pattern, int attributes, FindState& state,
+                                      FindEntry& entry);
 [[nodiscard]] base::Status find_next(FindState& state, FindEntry& entry);
 
 }  // namespace os

@@ -20,7 +20,7 @@ namespace {
 // in case. Empty when there is none.
 std::string find_entry(const std::string& dir, std::string_view name) {
     std::string exact = join_host(dir, name);
-    struct stat st{};
+    struct stat st {};
     if (lstat(exact.c_str(), &st) == 0) return std::string(name);
     std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
     if (!d) return {};

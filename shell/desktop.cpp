@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "data/config.h"
-#include "shell/startup_steps.h"
-#include "shell/program_state.h"
-#include "ui/platform/clock.h"
 #include "base/cp437.h"
+#include "base/format_mask.h"
+#include "data/config.h"
+#include "shell/program_state.h"
+#include "shell/startup_steps.h"
+#include "ui/platform/clock.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/shared_state.h"
-#include "base/format_mask.h"
 
 namespace shell {
 

@@ -1,7 +1,7 @@
 #include "shell/dispatch.h"
 
-#include "shell/startup_steps.h"
 #include "shell/program_state.h"
+#include "shell/startup_steps.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/shared_state.h"
@@ -29,8 +29,7 @@ void dispatch(int menu, int item) {
         c->run();
     } else {
         int key = c->run_preferences();
-        run_step(key == platform::kF1 ? data_steps().save_configuration
-                                      : data_steps().load_configuration);
+        run_step(key == platform::kF1 ? data_steps().save_configuration : data_steps().load_configuration);
     }
     platform::restore_screen(saved_screen);
 }

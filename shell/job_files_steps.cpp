@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "data/config.h"
 #include "data/job_files.h"
+#include "data/settings.h"
 #include "keyfile/file_manager.h"
-#include "ui/widgets/message_box.h"
-#include "base/cp437.h"
 #include "os/emergency.h"
 #include "os/host_paths.h"
 #include "os/program_path.h"
-#include "data/settings.h"
 #include "ui/platform/shared_state.h"
+#include "ui/widgets/message_box.h"
 
 namespace shell {
 
@@ -101,7 +101,8 @@ std::string created_files_message(const std::vector<std::string>& created) {
     for (const std::string& n : created) {
         names += (names.empty() ? "" : ", ") + n;
     }
-    return std::string("Files created■"_cp) + "These files were missing and have been created empty: " + names +
+    return std::string("Files created■"_cp) +
+           "These files were missing and have been created empty: " + names +
            ". Jobs.KTB keeps every job line it holds; lines whose keys were in the missing files are not "
            "listed until the indexes and the history are rebuilt.";
 }

@@ -1,17 +1,17 @@
 #include <string>
 
 #include "base/version.h"
-#include "shell/startup_steps.h"
+#include "os/file_services.h"
+#include "os/program_path.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/startup_checks.h"
-#include "ui/widgets/message_box.h"
-#include "ui/widgets/mouse_calls.h"
+#include "shell/startup_steps.h"
 #include "ui/platform/colour.h"
-#include "os/file_services.h"
-#include "os/program_path.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/video.h"
+#include "ui/widgets/message_box.h"
+#include "ui/widgets/mouse_calls.h"
 
 namespace shell {
 

@@ -26,8 +26,7 @@ std::string data_dir_problem(const std::string& host_dir) {
 
 std::string fkey_list_problem(const std::string& program_dir, const std::vector<std::string>& searched) {
     std::string host;
-    if (os::resolve_path(program_dir + "FKEY.LST", host) != base::Status::kOk ||
-        !os::is_regular_file(host)) {
+    if (os::resolve_path(program_dir + "FKEY.LST", host) != base::Status::kOk || !os::is_regular_file(host)) {
         std::string places;
         for (const std::string& dir : searched) places += (places.empty() ? "" : " and ") + dir;
         return "FKEY.LST is not on the disk. Try re-installing from floppy disk.~Looked for in " + places +

@@ -6,7 +6,7 @@
 namespace shell {
 
 struct DataSteps {
-    void (*load_settings)() = nullptr;        // start-up: ledgerwick.ini, bad lines shown
+    void (*load_settings)() = nullptr;  // start-up: ledgerwick.ini, bad lines shown
     // start-up: false when the data directory cannot be written (the user
     // has been told), which ends the program before anything is written.
     bool (*check_data_directory)() = nullptr;
@@ -15,11 +15,11 @@ struct DataSteps {
     // start-up: the six files, rebuilding if needed; false when they cannot
     // be opened (the user has been told), which ends the program.
     bool (*open_job_files)() = nullptr;
-    void (*count_records)() = nullptr;        // status line: record_counts from data_info / index_info
-    void (*close_job_files)() = nullptr;      // exit
-    void (*end_index_manager)() = nullptr;    // exit: end_index_manager
-    void (*show_exit_screen)() = nullptr;     // exit
-    void (*save_configuration)() = nullptr;   // exit, and Preferences accepted with F1
+    void (*count_records)() = nullptr;       // status line: record_counts from data_info / index_info
+    void (*close_job_files)() = nullptr;     // exit
+    void (*end_index_manager)() = nullptr;   // exit: end_index_manager
+    void (*show_exit_screen)() = nullptr;    // exit
+    void (*save_configuration)() = nullptr;  // exit, and Preferences accepted with F1
 };
 
 DataSteps& data_steps();

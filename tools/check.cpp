@@ -4,13 +4,13 @@
 #include <map>
 #include <set>
 
+#include "base/status.h"
 #include "data/history_check.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "keyfile/checker.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
-#include "base/status.h"
 #include "os/file_services.h"
 
 namespace tools {
@@ -56,9 +56,11 @@ void check_structure(Findings& out) {
             out.push_back(std::string(f.name) + ": missing");
             continue;
         }
-        const auto findings = f.kind == data::FileKind::kData ? keyfile::check_data_file(f.name) : keyfile::check_index_file(f.name);
+        const auto findings = f.kind == data::FileKind::kData ? keyfile::check_data_file(f.name)
+                                                              : keyfile::check_index_file(f.name);
         for (const keyfile::Finding& x : findings) {
-            out.push_back(std::string(f.name) + ": " + (f.kind == data::FileKind::kData ? "record " : "node ") + std::to_string(x.where) +
+            out.push_back(std::string(f.name) + ": " +
+                          (f.kind == data::FileKind::kData ? "record " : "node ") + std::to_string(x.where) +
                           ": " + x.text);
         }
     }
@@ -95,7 +97,8 @@ void check_line_fields(const data::JobRecord& r, Findings& out) {
         out.push_back(where + "the job code is not a letter and six digits");
     }
     if (std::string_view("LPNYC ").find(r.status) == std::string_view::npos) {
-        out.push_back(where + "status \"" + std::string(1, r.status) + "\" is not one of L, P, N, Y, C or blank");
+        out.push_back(where + "status \"" + std::string(1, r.status) +
+                      "\" is not one of L, P, N, Y, C or blank");
     }
     if (r.month < 0 || r.month > 12 || r.day < 0 || r.day > 31 || r.year < 0) {
         out.push_back(where + "the date " + std::to_string(r.month) + "-" + std::to_string(r.day) + "-" +
@@ -111,15 +114,16 @@ struct KeyedRecord {
 // Every key of an index with the record it leads to. A key whose record
 // cannot be read is reported and left out, and so is a data file whose live
 // records are more or fewer than the index's keys.
-std::vector<KeyedRecord> keyed_records(int index_no, const char* index_name, int data_no, const char* data_name,
-                                       const char* records_are, Findings& out) {
+std::vector<KeyedRecord> keyed_records(int index_no, const char* index_name, int data_no,
+                                       const char* data_name, const char* records_are, Findings& out) {
     std::vector<KeyedRecord> found;
     const auto keys = keys_of(index_no, index_name, out);
     for (const Entry& e : keys) {
         std::string rec;
         if (const Status rc = keyfile::read_record(data_no, e.record, rec); rc != Status::kOk) {
             out.push_back(std::string(index_name) + ": key \"" + e.key + "\" leads to record " +
-                          std::to_string(e.record) + ", which cannot be read (error " + base::to_string(rc) + ")");
+                          std::to_string(e.record) + ", which cannot be read (error " + base::to_string(rc) +
+                          ")");
             continue;
         }
         found.push_back({e, rec});
@@ -135,8 +139,8 @@ std::vector<KeyedRecord> keyed_records(int index_no, const char* index_name, int
 // A key leads to a record that holds another key.
 void report_other_key(const Entry& e, const char* index_name, const char* holds, const std::string& held,
                       Findings& out) {
-    out.push_back(std::string(index_name) + ": key \"" + e.key + "\" leads to record " + std::to_string(e.record) +
-                  ", which holds " + holds + " \"" + held + "\"");
+    out.push_back(std::string(index_name) + ": key \"" + e.key + "\" leads to record " +
+                  std::to_string(e.record) + ", which holds " + holds + " \"" + held + "\"");
 }
 
 // Every key of JobNdx.KTB leads to its line; returns the lines by code with
@@ -144,8 +148,8 @@ void report_other_key(const Entry& e, const char* index_name, const char* holds,
 std::map<std::string, std::pair<data::JobRecord, std::int32_t>> check_job_lines(Findings& out) {
     std::map<std::string, std::pair<data::JobRecord, std::int32_t>> lines;
     std::set<std::int32_t> records;
-    for (const auto& [e, bytes] : keyed_records(data::job_file_numbers.job_codes, "JobNdx.KTB", data::job_file_numbers.jobs, "Jobs.KTB",
-                                                "lines", out)) {
+    for (const auto& [e, bytes] : keyed_records(data::job_file_numbers.job_codes, "JobNdx.KTB",
+                                                data::job_file_numbers.jobs, "Jobs.KTB", "lines", out)) {
         const data::JobRecord r = data::decode_job(bytes);
         if (data::job_code_of(r) != e.key) {
             report_other_key(e, "JobNdx.KTB", "line", data::job_code_of(r), out);
@@ -171,8 +175,8 @@ void check_job_index(const char* name, int index_no, const std::map<std::string,
         if (it == want.end()) {
             out.push_back(std::string(name) + ": key " + e.key + " belongs to no first line of a job");
         } else if (it->second != e.record) {
-            out.push_back(std::string(name) + ": key " + e.key + " leads to record " + std::to_string(e.record) +
-                          ", the line is record " + std::to_string(it->second));
+            out.push_back(std::string(name) + ": key " + e.key + " leads to record " +
+                          std::to_string(e.record) + ", the line is record " + std::to_string(it->second));
         }
     }
     for (const auto& [key, record] : want) {
@@ -185,8 +189,8 @@ void check_job_index(const char* name, int index_no, const std::map<std::string,
 
 std::vector<data::HistoryRecord> stored_history(Findings& out) {
     std::vector<data::HistoryRecord> months;
-    for (const auto& [e, bytes] : keyed_records(data::job_file_numbers.history_months, "YTDndx.KTB", data::job_file_numbers.history, "YTD.KTB",
-                                                "months", out)) {
+    for (const auto& [e, bytes] : keyed_records(data::job_file_numbers.history_months, "YTDndx.KTB",
+                                                data::job_file_numbers.history, "YTD.KTB", "months", out)) {
         const data::HistoryRecord h = data::decode_history(bytes);
         if (h.month_key != e.key) {
             report_other_key(e, "YTDndx.KTB", "month", h.month_key, out);

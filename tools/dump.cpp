@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "base/cp437.h"
 #include "data/config_printer.h"
 #include "data/config_record.h"
 #include "data/history_record.h"
 #include "data/job_record.h"
 #include "keyfile/data_format.h"
 #include "keyfile/index_format.h"
-#include "base/cp437.h"
 
 namespace tools {
 
@@ -53,8 +53,8 @@ void dump_config(const std::string& bytes, std::ostream& out) {
     out << "Config.KTB: " << bytes.size() << " bytes (a record is " << data::kConfigRecordSize << ")\n";
     const data::ConfigRecord c = data::decode_config(bytes);
     const auto slot = [&](const char* name, int at, int file_at, const data::FontSlot& s) {
-        out << "  " << at << "  " << name << " font record " << s.record << ", size " << s.size << "; " << file_at
-            << "  soft-font file " << quoted(s.soft_file) << "\n";
+        out << "  " << at << "  " << name << " font record " << s.record << ", size " << s.size << "; "
+            << file_at << "  soft-font file " << quoted(s.soft_file) << "\n";
     };
     out << "  0  first month of the fiscal year " << c.first_month << "\n"
         << "  2  printer record " << c.printer << "\n"
@@ -84,11 +84,12 @@ void dump_printers(const std::string& bytes, std::ostream& out) {
         const std::string& r = records[i];
         out << "  " << i + 1 << "  ";
         if (r[0] == '.' || r[0] == '>') {
-            out << (r[0] == '.' ? "dot-matrix printer " : "laser printer ") << quoted(r.substr(1, 29)) << " id "
-                << quoted(r.substr(30, 6)) << " init " << quoted(r.substr(36, 15)) << " underline "
+            out << (r[0] == '.' ? "dot-matrix printer " : "laser printer ") << quoted(r.substr(1, 29))
+                << " id " << quoted(r.substr(30, 6)) << " init " << quoted(r.substr(36, 15)) << " underline "
                 << quoted(r.substr(51, 3)) << "/" << quoted(r.substr(54, 3)) << " emphasis "
-                << quoted(r.substr(57, 2)) << "/" << quoted(r.substr(59, 2)) << " width " << base::get_i16(r, 61)
-                << " subtitle " << quoted(r.substr(76, 3)) << "/" << quoted(r.substr(79, 3)) << "\n";
+                << quoted(r.substr(57, 2)) << "/" << quoted(r.substr(59, 2)) << " width "
+                << base::get_i16(r, 61) << " subtitle " << quoted(r.substr(76, 3)) << "/"
+                << quoted(r.substr(79, 3)) << "\n";
         } else {
             out << "font of " << quoted(r.substr(0, 6)) << " " << quoted(r.substr(6, 35)) << " pitch "
                 << base::get_i16(r, 41) << " select " << quoted(r.substr(49, 16)) << "\n";
@@ -99,10 +100,10 @@ void dump_printers(const std::string& bytes, std::ostream& out) {
 void dump_job_line(const data::JobRecord& r, std::ostream& out) {
     out << quoted(r.code) << " " << quoted(r.description) << " status " << quoted(std::string(1, r.status))
         << " bid " << base::money_text(r.bid, 2) << " date " << r.month << "-" << r.day << "-" << r.year
-        << " est. cost " << base::money_text(r.estimated_cost, 2) << " billed " << base::money_text(r.billed, 2)
-        << " costs " << base::money_text(r.costs, 2) << " payments " << base::money_text(r.payments, 2)
-        << " to complete " << base::money_text(r.cost_to_complete, 2) << " gross profit "
-        << base::money_text(r.gross_profit, 2);
+        << " est. cost " << base::money_text(r.estimated_cost, 2) << " billed "
+        << base::money_text(r.billed, 2) << " costs " << base::money_text(r.costs, 2) << " payments "
+        << base::money_text(r.payments, 2) << " to complete " << base::money_text(r.cost_to_complete, 2)
+        << " gross profit " << base::money_text(r.gross_profit, 2);
 }
 
 void dump_month(const data::HistoryRecord& h, std::ostream& out) {
@@ -126,10 +127,12 @@ void dump_data(const std::string& bytes, std::ostream& out) {
     // The free chain, followed no further than there are slots.
     std::set<std::uint64_t> free;
     for (std::uint64_t n = h.first_free; n >= 1 && n <= slots && free.insert(n).second;) {
-        n = base::get24(bytes_at(bytes, keyfile::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length))));
+        n = base::get24(
+            bytes_at(bytes, keyfile::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length))));
     }
     for (std::uint64_t n = 1; n <= slots; ++n) {
-        const std::string rec = bytes.substr(keyfile::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length)), length);
+        const std::string rec = bytes.substr(
+            keyfile::record_offset(static_cast<std::uint32_t>(n), static_cast<int>(length)), length);
         out << "  " << n << "  ";
         if (free.contains(n)) {
             out << "free, next free " << base::get24(bytes_at(rec, 0));
@@ -143,7 +146,8 @@ void dump_data(const std::string& bytes, std::ostream& out) {
         out << "\n";
     }
     if ((bytes.size() - keyfile::kDataHeaderBytes) % length != 0) {
-        out << "  and " << (bytes.size() - keyfile::kDataHeaderBytes) % length << " bytes of a part record at the end\n";
+        out << "  and " << (bytes.size() - keyfile::kDataHeaderBytes) % length
+            << " bytes of a part record at the end\n";
     }
 }
 
@@ -171,7 +175,8 @@ struct IndexWalk {
         for (int i = 0; i <= c; ++i) {
             node(keyfile::left_pointer(b, i, e), depth + 1);
             if (i < c) {
-                out << "  " << quoted(bytes.substr(at + keyfile::key_offset(i, e), static_cast<std::size_t>(k)))
+                out << "  "
+                    << quoted(bytes.substr(at + keyfile::key_offset(i, e), static_cast<std::size_t>(k)))
                     << " -> record " << keyfile::entry_record(b, i, k) << "   (node " << n << ")\n";
             }
         }
@@ -180,9 +185,9 @@ struct IndexWalk {
 
 void dump_index(const std::string& bytes, std::ostream& out) {
     const keyfile::IndexHeader h = keyfile::decode_index_header(bytes_at(bytes, 0));
-    out << "index file: key length " << int{h.key_length} << ", capacity " << int{h.capacity} << ", root " << h.root
-        << ", entries " << h.entry_count << " (the sentinel included), first free node " << h.first_free
-        << ", next node " << h.next_node << "\n";
+    out << "index file: key length " << int{h.key_length} << ", capacity " << int{h.capacity} << ", root "
+        << h.root << ", entries " << h.entry_count << " (the sentinel included), first free node "
+        << h.first_free << ", next node " << h.next_node << "\n";
     if (h.key_length < 1 || h.key_length > keyfile::kMaxKeyLength) {
         out << "  (a key length outside 1 to 64: no keys shown)\n";
         return;

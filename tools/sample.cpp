@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "keyfile/data_format.h"
 #include "keyfile/file_manager.h"
-#include "base/status.h"
 
 namespace tools {
 
@@ -28,21 +28,29 @@ struct Random {
     }
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
     template <typename T, std::size_t N>
-    const T& pick(const std::array<T, N>& a) { return a[static_cast<std::size_t>(below(static_cast<int>(N)))]; }
+    const T& pick(const std::array<T, N>& a) {
+        return a[static_cast<std::size_t>(below(static_cast<int>(N)))];
+    }
 };
 
 constexpr std::array<const char*, 14> kWorks = {
-    "Kitchen remodel", "New garage", "Roof replacement", "Bathroom addition", "Deck and porch",
-    "Basement finish", "Office fit-out", "Storefront renovation", "Two-storey addition",
-    "Foundation repair", "Siding and windows", "Warehouse extension", "Church hall repairs",
-    "School gym floor"};
-constexpr std::array<const char*, 12> kStreets = {
-    "Elm St", "Oak Ave", "Main St", "Cedar Rd", "Mill Lane", "Park Dr", "River Rd",
-    "Hill St", "Lake Ave", "Maple Ct", "Church St", "Station Rd"};
-constexpr std::array<const char*, 10> kExtras = {
-    "Includes demolition and haul-away", "Owner supplies fixtures", "Alternate: upgraded finish",
-    "Permit and inspections by us", "Electrical by sub", "Plumbing by sub", "Phase 2 of 2",
-    "Work on weekends only", "Architect: Brandt & Cole", "Allowance for site work"};
+    "Kitchen remodel",     "New garage",        "Roof replacement",   "Bathroom addition",
+    "Deck and porch",      "Basement finish",   "Office fit-out",     "Storefront renovation",
+    "Two-storey addition", "Foundation repair", "Siding and windows", "Warehouse extension",
+    "Church hall repairs", "School gym floor"};
+constexpr std::array<const char*, 12> kStreets = {"Elm St",    "Oak Ave",  "Main St",   "Cedar Rd",
+                                                  "Mill Lane", "Park Dr",  "River Rd",  "Hill St",
+                                                  "Lake Ave",  "Maple Ct", "Church St", "Station Rd"};
+constexpr std::array<const char*, 10> kExtras = {"Includes demolition and haul-away",
+                                                 "Owner supplies fixtures",
+                                                 "Alternate: upgraded finish",
+                                                 "Permit and inspections by us",
+                                                 "Electrical by sub",
+                                                 "Plumbing by sub",
+                                                 "Phase 2 of 2",
+                                                 "Work on weekends only",
+                                                 "Architect: Brandt & Cole",
+                                                 "Allowance for site work"};
 constexpr std::array<char, 20> kStatusMix = {'L', 'P', 'P', 'P', 'N', 'N', 'N', 'N', 'N', 'Y',
                                              'Y', 'Y', 'C', 'C', 'C', 'C', 'C', 'C', 'C', 'P'};
 // The default letter first; job numbers 001 to 999 per letter and year, as
@@ -79,8 +87,8 @@ std::vector<data::JobRecord> one_job(Random& rnd) {
     for (int i = 0; i < count; ++i) {
         data::JobRecord r;
         r.code = std::string(6, ' ') + static_cast<char>('0' + i);
-        std::string text = i == 0 ? std::string(rnd.pick(kWorks)) + ", " + std::to_string(1 + rnd.below(899)) + " " +
-                                        rnd.pick(kStreets)
+        std::string text = i == 0 ? std::string(rnd.pick(kWorks)) + ", " +
+                                        std::to_string(1 + rnd.below(899)) + " " + rnd.pick(kStreets)
                                   : std::string(rnd.pick(kExtras));
         r.description = data::padded_text(text, data::kDescriptionSize);
         if (i == 0) {

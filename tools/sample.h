@@ -11,8 +11,8 @@
 namespace tools {
 
 struct SampleOptions {
-    std::int64_t lines = 0;      // exactly this many lines
-    int last_year = 1996;        // the six years end here
+    std::int64_t lines = 0;  // exactly this many lines
+    int last_year = 1996;    // the six years end here
     std::uint64_t seed = 1;
 };
 

@@ -8,8 +8,9 @@ TEST(Calendar, MonthLengthsFollowTheGregorianRule) {
     struct {
         int month, year, days;
     } cases[] = {{1, 1993, 31}, {4, 1993, 30}, {6, 1993, 30}, {9, 1993, 30}, {11, 1993, 30}, {12, 1993, 31},
-                 {2, 1993, 28}, {2, 1992, 29}, {2, 1900, 28}, {2, 2000, 29}, {2, 2100, 28}, {2, 1996, 29}};
-    for (const auto& c : cases) EXPECT_EQ(base::days_in_month(c.month, c.year), c.days) << c.month << "/" << c.year;
+                 {2, 1993, 28}, {2, 1992, 29}, {2, 1900, 28}, {2, 2000, 29}, {2, 2100, 28},  {2, 1996, 29}};
+    for (const auto& c : cases)
+        EXPECT_EQ(base::days_in_month(c.month, c.year), c.days) << c.month << "/" << c.year;
 }
 
 TEST(Calendar, ValidDatesStayInsideMonthAndYearRange) {

@@ -18,7 +18,8 @@ TEST(Cp437, LiteralsConvertAtCompileTime) {
     constexpr std::string_view frame = "╔═╗║╝═╚║"_cp;
     static_assert(frame.size() == 8);
     static_assert(frame[0] == '\xC9' && frame[1] == '\xCD' && frame[7] == '\xBA');
-    static_assert("a│b"_cp == std::string_view("a\xB3" "b"));
+    static_assert("a│b"_cp == std::string_view("a\xB3"
+                                               "b"));
     static_assert(cp437_char<"█">() == '\xDB');
     static_assert(cp437_char<"•">() == '\x07');
 }

@@ -55,7 +55,8 @@ TEST(PrintUsing, MasksOnATableOfValues) {
         {"[\\  \\]", {"abcdefg"}, "[abcd]"},
         {"\\\\", {"xyz"}, "xy"},
         // literals and several values
-        {"Job & bid $$#,###.## on ##-##", {"W94001", Money{123450000}, 3, 7},
+        {"Job & bid $$#,###.## on ##-##",
+         {"W94001", Money{123450000}, 3, 7},
          "Job W94001 bid $12,345.00 on  3- 7"},
         {"Total: ###", {}, "Total: "},
         {"a#b", {1, 2}, "a1ba2b"},

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "base/money.h"
+#include "support/temp_dir.h"
 
 using base::Money;
 
@@ -41,15 +41,15 @@ TEST(Money, FromDoubleRoundsToNearestTenThousandth) {
         {0.0, 0},
         {1.0, 10000},
         {-1.0, -10000},
-        {0.1, 1000},              // not exactly representable
-        {1.00005, 10001},         // halfway, away from zero
+        {0.1, 1000},       // not exactly representable
+        {1.00005, 10001},  // halfway, away from zero
         {-1.00005, -10001},
         {2.67499, 26750},
         {0.00004, 0},
         {-0.00004, 0},
         {123456789.1234, 1234567891234},
         {9.2e14, 9200000000000000000},
-        {9.3e14, std::nullopt},   // past the 64-bit range
+        {9.3e14, std::nullopt},  // past the 64-bit range
         {std::numeric_limits<double>::infinity(), std::nullopt},
         {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
     };
@@ -65,8 +65,8 @@ TEST(Money, FromDoubleRoundsToNearestTenThousandth) {
 }
 
 TEST(Money, ProductsAndShares) {
-    EXPECT_EQ(base::money_times(m(1000000), 0.15), m(150000));   // 100.00 x 15 %
-    EXPECT_EQ(base::money_times(m(1), 0.5), m(1));               // halfway up
+    EXPECT_EQ(base::money_times(m(1000000), 0.15), m(150000));  // 100.00 x 15 %
+    EXPECT_EQ(base::money_times(m(1), 0.5), m(1));              // halfway up
     EXPECT_EQ(base::money_times(m(-1), 0.5), m(-1));
     EXPECT_EQ(base::money_times(m(std::numeric_limits<std::int64_t>::max()), 2.0), std::nullopt);
     EXPECT_DOUBLE_EQ(*base::money_share(m(250000), m(1000000)), 0.25);
@@ -75,8 +75,8 @@ TEST(Money, ProductsAndShares) {
 
 TEST(Money, TextBothWays) {
     EXPECT_EQ(base::money_text(m(-12345000), 2), "-1234.50");
-    EXPECT_EQ(base::money_text(m(5), 3), "0.001");      // 0.0005 rounds up
-    EXPECT_EQ(base::money_text(m(-4), 3), "0.000");     // no minus on a zero
+    EXPECT_EQ(base::money_text(m(5), 3), "0.001");   // 0.0005 rounds up
+    EXPECT_EQ(base::money_text(m(-4), 3), "0.000");  // no minus on a zero
     EXPECT_EQ(base::money_text(m(std::numeric_limits<std::int64_t>::min()), 4), "-922337203685477.5808");
     EXPECT_EQ(base::money_text(m(99995), 0), "10");
 
@@ -118,7 +118,8 @@ TEST(Money, TextBothWays) {
 TEST(Money, TextIgnoresTheLocalesDecimalComma) {
     // A locale with a decimal comma, compiled for this test alone.
     test_support::TempDir locales;
-    const std::string build = "localedef -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8").string() + " 2>/dev/null";
+    const std::string build =
+        "localedef -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8").string() + " 2>/dev/null";
     if (std::system(build.c_str()) != 0) {
         GTEST_SKIP() << "localedef could not build de_DE.UTF-8 (the locales package is missing)";
     }

@@ -15,7 +15,7 @@ TEST(LayIntoPicture, LaysTextIntoPictureInBothDirections) {
     const PictureCase cases[] = {
         {"##/##/####", "12251993", false, "12/25/1993"},
         {"###,###", "1234", true, "  1,234"},
-        {"###,###", "1234", false, "123,4  "},   // the comma stays while text remains
+        {"###,###", "1234", false, "123,4  "},            // the comma stays while text remains
         {"##/##/####", "  0225  ", false, "02/25/    "},  // text trimmed, then used up
         {"99-99", "1", false, "10-00"},
         {"99-99", "1", true, "00-01"},

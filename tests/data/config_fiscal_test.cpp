@@ -22,8 +22,8 @@ TEST_F(ConfigFiscal, FiscalAndCalendarYears) {
         int first_month, offset, year, month, fiscal;
     };
     const Case cases[] = {
-        {7, 1, 1994, 3, 1994}, {7, 1, 1994, 8, 1995}, {7, 1, 1994, 7, 1995},
-        {7, 0, 1994, 8, 1994}, {7, 0, 1994, 3, 1993}, {1, 0, 1994, 1, 1994},
+        {7, 1, 1994, 3, 1994},  {7, 1, 1994, 8, 1995},  {7, 1, 1994, 7, 1995},
+        {7, 0, 1994, 8, 1994},  {7, 0, 1994, 3, 1993},  {1, 0, 1994, 1, 1994},
         {1, 0, 1994, 12, 1994}, {4, -1, 1994, 3, 1992}, {4, -1, 1994, 4, 1993},
     };
     for (const auto& c : cases) {
@@ -71,7 +71,7 @@ TEST(ConfigPrinterFlags, ReadyNeedsAllFourNumbersAboveZeroTheHintAnyZero) {
         bool ready, set_up;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, false, false}, {3, 4, 5, 6, true, true},  {3, 0, 5, 6, false, false},
+        {0, 0, 0, 0, false, false}, {3, 4, 5, 6, true, true},   {3, 0, 5, 6, false, false},
         {3, 4, 5, 0, false, false}, {3, -1, 5, 6, false, true}, {0, 4, 5, 6, false, false},
     };
     for (const auto& c : cases) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "data/config.h"
 #include "base/byte_order.h"
+#include "data/config.h"
 #include "data/config_printer.h"
-#include "ui/platform/headless.h"
 #include "support/temp_dir.h"
+#include "ui/platform/headless.h"
 
 using base::Status;
 

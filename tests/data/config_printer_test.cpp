@@ -10,7 +10,8 @@ using data::ConfigRecord;
 // The fixture: 1 dot-matrix printer DOT024, 2-4 its fonts, 5 laser printer
 // LAS001, 6 its font.
 std::vector<std::string> fixture_records() {
-    return data::printer_records(test_support::read_file(std::string(LW_SOURCE_DIR) + "/tests/data/data/PRINTER.DAT"));
+    return data::printer_records(
+        test_support::read_file(std::string(LW_SOURCE_DIR) + "/tests/data/data/PRINTER.DAT"));
 }
 
 std::string font_record(const std::string& id) {

@@ -14,9 +14,8 @@ TEST(ConfigRecord, DefaultsSitAtTheirOffsets) {
         std::size_t at;
         int value;
     };
-    const Field ints[] = {{0, 1},   {2, 0},   {4, 1},   {6, 0},   {8, 0},   {40, 0},  {42, 0},
-                          {172, 1}, {174, 1}, {176, 0}, {179, 0}, {181, 0}, {219, 0}, {221, 0},
-                          {223, 0}};
+    const Field ints[] = {{0, 1},   {2, 0},   {4, 1},   {6, 0},   {8, 0},   {40, 0},  {42, 0}, {172, 1},
+                          {174, 1}, {176, 0}, {179, 0}, {181, 0}, {219, 0}, {221, 0}, {223, 0}};
     for (const auto& f : ints) {
         EXPECT_EQ(base::get_i16(r, f.at), f.value) << "offset " << f.at;
     }

@@ -5,17 +5,16 @@
 
 namespace {
 
+using base::Money;
 using data::HistoryRecord;
 using data::JobRecord;
-using base::Money;
 
 using core_test::line;
 
 const std::vector<JobRecord> lines = {
     line("W940010", 'P', 100, 1, 1994), line("W940011", 'P', 30, 0, 0),  // priced continuation
-    line("W940012", ' ', 0, 0, 0),      line("W940020", 'Y', 0, 1, 1994),
-    line("W930010", 'C', 55, 10, 1993), line("W930020", 'L', 0, 0, 0),
-    line("W930030", 'N', 9, 0, 0),
+    line("W940012", ' ', 0, 0, 0),      line("W940020", 'Y', 0, 1, 1994), line("W930010", 'C', 55, 10, 1993),
+    line("W930020", 'L', 0, 0, 0),      line("W930030", 'N', 9, 0, 0),
 };
 
 TEST(HistoryCheck, TheLinesGiveTheirMonths) {
@@ -48,7 +47,7 @@ TEST(HistoryCheck, DifferencesAreReportedOnePerMismatch) {
     HistoryRecord stray = data::empty_history("951");
     stray.totals[0].amount = Money{1};
     stored.push_back(stray);
-    stored.push_back(stored[1]);       // "941 " twice
+    stored.push_back(stored[1]);  // "941 " twice
     const auto diffs = data::compare_history(expected, stored);
     ASSERT_EQ(diffs.size(), 4u);
     EXPECT_NE(diffs[0].find("\"941 \" is stored twice"), std::string::npos) << diffs[0];

@@ -6,9 +6,9 @@
 
 namespace {
 
+using base::Money;
 using data::HistoryRecord;
 using data::JobRecord;
-using base::Money;
 
 TEST(HistoryRecord, FieldsSitAtTheirOffsets) {
     HistoryRecord r = data::empty_history("9311");

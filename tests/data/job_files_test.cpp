@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <limits>
 
+#include "base/status.h"
 #include "data/history_check.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
+#include "job_line.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
-#include "base/status.h"
 #include "support/temp_dir.h"
-#include "job_line.h"
 
 using base::Status;
 
@@ -18,11 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using data::JobFileNumbers;
-using data::job_file_numbers;
-using data::HistoryRecord;
-using data::JobRecord;
 using base::Money;
+using data::HistoryRecord;
+using data::job_file_numbers;
+using data::JobFileNumbers;
+using data::JobRecord;
 
 using core_test::line;
 
@@ -81,7 +81,9 @@ protected:
         std::vector<HistoryRecord> out;
         std::string key;
         std::string rec(data::kHistoryRecordSize, ' ');
-        for (Status rc = keyfile::read_first(job_file_numbers.history_months, job_file_numbers.history, key, rec); rc == Status::kOk;
+        for (Status rc =
+                 keyfile::read_first(job_file_numbers.history_months, job_file_numbers.history, key, rec);
+             rc == Status::kOk;
              rc = keyfile::read_next(job_file_numbers.history_months, job_file_numbers.history, key, rec)) {
             out.push_back(data::decode_history(rec));
         }
@@ -108,9 +110,9 @@ TEST_F(JobFiles, StartInAnEmptyDirectoryCreatesTheSixFiles) {
     EXPECT_EQ(lines, 0);
     // The files are checked on disk afterwards; the check itself tells a failed close.
     base::ignore_status(data::close_job_files());
-    const std::pair<const char*, std::uintmax_t> sizes[] = {{"Jobs.KTB", 32},    {"JobNdx.KTB", 1024},
-                                                           {"JobNos.KTB", 1024}, {"JobDate.KTB", 1024},
-                                                           {"YTD.KTB", 32},      {"YTDndx.KTB", 1024}};
+    const std::pair<const char*, std::uintmax_t> sizes[] = {{"Jobs.KTB", 32},     {"JobNdx.KTB", 1024},
+                                                            {"JobNos.KTB", 1024}, {"JobDate.KTB", 1024},
+                                                            {"YTD.KTB", 32},      {"YTDndx.KTB", 1024}};
     for (const auto& [name, size] : sizes) {
         EXPECT_EQ(fs::file_size(dir / name), size) << name;
     }
@@ -148,7 +150,7 @@ TEST_F(JobFiles, StatusChangeInTheSameMonthMovesBetweenColumns) {
     const HistoryRecord h = month("933");
     EXPECT_EQ(h.totals[0], (data::StatusTotal{1, Money{1000000}}));  // Y
     EXPECT_EQ(h.totals[2], (data::StatusTotal{0, Money{0}}));        // P
-    EXPECT_EQ(record_count(&JobFileNumbers::history), 1);  // rewritten, not added again
+    EXPECT_EQ(record_count(&JobFileNumbers::history), 1);            // rewritten, not added again
     ASSERT_EQ(data::read_line("W940010", read), Status::kOk);
     EXPECT_EQ(read.status, 'Y');
 }
@@ -171,7 +173,9 @@ TEST_F(JobFiles, DateChangeMovesTheHistoryAndTheDateKey) {
     std::int32_t line_record = 0;
     std::int32_t date_record = 0;
     ASSERT_EQ(keyfile::find_key(job_file_numbers.job_codes, "W930010", line_record), Status::kOk);
-    ASSERT_EQ(keyfile::find_key(job_file_numbers.job_dates, data::padded_text("19930412W930010", 17), date_record), Status::kOk);
+    ASSERT_EQ(
+        keyfile::find_key(job_file_numbers.job_dates, data::padded_text("19930412W930010", 17), date_record),
+        Status::kOk);
     EXPECT_EQ(date_record, line_record);
     expect_history_matches_lines();
 }
@@ -196,7 +200,7 @@ TEST_F(JobFiles, DeletingAThreeLineJobRemovesEverythingAndLeavesNoNegativeCounts
     ASSERT_EQ(data::add_line(line("W940030", 'C', 700000, 6, 1994)), Status::kOk);
     ASSERT_EQ(data::add_line(line("W940031", ' ', 0, 0, 0)), Status::kOk);
     ASSERT_EQ(data::add_line(line("W940032", 'C', 20000, 0, 0)), Status::kOk);  // priced continuation
-    ASSERT_EQ(data::add_line(line("W940040", 'P', 0, 6, 1994)), Status::kOk);     // another job, zero bid
+    ASSERT_EQ(data::add_line(line("W940040", 'P', 0, 6, 1994)), Status::kOk);   // another job, zero bid
     EXPECT_EQ(key_count(&JobFileNumbers::job_codes), 4);
     EXPECT_EQ(key_count(&JobFileNumbers::job_numbers), 2);
     EXPECT_EQ(key_count(&JobFileNumbers::job_dates), 2);
@@ -277,10 +281,12 @@ TEST_F(JobFiles, EveryEditKeepsTheHistoryEqualToTheLines) {
         const std::string number = "W9" + std::to_string(next(2)) + "00" + std::to_string(next(10));
         JobRecord r;
         // A job starts with its line 0.
-        const std::string code = number + (data::read_line(number + "0", r) == Status::kOk ? std::to_string(next(3)) : "0");
+        const std::string code =
+            number + (data::read_line(number + "0", r) == Status::kOk ? std::to_string(next(3)) : "0");
         const bool line0 = code.back() == '0';
         if (data::read_line(code, r) != Status::kOk) {
-            const JobRecord add = line(code, statuses[next(6)], next(5) * 10000, line0 ? next(13) : 0, line0 ? 1993 : 0);
+            const JobRecord add =
+                line(code, statuses[next(6)], next(5) * 10000, line0 ? next(13) : 0, line0 ? 1993 : 0);
             ASSERT_EQ(data::add_line(add), Status::kOk) << code;
         } else if (next(3) == 0) {
             ASSERT_EQ(data::delete_job(number), Status::kOk) << number;

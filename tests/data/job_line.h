@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "data/job_record.h"
 #include "data/job_keys.h"
+#include "data/job_record.h"
 
 namespace core_test {
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "base/byte_order.h"
-#include "data/job_record.h"
 #include "data/job_keys.h"
+#include "data/job_record.h"
 
 namespace {
 
@@ -68,12 +68,9 @@ TEST(JobKeys, DateKeyAndMonthKeyExactlyAsConstructed) {
         const char* month_key;
     };
     const Case cases[] = {
-        {1994, 1, 7, "19940107", "941"},
-        {1993, 10, 31, "19931031", "9310"},
-        {1993, 3, 1, "19930301", "933"},
-        {1993, 11, 15, "19931115", "9311"},
-        {2005, 12, 9, "20051209", "0512"},
-        {0, 0, 0, "00000000", " 00"},
+        {1994, 1, 7, "19940107", "941"},   {1993, 10, 31, "19931031", "9310"},
+        {1993, 3, 1, "19930301", "933"},   {1993, 11, 15, "19931115", "9311"},
+        {2005, 12, 9, "20051209", "0512"}, {0, 0, 0, "00000000", " 00"},
         {5, 2, 3, "50203", " 52"},
     };
     for (const auto& c : cases) {

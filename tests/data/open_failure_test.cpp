@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "data/job_files.h"
 #include "base/status.h"
+#include "data/job_files.h"
 #include "os/file_services.h"
 #include "support/other_user.h"
 #include "support/temp_dir.h"

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "support/scoped_env.h"
-#include "support/temp_dir.h"
+#include "data/settings.h"
 #include "os/drives.h"
 #include "os/file_services.h"
-#include "ui/platform/headless.h"
-#include "data/settings.h"
 #include "shell/settings_switches.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "ui/platform/headless.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/sound.h"
 
@@ -79,14 +79,16 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
                "; another comment\n"
                "\n"
                "Owner =  Ann Smith Bau & Söhne  \n"
-               "drive_a = " + (tmp / "floppy").string() + "\n"
-               "DRIVE_B = ~/stick\n"
-               "lpt1 = office_laser\n"
-               "lpt2 = /dev/usb/lp0\n"
-               "lpt3 = ~/reports/lpt3.txt\n"
-               "formatter = mformat -i \"{dir}/floppy image.img\" ::\n"
-               "sound = off\n"
-               "mouse = No\n");
+               "drive_a = " +
+                   (tmp / "floppy").string() +
+                   "\n"
+                   "DRIVE_B = ~/stick\n"
+                   "lpt1 = office_laser\n"
+                   "lpt2 = /dev/usb/lp0\n"
+                   "lpt3 = ~/reports/lpt3.txt\n"
+                   "formatter = mformat -i \"{dir}/floppy image.img\" ::\n"
+                   "sound = off\n"
+                   "mouse = No\n");
     EXPECT_TRUE(data::load_settings().empty());
     const data::Settings& s = settings();
     EXPECT_EQ(s.source, (data_dir / "Ledgerwick.INI").string());
@@ -108,8 +110,9 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
     EXPECT_FALSE(platform::sound_enabled());
     EXPECT_EQ(platform::mouse_present, 0);
     EXPECT_FALSE(platform::backend().mouse_available());
-    EXPECT_EQ(data::formatter_command(s, 'a'),
-              (std::vector<std::string>{"mformat", "-i", (tmp / "floppy").string() + "/floppy image.img", "::"}));
+    EXPECT_EQ(
+        data::formatter_command(s, 'a'),
+        (std::vector<std::string>{"mformat", "-i", (tmp / "floppy").string() + "/floppy image.img", "::"}));
 
     // The drive table follows: A: is the folder given, B: is missing, so not ready.
     EXPECT_EQ(os::floppy_drive_count(), 2);

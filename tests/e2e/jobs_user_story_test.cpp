@@ -48,7 +48,8 @@ std::string this_year() {
 }
 
 TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
-    TmuxSession t("sh -c 'TERM=xterm-256color " + kProgram + "; echo \"status $?\"; exec sleep 600'", data.str());
+    TmuxSession t("sh -c 'TERM=xterm-256color " + kProgram + "; echo \"status $?\"; exec sleep 600'",
+                  data.str());
     ASSERT_TRUE(t.wait_for("lines on file")) << t.text();
     const std::string year = this_year();
     const std::string job = "W" + year.substr(2);
@@ -151,7 +152,8 @@ TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
     ASSERT_TRUE(t.wait_for("status 0")) << t.text();
 
     EXPECT_TRUE(std::filesystem::exists(data / "Jobs.KTB"));
-    const std::string check = kTool + " check " + data.str() + " > " + (data / "check.txt").string() + " 2>&1";
+    const std::string check =
+        kTool + " check " + data.str() + " > " + (data / "check.txt").string() + " 2>&1";
     EXPECT_EQ(std::system(check.c_str()), 0) << test_support::read_file(data / "check.txt");
 }
 

@@ -91,8 +91,7 @@ TEST_P(Program, MenuBarOpensAndExitGivesTheTerminalBack) {
     EXPECT_EQ(tmux.format("#{mouse_any_flag}#{mouse_sgr_flag}"), "00");
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Program,
-                         ::testing::Values("xterm-256color", "xterm", "xterm-mono"),
+INSTANTIATE_TEST_SUITE_P(Terminals, Program, ::testing::Values("xterm-256color", "xterm", "xterm-mono"),
                          [](const auto& param_info) {
                              std::string n = param_info.param;
                              for (char& c : n)
@@ -120,8 +119,8 @@ TEST_F(ProgramEdges, SignalEndsTheProgramAndRestoresTheTerminal) {
         ASSERT_TRUE(tmux.wait_for("status ")) << sig << "\n" << tmux.text();
         std::string after = tmux.text();
         EXPECT_NE(after.find("echo"), std::string::npos) << sig;
-        EXPECT_NE(after.find("status " + std::to_string(128 + sig)), std::string::npos)
-            << sig << "\n" << after;
+        EXPECT_NE(after.find("status " + std::to_string(128 + sig)), std::string::npos) << sig << "\n"
+                                                                                        << after;
         EXPECT_EQ(tmux.format("#{alternate_on}"), "0") << sig;
         EXPECT_EQ(tmux.format("#{mouse_any_flag}"), "0") << sig;
     }

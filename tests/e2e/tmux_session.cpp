@@ -32,21 +32,36 @@ std::string capture(const std::string& cmd) {
 void apply_sgr(Style& s, const std::vector<int>& p) {
     for (std::size_t i = 0; i < p.size(); ++i) {
         int v = p[i];
-        if (v == 0) s = Style{};
-        else if (v == 1) s.bold = true;
-        else if (v == 4) s.underline = true;
-        else if (v == 5) s.blink = true;
-        else if (v == 7) s.reverse = true;
-        else if (v == 22) s.bold = false;
-        else if (v == 24) s.underline = false;
-        else if (v == 25) s.blink = false;
-        else if (v == 27) s.reverse = false;
-        else if (v >= 30 && v <= 37) s.fg = v - 30;
-        else if (v >= 90 && v <= 97) s.fg = v - 90 + 8;
-        else if (v == 39) s.fg = -1;
-        else if (v >= 40 && v <= 47) s.bg = v - 40;
-        else if (v >= 100 && v <= 107) s.bg = v - 100 + 8;
-        else if (v == 49) s.bg = -1;
+        if (v == 0)
+            s = Style{};
+        else if (v == 1)
+            s.bold = true;
+        else if (v == 4)
+            s.underline = true;
+        else if (v == 5)
+            s.blink = true;
+        else if (v == 7)
+            s.reverse = true;
+        else if (v == 22)
+            s.bold = false;
+        else if (v == 24)
+            s.underline = false;
+        else if (v == 25)
+            s.blink = false;
+        else if (v == 27)
+            s.reverse = false;
+        else if (v >= 30 && v <= 37)
+            s.fg = v - 30;
+        else if (v >= 90 && v <= 97)
+            s.fg = v - 90 + 8;
+        else if (v == 39)
+            s.fg = -1;
+        else if (v >= 40 && v <= 47)
+            s.bg = v - 40;
+        else if (v >= 100 && v <= 107)
+            s.bg = v - 100 + 8;
+        else if (v == 49)
+            s.bg = -1;
         else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
             (v == 38 ? s.fg : s.bg) = p[i + 2];
             i += 2;
@@ -57,20 +72,34 @@ void apply_sgr(Style& s, const std::vector<int>& p) {
 // What the terminal shows for a character of its line-drawing set.
 std::string line_drawing(char c) {
     switch (c) {
-    case 'l': return "┌";
-    case 'k': return "┐";
-    case 'm': return "└";
-    case 'j': return "┘";
-    case 'q': return "─";
-    case 'x': return "│";
-    case 't': return "├";
-    case 'u': return "┤";
-    case 'w': return "┬";
-    case 'v': return "┴";
-    case 'n': return "┼";
-    case 'a': return "▒";
-    case '0': return "█";
-    default: return std::string(1, c);
+        case 'l':
+            return "┌";
+        case 'k':
+            return "┐";
+        case 'm':
+            return "└";
+        case 'j':
+            return "┘";
+        case 'q':
+            return "─";
+        case 'x':
+            return "│";
+        case 't':
+            return "├";
+        case 'u':
+            return "┤";
+        case 'w':
+            return "┬";
+        case 'v':
+            return "┴";
+        case 'n':
+            return "┼";
+        case 'a':
+            return "▒";
+        case '0':
+            return "█";
+        default:
+            return std::string(1, c);
     }
 }
 
@@ -130,12 +159,11 @@ Pane parse_capture(const std::string& text) {
 
 bool tmux_available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-TmuxSession::TmuxSession(const std::string& command, const std::string& dir, int width,
-                         int height)
+TmuxSession::TmuxSession(const std::string& command, const std::string& dir, int width, int height)
     : socket_("lw-e2e-" + std::to_string(getpid()) + "-" +
               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
-    run("-f /dev/null new-session -d -s t -x " + std::to_string(width) + " -y " +
-        std::to_string(height) + " -c " + quote(dir) + " " + quote(command));
+    run("-f /dev/null new-session -d -s t -x " + std::to_string(width) + " -y " + std::to_string(height) +
+        " -c " + quote(dir) + " " + quote(command));
     run("set-option -t t remain-on-exit on");
     run("set-option -t t status off");
     run("set-option -s escape-time 0");
@@ -185,6 +213,5 @@ int TmuxSession::child_pid() {
     std::string children = capture("cat /proc/" + pid + "/task/" + pid + "/children 2>/dev/null");
     return std::atoi(children.c_str());
 }
-
 
 }  // namespace e2e

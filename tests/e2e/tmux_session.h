@@ -29,8 +29,7 @@ Pane parse_capture(const std::string& text);
 class TmuxSession {
 public:
     // Starts a server and a width x height pane running command in dir.
-    TmuxSession(const std::string& command, const std::string& dir, int width = 80,
-                int height = 25);
+    TmuxSession(const std::string& command, const std::string& dir, int width = 80, int height = 25);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;

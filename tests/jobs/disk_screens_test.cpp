@@ -7,18 +7,18 @@
 #include "data/history_check.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
+#include "jobs/disk_job_files.h"
+#include "jobs/job_screens.h"
 #include "keyfile/checker.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
-#include "jobs/disk_job_files.h"
-#include "jobs/job_screens.h"
 #include "support/small_fs.h"
 #include "support/temp_dir.h"
-#include "ui/widgets/error_screen.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/shared_state.h"
+#include "ui/widgets/error_screen.h"
 
 using base::Status;
 
@@ -45,8 +45,10 @@ std::vector<data::JobRecord> all_lines() {
 std::vector<data::HistoryRecord> all_history() {
     std::vector<data::HistoryRecord> out;
     std::string key, rec;
-    for (Status s = keyfile::read_first(data::job_file_numbers.history_months, data::job_file_numbers.history, key, rec); s == Status::kOk;
-         s = keyfile::read_next(data::job_file_numbers.history_months, data::job_file_numbers.history, key, rec))
+    for (Status s = keyfile::read_first(data::job_file_numbers.history_months, data::job_file_numbers.history,
+                                        key, rec);
+         s == Status::kOk; s = keyfile::read_next(data::job_file_numbers.history_months,
+                                                  data::job_file_numbers.history, key, rec))
         out.push_back(data::decode_history(rec));
     return out;
 }
@@ -55,17 +57,20 @@ std::vector<data::HistoryRecord> all_history() {
 std::string check_files() {
     std::string out;
     out += keyfile::describe(keyfile::check_open_data(data::job_file_numbers.jobs));
-    for (int index : {data::job_file_numbers.job_codes, data::job_file_numbers.job_numbers, data::job_file_numbers.job_dates})
+    for (int index : {data::job_file_numbers.job_codes, data::job_file_numbers.job_numbers,
+                      data::job_file_numbers.job_dates})
         out += keyfile::describe(keyfile::check_open_index(index));
     for (const data::JobRecord& r : all_lines()) {
         std::int32_t record = 0;
-        if (data::line_number(r) == 0 && keyfile::find_key(data::job_file_numbers.job_numbers, r.code, record) != Status::kOk)
+        if (data::line_number(r) == 0 &&
+            keyfile::find_key(data::job_file_numbers.job_numbers, r.code, record) != Status::kOk)
             out += "no JobNos key for " + r.code + "\n";
     }
     out += keyfile::describe(keyfile::check_open_data(data::job_file_numbers.history));
     out += keyfile::describe(keyfile::check_open_index(data::job_file_numbers.history_months));
     std::vector<std::string> problems;
-    for (const std::string& p : data::compare_history(data::history_of_lines(all_lines(), problems), all_history()))
+    for (const std::string& p :
+         data::compare_history(data::history_of_lines(all_lines(), problems), all_history()))
         out += p + "\n";
     return out;
 }
@@ -204,9 +209,7 @@ TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
         if (keyfile::start_index_manager(3, 2) != Status::kOk || data::open_job_files().status != Status::kOk)
             return "files not opened";
         // Fill the disk so that the next node or record cannot be written.
-        {
-            test_support::write_file(d / "filler", std::string(60 * 1024, 'x'));
-        }
+        { test_support::write_file(d / "filler", std::string(60 * 1024, 'x')); }
         struct Ended {};
         widgets::set_program_end([](int) { throw Ended{}; });
         bool ended = false;
@@ -230,7 +233,8 @@ TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
         }
         widgets::reset_program_end();
         if (!ended) return "the disk never filled";
-        if (hl::screen_text().find("disk full") == std::string::npos) return "no disk-full report:\n" + hl::screen_text();
+        if (hl::screen_text().find("disk full") == std::string::npos)
+            return "no disk-full report:\n" + hl::screen_text();
         std::filesystem::remove(d / "filler");
         const std::string problems = check_files();
         // Clean-up: nothing here is what the test checks.

@@ -1,8 +1,8 @@
 #include "data/job_keys.h"
-#include "jobs/screen_colours.h"
-#include "ui/widgets/error_screen.h"
 #include "jobs/job_screens.h"
+#include "jobs/screen_colours.h"
 #include "screen_fixture.h"
+#include "ui/widgets/error_screen.h"
 
 #include "ui/platform/keys.h"
 
@@ -24,8 +24,8 @@ TEST_F(GeneralScreenTest, AddsAJobWithTwoContinuationLines) {
     type("Smith garage", {kEnter});
     type("p", {kEnter});
     type("1500", {kEnter});
-    type("1200", {kEnter});       // the estimated cost pop-up
-    type("01051994", {kEnter});   // bid date; line 1 follows
+    type("1200", {kEnter});                     // the estimated cost pop-up
+    type("01051994", {kEnter});                 // bid date; line 1 follows
     type("roof and siding", {kEnter, kEnter});  // blank status ends the line
     type("two coats", {kEnter, kEnter});
     keys({kEsc, kEsc});  // line 3 left empty

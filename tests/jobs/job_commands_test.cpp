@@ -1,11 +1,11 @@
 // The Jobs menu runs the two screens; Costs & Estimates only with lines on file.
 #include <gtest/gtest.h>
 
+#include "jobs/disk_job_files.h"
 #include "shell/dispatch.h"
 #include "shell/main_loop.h"
 #include "shell/menus.h"
 #include "shell/program_state.h"
-#include "jobs/disk_job_files.h"
 
 namespace {
 

@@ -57,7 +57,8 @@ jobs::JobFiles ModelFiles::files() {
     };
     f.get_first = [this, at](data::JobRecord& r) { return at(lines.begin(), r, Status::kEmptyIndex); };
     f.get_last = [this, at](data::JobRecord& r) {
-        return lines.empty() ? at(lines.end(), r, Status::kEmptyIndex) : at(std::prev(lines.end()), r, Status::kEmptyIndex);
+        return lines.empty() ? at(lines.end(), r, Status::kEmptyIndex)
+                             : at(std::prev(lines.end()), r, Status::kEmptyIndex);
     };
     f.get_next = [this, at](data::JobRecord& r) {
         auto it = lines.upper_bound(position);
@@ -65,7 +66,8 @@ jobs::JobFiles ModelFiles::files() {
     };
     f.get_prev = [this, at](data::JobRecord& r) {
         auto it = lines.lower_bound(position);
-        return it == lines.begin() ? at(lines.end(), r, Status::kTopOfIndex) : at(std::prev(it), r, Status::kTopOfIndex);
+        return it == lines.begin() ? at(lines.end(), r, Status::kTopOfIndex)
+                                   : at(std::prev(it), r, Status::kTopOfIndex);
     };
     f.get_ge = [this, at](const std::string& key, data::JobRecord& r) {
         return at(lines.lower_bound(key), r, Status::kNotFound);

@@ -20,7 +20,8 @@ struct ModelFiles {
     std::string position;  // code of the current line, "" for none
     int writes = 0;        // record operations that changed the files
     int status_paints = 0;
-    base::Status fail_writes = base::Status::kOk;  // when not kOk, the next record operation returns it and changes nothing
+    base::Status fail_writes =
+        base::Status::kOk;       // when not kOk, the next record operation returns it and changes nothing
     std::string fail_read_code;  // the next get_eq of this code returns fail_read_status
     base::Status fail_read_status = base::Status::kOk;
 

@@ -36,14 +36,20 @@ protected:
             switch (rng() % 6) {
                 case 0:
                 case 1:
-                case 4: rc = keyfile::add_record(0, 0, k, "record " + k); break;
-                case 2: rc = keyfile::delete_record(0, 0, k); break;
+                case 4:
+                    rc = keyfile::add_record(0, 0, k, "record " + k);
+                    break;
+                case 2:
+                    rc = keyfile::delete_record(0, 0, k);
+                    break;
                 case 3:
                     rc = keyfile::find_equal(0, 0, k, rec);
                     results.push_back(base::to_string(rc) + " " + rec);
                     rc = keyfile::update_record(0, "again " + k);
                     break;
-                default: rc = keyfile::read_next(0, 0, key, rec); break;
+                default:
+                    rc = keyfile::read_next(0, 0, key, rec);
+                    break;
             }
             results.push_back(base::to_string(rc) + " " + key + " " + rec);
         }
@@ -56,11 +62,13 @@ protected:
     std::size_t image_bytes(const std::string& index, int key_length) {
         std::string file = bytes(index);
         std::size_t total = 0;
-        for (std::size_t at = keyfile::kBlockSize; at + keyfile::kBlockSize <= file.size(); at += keyfile::kBlockSize) {
+        for (std::size_t at = keyfile::kBlockSize; at + keyfile::kBlockSize <= file.size();
+             at += keyfile::kBlockSize) {
             std::uint8_t img[keyfile::kMostImageBytes + keyfile::kImageOvershoot];
-            int size = keyfile::pack_node(reinterpret_cast<const std::uint8_t*>(file.data() + at), key_length, img);
-            total += (4 + static_cast<std::size_t>(size) + keyfile::NodeCache::kUnit - 1) / keyfile::NodeCache::kUnit *
-                     keyfile::NodeCache::kUnit;
+            int size =
+                keyfile::pack_node(reinterpret_cast<const std::uint8_t*>(file.data() + at), key_length, img);
+            total += (4 + static_cast<std::size_t>(size) + keyfile::NodeCache::kUnit - 1) /
+                     keyfile::NodeCache::kUnit * keyfile::NodeCache::kUnit;
         }
         return total;
     }
@@ -80,7 +88,8 @@ protected:
 // Long keys: the index outgrows the cache, so images are replaced as it runs.
 TEST_F(CacheTest, FilesAreTheSameWithAndWithoutTheCache) {
     expect_same_with_and_without(64, 60000);
-    EXPECT_GT(image_bytes("C.NDX", 64), keyfile::NodeCache::kRingBytes) << "the index should outgrow the cache";
+    EXPECT_GT(image_bytes("C.NDX", 64), keyfile::NodeCache::kRingBytes)
+        << "the index should outgrow the cache";
 }
 
 // Short keys: leaves are packed, and each grows, shrinks and changes its
@@ -91,7 +100,8 @@ TEST_F(CacheTest, PackedLeavesGiveTheSameResults) { expect_same_with_and_without
 // written meanwhile must show in later reads.
 TEST_F(CacheTest, RecordsReadInOrderSeeEveryWrite) {
     open_pair(7, 109);
-    for (int i = 0; i < 600; ++i) ASSERT_EQ(keyfile::add_record(0, 0, key7(i), "first " + key7(i)), Status::kOk);
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ(keyfile::add_record(0, 0, key7(i), "first " + key7(i)), Status::kOk);
     std::string key, rec;
     ASSERT_EQ(keyfile::read_first(0, 0, key, rec), Status::kOk);
     for (int i = 1; i < 600; ++i) {

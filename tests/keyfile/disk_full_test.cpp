@@ -5,8 +5,8 @@
 #include <cstring>
 #include <functional>
 
-#include "keyfile/file_access.h"
 #include "index_fixture.h"
+#include "keyfile/file_access.h"
 #include "support/small_fs.h"
 
 using base::Status;
@@ -35,8 +35,11 @@ bool same(const Headers& a, const Headers& b) {
 std::string fill_until_full(const std::function<void()>& make_disk_small) {
     keyfile::reset_index_manager();
     if (keyfile::start_index_manager(3, 2) != Status::kOk) return "BTINIT";
-    if (keyfile::create_index("T.NDX", 7) != Status::kOk || keyfile::create_data("T.DAT", 109) != Status::kOk) return "make";
-    if (keyfile::open_index("T.NDX", 0, 18) != Status::kOk || keyfile::open_data("T.DAT", 0, 18) != Status::kOk) return "open";
+    if (keyfile::create_index("T.NDX", 7) != Status::kOk || keyfile::create_data("T.DAT", 109) != Status::kOk)
+        return "make";
+    if (keyfile::open_index("T.NDX", 0, 18) != Status::kOk ||
+        keyfile::open_data("T.DAT", 0, 18) != Status::kOk)
+        return "open";
     make_disk_small();
     std::string record(109, 'r');
     int added = 0, failures = 0;
@@ -58,14 +61,17 @@ std::string fill_until_full(const std::function<void()>& make_disk_small) {
     int k = 0, handle = 0;
     // The file is open: the count is there.
     base::ignore_status(keyfile::index_info(0, k, count, handle));
-    if (keyfile::close_index(0) != Status::kOk || keyfile::close_data(0) != Status::kOk) return "close failed";
-    std::string findings = keyfile::describe(keyfile::check_index_file("T.NDX")) + keyfile::describe(keyfile::check_data_file("T.DAT"));
+    if (keyfile::close_index(0) != Status::kOk || keyfile::close_data(0) != Status::kOk)
+        return "close failed";
+    std::string findings = keyfile::describe(keyfile::check_index_file("T.NDX")) +
+                           keyfile::describe(keyfile::check_data_file("T.DAT"));
     if (!findings.empty()) return "after close:\n" + findings;
     if (keyfile::open_index("T.NDX", 0, 18) != Status::kOk) return "reopen";
     std::int32_t walked = 0, recno = 0;
     std::string key;
     while (keyfile::next_key(0, key, recno) == Status::kOk) ++walked;
-    if (walked != count) return "walk found " + std::to_string(walked) + " of " + std::to_string(count) + " keys";
+    if (walked != count)
+        return "walk found " + std::to_string(walked) + " of " + std::to_string(count) + " keys";
     keyfile::reset_index_manager();
     return "";
 }
@@ -93,7 +99,8 @@ TEST(DiskFullTest, WithTheGrowthLimit) {
 // link alone, or the free-record chain would lead into record bytes.
 TEST_F(IndexTest, RefusedSplitKeepsTheFreedRecordInTheChain) {
     open_pair(7, 20);
-    for (int i = 1; i <= 41; ++i) ASSERT_EQ(keyfile::add_record(0, 0, key7(i), "r"), Status::kOk);  // node 1 is full
+    for (int i = 1; i <= 41; ++i)
+        ASSERT_EQ(keyfile::add_record(0, 0, key7(i), "r"), Status::kOk);  // node 1 is full
     ASSERT_EQ(keyfile::create_index("S.NDX", 3), Status::kOk);
     ASSERT_EQ(keyfile::open_index("S.NDX", 1, 18), Status::kOk);
     ASSERT_EQ(keyfile::add_record(1, 0, "X", "x"), Status::kOk);

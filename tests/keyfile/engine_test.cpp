@@ -18,7 +18,9 @@ protected:
     }
     void add_keys(std::initializer_list<const char*> keys) {
         int r = 0;
-        for (const char* k : keys) ASSERT_EQ(keyfile::add_record(0, 0, k, std::string("rec ") + k + std::to_string(++r)), Status::kOk);
+        for (const char* k : keys)
+            ASSERT_EQ(keyfile::add_record(0, 0, k, std::string("rec ") + k + std::to_string(++r)),
+                      Status::kOk);
     }
     std::string key, rec;
     std::int32_t recno = 0;
@@ -101,7 +103,8 @@ TEST_F(EngineTest, KeyChecks) {
     EXPECT_EQ(keyfile::add_record(0, 0, "\xff", "x"), Status::kBadKey);
     EXPECT_EQ(keyfile::find_equal(0, 0, std::string(1, '\0'), rec), Status::kBadKey);
     EXPECT_EQ(keyfile::add_key_for_record(0, "A", 16'777'216), Status::kBadRecordNumber);
-    EXPECT_EQ(keyfile::add_key_for_record(0, "", -1), Status::kBadRecordNumber);  // the number is checked first
+    EXPECT_EQ(keyfile::add_key_for_record(0, "", -1),
+              Status::kBadRecordNumber);  // the number is checked first
     EXPECT_EQ(keyfile::find_equal(4, 0, "A", rec), Status::kBadFileNumber);
     EXPECT_EQ(keyfile::find_equal(1, 0, "A", rec), Status::kNotOpen);
     EXPECT_EQ(keyfile::find_equal(0, 3, "A", rec), Status::kBadFileNumber);
@@ -288,7 +291,6 @@ TEST_F(EngineTest, FailedStepHandsBackTheBuffers) {
     EXPECT_EQ(rec, "untouched");
 }
 
-
 // Files whose node or record numbers are used up refuse an insert before
 // anything is written.
 TEST_F(EngineTest, IndexOutOfNodeNumbersRefusesWithoutChange) {
@@ -300,7 +302,8 @@ TEST_F(EngineTest, IndexOutOfNodeNumbersRefusesWithoutChange) {
     test_support::write_file(dir_ / "T.NDX", index);
     ASSERT_EQ(keyfile::open_index("T.NDX", 0, 18), Status::kOk);
     ASSERT_EQ(keyfile::open_data("T.DAT", 0, 18), Status::kOk);
-    for (int i = 1; i <= 6; ++i) ASSERT_EQ(keyfile::add_key_for_record(0, key7(i), i), Status::kOk);  // node 1 is full
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_EQ(keyfile::add_key_for_record(0, key7(i), i), Status::kOk);  // node 1 is full
     std::string before = bytes("T.NDX");
     // The split needs a new node and a new root: only one number is left.
     EXPECT_EQ(keyfile::add_key_for_record(0, key7(7), 7), Status::kIndexFull);

@@ -35,7 +35,10 @@ TEST_F(FormatTest, NewIndexWithKeyLength7) {
 }
 
 TEST_F(FormatTest, CapacityFollowsKeyLength) {
-    struct Case { int k; int m; } cases[] = {{1, 84}, {4, 56}, {7, 42}, {17, 23}, {64, 7}};
+    struct Case {
+        int k;
+        int m;
+    } cases[] = {{1, 84}, {4, 56}, {7, 42}, {17, 23}, {64, 7}};
     for (auto c : cases) {
         std::string name = "K" + std::to_string(c.k) + ".NDX";
         ASSERT_EQ(keyfile::create_index(name, c.k), Status::kOk);
@@ -97,7 +100,7 @@ TEST_F(FormatTest, HeadersReachTheDiskAtFlushAndClose) {
     std::string before = bytes("T.NDX").substr(0, 12);
     ASSERT_EQ(keyfile::add_record(0, 0, "A", "x"), Status::kOk);
     EXPECT_EQ(bytes("T.NDX").substr(0, 12), before);
-    EXPECT_EQ(bytes("T.DAT")[3], 0);  // live count still 0 on disk
+    EXPECT_EQ(bytes("T.DAT")[3], 0);        // live count still 0 on disk
     EXPECT_EQ(bytes("T.DAT").size(), 52u);  // the record itself is written at once
     ASSERT_EQ(keyfile::flush_index(0, -1), Status::kOk);
     ASSERT_EQ(keyfile::flush_data(0, -1), Status::kOk);

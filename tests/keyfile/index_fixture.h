@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/status.h"
 #include "keyfile/checker.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
 #include "keyfile/manager_state.h"
-#include "base/status.h"
 #include "support/temp_dir.h"
 
 using base::Status;

@@ -96,8 +96,8 @@ TEST_F(ManagerTest, SecondProgramIsRefused) {
 
 TEST_F(ManagerTest, CloseAfterFailedHeaderWriteStillFreesTheNumber) {
     ASSERT_EQ(keyfile::create_data("R.DAT", 10), Status::kOk);
-    ASSERT_EQ(keyfile::open_data("R.DAT", 0, 16), Status::kOk);  // read only, deny all
-    EXPECT_EQ(keyfile::flush_data(0, -1), Status::kInvalidHandle);         // EBADF: not open for writing
+    ASSERT_EQ(keyfile::open_data("R.DAT", 0, 16), Status::kOk);     // read only, deny all
+    EXPECT_EQ(keyfile::flush_data(0, -1), Status::kInvalidHandle);  // EBADF: not open for writing
     EXPECT_EQ(keyfile::close_data(0), Status::kInvalidHandle);
     EXPECT_EQ(keyfile::free_data_number(), 0);
     EXPECT_EQ(keyfile::close_data(0), Status::kNotOpen);

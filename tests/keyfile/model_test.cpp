@@ -51,10 +51,14 @@ protected:
     // The entry Next lands on, or end.
     Map::const_iterator next_of(const ModelPosition& p) const {
         switch (p.kind) {
-            case ModelPosition::kReset: return model_.begin();
-            case ModelPosition::kOn: return model_.upper_bound(p.key);
-            case ModelPosition::kGap: return model_.lower_bound(p.key);
-            default: return model_.end();
+            case ModelPosition::kReset:
+                return model_.begin();
+            case ModelPosition::kOn:
+                return model_.upper_bound(p.key);
+            case ModelPosition::kGap:
+                return model_.lower_bound(p.key);
+            default:
+                return model_.end();
         }
     }
 
@@ -105,7 +109,9 @@ TEST_P(ModelTest, MatchesAnOrderedMap) {
             pos_ = {ModelPosition::kOn, probe};
         } else if (op < 60) {
             bool exists = model_.count(probe) != 0;
-            ASSERT_EQ(keyfile::delete_record(0, 0, probe), empty ? Status::kEmptyIndex : exists ? Status::kOk : Status::kNotFound);
+            ASSERT_EQ(keyfile::delete_record(0, 0, probe), empty    ? Status::kEmptyIndex
+                                                           : exists ? Status::kOk
+                                                                    : Status::kNotFound);
             if (!empty) pos_ = {ModelPosition::kGap, probe};
             model_.erase(probe);
         } else if (op < 72) {
@@ -130,7 +136,8 @@ TEST_P(ModelTest, MatchesAnOrderedMap) {
                 ASSERT_EQ(rc, Status::kEmptyIndex);
                 pos_ = {};
             } else {
-                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, Status::kEndOfIndex, {ModelPosition::kEnd, ""}));
+                ASSERT_NO_FATAL_FAILURE(
+                    expect_landing(rc, it, key, rec, Status::kEndOfIndex, {ModelPosition::kEnd, ""}));
             }
         } else if (op < 90) {
             Status rc = keyfile::read_next(0, 0, key, rec);
@@ -139,7 +146,8 @@ TEST_P(ModelTest, MatchesAnOrderedMap) {
                 ASSERT_EQ(rc, Status::kEmptyIndex);
                 pos_ = {};
             } else {
-                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, it, key, rec, Status::kEndOfIndex, {ModelPosition::kEnd, ""}));
+                ASSERT_NO_FATAL_FAILURE(
+                    expect_landing(rc, it, key, rec, Status::kEndOfIndex, {ModelPosition::kEnd, ""}));
             }
         } else if (op < 98) {
             Status rc = keyfile::read_previous(0, 0, key, rec);
@@ -156,7 +164,8 @@ TEST_P(ModelTest, MatchesAnOrderedMap) {
             if (empty) {
                 ASSERT_EQ(rc, Status::kEmptyIndex);
             } else {
-                ASSERT_NO_FATAL_FAILURE(expect_landing(rc, std::prev(model_.end()), key, rec, Status::kOk, {}));
+                ASSERT_NO_FATAL_FAILURE(
+                    expect_landing(rc, std::prev(model_.end()), key, rec, Status::kOk, {}));
             }
         }
         if (step % 97 == 0) {

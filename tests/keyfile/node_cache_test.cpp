@@ -42,7 +42,8 @@ Block make_node(int k, int c, int shared, bool branch, std::mt19937& rng) {
         base::put24(b.data() + keyfile::key_offset(i, e) + k, static_cast<std::uint32_t>(rng() % 0x1000000));
     }
     if (branch)
-        for (int s = 0; s <= c; ++s) keyfile::set_left_pointer(b.data(), s, e, static_cast<std::uint32_t>(rng() % 65534 + 1));
+        for (int s = 0; s <= c; ++s)
+            keyfile::set_left_pointer(b.data(), s, e, static_cast<std::uint32_t>(rng() % 65534 + 1));
     return b;
 }
 
@@ -51,7 +52,8 @@ Block any_block(int k, std::mt19937& rng) {
     int c = static_cast<int>(rng() % (capacity(k) + 1));
     int shared = static_cast<int>(rng() % (k + 1));
     switch (rng() % 8) {
-        case 0: return make_node(k, c, shared, true, rng);
+        case 0:
+            return make_node(k, c, shared, true, rng);
         case 1: {  // a free block: the link, then zeros
             Block b{};
             base::put16(b.data(), static_cast<std::uint32_t>(rng() % 65535));
@@ -68,7 +70,8 @@ Block any_block(int k, std::mt19937& rng) {
             for (auto& x : b) x = static_cast<std::uint8_t>(rng());
             return b;
         }
-        default: return make_node(k, c, shared, false, rng);
+        default:
+            return make_node(k, c, shared, false, rng);
     }
 }
 
@@ -158,16 +161,16 @@ TEST_P(NodeChange, TheNewContentsComeBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NodeChange,
-    ::testing::Values(Change{"grows past its room", 7, 2, 5, 30, 5, false},
-                      Change{"shrinks: the old tail must read as zero", 7, 40, 5, 3, 5, false},
-                      Change{"its keys share fewer bytes", 7, 10, 6, 11, 1, false},
-                      Change{"its keys share more bytes", 7, 10, 0, 10, 6, false},
-                      Change{"turns into a branch node", 7, 10, 4, 10, 4, true},
-                      Change{"fills a block to its last bytes", 8, 3, 2, 39, 2, false},
-                      Change{"long keys, full", 64, 2, 10, 7, 20, false}),
-    [](const auto& param_info) { return "Case" + std::to_string(param_info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, NodeChange,
+                         ::testing::Values(Change{"grows past its room", 7, 2, 5, 30, 5, false},
+                                           Change{"shrinks: the old tail must read as zero", 7, 40, 5, 3, 5,
+                                                  false},
+                                           Change{"its keys share fewer bytes", 7, 10, 6, 11, 1, false},
+                                           Change{"its keys share more bytes", 7, 10, 0, 10, 6, false},
+                                           Change{"turns into a branch node", 7, 10, 4, 10, 4, true},
+                                           Change{"fills a block to its last bytes", 8, 3, 2, 39, 2, false},
+                                           Change{"long keys, full", 64, 2, 10, 7, 20, false}),
+                         [](const auto& param_info) { return "Case" + std::to_string(param_info.index); });
 
 // Packing gives the block back byte for byte at every count, up to a full one.
 TEST(NodeImage, EveryCountComesBackExactly) {

@@ -39,7 +39,8 @@ Status find(const char* k) { return keyfile::find_equal(0, 0, k, rec); }
 class DamagedFileTest : public IndexTest, public ::testing::WithParamInterface<Damaged> {
 protected:
     void SetUp() override {
-        fs::copy_file(fs::path(LW_SOURCE_DIR) / "tests/keyfile/data" / GetParam().file, dir_ / GetParam().file);
+        fs::copy_file(fs::path(LW_SOURCE_DIR) / "tests/keyfile/data" / GetParam().file,
+                      dir_ / GetParam().file);
     }
 };
 
@@ -75,20 +76,21 @@ TEST_P(SafetyTest, DamagedIndexIsAnsweredWithACode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SafetyTest,
-    ::testing::Values(Damaged{"truncated_header.ndx", Status::kShortTransfer, nullptr, Status::kOk},
-                      Damaged{"bad_signature.ndx", Status::kBadSignature, nullptr, Status::kOk},
-                      Damaged{"key_length_0.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
-                      Damaged{"key_length_65.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
-                      Damaged{"capacity_0.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
-                      Damaged{"capacity_past_node.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
-                      Damaged{"count_over_capacity.ndx", Status::kOk, walk, Status::kCorruptIndex},
-                      Damaged{"pointer_above_65534.ndx", Status::kOk, walk_keys, Status::kCorruptIndex},
-                      Damaged{"pointer_beyond_nodes.ndx", Status::kOk, [] { return find("C"); }, Status::kCorruptIndex},
-                      Damaged{"truncated_node.ndx", Status::kOk, [] { return find("C"); }, Status::kShortTransfer},
-                      Damaged{"cycle.ndx", Status::kOk, [] { return find("Z"); }, Status::kCorruptIndex},
-                      Damaged{"deep.ndx", Status::kOk, [] { return find("0"); }, Status::kCorruptIndex},
-                      Damaged{"free_cycle.ndx", Status::kOk, [] { return find("A"); }, Status::kOk},
-                      Damaged{"record_beyond_data.ndx", Status::kOk, [] { return find("A"); }, Status::kBadRecordNumber}),
+    ::testing::Values(
+        Damaged{"truncated_header.ndx", Status::kShortTransfer, nullptr, Status::kOk},
+        Damaged{"bad_signature.ndx", Status::kBadSignature, nullptr, Status::kOk},
+        Damaged{"key_length_0.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
+        Damaged{"key_length_65.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
+        Damaged{"capacity_0.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
+        Damaged{"capacity_past_node.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
+        Damaged{"count_over_capacity.ndx", Status::kOk, walk, Status::kCorruptIndex},
+        Damaged{"pointer_above_65534.ndx", Status::kOk, walk_keys, Status::kCorruptIndex},
+        Damaged{"pointer_beyond_nodes.ndx", Status::kOk, [] { return find("C"); }, Status::kCorruptIndex},
+        Damaged{"truncated_node.ndx", Status::kOk, [] { return find("C"); }, Status::kShortTransfer},
+        Damaged{"cycle.ndx", Status::kOk, [] { return find("Z"); }, Status::kCorruptIndex},
+        Damaged{"deep.ndx", Status::kOk, [] { return find("0"); }, Status::kCorruptIndex},
+        Damaged{"free_cycle.ndx", Status::kOk, [] { return find("A"); }, Status::kOk},
+        Damaged{"record_beyond_data.ndx", Status::kOk, [] { return find("A"); }, Status::kBadRecordNumber}),
     file_stem);
 
 TEST_P(DamagedDataTest, DamagedDataFileIsAnsweredWithACode) {
@@ -113,10 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Damaged{"bad_signature.dat", Status::kBadSignature, nullptr, Status::kOk},
                       Damaged{"record_length_2.dat", Status::kBadSignature, nullptr, Status::kOk},
                       Damaged{"record_length_5000.dat", Status::kBadSignature, nullptr, Status::kOk},
-                      Damaged{"truncated_records.dat", Status::kOk, [] { return keyfile::read_record(0, 5, rec); }, Status::kShortTransfer},
-                      Damaged{"free_beyond_records.dat", Status::kOk, [] { return keyfile::add_record(0, 0, "A", "r"); },
-                              Status::kBadRecordNumber},
-                      Damaged{"free_cycle.dat", Status::kOk, [] { return keyfile::add_record(0, 0, "A", "r"); }, Status::kOk}),
+                      Damaged{"truncated_records.dat", Status::kOk,
+                              [] { return keyfile::read_record(0, 5, rec); }, Status::kShortTransfer},
+                      Damaged{"free_beyond_records.dat", Status::kOk,
+                              [] { return keyfile::add_record(0, 0, "A", "r"); }, Status::kBadRecordNumber},
+                      Damaged{"free_cycle.dat", Status::kOk,
+                              [] { return keyfile::add_record(0, 0, "A", "r"); }, Status::kOk}),
     file_stem);
 
 // A record refused as beyond the file leaves the headers as they were.

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "support/small_fs.h"
-#include "support/temp_dir.h"
 #include "os/copy_file.h"
 #include "os/drives.h"
 #include "os/file_services.h"
+#include "support/small_fs.h"
+#include "support/temp_dir.h"
 
 using base::Status;
 namespace fs = std::filesystem;
@@ -77,19 +77,22 @@ TEST_F(CopyFile, SourceOpenExclusivelyStillCopies) {
 
 TEST_F(CopyFile, FullDiskRemovesThePartialTarget) {
     std::string source = (tmp / "Jobs.KTB").string();
-    test_support::SmallFsResult r = test_support::run_on_small_fs(32, [&](const fs::path& dir) -> std::string {
-        write_file(dir / "JOBS.KTB", "an older back-up");
-        os::drive_table().drives[0] = os::Drive{dir.string(), false};
-        Status rc = os::copy_file("C:" + source, "A:\\");
-        if (rc != Status::kShortTransfer) return "copy gave " + base::to_string(rc);
-        if (fs::exists(dir / "JOBS.KTB") || fs::exists(dir / "Jobs.KTB")) return "partial target left behind";
-        if (!fs::is_empty(dir)) return "the disk is not empty";
-        // A file that fits still copies.
-        write_file(tmp / "Small.KTB", std::string(1000, 's'));
-        rc = os::copy_file("C:" + (tmp / "Small.KTB").string(), "A:\\");
-        if (rc != Status::kOk || read_file(dir / "Small.KTB") != std::string(1000, 's')) return "small copy failed";
-        return "";
-    });
+    test_support::SmallFsResult r =
+        test_support::run_on_small_fs(32, [&](const fs::path& dir) -> std::string {
+            write_file(dir / "JOBS.KTB", "an older back-up");
+            os::drive_table().drives[0] = os::Drive{dir.string(), false};
+            Status rc = os::copy_file("C:" + source, "A:\\");
+            if (rc != Status::kShortTransfer) return "copy gave " + base::to_string(rc);
+            if (fs::exists(dir / "JOBS.KTB") || fs::exists(dir / "Jobs.KTB"))
+                return "partial target left behind";
+            if (!fs::is_empty(dir)) return "the disk is not empty";
+            // A file that fits still copies.
+            write_file(tmp / "Small.KTB", std::string(1000, 's'));
+            rc = os::copy_file("C:" + (tmp / "Small.KTB").string(), "A:\\");
+            if (rc != Status::kOk || read_file(dir / "Small.KTB") != std::string(1000, 's'))
+                return "small copy failed";
+            return "";
+        });
     if (!r.ran) GTEST_SKIP() << r.skip_reason;
     EXPECT_EQ(r.failure, "");
     EXPECT_EQ(read_file(tmp / "Jobs.KTB").size(), 70000u);

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "support/scoped_env.h"
-#include "support/temp_dir.h"
 #include "os/directories.h"
 #include "os/drives.h"
 #include "os/file_services.h"
 #include "os/find.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 using base::Status;
 namespace fs = std::filesystem;
@@ -127,9 +127,11 @@ TEST_F(Drives, FindFirstAndNextOverMatchingFiles) {
     os::FindState state;
     os::FindEntry entry;
     std::vector<std::string> names;
-    for (Status rc = os::find_first("data\\*.ktb", 0, state, entry); rc == Status::kOk; rc = os::find_next(state, entry))
+    for (Status rc = os::find_first("data\\*.ktb", 0, state, entry); rc == Status::kOk;
+         rc = os::find_next(state, entry))
         names.push_back(entry.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Config.KTB", "JobNdx.ktb", "Jobs.KTB", "Long Name Copy.KTB"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Config.KTB", "JobNdx.ktb", "Jobs.KTB", "Long Name Copy.KTB"}));
     EXPECT_EQ(os::find_next(state, entry), Status::kNoMoreFiles);
 
     ASSERT_EQ(os::find_first("DATA\\JOBS.KTB", 0, state, entry), Status::kOk);

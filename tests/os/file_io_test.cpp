@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "support/small_fs.h"
-#include "support/temp_dir.h"
 #include "os/drives.h"
 #include "os/file_services.h"
+#include "support/small_fs.h"
+#include "support/temp_dir.h"
 
 using base::Status;
 namespace fs = std::filesystem;
@@ -76,14 +76,16 @@ TEST_F(FileIo, ExclusiveOpenDeniesASecondOpener) {
     int fd = -1;
     std::uint64_t size = 0;
     ASSERT_EQ(os::open_file("JOBS.KTB", os::kModeExclusiveReadWrite, fd, size), Status::kOk);
-    EXPECT_EQ(open_in_other_process("jobs.ktb", os::kModeExclusiveReadWrite), base::status_number(Status::kAccessDenied));
+    EXPECT_EQ(open_in_other_process("jobs.ktb", os::kModeExclusiveReadWrite),
+              base::status_number(Status::kAccessDenied));
     int second = -1;
     EXPECT_EQ(os::open_file("Jobs.KTB", os::kModeExclusiveReadWrite, second, size), Status::kAccessDenied);
     EXPECT_EQ(os::open_file("Jobs.KTB", 0x10, second, size), Status::kAccessDenied);  // deny all, read
     ASSERT_EQ(os::open_file("Jobs.KTB", 0x40, second, size), Status::kOk);            // deny none
     EXPECT_EQ(os::close_file(second), Status::kOk);
     EXPECT_EQ(os::close_file(fd), Status::kOk);
-    EXPECT_EQ(open_in_other_process("jobs.ktb", os::kModeExclusiveReadWrite), base::status_number(Status::kOk));
+    EXPECT_EQ(open_in_other_process("jobs.ktb", os::kModeExclusiveReadWrite),
+              base::status_number(Status::kOk));
     EXPECT_EQ(read_file(tmp / "Jobs.KTB"), "data");
 }
 
@@ -155,7 +157,8 @@ TEST_F(FileIo, WriteOnAFullDiskIsAShortTransfer) {
         int fd = -1;
         std::uint64_t size = 0;
         if (os::create_new("Jobs.KTB") != Status::kOk) return "create failed";
-        if (os::open_file("jobs.ktb", os::kModeExclusiveReadWrite, fd, size) != Status::kOk) return "open failed";
+        if (os::open_file("jobs.ktb", os::kModeExclusiveReadWrite, fd, size) != Status::kOk)
+            return "open failed";
         std::string block(20000, 'r');
         Status first = os::write_at(fd, 0, block.data(), block.size());
         Status second = os::write_at(fd, block.size(), block.data(), block.size());

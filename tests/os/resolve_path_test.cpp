@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "os/drives.h"
 #include "os/file_services.h"
+#include "support/temp_dir.h"
 
 using base::Status;
 namespace fs = std::filesystem;
@@ -44,11 +44,11 @@ TEST_F(ResolvePath, MatchesEachComponentIgnoringCase) {
         {"data\\config.ktb", "Data/Config.KTB"},
         {"DATA/SUB\\..\\CONFIG.KTB", "Data/Config.KTB"},
         {".\\Data\\.\\Sub", "Data/Sub"},
-        {"NewFile.Ktb", "NewFile.Ktb"},           // missing: spelling kept
+        {"NewFile.Ktb", "NewFile.Ktb"},  // missing: spelling kept
         {"Data\\New.KTB", "Data/New.KTB"},
-        {"TWIN", "TWIN"},                         // exact match first
+        {"TWIN", "TWIN"},  // exact match first
         {"Twin", "Twin"},
-        {"twin", "TWIN"},                         // else the first in byte order
+        {"twin", "TWIN"},  // else the first in byte order
     };
     for (const Case& c : cases) {
         std::string out;

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -16,9 +16,10 @@ using test_support::SmallFsResult;
 
 TEST(SmallFs, WritesFailWithNoSpaceOnceFull) {
     SmallFsResult r = run_on_small_fs(64, [](const fs::path& dir) -> std::string {
-        struct statvfs st{};
+        struct statvfs st {};
         if (statvfs(dir.c_str(), &st) != 0) return "statvfs failed";
-        if (st.f_blocks * st.f_frsize != 64 * 1024) return "size is " + std::to_string(st.f_blocks * st.f_frsize);
+        if (st.f_blocks * st.f_frsize != 64 * 1024)
+            return "size is " + std::to_string(st.f_blocks * st.f_frsize);
         int fd = open((dir / "big").c_str(), O_WRONLY | O_CREAT, 0600);
         if (fd < 0) return "open failed";
         std::string block(4096, 'x');
@@ -34,9 +35,8 @@ TEST(SmallFs, WritesFailWithNoSpaceOnceFull) {
 }
 
 TEST(SmallFs, ReportsWhatTheBodyFound) {
-    SmallFsResult r = run_on_small_fs(16, [](const fs::path& dir) -> std::string {
-        return "looked in " + dir.string();
-    });
+    SmallFsResult r =
+        run_on_small_fs(16, [](const fs::path& dir) -> std::string { return "looked in " + dir.string(); });
     if (!r.ran) GTEST_SKIP() << r.skip_reason;
     ASSERT_EQ(r.failure.rfind("looked in ", 0), 0u) << r.failure;
     // The mount was private to the child and its directory is removed.

@@ -17,11 +17,11 @@ TEST(WildcardMatch, MatchesAsDosDoes) {
         {"*.*", "README", true},
         {"*.*", "Jobs.KTB", true},
         {"*", "README", true},
-        {"*", "Jobs.KTB", false},       // "*" alone: names without an extension
-        {"JOB?.*", "JOB.TXT", true},    // "?" also matches the blank padding
+        {"*", "Jobs.KTB", false},     // "*" alone: names without an extension
+        {"JOB?.*", "JOB.TXT", true},  // "?" also matches the blank padding
         {"JOB?.*", "JOBS.KTB", true},
         {"JOB?.*", "JOBXY.KTB", false},
-        {"?OB.KTB", "OB.KTB", false},   // but not in the middle
+        {"?OB.KTB", "OB.KTB", false},  // but not in the middle
         {"J*S.KTB", "JobNos.KTB", true},
         {"BACKUP.A??", "BackUp.ARJ", true},
         {"BACKUP.A??", "BackUp.A", true},

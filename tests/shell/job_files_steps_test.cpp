@@ -4,21 +4,21 @@
 #include <filesystem>
 
 #include "data/config.h"
-#include "shell/startup_steps.h"
-#include "shell/dispatch.h"
 #include "data/job_files.h"
-#include "tools/check.h"
-#include "tools/sample.h"
+#include "data/settings.h"
+#include "keyfile/file_manager.h"
+#include "os/emergency.h"
+#include "os/program_path.h"
+#include "shell/dispatch.h"
 #include "shell/job_files_steps.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
-#include "keyfile/file_manager.h"
+#include "shell/startup_steps.h"
 #include "support/temp_dir.h"
-#include "os/emergency.h"
-#include "os/program_path.h"
+#include "tools/check.h"
+#include "tools/sample.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
-#include "data/settings.h"
 
 using base::Status;
 
@@ -73,7 +73,9 @@ protected:
         hl::push_key(platform::kEnd);
         hl::push_key(platform::kEnter);
     }
-    static bool screen_has(const std::string& utf8) { return hl::screen_text().find(utf8) != std::string::npos; }
+    static bool screen_has(const std::string& utf8) {
+        return hl::screen_text().find(utf8) != std::string::npos;
+    }
     void write_jobs(std::int64_t lines) {
         std::string error;
         ASSERT_TRUE(tools::write_sample({lines, 1996, 11}, error)) << error;
@@ -85,9 +87,9 @@ TEST_F(JobFilesSteps, FirstStartCreatesEverythingAndExitLeavesItConsistent) {
     ASSERT_EQ(shell::run_program(), 0);
     EXPECT_TRUE(screen_has("      0 Jobs on file │       0 lines on file")) << hl::screen_text();
     EXPECT_EQ(read_file(data / "Config.KTB"), data::encode_config(data::ConfigRecord{}));
-    const std::pair<const char*, std::uintmax_t> sizes[] = {{"Jobs.KTB", 32},    {"JobNdx.KTB", 1024},
-                                                           {"JobNos.KTB", 1024}, {"JobDate.KTB", 1024},
-                                                           {"YTD.KTB", 32},      {"YTDndx.KTB", 1024}};
+    const std::pair<const char*, std::uintmax_t> sizes[] = {{"Jobs.KTB", 32},     {"JobNdx.KTB", 1024},
+                                                            {"JobNos.KTB", 1024}, {"JobDate.KTB", 1024},
+                                                            {"YTD.KTB", 32},      {"YTDndx.KTB", 1024}};
     for (const auto& [name, size] : sizes) {
         EXPECT_EQ(fs::file_size(data / name), size) << name;
     }

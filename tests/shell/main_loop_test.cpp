@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
+#include "base/month_name.h"
 #include "data/config.h"
-#include "shell/startup_steps.h"
+#include "os/program_path.h"
 #include "shell/desktop.h"
 #include "shell/dispatch.h"
-#include "base/month_name.h"
 #include "shell/program_state.h"
+#include "shell/startup_steps.h"
 #include "support/temp_dir.h"
 #include "ui/platform/colour.h"
-#include "base/cp437.h"
-#include "os/program_path.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
@@ -83,8 +83,8 @@ TEST_F(MainLoop, StartUpLoopAndExitInOrder) {
     hl::push_key(kEnd);
     hl::push_key(kEnter);
     EXPECT_EQ(shell::run_program(), 0);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"load", "btinit", "open", "count", "close",
-                                                 "btend", "exit screen", "save"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"load", "btinit", "open", "count", "close", "btend",
+                                                 "exit screen", "save"}));
     EXPECT_EQ(hl::pending_events(), 0u);
     EXPECT_TRUE(screen_has("      0 Jobs on file │       0 lines on file"));
     EXPECT_TRUE(screen_has("│ 06-15-2026"));
@@ -202,9 +202,9 @@ TEST_F(MainLoop, PreferencesKeepOrDiscardTheChanges) {
 TEST_F(MainLoop, ChosenCommandRunsAndTheLoopReopensItsMenu) {
     with_fkey_list();
     shell::command_table().push_back({2, 1, [] { g_calls.push_back("general"); }, nullptr});
-    hl::push_keys("jg");  // Jobs / General Information
+    hl::push_keys("jg");    // Jobs / General Information
     hl::hold_until_idle();  // past the flash of the chosen item
-    hl::push_key(kLeft);  // the bar opens on Jobs again: Left goes to File
+    hl::push_key(kLeft);    // the bar opens on Jobs again: Left goes to File
     hl::push_key(kDown);
     hl::push_key(kEnd);
     hl::push_key(kEnter);

@@ -107,9 +107,12 @@ SmallFsResult run_on_small_fs(std::size_t size_kb,
     }
     result.ran = true;
     if (!msg.empty() && msg[0] == 'P') return result;
-    if (!msg.empty() && msg[0] == 'F') result.failure = msg.substr(1);
-    else if (waited && WIFSIGNALED(status)) result.failure = "the test body died of signal " + std::to_string(WTERMSIG(status));
-    else result.failure = "the test body ended without a report";
+    if (!msg.empty() && msg[0] == 'F')
+        result.failure = msg.substr(1);
+    else if (waited && WIFSIGNALED(status))
+        result.failure = "the test body died of signal " + std::to_string(WTERMSIG(status));
+    else
+        result.failure = "the test body ended without a report";
     return result;
 }
 

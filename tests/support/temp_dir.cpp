@@ -1,9 +1,9 @@
 #include "temp_dir.h"
 
+#include <stdlib.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <stdlib.h>
 
 namespace test_support {
 

@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "data/job_files.h"
-#include "tools/check.h"
-#include "tools/sample.h"
 #include "data/job_keys.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
-#include "support/temp_dir.h"
 #include "os/file_services.h"
+#include "support/temp_dir.h"
+#include "tools/check.h"
+#include "tools/sample.h"
 
 using base::Status;
 
@@ -69,7 +69,8 @@ TEST_F(JobFilesCheck, LostAndStrayKeysAreReported) {
     with_files([&] {
         lost = first_line0();
         ASSERT_EQ(keyfile::delete_key(data::job_file_numbers.job_numbers, lost), Status::kOk);
-        ASSERT_EQ(keyfile::add_key_for_record(data::job_file_numbers.job_dates, "19990101Z990000", 1), Status::kOk);
+        ASSERT_EQ(keyfile::add_key_for_record(data::job_file_numbers.job_dates, "19990101Z990000", 1),
+                  Status::kOk);
     });
     const auto findings = tools::check_data_dir();
     EXPECT_EQ(findings.size(), 2u);

@@ -4,10 +4,10 @@
 
 #include "data/config_record.h"
 #include "data/job_files.h"
-#include "tools/dump.h"
-#include "tools/sample.h"
 #include "keyfile/file_manager.h"
 #include "support/temp_dir.h"
+#include "tools/dump.h"
+#include "tools/sample.h"
 
 using base::Status;
 
@@ -59,7 +59,8 @@ TEST(JobFilesDump, DataAndIndexFilesWithFreedRecordsAndKeysInOrder) {
     base::ignore_status(keyfile::end_index_manager());
 
     const std::string jobs = dump("Jobs.KTB", test_support::read_file(dir / "Jobs.KTB"));
-    EXPECT_NE(jobs.find("data file: record length 109, live records "), std::string::npos) << jobs.substr(0, 200);
+    EXPECT_NE(jobs.find("data file: record length 109, live records "), std::string::npos)
+        << jobs.substr(0, 200);
     EXPECT_NE(jobs.find("  1  free, next free 0\n"), std::string::npos) << jobs.substr(0, 400);
     EXPECT_NE(jobs.find("free, next free 1\n"), std::string::npos);
     EXPECT_NE(jobs.find("\"W910030\" \""), std::string::npos);
@@ -70,7 +71,8 @@ TEST(JobFilesDump, DataAndIndexFilesWithFreedRecordsAndKeysInOrder) {
     // A tree of several levels: the keys come out in order all the same.
     const std::string keys = dump("JobNdx.KTB", test_support::read_file(dir / "JobNdx.KTB"));
     EXPECT_NE(keys.find("index file: key length 7, capacity 42, root "), std::string::npos);
-    EXPECT_NE(keys.find("\n  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\" -> record 0   (node 1)\n"), std::string::npos);
+    EXPECT_NE(keys.find("\n  \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\" -> record 0   (node 1)\n"),
+              std::string::npos);
     std::string previous;
     std::size_t count = 0;
     // The real keys, after the sentinel.

@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "tools/sample.h"
 #include "data/job_keys.h"
+#include "tools/sample.h"
 
 namespace {
 

@@ -135,9 +135,7 @@ void push_keys(std::string_view chars) {
 
 void push_key(int code) { g.script.emplace_back(KeyItem{key_string(code), false}); }
 
-void push_key_string(std::string key, bool alt) {
-    g.script.emplace_back(KeyItem{std::move(key), alt});
-}
+void push_key_string(std::string key, bool alt) { g.script.emplace_back(KeyItem{std::move(key), alt}); }
 
 void push_alt(char letter) { push_key_string(std::string(1, letter), true); }
 
@@ -168,7 +166,8 @@ std::size_t pending_events() { return g.script.size(); }
 namespace {
 std::string line_of(const Screen& s, int row) {
     std::string out;
-    for (int c = 1; c <= kCols; ++c) base::append_utf8(out, base::unicode_of(s[static_cast<std::size_t>(cell_index(row, c))].ch));
+    for (int c = 1; c <= kCols; ++c)
+        base::append_utf8(out, base::unicode_of(s[static_cast<std::size_t>(cell_index(row, c))].ch));
     return out;
 }
 }  // namespace

@@ -5,8 +5,8 @@
 //
 // Scripted events are handed to the program one at a time, each when it next
 // waits for input (a wait with a time-out takes them too, as a key pressed
-// during a flash would end it; see hold_until_idle). When the script is used up and the program waits for input
-// with no time-out, ScriptExhausted is thrown so that a test never hangs.
+// during a flash would end it; see hold_until_idle). When the script is used up and the program waits for
+// input with no time-out, ScriptExhausted is thrown so that a test never hangs.
 #include <cstdint>
 #include <stdexcept>
 #include <string>

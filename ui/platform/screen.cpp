@@ -52,8 +52,7 @@ void fill_rect(const Rect& area, unsigned char ch, int attr) {
     Rect r = area;
     if (!clip(r)) return;
     for (int row = r.top; row <= r.bottom; ++row)
-        for (int c = r.left; c <= r.right; ++c)
-            cell(row, c) = Cell{ch, static_cast<std::uint8_t>(attr)};
+        for (int c = r.left; c <= r.right; ++c) cell(row, c) = Cell{ch, static_cast<std::uint8_t>(attr)};
 }
 
 }  // namespace platform

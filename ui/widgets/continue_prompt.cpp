@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "ui/platform/backend.h"
 #include "base/cp437.h"
+#include "ui/platform/backend.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/screen.h"
 

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "ui/widgets/masked_field.h"
 #include "base/calendar.h"
 #include "base/text_picture.h"
 #include "ui/platform/clock.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
+#include "ui/widgets/masked_field.h"
 
 namespace widgets {
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/disk_error_box.h"
 
-#include "ui/widgets/message_box.h"
 #include "base/cp437.h"
+#include "ui/widgets/message_box.h"
 
 namespace widgets {
 

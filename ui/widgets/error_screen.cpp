@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "ui/widgets/error_screen_text.h"
-#include "base/format_mask.h"
-#include "ui/widgets/dialog_sounds.h"
 #include "base/cp437.h"
+#include "base/format_mask.h"
 #include "os/emergency.h"
-#include "ui/platform/screen.h"
 #include "ui/platform/backend.h"
+#include "ui/platform/screen.h"
 #include "ui/platform/wait_for_key.h"
+#include "ui/widgets/dialog_sounds.h"
+#include "ui/widgets/error_screen_text.h"
 
 namespace widgets {
 

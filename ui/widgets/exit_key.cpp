@@ -24,7 +24,8 @@ int decode_exit_key(const std::string& exit_key, int& row, int& column) {
     if (colon == std::string::npos) return 0;
     int r = 0;
     int c = 0;
-    if (!parse_number(exit_key, 0, colon, r) || !parse_number(exit_key, colon + 1, exit_key.size(), c)) return 0;
+    if (!parse_number(exit_key, 0, colon, r) || !parse_number(exit_key, colon + 1, exit_key.size(), c))
+        return 0;
     row = r;
     column = c;
     return -1;

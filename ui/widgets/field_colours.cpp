@@ -2,8 +2,6 @@
 
 namespace widgets {
 
-int editing_attr(int foreground, int background) {
-    return (background & 0x0F) + 16 * (foreground & 0x07);
-}
+int editing_attr(int foreground, int background) { return (background & 0x0F) + 16 * (foreground & 0x07); }
 
 }  // namespace widgets

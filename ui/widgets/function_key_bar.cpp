@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "ui/widgets/function_key_list.h"
 #include "os/file_services.h"
 #include "os/program_path.h"
 #include "ui/platform/screen.h"
+#include "ui/widgets/function_key_list.h"
 
 namespace widgets {
 

@@ -44,13 +44,9 @@ std::vector<std::string> split_fields(const std::string& line) {
 }
 
 // VAL: the leading number of the text, 0 when there is none.
-int leading_number(const std::string& s) {
-    return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
-}
+int leading_number(const std::string& s) { return static_cast<int>(std::strtol(s.c_str(), nullptr, 10)); }
 
-bool is_group(const std::string& cap) {
-    return cap.size() >= 2 && cap.front() == '[' && cap.back() == ']';
-}
+bool is_group(const std::string& cap) { return cap.size() >= 2 && cap.front() == '[' && cap.back() == ']'; }
 
 std::string expand_cap(const std::string& cap) {
     if (cap == "~A") return std::string("↑  ↓"_cp);

@@ -12,7 +12,9 @@ unsigned char upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : 
 
 int slot_count(const MaskField& f) { return static_cast<int>(f.slots.size()); }
 
-char& slot_cell(MaskField& f, int i) { return f.cells[static_cast<std::size_t>(f.slots[static_cast<std::size_t>(i)])]; }
+char& slot_cell(MaskField& f, int i) {
+    return f.cells[static_cast<std::size_t>(f.slots[static_cast<std::size_t>(i)])];
+}
 
 }  // namespace
 
@@ -20,17 +22,22 @@ bool mask_accepts(char mask_char, unsigned char key) {
     const unsigned char m = static_cast<unsigned char>(mask_char);
     if (m >= '0' && m <= '9') return key <= m;
     switch (m) {
-    case '@': return is_letter(key) || key == ' ' || key == 8;
-    case '!': return true;
-    case '*': return upper(key) == 'Y' || upper(key) == 'N' || key == ' ';
-    case '|': return upper(key) == 'M' || upper(key) == 'F' || key == ' ';
-    default: return false;
+        case '@':
+            return is_letter(key) || key == ' ' || key == 8;
+        case '!':
+            return true;
+        case '*':
+            return upper(key) == 'Y' || upper(key) == 'N' || key == ' ';
+        case '|':
+            return upper(key) == 'M' || upper(key) == 'F' || key == ' ';
+        default:
+            return false;
     }
 }
 
 bool is_accepting(char mask_char) {
-    return (mask_char >= '0' && mask_char <= '9') || mask_char == '@' || mask_char == '!' || mask_char == '*' ||
-           mask_char == '|';
+    return (mask_char >= '0' && mask_char <= '9') || mask_char == '@' || mask_char == '!' ||
+           mask_char == '*' || mask_char == '|';
 }
 
 MaskField make_mask_field(const std::string& mask, const std::string& value) {
@@ -38,8 +45,10 @@ MaskField make_mask_field(const std::string& mask, const std::string& value) {
     f.mask = mask;
     f.cells = mask;
     for (std::size_t i = 0; i < mask.size(); ++i) {
-        if (is_accepting(mask[i])) f.slots.push_back(static_cast<int>(i));
-        else if (mask[i] == '~') f.cells[i] = ' ';
+        if (is_accepting(mask[i]))
+            f.slots.push_back(static_cast<int>(i));
+        else if (mask[i] == '~')
+            f.cells[i] = ' ';
     }
     load_mask_value(f, value);
     return f;
@@ -47,7 +56,8 @@ MaskField make_mask_field(const std::string& mask, const std::string& value) {
 
 void load_mask_value(MaskField& f, const std::string& value) {
     for (int i = 0; i < slot_count(f); ++i)
-        slot_cell(f, i) = static_cast<std::size_t>(i) < value.size() ? value[static_cast<std::size_t>(i)] : ' ';
+        slot_cell(f, i) =
+            static_cast<std::size_t>(i) < value.size() ? value[static_cast<std::size_t>(i)] : ' ';
 }
 
 std::string mask_data(const MaskField& f) {

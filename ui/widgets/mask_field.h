@@ -20,7 +20,7 @@ struct MaskField {
     std::vector<int> slots;  // indices of the accepting positions, in order
     int slot = 0;            // the cursor, as an index into slots
     bool insert = false;
-    bool touched = false;    // a key was taken: the first typed key no longer clears the field
+    bool touched = false;  // a key was taken: the first typed key no longer clears the field
 };
 
 MaskField make_mask_field(const std::string& mask, const std::string& value);

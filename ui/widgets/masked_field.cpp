@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "ui/widgets/cursor_shape.h"
-#include "ui/widgets/field_colours.h"
-#include "ui/widgets/mask_field.h"
+#include "base/text.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
-#include "base/text.h"
+#include "ui/widgets/cursor_shape.h"
+#include "ui/widgets/field_colours.h"
+#include "ui/widgets/mask_field.h"
 
 namespace widgets {
 
@@ -33,9 +33,12 @@ struct Editor {
     void draw() const {
         platform::write_text(field.cells, row, column, attr);
         platform::locate(row, column + mask_cursor(field));
-        if (block_cursor) set_cursor_lines(0, 7);
-        else if (field.insert) set_cursor_lines(7, 0);
-        else set_cursor_lines(0, 6);
+        if (block_cursor)
+            set_cursor_lines(0, 7);
+        else if (field.insert)
+            set_cursor_lines(7, 0);
+        else
+            set_cursor_lines(0, 6);
     }
 };
 

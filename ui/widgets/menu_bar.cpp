@@ -3,16 +3,16 @@
 #include <cctype>
 #include <vector>
 
-#include "ui/widgets/mouse_calls.h"
-#include "ui/platform/backend.h"
 #include "base/cp437.h"
+#include "base/text.h"
+#include "ui/platform/backend.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
-#include "base/text.h"
 #include "ui/platform/wait_for_key.h"
+#include "ui/widgets/mouse_calls.h"
 #include "ui/widgets/window.h"
 
 namespace widgets {
@@ -269,37 +269,37 @@ int on_key(Bar& b, const std::string& key) {
     int code = platform::key_code(key);
     if (code < 0) {
         switch (code) {
-        case platform::kLeft:
-        case platform::kRight: {
-            int m = wrap_menu(b, b.menu + (code == platform::kLeft ? -1 : 1));
-            if (b.open)
-                open_box(b, m, true);
-            else
-                b.menu = m;
-            return kContinue;
-        }
-        case platform::kDown:
-            if (!b.open)
-                open_box(b, b.menu, true);
-            else
-                b.item = step_item(b, b.item, +1);
-            return kContinue;
-        case platform::kUp:
-        case platform::kHome:
-        case platform::kEnd:
-            if (!b.open) {
-                error_beep(b);
-            } else if (code == platform::kUp) {
-                b.item = step_item(b, b.item == 0 ? 1 : b.item, -1);
-            } else if (code == platform::kHome) {
-                b.item = step_item(b, item_count(b, b.menu), +1);
-            } else {
-                b.item = step_item(b, 1, -1);
+            case platform::kLeft:
+            case platform::kRight: {
+                int m = wrap_menu(b, b.menu + (code == platform::kLeft ? -1 : 1));
+                if (b.open)
+                    open_box(b, m, true);
+                else
+                    b.menu = m;
+                return kContinue;
             }
-            return kContinue;
-        default:
-            error_beep(b);
-            return kContinue;
+            case platform::kDown:
+                if (!b.open)
+                    open_box(b, b.menu, true);
+                else
+                    b.item = step_item(b, b.item, +1);
+                return kContinue;
+            case platform::kUp:
+            case platform::kHome:
+            case platform::kEnd:
+                if (!b.open) {
+                    error_beep(b);
+                } else if (code == platform::kUp) {
+                    b.item = step_item(b, b.item == 0 ? 1 : b.item, -1);
+                } else if (code == platform::kHome) {
+                    b.item = step_item(b, item_count(b, b.menu), +1);
+                } else {
+                    b.item = step_item(b, 1, -1);
+                }
+                return kContinue;
+            default:
+                error_beep(b);
+                return kContinue;
         }
     }
     if (code == platform::kEnter) {

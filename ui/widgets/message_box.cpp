@@ -4,16 +4,16 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/cp437.h"
+#include "ui/platform/backend.h"
+#include "ui/platform/colour.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/screen.h"
+#include "ui/widgets/dialog_sounds.h"
 #include "ui/widgets/function_key_bar.h"
 #include "ui/widgets/message_text.h"
 #include "ui/widgets/mouse_calls.h"
-#include "ui/widgets/dialog_sounds.h"
-#include "ui/platform/colour.h"
-#include "base/cp437.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/keys.h"
-#include "ui/platform/backend.h"
-#include "ui/platform/screen.h"
 #include "ui/widgets/window.h"
 
 namespace widgets {
@@ -27,7 +27,7 @@ constexpr int kVisibleLines = 10;
 
 struct KindInfo {
     const char* title;
-    std::string_view first;   // button texts as drawn
+    std::string_view first;  // button texts as drawn
     std::string_view second;
     char hot_first;
     char hot_second;
@@ -84,7 +84,8 @@ void draw_lines(const Box& b) {
     for (int i = 0; i < b.visible; ++i) {
         const std::string& line = b.lines[static_cast<std::size_t>(b.first + i)];
         std::string plain = strip_marks(line);
-        plain.resize(static_cast<std::size_t>(std::max<int>(text_width, static_cast<int>(plain.size()))), ' ');
+        plain.resize(static_cast<std::size_t>(std::max<int>(text_width, static_cast<int>(plain.size()))),
+                     ' ');
         const int r = b.row + 1 + i;
         write_text(plain, r, b.column + 2, b.a.body);
         for (const auto& [from, to] : highlight_spans(line))
@@ -180,11 +181,16 @@ int on_click(Box& b, int r, int col) {
         return kNoResult;
     }
     if (b.scrolls() && col == b.column + b.width && r > b.row && r <= b.row + kVisibleLines) {
-        if (r == b.row + 1) scroll(b, -1);
-        else if (r == b.row + kVisibleLines) scroll(b, 1);
-        else if (r < b.thumb_row()) scroll(b, page_back(b));
-        else if (r > b.thumb_row()) scroll(b, page_forward(b));
-        else tone_ticks(2048, 1);
+        if (r == b.row + 1)
+            scroll(b, -1);
+        else if (r == b.row + kVisibleLines)
+            scroll(b, 1);
+        else if (r < b.thumb_row())
+            scroll(b, page_back(b));
+        else if (r > b.thumb_row())
+            scroll(b, page_forward(b));
+        else
+            tone_ticks(2048, 1);
         return kNoResult;
     }
     if (r >= b.row && r <= b.bottom && col >= b.column && col <= b.column + b.width) tone_ticks(2048, 1);

@@ -15,13 +15,9 @@ int visible_length(const std::string& s) {
     return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c != kHighlight; }));
 }
 
-bool odd_marks(const std::string& s) {
-    return std::count(s.begin(), s.end(), kHighlight) % 2 == 1;
-}
+bool odd_marks(const std::string& s) { return std::count(s.begin(), s.end(), kHighlight) % 2 == 1; }
 
-void drop_leading_blanks(std::string& s) {
-    s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-}
+void drop_leading_blanks(std::string& s) { s.erase(0, std::min(s.find_first_not_of(' '), s.size())); }
 
 std::string rtrim(std::string s) {
     const auto last = s.find_last_not_of(' ');
@@ -42,7 +38,8 @@ std::size_t cut_point(const std::string& s, int n) {
 
 class Wrapper {
 public:
-    Wrapper(std::string body, int avail, bool cr_breaks) : rest_(std::move(body)), avail_(avail), cr_breaks_(cr_breaks) {}
+    Wrapper(std::string body, int avail, bool cr_breaks)
+        : rest_(std::move(body)), avail_(avail), cr_breaks_(cr_breaks) {}
 
     std::vector<std::string> run() {
         while (!rest_.empty() && lines_.size() < kMessageMaxLines) step();

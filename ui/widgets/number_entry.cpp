@@ -101,17 +101,17 @@ NumberEntry start_number_entry(const NumberPicture& pic, const std::string& valu
 bool type_number_key(const NumberPicture& pic, NumberEntry& entry, char key) {
     if (key >= '0' && key <= '9') return type_digit(pic, entry, key);
     switch (key) {
-    case '.':
-        return type_point(pic, entry);
-    case '-':
-        if (!pic.has_sign) return false;
-        entry.negative = !entry.negative;
-        return true;
-    case 8:
-        backspace(entry);
-        return true;
-    default:
-        return false;
+        case '.':
+            return type_point(pic, entry);
+        case '-':
+            if (!pic.has_sign) return false;
+            entry.negative = !entry.negative;
+            return true;
+        case 8:
+            backspace(entry);
+            return true;
+        default:
+            return false;
     }
 }
 

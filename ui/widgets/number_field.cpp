@@ -1,13 +1,13 @@
 #include "ui/widgets/number_field.h"
 
-#include "ui/widgets/cursor_shape.h"
-#include "ui/widgets/field_colours.h"
-#include "ui/widgets/number_entry.h"
 #include "base/format_mask.h"
-#include "ui/widgets/dialog_sounds.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
+#include "ui/widgets/cursor_shape.h"
+#include "ui/widgets/dialog_sounds.h"
+#include "ui/widgets/field_colours.h"
+#include "ui/widgets/number_entry.h"
 
 namespace widgets {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "ui/widgets/mouse_calls.h"
-#include "ui/widgets/dialog_sounds.h"
-#include "ui/platform/backend.h"
 #include "base/cp437.h"
+#include "ui/platform/backend.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/screen.h"
+#include "ui/widgets/dialog_sounds.h"
+#include "ui/widgets/mouse_calls.h"
 
 namespace widgets {
 
@@ -15,9 +15,7 @@ using base::operator""_cp;
 
 namespace {
 
-bool ends_sayok(const std::string& key) {
-    return key == "\r" || key == "\x1B" || key == "O" || key == "o";
-}
+bool ends_sayok(const std::string& key) { return key == "\r" || key == "\x1B" || key == "O" || key == "o"; }
 
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/cp437.h"
 #include "ui/platform/clock.h"
 #include "ui/platform/colour.h"
-#include "base/cp437.h"
 #include "ui/platform/screen.h"
 #include "ui/widgets/window.h"
 

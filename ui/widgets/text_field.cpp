@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ui/widgets/cursor_shape.h"
-#include "ui/widgets/mouse_calls.h"
 #include "ui/platform/backend.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
+#include "ui/widgets/cursor_shape.h"
+#include "ui/widgets/mouse_calls.h"
 
 namespace widgets {
 
@@ -130,7 +130,8 @@ bool on_key(Field& f, const std::string& key, std::string& exit_key) {
 bool field_accepts(const std::string& type, char key, std::size_t pos, const std::string& text) {
     if (type == "I" || type == "i") return is_digit(key);
     if (type == "W" || type == "w") return is_digit(key) || (key == '-' && minus_allowed(pos, text));
-    if (type == "F" || type == "f") return is_digit(key) || key == '.' || (key == '-' && minus_allowed(pos, text));
+    if (type == "F" || type == "f")
+        return is_digit(key) || key == '.' || (key == '-' && minus_allowed(pos, text));
     if (type == "A" || type == "a") return is_letter(key) || is_digit(key) || key == '-' || key == ' ';
     if (type == "B" || type == "b") return is_letter(key);
     if (type == "YN" || type == "yn") return key == 'Y' || key == 'y' || key == 'N' || key == 'n';

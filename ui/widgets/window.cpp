@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ui/platform/clock.h"
 #include "base/cp437.h"
+#include "ui/platform/clock.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
 
@@ -126,9 +126,15 @@ void draw_title(const Window& w) {
     int width = right - left + 1;
     int start = 0;
     switch ((pos - 1) % 3) {
-    case 0: start = left + 2; break;
-    case 1: start = left + width / 2 - (len + 2) / 2; break;
-    default: start = right - 2 - (len + 1); break;
+        case 0:
+            start = left + 2;
+            break;
+        case 1:
+            start = left + width / 2 - (len + 2) / 2;
+            break;
+        default:
+            start = right - 2 - (len + 1);
+            break;
     }
     char lj, rj;
     junctions(w.frame, row == top, lj, rj);

@@ -44,12 +44,9 @@ TEST_F(ScreenTest, ScrollTable) {
         const char* column;
     };
     const Case cases[] = {
-        {true, 2, 5, 1, "ACDE FGHIJKLMNOPQRSTUVWXY"},
-        {true, 2, 5, 2, "ADE  FGHIJKLMNOPQRSTUVWXY"},
-        {true, 2, 5, 0, "A    FGHIJKLMNOPQRSTUVWXY"},
-        {true, 2, 5, 9, "A    FGHIJKLMNOPQRSTUVWXY"},
-        {false, 2, 5, 1, "A BCDFGHIJKLMNOPQRSTUVWXY"},
-        {false, 24, 30, 1, "ABCDEFGHIJKLMNOPQRSTUVW X"},
+        {true, 2, 5, 1, "ACDE FGHIJKLMNOPQRSTUVWXY"},  {true, 2, 5, 2, "ADE  FGHIJKLMNOPQRSTUVWXY"},
+        {true, 2, 5, 0, "A    FGHIJKLMNOPQRSTUVWXY"},  {true, 2, 5, 9, "A    FGHIJKLMNOPQRSTUVWXY"},
+        {false, 2, 5, 1, "A BCDFGHIJKLMNOPQRSTUVWXY"}, {false, 24, 30, 1, "ABCDEFGHIJKLMNOPQRSTUVW X"},
     };
     for (const Case& c : cases) {
         hl::reset();

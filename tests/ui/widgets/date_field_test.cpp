@@ -36,9 +36,8 @@ TEST_F(DateFieldTest, CalendarDecidesWhatIsAccepted) {
         const char* typed;
         bool accepted;
     } cases[] = {
-        {"02301993", false}, {"02291900", false}, {"02291992", true}, {"02292000", true},
-        {"12312100", true},  {"01012101", false}, {"00101993", false}, {"04311993", false},
-        {"1 1 1993", true},
+        {"02301993", false}, {"02291900", false}, {"02291992", true},  {"02292000", true}, {"12312100", true},
+        {"01012101", false}, {"00101993", false}, {"04311993", false}, {"1 1 1993", true},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -15,7 +15,8 @@ namespace hl = platform::headless;
 // Columns from..to of a screen row, as UTF-8.
 inline std::string row_text(int row, int from, int to) {
     const std::string cp = base::to_cp437(hl::screen_line(row));
-    return base::to_utf8(cp.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+    return base::to_utf8(
+        cp.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
 }
 
 // The screen from (row, col) over as many cells as expected has characters,

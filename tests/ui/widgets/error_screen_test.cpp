@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dialog_screen.h"
-#include "ui/widgets/disk_error_box.h"
 #include "os/emergency.h"
+#include "ui/widgets/disk_error_box.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ TEST_F(ErrorScreenTest, CorruptIndexScreenThenOrderlyEnd) {
     EXPECT_EQ(text_at(9, 1, "Possible solution: Re-index"), "Possible solution: Re-index");
     EXPECT_EQ(hl::attr_at(6, 1), 0x0F);
     EXPECT_EQ(hl::attr_at(9, 1), 0x0F);
-    EXPECT_EQ(text_at(11, 1, "Please make a note of the error number, module, and what you were doing, or"), "Please make a note of the error number, module, and what you were doing, or");
+    EXPECT_EQ(text_at(11, 1, "Please make a note of the error number, module, and what you were doing, or"),
+              "Please make a note of the error number, module, and what you were doing, or");
     EXPECT_EQ(hl::attr_at(11, 1), 0x07);
     EXPECT_EQ(text_at(15, 1, "The program will now stop."), "The program will now stop.");
     EXPECT_EQ(text_at(17, 1, "Press a key when you are ready."), "Press a key when you are ready.");
@@ -76,11 +77,13 @@ TEST_F(ErrorScreenTest, UnknownNumberAndFilesSolution) {
     hl::push_keys("q");
     run(225, "Closeout");
     EXPECT_EQ(text_at(6, 1, "Error ── 225 «No text»"), "Error ── 225 «No text»");
-    EXPECT_EQ(text_at(9, 1, "Possible solution: Increase FILES= in CONFIG.SYS"), "Possible solution: Increase FILES= in CONFIG.SYS");
+    EXPECT_EQ(text_at(9, 1, "Possible solution: Increase FILES= in CONFIG.SYS"),
+              "Possible solution: Increase FILES= in CONFIG.SYS");
     SetUp();
     hl::push_keys("q");
     run(-2, "JobDE");
-    EXPECT_EQ(text_at(6, 1, "Error ──  -2 disk full/unexpected EOF"), "Error ──  -2 disk full/unexpected EOF");
+    EXPECT_EQ(text_at(6, 1, "Error ──  -2 disk full/unexpected EOF"),
+              "Error ──  -2 disk full/unexpected EOF");
 }
 
 TEST_F(ErrorScreenTest, WaitsForTheKeyBeforeEnding) {
@@ -103,7 +106,8 @@ TEST_F(ErrorScreenTest, DiskErrorBoxAnswersTheKeyboardOnly) {
     hl::push_keys("x");
     EXPECT_THROW(widgets::show_disk_error(21), hl::ScriptExhausted);
     EXPECT_EQ(text_at(15, 20, "┌─┤Disk Error├──"), "┌─┤Disk Error├──");
-    EXPECT_EQ(text_at(16, 22, "Check for write-protect or open driv"), "Check for write-protect or open driv");
+    EXPECT_EQ(text_at(16, 22, "Check for write-protect or open driv"),
+              "Check for write-protect or open driv");
     EXPECT_EQ(count_tones(2048), 0);
     EXPECT_EQ(count_tones(500), 1);
     SetUp();

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "dialog_screen.h"
+#include "os/program_path.h"
 #include "support/temp_dir.h"
 #include "ui/widgets/function_key_list.h"
-#include "os/program_path.h"
 
 namespace {
 
@@ -99,9 +99,9 @@ TEST_F(FunctionKeyBarTest, EverySelectorIsDrawnAsLaidOut) {
     const std::filesystem::path list = std::filesystem::path(LW_SOURCE_DIR) / "share" / "FKEY.LST";
     std::filesystem::copy_file(list, "FKEY.LST");
     const auto entries = widgets::parse_fkey_list(test_support::read_file(list));
-    for (const char* sel : {"120AQ", "120aQ", "12AC", "12AC=", "12AC-", "12AC^", "12370AC", "120AC", "!2C", "FC",
-                            "SC", "C", "F^", "BCo", "+24F", "l", "L", "IDL", "7oC", "7C", "APNSQ", "ANPCS", "Ao",
-                            "AoC", "AFs", "Ayn"}) {
+    for (const char* sel : {"120AQ", "120aQ", "12AC",  "12AC=", "12AC-", "12AC^", "12370AC", "120AC", "!2C",
+                            "FC",    "SC",    "C",     "F^",    "BCo",   "+24F",  "l",       "L",     "IDL",
+                            "7oC",   "7C",    "APNSQ", "ANPCS", "Ao",    "AoC",   "AFs",     "Ayn"}) {
         fill_pattern();
         widgets::show_function_keys(sel);
         const widgets::FkeyBar bar = widgets::layout_fkeys(sel, entries);

@@ -54,7 +54,9 @@ TEST(FkeyList, MoveArrowsAndRowPrefix) {
     bar = widgets::layout_fkeys("+24F", {});
     EXPECT_EQ(bar.row, 24);
     ASSERT_EQ(bar.keys.size(), 1u);
-    EXPECT_EQ(bar.keys[0].cap, "\x11\xC4\xC4\xD9" "Enter");
+    EXPECT_EQ(bar.keys[0].cap,
+              "\x11\xC4\xC4\xD9"
+              "Enter");
     EXPECT_EQ(bar.keys[0].label, "Continue ");
     EXPECT_TRUE(widgets::layout_fkeys("+24", {}).keys.empty());
     EXPECT_TRUE(widgets::layout_fkeys("", {}).keys.empty());

@@ -11,8 +11,8 @@
 namespace {
 
 const char* const kProgramSelectors[] = {
-    "120AQ", "120aQ", "12AC", "12AC=", "12AC-", "12AC^", "12370AC", "120AC", "!2C", "FC", "SC", "C",
-    "F^", "BCo", "+24F", "l", "L", "IDL", "7oC", "7C", "APNSQ", "ANPCS",
+    "120AQ", "120aQ", "12AC", "12AC=", "12AC-", "12AC^", "12370AC", "120AC", "!2C", "FC",    "SC",
+    "C",     "F^",    "BCo",  "+24F",  "l",     "L",     "IDL",     "7oC",   "7C",  "APNSQ", "ANPCS",
 };
 const char* const kMessageBoxSelectors[] = {"o", "oC", "Fs", "yn"};
 

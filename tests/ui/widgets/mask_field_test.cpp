@@ -10,14 +10,8 @@ TEST(MaskField, MaskCharactersAcceptTheirKeys) {
         const char* taken;
         const char* refused;
     } cases[] = {
-        {'9', "0123456789 !/-", "A:a"},
-        {'1', "01 ", "2A9"},
-        {'3', "0123", "49"},
-        {'@', "AZaz ", "09-"},
-        {'!', "Az09 -~\x80\xFE", ""},
-        {'*', "YyNn ", "XA1"},
-        {'|', "MmFf ", "NY1"},
-        {'~', "", "A1 "},
+        {'9', "0123456789 !/-", "A:a"}, {'1', "01 ", "2A9"},   {'3', "0123", "49"},   {'@', "AZaz ", "09-"},
+        {'!', "Az09 -~\x80\xFE", ""},   {'*', "YyNn ", "XA1"}, {'|', "MmFf ", "NY1"}, {'~', "", "A1 "},
     };
     for (const auto& c : cases) {
         for (const char* k = c.taken; *k; ++k)

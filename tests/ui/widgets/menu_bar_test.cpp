@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/menus.h"
 #include "base/cp437.h"
+#include "shell/menus.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/mouse.h"
@@ -70,20 +70,112 @@ TEST_F(MenuBarTest, KeyboardPaths) {
         P result;
     };
     const Case cases[] = {
-        {"End chooses Exit", [] { hl::push_key(kDown); hl::push_key(kEnd); hl::push_key(kEnter); }, 1, {1, 9}},
-        {"Down wraps from Exit", [] { hl::push_keys("f"); hl::push_key(kEnd); hl::push_key(kDown); hl::push_key(kEnter); }, 1, {1, 1}},
-        {"Up skips separators", [] { hl::push_keys("f"); hl::push_key(kUp); hl::push_key(kUp); hl::push_key(kEnter); }, 1, {1, 7}},
-        {"Up then Down skip both ways", [] { hl::push_keys("f"); hl::push_key(kDown); hl::push_key(kDown); hl::push_key(kDown); hl::push_key(kUp); hl::push_key(kEnter); }, 1, {1, 3}},
-        {"Home", [] { hl::push_keys("f"); hl::push_key(kEnd); hl::push_key(kHome); hl::push_key(kEnter); }, 1, {1, 1}},
-        {"hot letter x", [] { hl::push_key(kEnter); hl::push_keys("x"); }, 1, {1, 9}},
-        {"hot letter I any case", [] { hl::push_key(kEnter); hl::push_keys("I"); }, 1, {1, 7}},
-        {"R opens Reports", [] { hl::push_keys("r"); hl::push_key(kEnter); }, 1, {3, 1}},
-        {"Alt+R opens Reports", [] { hl::push_alt('r'); hl::push_key(kEnter); }, 1, {3, 1}},
-        {"Right on Help wraps", [] { hl::push_key(kRight); hl::push_key(kEnter); hl::push_key(kEnter); }, 5, {1, 1}},
-        {"Left on File wraps", [] { hl::push_key(kLeft); hl::push_key(kDown); hl::push_key(kEnter); }, 1, {5, 1}},
-        {"Right while open opens the next", [] { hl::push_keys("j"); hl::push_key(kRight); hl::push_key(kEnter); }, 1, {3, 1}},
+        {"End chooses Exit",
+         [] {
+             hl::push_key(kDown);
+             hl::push_key(kEnd);
+             hl::push_key(kEnter);
+         },
+         1,
+         {1, 9}},
+        {"Down wraps from Exit",
+         [] {
+             hl::push_keys("f");
+             hl::push_key(kEnd);
+             hl::push_key(kDown);
+             hl::push_key(kEnter);
+         },
+         1,
+         {1, 1}},
+        {"Up skips separators",
+         [] {
+             hl::push_keys("f");
+             hl::push_key(kUp);
+             hl::push_key(kUp);
+             hl::push_key(kEnter);
+         },
+         1,
+         {1, 7}},
+        {"Up then Down skip both ways",
+         [] {
+             hl::push_keys("f");
+             hl::push_key(kDown);
+             hl::push_key(kDown);
+             hl::push_key(kDown);
+             hl::push_key(kUp);
+             hl::push_key(kEnter);
+         },
+         1,
+         {1, 3}},
+        {"Home",
+         [] {
+             hl::push_keys("f");
+             hl::push_key(kEnd);
+             hl::push_key(kHome);
+             hl::push_key(kEnter);
+         },
+         1,
+         {1, 1}},
+        {"hot letter x",
+         [] {
+             hl::push_key(kEnter);
+             hl::push_keys("x");
+         },
+         1,
+         {1, 9}},
+        {"hot letter I any case",
+         [] {
+             hl::push_key(kEnter);
+             hl::push_keys("I");
+         },
+         1,
+         {1, 7}},
+        {"R opens Reports",
+         [] {
+             hl::push_keys("r");
+             hl::push_key(kEnter);
+         },
+         1,
+         {3, 1}},
+        {"Alt+R opens Reports",
+         [] {
+             hl::push_alt('r');
+             hl::push_key(kEnter);
+         },
+         1,
+         {3, 1}},
+        {"Right on Help wraps",
+         [] {
+             hl::push_key(kRight);
+             hl::push_key(kEnter);
+             hl::push_key(kEnter);
+         },
+         5,
+         {1, 1}},
+        {"Left on File wraps",
+         [] {
+             hl::push_key(kLeft);
+             hl::push_key(kDown);
+             hl::push_key(kEnter);
+         },
+         1,
+         {5, 1}},
+        {"Right while open opens the next",
+         [] {
+             hl::push_keys("j");
+             hl::push_key(kRight);
+             hl::push_key(kEnter);
+         },
+         1,
+         {3, 1}},
         {"Esc closed keeps the menu", [] { hl::push_key(kEsc); }, 3, {3, 0}},
-        {"Esc open returns 0", [] { hl::push_keys("p"); hl::push_key(kEsc); }, 1, {4, 0}},
+        {"Esc open returns 0",
+         [] {
+             hl::push_keys("p");
+             hl::push_key(kEsc);
+         },
+         1,
+         {4, 0}},
         {"start menu wraps", [] { hl::push_key(kEsc); }, 0, {5, 0}},
         {"start menu wraps up", [] { hl::push_key(kEsc); }, 9, {1, 0}},
     };
@@ -102,10 +194,30 @@ TEST_F(MenuBarTest, ErrorBeeps) {
         P result;
     };
     const Case cases[] = {
-        {"Up on a closed bar", [] { hl::push_key(kUp); hl::push_key(kEsc); }, {1, 0}},
-        {"extended key", [] { hl::push_key(kF5); hl::push_key(kEsc); }, {1, 0}},
-        {"letter without item", [] { hl::push_keys("fq"); hl::push_key(kEsc); }, {1, 0}},
-        {"letter without title", [] { hl::push_keys("z"); hl::push_key(kEsc); }, {1, 0}},
+        {"Up on a closed bar",
+         [] {
+             hl::push_key(kUp);
+             hl::push_key(kEsc);
+         },
+         {1, 0}},
+        {"extended key",
+         [] {
+             hl::push_key(kF5);
+             hl::push_key(kEsc);
+         },
+         {1, 0}},
+        {"letter without item",
+         [] {
+             hl::push_keys("fq");
+             hl::push_key(kEsc);
+         },
+         {1, 0}},
+        {"letter without title",
+         [] {
+             hl::push_keys("z");
+             hl::push_key(kEsc);
+         },
+         {1, 0}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -128,7 +240,7 @@ TEST_F(MenuBarTest, DisabledItems) {
     EXPECT_EQ(run(3, false), P(3, 3));  // Job Status skipped
     EXPECT_EQ(hl::attr_at(5, 16), kDisabled);
     EXPECT_EQ(cols(5, 15, 26), " Job Status ");
-    EXPECT_EQ(hl::attr_at(5, 17), kDisabled);  // no hot colour on a disabled item
+    EXPECT_EQ(hl::attr_at(5, 17), kDisabled);                         // no hot colour on a disabled item
     EXPECT_EQ(hl::attr_at(4, 16), (kHot & 0x0F) | (kNormal & 0xF0));  // D of Daily Activity
 
     SetUp();
@@ -173,8 +285,8 @@ TEST_F(MenuBarTest, BarColoursAndTheDropDown) {
     EXPECT_EQ(cols(12, 2, 23), "│ Exit               │");
     EXPECT_EQ(hl::attr_at(12, 4), kSelected);
     EXPECT_EQ(hl::attr_at(12, 5), (kHot & 0x0F) | (kSelected & 0xF0));  // the x of Exit
-    EXPECT_EQ(hl::attr_at(14, 5), 0x08);  // shadow below
-    EXPECT_EQ(hl::attr_at(4, 25), 0x08);  // and to the right
+    EXPECT_EQ(hl::attr_at(14, 5), 0x08);                                // shadow below
+    EXPECT_EQ(hl::attr_at(4, 25), 0x08);                                // and to the right
 
     SetUp();
     hl::push_key(kEsc);
@@ -230,7 +342,7 @@ TEST_F(MenuBarTest, MarksToggle) {
     hl::push_keys("pf");
     run(1, false);
     EXPECT_EQ(t.marks[4][1], 1);
-    EXPECT_EQ(hl::char_at(5, 24), 7);  // a positive mark shows the bullet
+    EXPECT_EQ(hl::char_at(5, 24), 7);    // a positive mark shows the bullet
     EXPECT_EQ(hl::char_at(4, 24), ' ');  // drawn before the choice switched it on
 }
 
@@ -243,29 +355,95 @@ TEST_F(MenuBarTest, MousePaths) {
     };
     const Case cases[] = {
         {"click a title then an item",
-         [] { hl::click(2, 10); hl::click(5, 12); }, {2, 2}, false},
+         [] {
+             hl::click(2, 10);
+             hl::click(5, 12);
+         },
+         {2, 2},
+         false},
         {"drag from the title to an item",
-         [] { hl::press(2, 3); hl::move(6, 8); hl::move(12, 5); hl::release(12, 5); }, {1, 9}, false},
+         [] {
+             hl::press(2, 3);
+             hl::move(6, 8);
+             hl::move(12, 5);
+             hl::release(12, 5);
+         },
+         {1, 9},
+         false},
         {"release on a separator",
-         [] { hl::press(2, 3); hl::release(7, 8); }, {1, 0}, false},
+         [] {
+             hl::press(2, 3);
+             hl::release(7, 8);
+         },
+         {1, 0},
+         false},
         {"release on the open title closes",
-         [] { hl::click(2, 16); hl::click(2, 17); }, {3, 0}, false},
+         [] {
+             hl::click(2, 16);
+             hl::click(2, 17);
+         },
+         {3, 0},
+         false},
         {"press on another title switches",
-         [] { hl::click(2, 16); hl::press(2, 26); hl::release(5, 30); }, {4, 2}, false},
+         [] {
+             hl::click(2, 16);
+             hl::press(2, 26);
+             hl::release(5, 30);
+         },
+         {4, 2},
+         false},
         {"release elsewhere beeps",
-         [] { hl::click(2, 16); hl::click(20, 60); }, {3, 0}, true},
+         [] {
+             hl::click(2, 16);
+             hl::click(20, 60);
+         },
+         {3, 0},
+         true},
         {"release on the drop-down frame beeps",
-         [] { hl::press(2, 3); hl::release(13, 10); }, {1, 0}, true},
+         [] {
+             hl::press(2, 3);
+             hl::release(13, 10);
+         },
+         {1, 0},
+         true},
         {"right button closes",
-         [] { hl::click(2, 16); hl::press(5, 20, 2); hl::release(5, 20, 2); }, {3, 0}, false},
+         [] {
+             hl::click(2, 16);
+             hl::press(5, 20, 2);
+             hl::release(5, 20, 2);
+         },
+         {3, 0},
+         false},
         {"quick clicks on a title and an item",
-         [] { hl::quick_click(2, 25); hl::quick_click(6, 26); }, {4, 3}, false},
+         [] {
+             hl::quick_click(2, 25);
+             hl::quick_click(6, 26);
+         },
+         {4, 3},
+         false},
         {"quick right click closes",
-         [] { hl::quick_click(2, 16); hl::quick_click(5, 20, 2); }, {3, 0}, false},
+         [] {
+             hl::quick_click(2, 16);
+             hl::quick_click(5, 20, 2);
+         },
+         {3, 0},
+         false},
         {"click on the blank bar does nothing",
-         [] { hl::click(2, 50); hl::push_key(kEsc); }, {1, 0}, false},
+         [] {
+             hl::click(2, 50);
+             hl::push_key(kEsc);
+         },
+         {1, 0},
+         false},
         {"press on the open title removes the highlight",
-         [] { hl::push_keys("f"); hl::press(2, 4); hl::push_key(kEnter); hl::release(2, 4); }, {1, 0}, true},
+         [] {
+             hl::push_keys("f");
+             hl::press(2, 4);
+             hl::push_key(kEnter);
+             hl::release(2, 4);
+         },
+         {1, 0},
+         true},
     };
     for (const Case& c : cases) {
         SetUp();

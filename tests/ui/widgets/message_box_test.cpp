@@ -160,7 +160,8 @@ TEST_F(MessageBoxTest, MessageKindLeavesItsBox) {
     EXPECT_FALSE(run(kMessage, "Working"));
     EXPECT_EQ(row_text(6, 12, 18), "Working");
     EXPECT_EQ(row_text(7, 10, 10), "└");  // no button rows
-    for (int col = 1; col <= 80; ++col) EXPECT_EQ(platform::cell(23, col), before[22 * 80 + col - 1]) << "no bar";
+    for (int col = 1; col <= 80; ++col)
+        EXPECT_EQ(platform::cell(23, col), before[22 * 80 + col - 1]) << "no bar";
 }
 
 TEST_F(MessageBoxTest, ClampsAndWritesBack) {
@@ -169,11 +170,9 @@ TEST_F(MessageBoxTest, ClampsAndWritesBack) {
         int lines;
         int want_row, want_col, want_width;
     } cases[] = {
-        {5, 10, 10, 1, 5, 10, 21},
-        {5, 70, 30, 1, 5, 49, 30},
-        {0, 0, 80, 1, 1, 1, 75},
-        {23, 5, 40, 1, 20, 5, 40},   // one line with buttons ends on row 24
-        {15, 5, 40, 10, 11, 5, 40},  // ten lines with buttons reach row 24
+        {5, 10, 10, 1, 5, 10, 21},  {5, 70, 30, 1, 5, 49, 30},
+        {0, 0, 80, 1, 1, 1, 75},    {23, 5, 40, 1, 20, 5, 40},  // one line with buttons ends on row 24
+        {15, 5, 40, 10, 11, 5, 40},                             // ten lines with buttons reach row 24
     };
     for (const Case& c : cases) {
         SetUp();

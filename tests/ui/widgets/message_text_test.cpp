@@ -13,7 +13,8 @@ TEST(MessageText, SplitsTitleAtFirstMark) {
         "door",
         40);
     EXPECT_EQ(t.title, "Disk Error");
-    EXPECT_EQ(t.lines, Lines{"Check the drive\xFE" "door"});
+    EXPECT_EQ(t.lines, Lines{"Check the drive\xFE"
+                             "door"});
     t = widgets::wrap_message("no title here", 40);
     EXPECT_EQ(t.title, "");
     EXPECT_EQ(t.lines, Lines{"no title here"});
@@ -37,7 +38,7 @@ TEST(MessageText, LineBreaksAndTheirRules) {
         {"one~   two", {"one", "two"}},
         {"one~\ntwo", {"one", "two"}},
         {"one\r\ntwo\rthree", {"one", "two", "three"}},
-        {"tab\nbed", {"tab\nbed"}},   // 10 kept when it follows no break
+        {"tab\nbed", {"tab\nbed"}},  // 10 kept when it follows no break
         {"end~", {"end"}},
     };
     for (const auto& c : cases) EXPECT_EQ(widgets::wrap_message(c.body, 40).lines, c.lines) << c.body;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "dialog_screen.h"
-#include "ui/widgets/continue_prompt.h"
 #include "ui/platform/backend.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/mouse.h"
+#include "ui/widgets/continue_prompt.h"
 #include "ui/widgets/ok_button.h"
 
 namespace {

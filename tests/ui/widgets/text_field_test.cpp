@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "dialog_screen.h"
-#include "ui/widgets/exit_key.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/mouse.h"
+#include "ui/widgets/exit_key.h"
 
 namespace {
 
@@ -52,11 +52,10 @@ TEST_F(TextFieldTest, TypeLettersFilterKeys) {
         const char* text;
         int beeps;
     } cases[] = {
-        {"I", "a5", "5", 1},       {"i", "12x", "12", 1},     {"W", "-5-", "-5", 1},
-        {"w", "5-", "5", 1},       {"F", "-1.5", "-1.5", 0},  {"f", "1-", "1", 1},
-        {"A", "ab-1 ?", "AB-1 ", 1}, {"a", "aB?", "aB", 1},   {"B", "a1b", "ab", 1},
-        {"b", "Z-", "Z", 1},       {"YN", "yNx", "yN", 1},    {"yn", "nY1", "nY", 1},
-        {"X", "ab?", "AB?", 0},    {"x", "ab?", "ab?", 0},    {"", "a\x01", "a\x01", 0},
+        {"I", "a5", "5", 1},      {"i", "12x", "12", 1},  {"W", "-5-", "-5", 1},       {"w", "5-", "5", 1},
+        {"F", "-1.5", "-1.5", 0}, {"f", "1-", "1", 1},    {"A", "ab-1 ?", "AB-1 ", 1}, {"a", "aB?", "aB", 1},
+        {"B", "a1b", "ab", 1},    {"b", "Z-", "Z", 1},    {"YN", "yNx", "yN", 1},      {"yn", "nY1", "nY", 1},
+        {"X", "ab?", "AB?", 0},   {"x", "ab?", "ab?", 0}, {"", "a\x01", "a\x01", 0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -154,8 +153,14 @@ TEST_F(TextFieldTest, ExitKeysDecodeWithParseek) {
     struct Case {
         int key;
         int code;
-    } cases[] = {{13, 13}, {9, 9}, {27, 27}, {platform::kShiftTab, -15}, {platform::kUp, -72},
-                 {platform::kF1, -59}, {platform::kF10, -68}, {platform::kPgDn, -81}};
+    } cases[] = {{13, 13},
+                 {9, 9},
+                 {27, 27},
+                 {platform::kShiftTab, -15},
+                 {platform::kUp, -72},
+                 {platform::kF1, -59},
+                 {platform::kF10, -68},
+                 {platform::kPgDn, -81}};
     for (const Case& c : cases) {
         SetUp();
         hl::push_key(c.key);

@@ -120,7 +120,7 @@ TEST_F(WindowTest, EmptyTitleDrawsNoJunctions) {
 TEST_F(WindowTest, ShadowsDarkenWithoutTouchingCharacters) {
     struct Case {
         Shadow shadow;
-        int row, col;  // a cell that must be shadowed
+        int row, col;              // a cell that must be shadowed
         int clear_row, clear_col;  // a neighbour that must not be
     };
     // Window rows 5-8, columns 20-30.
@@ -182,7 +182,7 @@ TEST_F(WindowTest, SoundsOfAWindow) {
     draw_window(big_window(Sound::kSweep, true));
     auto s = hl::sounds();
     ASSERT_EQ(s.size(), 10u);
-    EXPECT_EQ(s.front().frequency_hz, 659);   // 1,193,182 / 1,810
+    EXPECT_EQ(s.front().frequency_hz, 659);    // 1,193,182 / 1,810
     EXPECT_EQ(s.back().frequency_hz, 119318);  // divisor 10
     EXPECT_NEAR(s.front().duration_ms, 19 * 700 / 1193.182, 0.01);
     hl::clear_sounds();

@@ -41,9 +41,8 @@ const Stand* stand_of(unsigned char c) {
 
 // Letters with accents lose them: "é" shows as "e".
 char base_letter(char32_t u) {
-    constexpr std::u32string_view kAccented[] = {U"Ç", U"ç", U"üùûú", U"éèêë", U"âäàåáª", U"ïîìí",
-                                                 U"ôöòóº", U"ÿ", U"ÄÅ", U"É", U"æÆ",
-                                                 U"ÖÜ", U"ñÑ", U"ƒ"};
+    constexpr std::u32string_view kAccented[] = {U"Ç", U"ç",  U"üùûú", U"éèêë", U"âäàåáª", U"ïîìí", U"ôöòóº",
+                                                 U"ÿ", U"ÄÅ", U"É",    U"æÆ",   U"ÖÜ",     U"ñÑ",   U"ƒ"};
     constexpr char kBase[] = {'C', 'c', 'u', 'e', 'a', 'i', 'o', 'y', 'A', 'E', 'a', 'O', 'n', 'f'};
     for (std::size_t i = 0; i < std::size(kAccented); ++i)
         if (kAccented[i].find(u) != std::u32string_view::npos) return kBase[i];

@@ -28,35 +28,68 @@ InputEvent ext(int scan) { return key_event(std::string{'\0', static_cast<char>(
 int letter_key(char final, int modifier) {
     bool ctrl = modifier >= 5 && modifier <= 8;
     switch (final) {
-    case 'A': return 72;
-    case 'B': return 80;
-    case 'C': return ctrl ? 116 : 77;
-    case 'D': return ctrl ? 115 : 75;
-    case 'H': return ctrl ? 119 : 71;
-    case 'F': return ctrl ? 117 : 79;
-    case 'P': return 59;
-    case 'Q': return 60;
-    case 'R': return 61;
-    case 'S': return 62;
-    case 'Z': return 15;
-    default: return 0;
+        case 'A':
+            return 72;
+        case 'B':
+            return 80;
+        case 'C':
+            return ctrl ? 116 : 77;
+        case 'D':
+            return ctrl ? 115 : 75;
+        case 'H':
+            return ctrl ? 119 : 71;
+        case 'F':
+            return ctrl ? 117 : 79;
+        case 'P':
+            return 59;
+        case 'Q':
+            return 60;
+        case 'R':
+            return 61;
+        case 'S':
+            return 62;
+        case 'Z':
+            return 15;
+        default:
+            return 0;
     }
 }
 
 int tilde_key(int n, int modifier) {
     bool ctrl = modifier >= 5 && modifier <= 8;
     switch (n) {
-    case 1: case 7: return ctrl ? 119 : 71;
-    case 2: return 82;
-    case 3: return 83;
-    case 4: case 8: return ctrl ? 117 : 79;
-    case 5: return ctrl ? 132 : 73;
-    case 6: return ctrl ? 118 : 81;
-    case 11: case 12: case 13: case 14: case 15: return 59 + (n - 11);
-    case 17: case 18: case 19: case 20: case 21: return 64 + (n - 17);
-    case 23: return 133;
-    case 24: return 134;
-    default: return 0;
+        case 1:
+        case 7:
+            return ctrl ? 119 : 71;
+        case 2:
+            return 82;
+        case 3:
+            return 83;
+        case 4:
+        case 8:
+            return ctrl ? 117 : 79;
+        case 5:
+            return ctrl ? 132 : 73;
+        case 6:
+            return ctrl ? 118 : 81;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return 59 + (n - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return 64 + (n - 17);
+        case 23:
+            return 133;
+        case 24:
+            return 134;
+        default:
+            return 0;
     }
 }
 
@@ -117,10 +150,19 @@ void csi(std::string_view body, char final, std::vector<InputEvent>& out) {
 
 int ss3_key(char c) {
     switch (c) {
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
-    case 'P': case 'Q': case 'R': case 'S':
-        return letter_key(c, 1);
-    default: return 0;
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'H':
+        case 'F':
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return letter_key(c, 1);
+        default:
+            return 0;
     }
 }
 
@@ -191,8 +233,10 @@ Step escape(std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
     if (c == 'O') {
         if (i + 2 >= s.size()) return Step::need_more;
         char f = s[i + 2];
-        if (int scan = ss3_key(f)) out.push_back(ext(scan));
-        else if (f == 'M') out.push_back(key_event("\r"));
+        if (int scan = ss3_key(f))
+            out.push_back(ext(scan));
+        else if (f == 'M')
+            out.push_back(key_event("\r"));
         i += 3;
         return Step::done;
     }

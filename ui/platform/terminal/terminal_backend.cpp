@@ -16,8 +16,8 @@
 #include <exception>
 #include <vector>
 
-#include "ui/platform/backend.h"
 #include "os/emergency.h"
+#include "ui/platform/backend.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/terminal/input_parser.h"
@@ -198,11 +198,11 @@ bool read_input() {
 void wait_input(std::int64_t deadline_us) {
     for (;;) {
         std::int64_t now = monotonic_us();
-        std::int64_t esc_deadline =
-            has_pending(g.parser) ? g.pending_since + g.esc_delay_ms * 1000LL : -1;
+        std::int64_t esc_deadline = has_pending(g.parser) ? g.pending_since + g.esc_delay_ms * 1000LL : -1;
         std::int64_t until = deadline_us;
         if (esc_deadline >= 0 && (until < 0 || esc_deadline < until)) until = esc_deadline;
-        int timeout = until < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, (until - now + 999) / 1000));
+        int timeout =
+            until < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, (until - now + 999) / 1000));
         pollfd fds[2] = {{g.fd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
         int r = poll(fds, 2, timeout);
         if (r < 0 && errno == EINTR) continue;

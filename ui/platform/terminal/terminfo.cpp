@@ -62,10 +62,10 @@ TermInfo load_terminfo(const char* term, int fd, bool utf8) {
         int code;
     };
     const KeyCap key_caps[] = {
-        {"kf1", kF1},    {"kf2", kF2},     {"kf3", kF3},    {"kf4", kF4},    {"kf5", kF5},
-        {"kf6", kF6},    {"kf7", kF7},     {"kf8", kF8},    {"kf9", kF9},    {"kf10", kF10},
-        {"khome", kHome}, {"kend", kEnd},  {"kcuu1", kUp},  {"kcud1", kDown}, {"kcub1", kLeft},
-        {"kcuf1", kRight}, {"kich1", kIns}, {"kdch1", kDel}, {"kpp", kPgUp},  {"knp", kPgDn},
+        {"kf1", kF1},        {"kf2", kF2},    {"kf3", kF3},    {"kf4", kF4},     {"kf5", kF5},
+        {"kf6", kF6},        {"kf7", kF7},    {"kf8", kF8},    {"kf9", kF9},     {"kf10", kF10},
+        {"khome", kHome},    {"kend", kEnd},  {"kcuu1", kUp},  {"kcud1", kDown}, {"kcub1", kLeft},
+        {"kcuf1", kRight},   {"kich1", kIns}, {"kdch1", kDel}, {"kpp", kPgUp},   {"knp", kPgDn},
         {"kcbt", kShiftTab},
     };
     for (const KeyCap& k : key_caps) {

@@ -11,10 +11,10 @@ namespace platform::terminal {
 
 struct TermInfo {
     Caps caps;
-    std::string enter_screen;  // smcup
-    std::string leave_screen;  // rmcup
-    std::string enable_acs;    // enacs: makes the line-drawing set reachable
-    bool mouse = false;        // the terminal reports mouse events
+    std::string enter_screen;                               // smcup
+    std::string leave_screen;                               // rmcup
+    std::string enable_acs;                                 // enacs: makes the line-drawing set reachable
+    bool mouse = false;                                     // the terminal reports mouse events
     std::vector<std::pair<std::string, std::string>> keys;  // sequence -> PC key string
 };
 

@@ -32,20 +32,58 @@ TEST(InputParser, EveryKeyVariant) {
         int code;
     };
     const Case cases[] = {
-        {"\x1bOP", kF1},     {"\x1b[11~", kF1},   {"\x1b[[A", kF1},    {"\x1b[1P", kF1},
-        {"\x1b[P", kF1},     {"\x1bOQ", kF2},     {"\x1b[12~", kF2},   {"\x1b[[B", kF2},
-        {"\x1bOR", kF3},     {"\x1b[13~", kF3},   {"\x1bOS", kF4},     {"\x1b[14~", kF4},
-        {"\x1b[[E", kF5},    {"\x1b[15~", kF5},   {"\x1b[17~", kF6},   {"\x1b[18~", kF7},
-        {"\x1b[19~", kF8},   {"\x1b[20~", kF9},   {"\x1b[21~", kF10},  {"\x1b[H", kHome},
-        {"\x1bOH", kHome},   {"\x1b[1~", kHome},  {"\x1b[7~", kHome},  {"\x1b[F", kEnd},
-        {"\x1bOF", kEnd},    {"\x1b[4~", kEnd},   {"\x1b[8~", kEnd},   {"\x1b[A", kUp},
-        {"\x1bOA", kUp},     {"\x1b[B", kDown},   {"\x1bOB", kDown},   {"\x1b[C", kRight},
-        {"\x1bOC", kRight},  {"\x1b[D", kLeft},   {"\x1bOD", kLeft},   {"\x1b[5~", kPgUp},
-        {"\x1b[6~", kPgDn},  {"\x1b[2~", kIns},   {"\x1b[3~", kDel},   {"\x1b[Z", kShiftTab},
-        {"\x1b[1;5F", kCtrlEnd}, {"\x1b[1;5H", kCtrlHome}, {"\x1b[1;5D", kCtrlLeft},
-        {"\x1b[1;5C", kCtrlRight}, {"\x1b[6;5~", kCtrlPgDn}, {"\x1b[5;5~", kCtrlPgUp},
-        {"\x1b[1;2A", kUp},  {"\r", kEnter},      {"\t", kTab},        {"\x7f", kBackspace},
-        {"\x08", kBackspace}, {"\x1bOM", kEnter},
+        {"\x1bOP", kF1},
+        {"\x1b[11~", kF1},
+        {"\x1b[[A", kF1},
+        {"\x1b[1P", kF1},
+        {"\x1b[P", kF1},
+        {"\x1bOQ", kF2},
+        {"\x1b[12~", kF2},
+        {"\x1b[[B", kF2},
+        {"\x1bOR", kF3},
+        {"\x1b[13~", kF3},
+        {"\x1bOS", kF4},
+        {"\x1b[14~", kF4},
+        {"\x1b[[E", kF5},
+        {"\x1b[15~", kF5},
+        {"\x1b[17~", kF6},
+        {"\x1b[18~", kF7},
+        {"\x1b[19~", kF8},
+        {"\x1b[20~", kF9},
+        {"\x1b[21~", kF10},
+        {"\x1b[H", kHome},
+        {"\x1bOH", kHome},
+        {"\x1b[1~", kHome},
+        {"\x1b[7~", kHome},
+        {"\x1b[F", kEnd},
+        {"\x1bOF", kEnd},
+        {"\x1b[4~", kEnd},
+        {"\x1b[8~", kEnd},
+        {"\x1b[A", kUp},
+        {"\x1bOA", kUp},
+        {"\x1b[B", kDown},
+        {"\x1bOB", kDown},
+        {"\x1b[C", kRight},
+        {"\x1bOC", kRight},
+        {"\x1b[D", kLeft},
+        {"\x1bOD", kLeft},
+        {"\x1b[5~", kPgUp},
+        {"\x1b[6~", kPgDn},
+        {"\x1b[2~", kIns},
+        {"\x1b[3~", kDel},
+        {"\x1b[Z", kShiftTab},
+        {"\x1b[1;5F", kCtrlEnd},
+        {"\x1b[1;5H", kCtrlHome},
+        {"\x1b[1;5D", kCtrlLeft},
+        {"\x1b[1;5C", kCtrlRight},
+        {"\x1b[6;5~", kCtrlPgDn},
+        {"\x1b[5;5~", kCtrlPgUp},
+        {"\x1b[1;2A", kUp},
+        {"\r", kEnter},
+        {"\t", kTab},
+        {"\x7f", kBackspace},
+        {"\x08", kBackspace},
+        {"\x1bOM", kEnter},
     };
     for (const Case& c : cases) {
         std::string want = c.code < 0 ? "[" + std::to_string(c.code) + "]" : key_string(c.code);
@@ -55,13 +93,15 @@ TEST(InputParser, EveryKeyVariant) {
 
 // Ctrl+Space or Ctrl+@ sends a NUL byte; the PC gives that key as the extended
 // key 3, so no field ever takes a NUL character and no wait reads it as 0.
-TEST(InputParser, NulByteIsTheExtendedKeyThree) {
-    EXPECT_EQ(keys_of(std::string_view("a\0b", 3)), "a[-3]b");
-}
+TEST(InputParser, NulByteIsTheExtendedKeyThree) { EXPECT_EQ(keys_of(std::string_view("a\0b", 3)), "a[-3]b"); }
 
 TEST(InputParser, AltLetterAndLoneEsc) {
-    EXPECT_EQ(keys_of("\x1b" "f"), "A-f");
-    EXPECT_EQ(keys_of("\x1b" "R"), "A-R");
+    EXPECT_EQ(keys_of("\x1b"
+                      "f"),
+              "A-f");
+    EXPECT_EQ(keys_of("\x1b"
+                      "R"),
+              "A-R");
     EXPECT_EQ(keys_of("\x1b"), "");  // waits for the Esc delay
     EXPECT_EQ(keys_of("\x1b", true), "\x1b");
     EXPECT_EQ(keys_of("\x1b\x1b", true), "\x1b\x1b");
@@ -86,17 +126,17 @@ TEST(InputParser, SequencesSplitAcrossReadsJoin) {
 
 TEST(InputParser, BadInputIsDroppedAndParsingGoesOn) {
     const std::pair<const char*, const char*> cases[] = {
-        {"\x1b[99~x", "x"},          // unknown final sequence
-        {"\x1b[?1;2cx", "x"},        // a terminal report
+        {"\x1b[99~x", "x"},            // unknown final sequence
+        {"\x1b[?1;2cx", "x"},          // a terminal report
         {"\x1b[12\x1b[Ax", "[-72]x"},  // broken off by a new Esc
         {"\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22x", ""},
-        {"\x1b[<0;5x", ""},          // bad mouse report
-        {"\x80x", "x"},              // stray continuation byte
-        {"\xC3", ""},                // truncated UTF-8 waits
+        {"\x1b[<0;5x", ""},  // bad mouse report
+        {"\x80x", "x"},      // stray continuation byte
+        {"\xC3", ""},        // truncated UTF-8 waits
     };
     for (const auto& [bytes, want] : cases) EXPECT_EQ(keys_of(bytes), want) << bytes + 1;
-    EXPECT_EQ(keys_of("\xC3\xA9"), "\x82");      // é is CP437 130
-    EXPECT_EQ(keys_of("\xE4\xB8\x80z"), "z");    // not in CP437: dropped
+    EXPECT_EQ(keys_of("\xC3\xA9"), "\x82");    // é is CP437 130
+    EXPECT_EQ(keys_of("\xE4\xB8\x80z"), "z");  // not in CP437: dropped
 }
 
 TEST(InputParser, OverlongSequenceIsDropped) {
@@ -115,9 +155,8 @@ TEST(InputParser, SgrMouseReports) {
     feed(p, "\x1b[<0;3;2M\x1b[<32;5;4M\x1b[<0;6;4m\x1b[<2;80;25M\x1b[<64;1;1M\x1b[<1;1;1M", out);
     ASSERT_EQ(out.size(), 4u);
     auto is = [](const InputEvent& e, MouseAction a, int row, int col, int button) {
-        return e.kind == InputEvent::Kind::mouse && e.mouse_event.action == a &&
-               e.mouse_event.row == row && e.mouse_event.col == col &&
-               (a == MouseAction::move || e.mouse_event.button == button);
+        return e.kind == InputEvent::Kind::mouse && e.mouse_event.action == a && e.mouse_event.row == row &&
+               e.mouse_event.col == col && (a == MouseAction::move || e.mouse_event.button == button);
     };
     EXPECT_TRUE(is(out[0], MouseAction::press, 2, 3, kLeftButton));
     EXPECT_TRUE(is(out[1], MouseAction::move, 4, 5, 0));

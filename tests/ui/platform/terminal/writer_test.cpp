@@ -60,10 +60,10 @@ TEST(Writer, ColourSequencesPerTerminal) {
         const char* want;
     };
     const Case cases[] = {
-        {0x1E, 16, "\x1b[0;93;44m"}, {0x07, 16, "\x1b[0;37;40m"}, {0x4F, 16, "\x1b[0;97;41m"},
+        {0x1E, 16, "\x1b[0;93;44m"}, {0x07, 16, "\x1b[0;37;40m"},   {0x4F, 16, "\x1b[0;97;41m"},
         {0x31, 16, "\x1b[0;34;46m"}, {0x9E, 16, "\x1b[0;93;44;5m"}, {0x1E, 8, "\x1b[0;1;33;44m"},
-        {0x17, 8, "\x1b[0;37;44m"}, {0x70, 0, "\x1b[0;7m"},       {0x0F, 0, "\x1b[0;1m"},
-        {0x01, 0, "\x1b[0;4m"},     {0x7F, 0, "\x1b[0;1;7m"},     {0x08, 0, "\x1b[0m"},
+        {0x17, 8, "\x1b[0;37;44m"},  {0x70, 0, "\x1b[0;7m"},        {0x0F, 0, "\x1b[0;1m"},
+        {0x01, 0, "\x1b[0;4m"},      {0x7F, 0, "\x1b[0;1;7m"},      {0x08, 0, "\x1b[0m"},
     };
     for (const Case& c : cases) EXPECT_EQ(sgr(c.attr, c.colours), c.want) << std::hex << c.attr;
 }
@@ -76,8 +76,12 @@ TEST(Writer, LineDrawingFallsBackWithoutUtf8) {
     };
     const Case cases[] = {
         {GlyphMode::utf8, "", "┌─╗é"},
-        {GlyphMode::acs, "llqqkkxx", "\x0elqk\x0f" "e"},
-        {GlyphMode::acs, "l\xDAq\xC4k\xBF", "\x0e\xDA\xC4\xBF\x0f" "e"},  // Linux console pairs
+        {GlyphMode::acs, "llqqkkxx",
+         "\x0elqk\x0f"
+         "e"},
+        {GlyphMode::acs, "l\xDAq\xC4k\xBF",
+         "\x0e\xDA\xC4\xBF\x0f"
+         "e"},  // Linux console pairs
         {GlyphMode::acs, "", "+-+e"},
         {GlyphMode::ascii, "lqkx", "+-+e"},
     };
