@@ -1,6 +1,7 @@
 #include "shell/job_files_steps.h"
 #include "shell/settings_switches.h"
 #include "shell/startup_checks.h"
+#include "shell/startup_notice.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "os/host_paths.h"
 #include "os/program_path.h"
 #include "ui/platform/shared_state.h"
-#include "ui/widgets/message_box.h"
 
 namespace shell {
 
@@ -22,26 +22,16 @@ namespace {
 
 using base::operator""_cp;
 
-void tell(const std::string& message) {
-    widgets::show_message({.row = 12,
-                           .column = 15,
-                           .width = 50,
-                           .kind = widgets::MessageKind::kOk,
-                           .sound = widgets::Sound::kTick,
-                           .mouse = platform::mouse_present},
-                          message);
-}
-
 void load_settings() {
     for (const std::string& problem : data::load_settings()) {
-        tell(std::string("ledgerwick.ini■"_cp) + problem);
+        show_startup_notice(std::string("ledgerwick.ini■"_cp) + problem);
     }
     apply_switches(data::settings());
 }
 
 bool check_data_directory() {
     const std::string problem = shell::data_dir_problem(os::current_host_dir());
-    if (!problem.empty()) tell(problem);
+    if (!problem.empty()) show_startup_notice(problem);
     return problem.empty();
 }
 
@@ -49,20 +39,20 @@ void load_configuration() {
     // The program directory as a DOS path on drive C:, the host root: the
     // load runs before program_dir is worked out.
     for (const std::string& problem : data::load_config("C:" + os::program_dir_host())) {
-        tell(problem);
+        show_startup_notice(problem);
     }
 }
 
 void save_configuration() {
     if (const base::Status rc = data::save_config(); rc != base::Status::kOk) {
-        tell("Config.KTB could not be written (DOS error " + base::to_string(rc) +
-             "): the settings of this session are lost.");
+        show_startup_notice("Config.KTB could not be written (DOS error " + base::to_string(rc) +
+                            "): the settings of this session are lost.");
     }
 }
 
 void start_index_manager() {
     if (const base::Status rc = keyfile::start_index_manager(3, 2); rc != base::Status::kOk) {
-        tell("The index manager could not be started (error " + base::to_string(rc) + ").");
+        show_startup_notice("The index manager could not be started (error " + base::to_string(rc) + ").");
     }
 }
 
@@ -80,13 +70,13 @@ void close_in_emergency() {
 bool open_files() {
     const data::OpenResult r = data::open_job_files();
     if (r.status != base::Status::kOk) {
-        tell(std::string("File error■"_cp) + data::open_failure_text(r) +
-             ". No record was changed. The program will now stop.");
+        show_startup_notice(std::string("File error■"_cp) + data::open_failure_text(r) +
+                            ". No record was changed. The program will now stop.");
         return false;
     }
     os::on_emergency_exit(close_in_emergency);
     if (const std::string message = created_files_message(r.created); !message.empty()) {
-        tell(message);
+        show_startup_notice(message);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/startup_checks.h"
+#include "shell/startup_notice.h"
 #include "shell/startup_steps.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/shared_state.h"
@@ -37,16 +38,6 @@ void find_program_dir() {
     program_dir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-void report_fkey_list_problem(const std::string& problem) {
-    widgets::show_message({.row = 12,
-                           .column = 15,
-                           .width = 50,
-                           .kind = widgets::MessageKind::kOk,
-                           .sound = widgets::Sound::kTick,
-                           .mouse = platform::mouse_present},
-                          problem);
-}
-
 }  // namespace
 
 int run_program() {
@@ -66,7 +57,7 @@ int run_program() {
     find_program_dir();
     if (const std::string problem = shell::fkey_list_problem(program_dir, os::companion_dirs_searched());
         !problem.empty()) {
-        report_fkey_list_problem(problem);
+        show_startup_notice(problem);
         return 1;
     }
 
