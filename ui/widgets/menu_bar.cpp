@@ -43,12 +43,12 @@ struct Bar {
     bool beep;
     bool flash;
 
-    std::vector<Title> titles;
+    std::vector<Title> titles{};
     int menu = 1;
     bool open = false;
     int item = 0;  // highlighted item, 0 none
     int top = 0, left = 0, bottom = 0, right = 0;
-    WindowStack stack;
+    WindowStack stack{};
 };
 
 int hot_on(int hot, int attr) { return (hot & 0x0F) | (attr & 0xF0); }
@@ -396,33 +396,24 @@ MenuChoice run_menu_bar(const MenuBar& options, MenuTables& tables) {
     const std::string& bar = options.line;
     MenuCounts& widths = tables.widths;
     ItemTexts& texts = tables.texts;
-    Bar b{bar,
-          options.row,
-          options.column,
-          options.normal_attr,
-          options.hot_attr,
-          options.selected_attr,
-          options.disabled_attr,
-          tables.title_hot,
-          tables.hot,
-          widths,
-          tables.counts,
-          texts,
-          tables.enabled,
-          tables.marks,
-          options.mouse,
-          options.shadow,
-          options.beep,
-          options.flash_choice,
-          {},
-          1,
-          false,
-          0,
-          0,
-          0,
-          0,
-          0,
-          {}};
+    Bar b{.text = bar,
+          .row = options.row,
+          .col = options.column,
+          .normal = options.normal_attr,
+          .hot = options.hot_attr,
+          .selected = options.selected_attr,
+          .disabled = options.disabled_attr,
+          .title_hot = tables.title_hot,
+          .item_hot = tables.hot,
+          .widths = widths,
+          .counts = tables.counts,
+          .texts = texts,
+          .enabled = tables.enabled,
+          .marks = tables.marks,
+          .present = options.mouse,
+          .shadow = options.shadow,
+          .beep = options.beep,
+          .flash = options.flash_choice};
     MousePhase ph;
     int row = 0, col = 0;
     bool down_at_entry = (mouse_state(b, row, col) & platform::kLeftButton) != 0;
@@ -450,7 +441,12 @@ MenuChoice run_menu_bar(const MenuBar& options, MenuTables& tables) {
             continue;
         }
         result = poll_mouse(b, ph);
-        if (result == kContinue) platform::idle(-1);
+        if (result == kContinue) {
+            // The wait puts the screen on the terminal: what the mouse just
+            // changed must be on it, not only after the next event.
+            draw(b);
+            platform::idle(-1);
+        }
     }
     if (title_count(b) == 0 || item_count(b, b.menu) == 0) result = 0;
     const MenuChoice choice{b.menu, result};
