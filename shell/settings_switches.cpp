@@ -8,6 +8,7 @@ namespace core {
 
 void apply_switches(const platform::Settings& s) {
     platform::set_sound_enabled(s.sound);
+    platform::backend().set_pc_colours(s.pc_colours);
     if (!s.mouse) {
         platform::MousePresent = 0;
         platform::backend().stop_mouse();
