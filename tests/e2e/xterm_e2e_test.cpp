@@ -23,11 +23,15 @@ const std::string kTool = std::string(LW_BINARY_DIR) + "/app/lwtool";
 
 // Asks the terminal about the modes and colours the program may change: the
 // meta key modes, the mouse modes, the alternate screen, the cursor, the
-// cursor colour and two palette entries; its answers go to the file.
+// cursor colour and two palette entries; its answers go to the file. The
+// answer to the last question (DA) ends with "c": the answers are all there.
+// A busy machine may take its time with the first answer.
 const std::string kReport =
-    "report() { stty raw -echo min 0 time 5; "
+    "report() { stty raw -echo min 0 time 50; "
     "printf '\\033[?1036$p\\033[?1039$p\\033[?1000$p\\033[?1002$p\\033[?1006$p\\033[?1049$p\\033[?25$p"
-    "\\033]12;?\\007\\033]4;7;?\\007\\033]4;15;?\\007'; cat > \"$1\"; stty sane; }; ";
+    "\\033]12;?\\007\\033]4;7;?\\007\\033]4;15;?\\007\\033[c'; "
+    "first=$(dd bs=1 count=1 2>/dev/null); stty min 0 time 5; { printf '%s' \"$first\"; cat; } > \"$1\"; "
+    "stty sane; }; ";
 
 // The palette entries the program uses for the PC's colours in 256 colours.
 constexpr int kPcBlack = 16, kPcGrey = 248, kPcWhite = 231;
@@ -106,6 +110,8 @@ protected:
         ASSERT_TRUE(x.wait_for("reported")) << what << "\n" << x.text();
         const std::string before = test_support::read_file(work / "before");
         const std::string after = test_support::read_file(work / "after");
+        EXPECT_EQ(before.substr(before.empty() ? 0 : before.size() - 1), "c") << what << ": all answers before";
+        EXPECT_EQ(after.substr(after.empty() ? 0 : after.size() - 1), "c") << what << ": all answers after";
         EXPECT_NE(before.find("\x1b[?1036;"), std::string::npos) << what << ": the terminal answered";
         EXPECT_NE(before.find("\x1b]12;rgb:"), std::string::npos) << what << ": the cursor colour was told";
         EXPECT_EQ(after, before) << what;

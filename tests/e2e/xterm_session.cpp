@@ -174,27 +174,35 @@ bool XtermSession::start_xterm(const std::string& command, const std::string& di
 
 bool XtermSession::find_window() {
     const std::string title = window_;
-    window_.clear();
+    std::string shell;
+    // The window may be found by its title before it is mapped with its size.
     eventually([&] {
         window_ = xdotool("search --name " + shell_quote(title));
         window_ = window_.substr(0, window_.find('\n'));
-        return !window_.empty();
+        if (window_.empty()) return false;
+        shell = xdotool("getwindowgeometry --shell " + window_);
+        left_ = shell_value(shell, "X") + kBorder;
+        top_ = shell_value(shell, "Y") + kBorder;
+        cell_width_ = (shell_value(shell, "WIDTH") - 2 * kBorder) / 80;
+        cell_height_ = (shell_value(shell, "HEIGHT") - 2 * kBorder) / 25;
+        return cell_width_ > 0 && cell_height_ > 0;
     });
     if (window_.empty()) {
         why_ = "the xterm window did not appear: " + test_support::read_file(files_ / "xterm.log");
         return false;
     }
-    const std::string shell = xdotool("getwindowgeometry --shell " + window_);
-    left_ = shell_value(shell, "X") + kBorder;
-    top_ = shell_value(shell, "Y") + kBorder;
-    cell_width_ = (shell_value(shell, "WIDTH") - 2 * kBorder) / 80;
-    cell_height_ = (shell_value(shell, "HEIGHT") - 2 * kBorder) / 25;
     if (cell_width_ <= 0 || cell_height_ <= 0) {
         why_ = "the xterm window has no size: " + shell;
         return false;
     }
     // No window manager: the keyboard goes where the focus is put.
-    xdotool("windowfocus " + window_);
+    if (!eventually([&] {
+            xdotool("windowfocus " + window_);
+            return xdotool("getwindowfocus").rfind(window_, 0) == 0;
+        })) {
+        why_ = "the xterm window does not take the keyboard focus";
+        return false;
+    }
     return true;
 }
 

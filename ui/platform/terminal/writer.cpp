@@ -1,5 +1,6 @@
 #include "ui/platform/terminal/writer.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -36,13 +37,38 @@ std::uint32_t palette_256(int index) {
     return rgb_of(kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]);
 }
 
+bool pc_values(ColourMode mode) { return mode == ColourMode::kDirect || mode == ColourMode::kCube; }
+
+// The palette entries of the 16 PC colours, found once.
+int cube_entry(int colour) {
+    static const std::array<int, 16> kEntries = [] {
+        std::array<int, 16> e{};
+        for (int c = 0; c < 16; ++c) e[static_cast<std::size_t>(c)] = nearest_256(pc_rgb(c));
+        return e;
+    }();
+    return kEntries[static_cast<std::size_t>(colour)];
+}
+
 // "38;2;r;g;b", "48;5;n" ...: one PC colour in the PC-value modes.
 std::string pc_colour_param(int base, int colour, ColourMode mode) {
+    if (mode == ColourMode::kCube) return std::to_string(base) + ";5;" + std::to_string(cube_entry(colour));
     std::uint32_t rgb = pc_rgb(colour);
-    if (mode == ColourMode::kDirect)
-        return std::to_string(base) + ";2;" + std::to_string(red(rgb)) + ";" + std::to_string(green(rgb)) + ";" +
-               std::to_string(blue(rgb));
-    return std::to_string(base) + ";5;" + std::to_string(nearest_256(rgb));
+    return std::to_string(base) + ";2;" + std::to_string(red(rgb)) + ";" + std::to_string(green(rgb)) + ";" +
+           std::to_string(blue(rgb));
+}
+
+// The foreground parameter where the terminal takes all 16 (or the PC's values).
+std::string foreground_param(int fg, ColourMode mode) {
+    if (pc_values(mode)) return pc_colour_param(38, fg, mode);
+    return std::to_string((fg >= 8 ? 90 : 30) + ansi_colour(fg & 7));
+}
+
+// From one attribute to the next: the foreground alone where only it changes
+// and sets nothing else (not bold, as with 8 colours), else the whole SGR.
+std::string sgr_change(int from, int to, ColourMode mode) {
+    bool alone = from >= 0 && (from & 0xF0) == (to & 0xF0) &&
+                 (mode == ColourMode::kSixteen || pc_values(mode));
+    return alone ? "\x1b[" + foreground_param(to & 0x0F, mode) + "m" : sgr(to, mode);
 }
 
 double luminance(std::uint32_t rgb) {
@@ -93,7 +119,7 @@ bool hidden(int attr, ColourMode colours) {
 
 void put_cell(std::string& out, WriterState& s, const Cell& c, const Caps& caps) {
     if (s.attr != c.attr) {
-        out += sgr(c.attr, caps.colours);
+        out += sgr_change(s.attr, c.attr, caps.colours);
         s.attr = c.attr;
     }
     put_glyph(out, s, hidden(c.attr, caps.colours) ? ' ' : c.ch, caps);
@@ -165,11 +191,10 @@ std::string sgr(int attr, ColourMode colours) {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
     bool blink = attr & 0x80;
     std::string out = "\x1b[0";
-    if (colours == ColourMode::kDirect || colours == ColourMode::kCube) {
-        out += ";" + pc_colour_param(38, fg, colours) + ";" + pc_colour_param(48, bg, colours);
+    if (pc_values(colours)) {
+        out += ";" + foreground_param(fg, colours) + ";" + pc_colour_param(48, bg, colours);
     } else if (colours == ColourMode::kSixteen) {
-        out += ";" + std::to_string((fg >= 8 ? 90 : 30) + ansi_colour(fg & 7));
-        out += ";" + std::to_string(40 + ansi_colour(bg));
+        out += ";" + foreground_param(fg, colours) + ";" + std::to_string(40 + ansi_colour(bg));
     } else if (colours == ColourMode::kEight) {
         if (fg >= 8) out += ";1";
         out += ";" + std::to_string(30 + ansi_colour(fg & 7));

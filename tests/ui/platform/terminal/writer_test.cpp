@@ -118,6 +118,36 @@ TEST(Writer, TheSixteenColoursOnEveryTerminal) {
     }
 }
 
+// From yellow on blue to white on blue: where only the foreground changes it
+// is sent alone, unless it also sets bold (8 colours) or more (monochrome).
+TEST(Writer, AForegroundChangeAloneSendsTheForeground) {
+    struct Case {
+        ColourMode colours;
+        const char* want;
+    };
+    const Case cases[] = {
+        {ColourMode::kDirect, "\x1b[38;2;255;255;255mb"},
+        {ColourMode::kCube, "\x1b[38;5;231mb"},
+        {ColourMode::kSixteen, "\x1b[97mb"},
+        {ColourMode::kEight, "\x1b[0;1;37;44mb"},
+        {ColourMode::kMonochrome, "\x1b[0;1;7mb"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.caps.colours = c.colours;
+        f.flush();
+        f.screen[(3 - 1) * 80 + 4 - 1] = Cell{'a', 0x1E};
+        f.screen[(3 - 1) * 80 + 5 - 1] = Cell{'b', 0x1F};
+        f.screen[(3 - 1) * 80 + 6 - 1] = Cell{'c', 0x9F};  // blinking: the whole SGR again
+        const std::string out = f.flush();
+        const std::string first = sgr(0x1E, c.colours) + "a";
+        ASSERT_EQ(out.substr(0, 6 + first.size()), "\x1b[3;4H" + first) << static_cast<int>(c.colours);
+        EXPECT_EQ(out.substr(6 + first.size(), std::string(c.want).size()), c.want) << static_cast<int>(c.colours);
+        EXPECT_EQ(out.substr(6 + first.size() + std::string(c.want).size()), sgr(0x9F, c.colours) + "c")
+            << static_cast<int>(c.colours);
+    }
+}
+
 TEST(Writer, ColourModeFollowsTheTerminalAndTheSetting) {
     struct Case {
         int colours;
