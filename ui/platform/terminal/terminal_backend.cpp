@@ -335,7 +335,7 @@ bool start(const Options& options, std::string& error) {
     g.info = load_terminfo(nullptr, fd, utf8);
     const char* colorterm = std::getenv("COLORTERM");
     g.truecolour = g.info.truecolour || (colorterm && colorterm_truecolour(colorterm));
-    g.info.caps.colours = colour_mode(g.info.colours, g.truecolour, g.pc_colours);
+    choose_colours();
     g.parser.declared = g.info.keys;
     g.parser.utf8 = utf8;
     if (!utf8) g.parser.upper_half = locale_upper_half();
