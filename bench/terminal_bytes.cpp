@@ -48,11 +48,19 @@ platform::Screen file_menu_screen(int downs) {
     return platform::video();
 }
 
-// A terminal with range(0) colours (16, 8 or 0).
+using platform::terminal::ColourMode;
+
+// A terminal of colour mode range(0).
 Caps terminal(const benchmark::State& state) {
     Caps caps;
-    caps.colours = static_cast<int>(state.range(0));
+    caps.colours = static_cast<ColourMode>(state.range(0));
     return caps;
+}
+
+void colour_modes(benchmark::internal::Benchmark* b) {
+    for (ColourMode m : {ColourMode::kDirect, ColourMode::kCube, ColourMode::kSixteen, ColourMode::kEight,
+                         ColourMode::kMonochrome})
+        b->Arg(static_cast<int>(m));
 }
 
 std::size_t full_bytes(const platform::Screen& s, const Caps& caps) {
@@ -94,6 +102,6 @@ void BM_HighlightMove(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FullRepaint)->Arg(16)->Arg(8)->Arg(0);
-BENCHMARK(BM_HighlightMove)->Arg(16)->Arg(8)->Arg(0);
+BENCHMARK(BM_FullRepaint)->Apply(colour_modes);
+BENCHMARK(BM_HighlightMove)->Apply(colour_modes);
 BENCHMARK_MAIN();

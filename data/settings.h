@@ -1,8 +1,8 @@
 #pragma once
 // The settings the PC took from the machine itself, read from ledgerwick.ini:
 // owner name for report headings, the floppy drives, the printer ports, the
-// formatter command, and the sound and mouse switches. Every key has a
-// working default, so no file is needed. docs/usage.md lists the keys.
+// formatter command, the sound and mouse switches, and the colours. Every key
+// has a working default, so no file is needed. docs/usage.md lists the keys.
 #include <array>
 #include <string>
 #include <string_view>
@@ -34,7 +34,8 @@ struct Settings {
     std::vector<std::string> formatter;     // command words; empty: none set up
     bool sound = true;
     bool mouse = true;
-    std::string source;  // the file read, "" when none
+    bool pc_colours = true;  // colours = pc, else terminal (its own palette)
+    std::string source;      // the file read, "" when none
 };
 
 constexpr std::string_view kSettingsFileName = "ledgerwick.ini";

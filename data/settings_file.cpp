@@ -55,6 +55,16 @@ bool parse_switch(const std::string& value, bool& out, std::string& why) {
     return true;
 }
 
+bool parse_colours(const std::string& value, bool& pc, std::string& why) {
+    std::string v = lower(value);
+    if (v != "pc" && v != "terminal") {
+        why = "expected pc or terminal";
+        return false;
+    }
+    pc = v == "pc";
+    return true;
+}
+
 bool parse_floppy(const std::string& value, FloppySetting& out, std::string& why) {
     if (lower(value) == "none") {
         out = FloppySetting{};
@@ -139,6 +149,7 @@ bool set_value(const std::string& key, const std::string& value, Settings& s, st
     if (key == "formatter") return parse_command(value, s.formatter, why);
     if (key == "sound") return parse_switch(value, s.sound, why);
     if (key == "mouse") return parse_switch(value, s.mouse, why);
+    if (key == "colours") return parse_colours(value, s.pc_colours, why);
     why = "unknown key \"" + key + "\"";
     return false;
 }

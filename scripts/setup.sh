@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev libsqlite3-dev   # benchmarks and the stores they compare with
   clang libclang-rt-14-dev          # fuzz targets
   tmux                              # end-to-end tests in a real terminal
+  xvfb xterm xdotool x11-apps       # ... and in a real xterm: a virtual display, keys and mouse, xwd
   locales                           # a decimal-comma locale for the money tests
   python3                           # seeds for the fuzz run
   dpkg-dev file lintian             # the Debian package: dependencies, and its check

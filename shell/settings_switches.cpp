@@ -8,6 +8,7 @@ namespace shell {
 
 void apply_switches(const data::Settings& s) {
     platform::set_sound_enabled(s.sound);
+    platform::backend().set_pc_colours(s.pc_colours);
     if (!s.mouse) {
         platform::mouse_present = 0;
         platform::backend().stop_mouse();

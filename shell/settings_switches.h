@@ -1,12 +1,13 @@
 #pragma once
-// The sound and mouse switches of the settings file, put into effect on the
-// speaker and the mouse driver.
+// The sound, mouse and colour switches of the settings file, put into effect
+// on the speaker, the mouse driver and the screen.
 #include "data/settings.h"
 
 namespace shell {
 
 // Sound on or off; mouse off makes mouse_present 0 whatever the terminal
-// reports (the mouse is reset before the settings are read).
+// reports (the mouse is reset before the settings are read); the PC's colour
+// values or the terminal's palette.
 void apply_switches(const data::Settings& s);
 
 }  // namespace shell

@@ -67,6 +67,7 @@ TEST_F(SettingsFile, NoFileGivesWorkingDefaults) {
     EXPECT_TRUE(s.formatter.empty());
     EXPECT_TRUE(s.sound);
     EXPECT_TRUE(s.mouse);
+    EXPECT_TRUE(s.pc_colours);
     EXPECT_TRUE(platform::sound_enabled());
     EXPECT_EQ(platform::mouse_present, -1);
     EXPECT_EQ(os::floppy_drive_count(), 1);
@@ -88,7 +89,8 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
                    "lpt3 = ~/reports/lpt3.txt\n"
                    "formatter = mformat -i \"{dir}/floppy image.img\" ::\n"
                    "sound = off\n"
-                   "mouse = No\n");
+                   "mouse = No\n"
+                   "colours = Terminal\n");
     EXPECT_TRUE(data::load_settings().empty());
     const data::Settings& s = settings();
     EXPECT_EQ(s.source, (data_dir / "Ledgerwick.INI").string());
@@ -104,9 +106,12 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
     EXPECT_EQ(s.lpt[2].target, "/home/ann/reports/lpt3.txt");
     EXPECT_FALSE(s.sound);
     EXPECT_FALSE(s.mouse);
-    // The switches take effect, as the start-up step puts them: no sound, the toolkit sees no mouse, and the
-    // terminal is told to stop its mouse reports.
+    EXPECT_FALSE(s.pc_colours);
+    // The switches take effect, as the start-up step puts them: no sound, the toolkit sees no mouse, the
+    // terminal is told to stop its mouse reports and to keep its own palette.
+    EXPECT_TRUE(platform::headless::pc_colours());
     shell::apply_switches(s);
+    EXPECT_FALSE(platform::headless::pc_colours());
     EXPECT_FALSE(platform::sound_enabled());
     EXPECT_EQ(platform::mouse_present, 0);
     EXPECT_FALSE(platform::backend().mouse_available());
@@ -148,7 +153,8 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
                "lpt1 = my printer\n"
                "formatter = mformat \"-i x\n"
                "mouse =\n"
-               "owner = Bob\n");
+               "owner = Bob\n"
+               "colours = vga\n");
     std::vector<std::string> problems = data::load_settings();
     const std::vector<std::string> expected = {
         path + ", line 2: unknown key \"colour\": colour = blue",
@@ -159,11 +165,13 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
         path + ", line 7: a quote is not closed: formatter = mformat \"-i x",
         path + ", line 8: no value: mouse =",
         path + ", line 9: \"owner\" is given twice; this line is used: owner = Bob",
+        path + ", line 10: expected pc or terminal: colours = vga",
     };
     EXPECT_EQ(problems, expected);
     // A bad line leaves its key at the default.
     EXPECT_TRUE(settings().sound);
     EXPECT_TRUE(settings().mouse);
+    EXPECT_TRUE(settings().pc_colours);
     EXPECT_EQ(settings().floppy[1].host_dir, "");
     EXPECT_EQ(settings().lpt[0].target, "LPT1");
     EXPECT_TRUE(settings().formatter.empty());

@@ -4,27 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "screen_cells.h"
+
 namespace e2e {
-
-struct Style {
-    int fg = -1;  // -1 default, 0-255
-    int bg = -1;
-    bool bold = false;
-    bool underline = false;
-    bool reverse = false;
-    bool blink = false;
-    friend bool operator==(const Style&, const Style&) = default;
-};
-
-struct PaneCell {
-    std::string ch;  // one UTF-8 character
-    Style style;
-};
-
-using Pane = std::vector<std::vector<PaneCell>>;  // [row 0-based][col 0-based]
-
-// Parses the output of "capture-pane -p -e" into cells.
-Pane parse_capture(const std::string& text);
 
 class TmuxSession {
 public:

@@ -39,6 +39,9 @@ struct Backend {
     // The mouse is switched off by a setting: no more mouse reports, so the
     // terminal's own use of the mouse (selecting text) works again.
     void (*stop_mouse)();
+    // The PC's own colour values where the terminal can show them (true, the
+    // default), or the terminal's palette (a setting).
+    void (*set_pc_colours)(bool pc);
     // Gives the terminal back for an outside program, and takes it again
     // (repainting everything).
     void (*suspend)();

@@ -40,7 +40,10 @@ struct State {
     int adapter = 4;
     int presents = 0;
     Screen shown{};  // the page as last presented
+    std::size_t events_handed = 0;
+    std::vector<Frame> frames;
     bool mouse_installed = true;
+    bool pc_colours = true;
     int suspends = 0;
     int resumes = 0;
     int session_ends = 0;
@@ -51,6 +54,7 @@ State g;
 void hand_over_next() {
     Event e = std::move(g.script.front());
     g.script.pop_front();
+    if (!std::holds_alternative<Hold>(e)) ++g.events_handed;
     if (auto* k = std::get_if<KeyItem>(&e))
         platform::push_key(std::move(k->key), k->alt);
     else if (auto* m = std::get_if<MouseEvent>(&e))
@@ -62,6 +66,11 @@ void hand_over_next() {
 void present() {
     ++g.presents;
     g.shown = video();
+    if (!g.frames.empty() && g.frames.back().screen == g.shown && g.frames.back().cursor == cursor()) {
+        g.frames.back().last_events = g.events_handed;
+        return;
+    }
+    g.frames.push_back(Frame{g.shown, cursor(), g.events_handed, g.events_handed});
 }
 
 void wait_input(std::int64_t deadline_us) {
@@ -98,6 +107,8 @@ int adapter() { return g.adapter; }
 bool mouse_available() { return g.mouse_installed; }
 void stop_mouse() { g.mouse_installed = false; }
 
+void set_pc_colours(bool pc) { g.pc_colours = pc; }
+
 void suspend() { ++g.suspends; }
 void resume() { ++g.resumes; }
 void end_session() { ++g.session_ends; }
@@ -111,6 +122,7 @@ const Backend kBackend{.present = present,
                        .adapter = adapter,
                        .mouse_available = mouse_available,
                        .stop_mouse = stop_mouse,
+                       .set_pc_colours = set_pc_colours,
                        .suspend = suspend,
                        .resume = resume,
                        .end_session = end_session};
@@ -173,6 +185,19 @@ std::string line_of(const Screen& s, int row) {
 }  // namespace
 
 std::string screen_line(int row) { return line_of(video(), row); }
+
+std::string Frame::line(int row) const { return line_of(screen, row); }
+int Frame::attr(int row, int col) const {
+    return screen[static_cast<std::size_t>(cell_index(row, col))].attr;
+}
+
+const std::vector<Frame>& frames() { return g.frames; }
+
+const Frame& frame_after_event(std::size_t n) {
+    for (const Frame& f : g.frames)
+        if (f.last_events >= n) return f;
+    throw std::out_of_range("headless: no frame was presented after event " + std::to_string(n));
+}
 std::string presented_line(int row) { return line_of(g.shown, row); }
 int presented_attr(int row, int col) { return g.shown[static_cast<std::size_t>(cell_index(row, col))].attr; }
 
@@ -206,6 +231,7 @@ void set_time_of_day(int hours, int minutes, int seconds) {
 
 void set_adapter(int code) { g.adapter = code; }
 void set_mouse_driver_installed(bool installed) { g.mouse_installed = installed; }
+bool pc_colours() { return g.pc_colours; }
 
 int presents() { return g.presents; }
 int suspends() { return g.suspends; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/platform/backend.h"
+#include "ui/platform/video.h"
 
 namespace platform::headless {
 
@@ -59,6 +60,22 @@ unsigned char char_at(int row, int col);
 std::string presented_line(int row);
 int presented_attr(int row, int col);
 
+// Every frame presented since reset, a run of equal ones kept once. Scripted
+// events are counted from 1 as they are handed over (a click is two, a
+// quick_click one), so a test can look at what the user saw after each.
+struct Frame {
+    Screen screen{};
+    Cursor cursor;
+    std::size_t first_events = 0;  // events handed over before its first present
+    std::size_t last_events = 0;   // ... and before its last
+    std::string line(int row) const;
+    int attr(int row, int col) const;
+};
+const std::vector<Frame>& frames();
+// The first frame presented after scripted event n was handed over; throws
+// std::out_of_range when the program presented none after it.
+const Frame& frame_after_event(std::size_t n);
+
 std::vector<SoundEvent> sounds();
 void clear_sounds();
 
@@ -71,6 +88,8 @@ void set_time_of_day(int hours, int minutes, int seconds);
 
 void set_adapter(int code);
 void set_mouse_driver_installed(bool installed);
+// What the program last asked for: the PC's colour values or the terminal's.
+bool pc_colours();
 
 // Times present() was called: checks that waits show the screen.
 int presents();

@@ -461,4 +461,76 @@ TEST_F(MenuBarTest, NoMouseWithoutTheDriverFlag) {
     EXPECT_EQ(run(), P(1, 0));
 }
 
+// What the user sees after each mouse event: the frame presented after it
+// shows its effect, so the drop-down keeps up with the pointer.
+TEST_F(MenuBarTest, FramePresentedAfterAMouseEventShowsIt) {
+    struct Look {
+        std::size_t after_event;
+        int row, col;
+        int attr;
+        const char* text;  // at (row, 2), or nullptr
+    };
+    struct Case {
+        const char* what;
+        void (*script)();
+        std::vector<Look> looks;
+        P result;
+    };
+    const Case cases[] = {
+        {"a press on a title shows its items, the title lit",
+         [] {
+             hl::press(2, 9);
+             hl::release(2, 9);
+             hl::push_key(kEsc);
+         },
+         {{1, 2, 9, kSelected, nullptr},
+          {1, 2, 3, kNormal, nullptr},
+          {1, 4, 12, kNormal, "│ General Information"}},
+         {2, 0}},
+        {"a drag lights the item under the pointer at once",
+         [] {
+             hl::press(2, 9);
+             hl::move(5, 12);
+             hl::move(4, 12);
+             hl::release(4, 12);
+         },
+         {{2, 5, 12, kSelected, "│ Costs & Estimates"},
+          {2, 4, 12, kNormal, nullptr},
+          {3, 4, 12, kSelected, nullptr},
+          {3, 5, 12, kNormal, nullptr}},
+         {2, 1}},
+        {"a release on the bar shows the first item chosen",
+         [] {
+             hl::click(2, 3);
+             hl::push_key(kEsc);
+         },
+         {{2, 4, 5, kSelected, "│ Back-up data"}, {2, 2, 3, kSelected, nullptr}, {2, 2, 9, kNormal, nullptr}},
+         {1, 0}},
+        {"a press on another title switches the drop-down at once",
+         [] {
+             hl::click(2, 3);
+             hl::press(2, 9);
+             hl::release(2, 9);
+             hl::push_key(kEsc);
+         },
+         {{3, 2, 9, kSelected, nullptr},
+          {3, 2, 3, kNormal, nullptr},
+          {3, 4, 12, kNormal, "│ General Information"}},
+         {2, 0}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.script();
+        EXPECT_EQ(run(), c.result) << c.what;
+        for (const Look& l : c.looks) {
+            const hl::Frame& f = hl::frame_after_event(l.after_event);
+            EXPECT_EQ(f.attr(l.row, l.col), l.attr)
+                << c.what << ": event " << l.after_event << ", row " << l.row << ", column " << l.col;
+            if (!l.text) continue;
+            const std::string line = f.line(l.row);
+            EXPECT_EQ(line.substr(line.find("│"), std::string(l.text).size()), l.text) << c.what;
+        }
+    }
+}
+
 }  // namespace

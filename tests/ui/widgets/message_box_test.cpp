@@ -249,6 +249,23 @@ TEST_F(MessageBoxScrollTest, PagesAndClicksOnTheBar) {
     EXPECT_EQ(count_tones(100), 2);
 }
 
+// The frame presented after a click on the scroll bar already shows the text
+// moved: what the user sees agrees with the mouse.
+TEST_F(MessageBoxScrollTest, FramePresentedAfterAClickShowsTheTextMoved) {
+    struct Case {
+        int row;  // of the click on the bar, column 50
+        const char* top;
+    };
+    const Case cases[] = {{12, "line 2 "}, {11, "line 6 "}};
+    for (const Case& c : cases) {
+        SetUp();
+        hl::click(c.row, 50);
+        show(kOk, lines(30), 2, 10, 40);
+        const std::string top = base::to_cp437(hl::frame_after_event(2).line(3));
+        EXPECT_EQ(top.substr(11, 7), c.top) << c.row;
+    }
+}
+
 TEST_F(MessageBoxTest, MouseResetAndLowTone) {
     widgets::MessageBox box{.row = 5,
                             .column = 10,

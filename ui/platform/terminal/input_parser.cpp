@@ -166,8 +166,42 @@ int ss3_key(char c) {
     }
 }
 
-// One plain byte or UTF-8 character at s[i].
-Step plain(std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
+// Alt with the character of a meta byte's low seven bits; a meta control
+// character is dropped.
+void meta(unsigned char b, std::vector<InputEvent>& out) {
+    char c = static_cast<char>(b & 0x7F);
+    if (c >= 0x20 && c < 0x7F) out.push_back(key_event(std::string(1, c), true));
+}
+
+void character(char32_t u, std::vector<InputEvent>& out) {
+    int c = base::cp437_from_unicode(u);
+    if (c > 0) out.push_back(key_event(std::string(1, static_cast<char>(c))));
+}
+
+// A byte of 0x80 or more at s[i] in a UTF-8 locale: the start of a character,
+// or a meta byte when it cannot start one or what follows does not go on
+// with it.
+Step utf8_character(std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    std::size_t extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : 0;
+    bool starts = extra > 0 && b <= 0xF4;
+    for (std::size_t k = 1; starts && k <= extra && i + k < s.size(); ++k)
+        starts = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (!starts) {
+        meta(b, out);
+        ++i;
+        return Step::done;
+    }
+    if (i + extra >= s.size()) return Step::need_more;
+    std::size_t j = i;
+    char32_t u = base::detail::decode_utf8(s, j);
+    i = j;
+    if (u != 0xFFFFFFFF) character(u, out);
+    return Step::done;
+}
+
+// One plain byte or character at s[i].
+Step plain(const InputParser& p, std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
     unsigned char b = static_cast<unsigned char>(s[i]);
     if (b == 0x00) {
         out.push_back(ext(3));  // Ctrl+@, as the PC gives it
@@ -184,22 +218,17 @@ Step plain(std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
         ++i;
         return Step::done;
     }
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (extra == 0) {
-        ++i;  // a stray continuation byte
-        return Step::done;
-    }
-    if (i + extra >= s.size()) return Step::need_more;
-    std::size_t j = i;
-    char32_t u = base::detail::decode_utf8(s, j);
-    i = j;
-    int c = base::cp437_from_unicode(u);
-    if (u != 0xFFFFFFFF && c > 0) out.push_back(key_event(std::string(1, static_cast<char>(c))));
+    if (p.utf8) return utf8_character(s, i, out);
+    if (char32_t u = p.upper_half[b - 0x80])
+        character(u, out);
+    else
+        meta(b, out);
+    ++i;
     return Step::done;
 }
 
 // A sequence starting with Esc at s[i].
-Step escape(std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
+Step escape(const InputParser& p, std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
     if (i + 1 >= s.size()) return Step::need_more;
     char c = s[i + 1];
     if (c == '[') {
@@ -248,7 +277,7 @@ Step escape(std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
     // Alt with a character.
     std::size_t j = i + 1;
     std::vector<InputEvent> one;
-    if (plain(s, j, one) == Step::need_more) return Step::need_more;
+    if (plain(p, s, j, one) == Step::need_more) return Step::need_more;
     for (auto& e : one) {
         e.alt = true;
         out.push_back(std::move(e));
@@ -284,7 +313,7 @@ void feed(InputParser& p, std::string_view bytes, std::vector<InputEvent>& out) 
         if (s[i] == '\x1b' && declared(p, s, i, prefix, out)) continue;
         if (prefix) break;
         std::size_t before = i;
-        Step step = s[i] == '\x1b' ? escape(s, i, out) : plain(s, i, out);
+        Step step = s[i] == '\x1b' ? escape(p, s, i, out) : plain(p, s, i, out);
         if (step == Step::need_more) {
             i = before;
             break;
@@ -299,6 +328,8 @@ void expire(InputParser& p, std::vector<InputEvent>& out) {
         out.push_back(key_event("\x1b"));
     } else if (s.size() == 2 && s[0] == '\x1b' && (s[1] == '[' || s[1] == 'O')) {
         out.push_back(key_event(std::string(1, s[1]), true));
+    } else if (!s.empty() && static_cast<unsigned char>(s[0]) >= 0x80) {
+        for (char b : s) meta(static_cast<unsigned char>(b), out);
     }
     p.pending.clear();
 }

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
+#include <cwctype>
 #include <exception>
 #include <vector>
 
@@ -31,6 +34,11 @@ namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Alt with a key as Esc and the key (xterm's meta and Alt modes 1036 and 1039,
+// which a default xterm has off): the terminal's own setting is saved first
+// and put back on the way out.
+constexpr const char* kMetaEscapeOn = "\x1b[?1036;1039s\x1b[?1036;1039h";
+constexpr const char* kMetaEscapeBack = "\x1b[?1036;1039r";
 // Never more than one audible bell per this many microseconds.
 constexpr std::int64_t kBellGapUs = 100'000;
 
@@ -40,6 +48,8 @@ struct Terminal {
     termios saved{};
     TermInfo info;
     bool mouse = false;
+    bool truecolour = false;  // terminfo or $COLORTERM says so
+    bool pc_colours = true;   // the setting: the PC's colour values, or the terminal's
     WriterState writer;
     InputParser parser;
     int esc_delay_ms = 25;
@@ -119,7 +129,7 @@ void raw_mode() {
 
 void take_terminal() {
     raw_mode();
-    std::string enter = g.info.enter_screen + g.info.enable_acs + "\x1b[0m\x1b[H\x1b[2J";
+    std::string enter = g.info.enter_screen + g.info.enable_acs + kMetaEscapeOn + "\x1b[0m\x1b[H\x1b[2J";
     if (g.mouse) enter += kMouseOn;
     write_all(enter);
     invalidate(g.writer);
@@ -240,13 +250,25 @@ void sound(const SoundEvent& s) {
     write_all("\a");
 }
 
-int adapter() { return g.info.caps.colours >= 8 ? 4 : 0; }
+int adapter() { return g.info.caps.colours == ColourMode::kMonochrome ? 0 : 4; }
 bool mouse_available() { return g.mouse; }
 
 void stop_mouse() {
     if (!g.mouse) return;
     g.mouse = false;
     if (g.active) write_all(kMouseOff);
+}
+
+void choose_colours() {
+    ColourMode mode = colour_mode(g.info.colours, g.truecolour, g.pc_colours);
+    if (mode == g.info.caps.colours) return;
+    g.info.caps.colours = mode;
+    invalidate(g.writer);
+}
+
+void set_pc_colours(bool pc) {
+    g.pc_colours = pc;
+    choose_colours();
 }
 
 void suspend() {
@@ -269,6 +291,7 @@ const Backend kBackend{.present = present,
                        .adapter = adapter,
                        .mouse_available = mouse_available,
                        .stop_mouse = stop_mouse,
+                       .set_pc_colours = set_pc_colours,
                        .suspend = suspend,
                        .resume = resume,
                        .end_session = stop};
@@ -281,6 +304,16 @@ void on_terminate() {
 bool utf8_locale() {
     const char* cs = nl_langinfo(CODESET);
     return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+// The printable characters of bytes 0x80-0xFF in a one-byte locale.
+std::array<char32_t, 128> locale_upper_half() {
+    std::array<char32_t, 128> out{};
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        std::wint_t w = std::btowc(b);
+        if (w != WEOF && std::iswprint(w)) out[static_cast<std::size_t>(b - 0x80)] = static_cast<char32_t>(w);
+    }
+    return out;
 }
 
 }  // namespace
@@ -308,14 +341,24 @@ bool start(const Options& options, std::string& error) {
         return false;
     }
     g.fd = fd;
-    g.info = load_terminfo(nullptr, fd, utf8_locale());
+    bool utf8 = utf8_locale();
+    g.info = load_terminfo(nullptr, fd, utf8);
+    const char* colorterm = std::getenv("COLORTERM");
+    g.truecolour = g.info.truecolour || (colorterm && colorterm_truecolour(colorterm));
+    choose_colours();
     g.parser.declared = g.info.keys;
+    g.parser.utf8 = utf8;
+    if (!utf8) g.parser.upper_half = locale_upper_half();
     g.mouse = options.mouse && g.info.mouse;
     if (const char* d = std::getenv("ESCDELAY")) {
         int ms = std::atoi(d);
         if (ms > 0 && ms <= 1000) g.esc_delay_ms = ms;
     }
-    g.leave = std::string("\x1b[0m") + (g.mouse ? kMouseOff : "") + "\x1b[0 q\x1b[?25h" +
+    // The cursor colour is only ever set on a colour terminal.
+    bool cursor_coloured =
+        g.info.caps.colours != ColourMode::kMonochrome && !g.info.cursor_colour_reset.empty();
+    g.leave = std::string("\x1b[0m") + (g.mouse ? kMouseOff : "") + kMetaEscapeBack +
+              (cursor_coloured ? g.info.cursor_colour_reset : "") + "\x1b[0 q\x1b[?25h" +
               (g.info.caps.rmacs.empty() ? "" : g.info.caps.rmacs) + g.info.leave_screen;
     if (g.info.leave_screen.empty()) g.leave += "\r\n";
 

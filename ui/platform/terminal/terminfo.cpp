@@ -20,6 +20,23 @@ std::string cap_string(const char* name) {
 
 int cap_number(const char* name) { return tigetnum(const_cast<char*>(name)); }
 
+bool cap_flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+
+// Cs expanded around a marker, so that the writer can put any colour spec
+// between the two halves.
+void cursor_colour_caps(TermInfo& info) {
+    std::string set = cap_string("Cs");
+    std::string reset = cap_string("Cr");
+    if (set.empty() || reset.empty()) return;
+    const char* expanded = tiparm(set.c_str(), "\x01");
+    std::string_view e = expanded ? expanded : "";
+    std::size_t at = e.find('\x01');
+    if (at == std::string_view::npos || e.find('\x01', at + 1) != std::string_view::npos) return;
+    info.caps.cursor_colour_before = std::string(e.substr(0, at));
+    info.caps.cursor_colour_after = std::string(e.substr(at + 1));
+    info.cursor_colour_reset = reset;
+}
+
 // The entry setupterm loaded, freed once its strings are copied.
 struct LoadedEntry {
     ~LoadedEntry() {
@@ -28,6 +45,10 @@ struct LoadedEntry {
 };
 
 }  // namespace
+
+bool colorterm_truecolour(std::string_view colorterm) {
+    return colorterm == "truecolor" || colorterm == "24bit";
+}
 
 GlyphMode glyph_mode(const std::string& term, bool utf8, bool has_acs) {
     bool console = term == "linux" || term.rfind("linux-", 0) == 0;
@@ -40,13 +61,14 @@ TermInfo load_terminfo(const char* term, int fd, bool utf8) {
     std::string name = term ? term : (std::getenv("TERM") ? std::getenv("TERM") : "");
     int err = 0;
     if (name.empty() || setupterm(name.c_str(), fd, &err) != 0) {
-        info.caps.colours = 0;
         info.caps.glyphs = GlyphMode::ascii;
         return info;
     }
     LoadedEntry loaded;
     int colours = cap_number("colors");
-    info.caps.colours = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+    info.colours = colours >= 256 ? 256 : colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+    info.truecolour = colours >= 0x1000000 || cap_flag("RGB") || cap_number("RGB") > 0 || cap_flag("Tc");
+    cursor_colour_caps(info);
     info.caps.acsc = cap_string("acsc");
     info.caps.smacs = cap_string("smacs");
     info.caps.rmacs = cap_string("rmacs");

@@ -2,6 +2,7 @@
 // What terminfo says about the terminal: colours, line drawing, the strings
 // that switch screens, and the key sequences it declares.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,11 +11,14 @@
 namespace platform::terminal {
 
 struct TermInfo {
-    Caps caps;
-    std::string enter_screen;                               // smcup
-    std::string leave_screen;                               // rmcup
-    std::string enable_acs;                                 // enacs: makes the line-drawing set reachable
-    bool mouse = false;                                     // the terminal reports mouse events
+    Caps caps;                        // all but the colour mode, which the settings choose too
+    int colours = 0;                  // 0, 8, 16 or 256 (also for more)
+    bool truecolour = false;          // RGB or Tc, or colors of 2^24
+    std::string cursor_colour_reset;  // Cr; set only when Cs is usable too
+    std::string enter_screen;         // smcup
+    std::string leave_screen;         // rmcup
+    std::string enable_acs;           // enacs: makes the line-drawing set reachable
+    bool mouse = false;               // the terminal reports mouse events
     std::vector<std::pair<std::string, std::string>> keys;  // sequence -> PC key string
 };
 
@@ -22,6 +26,9 @@ struct TermInfo {
 // whether the locale's character set is UTF-8. An unknown terminal gets a
 // plain monochrome ASCII description.
 TermInfo load_terminfo(const char* term, int fd, bool utf8);
+
+// Whether $COLORTERM says the terminal takes 24-bit colours.
+bool colorterm_truecolour(std::string_view colorterm);
 
 // Glyph mode for a terminal: UTF-8 locales draw Unicode, except on the Linux
 // console; otherwise the line-drawing set when the terminal has one, else ASCII.

@@ -1,5 +1,9 @@
 #include "ui/platform/terminal/writer.h"
 
+#include <array>
+#include <cmath>
+#include <cstdio>
+
 #include "base/cp437.h"
 
 namespace platform::terminal {
@@ -8,6 +12,73 @@ namespace {
 
 // PC colour order has the red and blue bits the other way round.
 int ansi_colour(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
+
+int red(std::uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
+int green(std::uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
+int blue(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+
+int distance(std::uint32_t a, std::uint32_t b) {
+    int dr = red(a) - red(b), dg = green(a) - green(b), db = blue(a) - blue(b);
+    return dr * dr + dg * dg + db * db;
+}
+
+std::uint32_t rgb_of(int r, int g, int b) {
+    return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
+           static_cast<std::uint32_t>(b);
+}
+
+// The colours of entries 16-255 of the 256-colour palette.
+std::uint32_t palette_256(int index) {
+    if (index >= 232) {
+        int v = 8 + (index - 232) * 10;
+        return rgb_of(v, v, v);
+    }
+    constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
+    int i = index - 16;
+    return rgb_of(kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]);
+}
+
+bool pc_values(ColourMode mode) { return mode == ColourMode::kDirect || mode == ColourMode::kCube; }
+
+// The palette entries of the 16 PC colours, found once.
+int cube_entry(int colour) {
+    static const std::array<int, 16> kEntries = [] {
+        std::array<int, 16> e{};
+        for (int c = 0; c < 16; ++c) e[static_cast<std::size_t>(c)] = nearest_256(pc_rgb(c));
+        return e;
+    }();
+    return kEntries[static_cast<std::size_t>(colour)];
+}
+
+// "38;2;r;g;b", "48;5;n" ...: one PC colour in the PC-value modes.
+std::string pc_colour_param(int base, int colour, ColourMode mode) {
+    if (mode == ColourMode::kCube) return std::to_string(base) + ";5;" + std::to_string(cube_entry(colour));
+    std::uint32_t rgb = pc_rgb(colour);
+    return std::to_string(base) + ";2;" + std::to_string(red(rgb)) + ";" + std::to_string(green(rgb)) + ";" +
+           std::to_string(blue(rgb));
+}
+
+// The foreground parameter where the terminal takes all 16 (or the PC's values).
+std::string foreground_param(int fg, ColourMode mode) {
+    if (pc_values(mode)) return pc_colour_param(38, fg, mode);
+    return std::to_string((fg >= 8 ? 90 : 30) + ansi_colour(fg & 7));
+}
+
+// From one attribute to the next: the foreground alone where only it changes
+// and sets nothing else (not bold, as with 8 colours), else the whole SGR.
+std::string sgr_change(int from, int to, ColourMode mode) {
+    bool alone =
+        from >= 0 && (from & 0xF0) == (to & 0xF0) && (mode == ColourMode::kSixteen || pc_values(mode));
+    return alone ? "\x1b[" + foreground_param(to & 0x0F, mode) + "m" : sgr(to, mode);
+}
+
+double luminance(std::uint32_t rgb) {
+    auto linear = [](int c) {
+        double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red(rgb)) + 0.7152 * linear(green(rgb)) + 0.0722 * linear(blue(rgb));
+}
 
 void move_to(std::string& out, WriterState& s, int row, int col) {
     if (s.row == row && s.col == col) return;
@@ -43,13 +114,13 @@ void put_glyph(std::string& out, WriterState& s, unsigned char ch, const Caps& c
 
 // Monochrome cells whose foreground equals their background show nothing, as
 // on the PC.
-bool hidden(int attr, int colours) {
-    return colours == 0 && (attr & 0x07) == ((attr >> 4) & 0x07) && !(attr & 0x08);
+bool hidden(int attr, ColourMode colours) {
+    return colours == ColourMode::kMonochrome && (attr & 0x07) == ((attr >> 4) & 0x07) && !(attr & 0x08);
 }
 
 void put_cell(std::string& out, WriterState& s, const Cell& c, const Caps& caps) {
     if (s.attr != c.attr) {
-        out += sgr(c.attr, caps.colours);
+        out += sgr_change(s.attr, c.attr, caps.colours);
         s.attr = c.attr;
     }
     put_glyph(out, s, hidden(c.attr, caps.colours) ? ' ' : c.ch, caps);
@@ -60,13 +131,24 @@ void put_cell(std::string& out, WriterState& s, const Cell& c, const Caps& caps)
         ++s.col;
 }
 
-void cursor_bytes(std::string& out, WriterState& s, const Cursor& cur) {
+void cursor_colour(std::string& out, WriterState& s, const Cell& under, const Caps& caps) {
+    if (caps.colours == ColourMode::kMonochrome || caps.cursor_colour_before.empty()) return;
+    std::uint32_t rgb = cursor_rgb(under.attr);
+    if (s.cursor_rgb == rgb) return;
+    char spec[24];
+    std::snprintf(spec, sizeof spec, "rgb:%02x/%02x/%02x", red(rgb), green(rgb), blue(rgb));
+    out += caps.cursor_colour_before + spec + caps.cursor_colour_after;
+    s.cursor_rgb = rgb;
+}
+
+void cursor_bytes(std::string& out, WriterState& s, const Screen& want, const Cursor& cur, const Caps& caps) {
     if (cur.visible) {
         move_to(out, s, cur.row, cur.col);
         if (s.shape != static_cast<int>(cur.insert)) {
             out += cur.insert ? "\x1b[2 q" : "\x1b[4 q";
             s.shape = cur.insert;
         }
+        cursor_colour(out, s, want[static_cast<std::size_t>(cell_index(cur.row, cur.col))], caps);
         if (!s.cursor_valid || !s.cursor.visible) out += "\x1b[?25h";
     } else if (!s.cursor_valid || s.cursor.visible) {
         out += "\x1b[?25l";
@@ -77,14 +159,44 @@ void cursor_bytes(std::string& out, WriterState& s, const Cursor& cur) {
 
 }  // namespace
 
-std::string sgr(int attr, int colours) {
+ColourMode colour_mode(int colours, bool truecolour, bool pc) {
+    if (colours >= 256 && pc) return truecolour ? ColourMode::kDirect : ColourMode::kCube;
+    if (colours >= 16) return ColourMode::kSixteen;
+    if (colours >= 8) return ColourMode::kEight;
+    return ColourMode::kMonochrome;
+}
+
+std::uint32_t pc_rgb(int colour) {
+    int r = colour & 4 ? 0xAA : 0, g = colour & 2 ? 0xAA : 0, b = colour & 1 ? 0xAA : 0;
+    if (colour == 6) g = 0x55;  // brown, not dark yellow
+    if (colour & 8) r += 0x55, g += 0x55, b += 0x55;
+    return rgb_of(r, g, b);
+}
+
+int nearest_256(std::uint32_t rgb) {
+    int best = 16;
+    for (int i = 17; i < 256; ++i)
+        if (distance(palette_256(i), rgb) < distance(palette_256(best), rgb)) best = i;
+    return best;
+}
+
+std::uint32_t cursor_rgb(int attr) {
+    std::uint32_t fg = pc_rgb(attr & 0x0F), bg = pc_rgb((attr >> 4) & 0x07);
+    if (fg != bg) return fg;
+    // Contrast ratios of white and of black against the background.
+    double l = luminance(bg);
+    return 1.05 / (l + 0.05) >= (l + 0.05) / 0.05 ? rgb_of(255, 255, 255) : rgb_of(0, 0, 0);
+}
+
+std::string sgr(int attr, ColourMode colours) {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
     bool blink = attr & 0x80;
     std::string out = "\x1b[0";
-    if (colours >= 16) {
-        out += ";" + std::to_string((fg >= 8 ? 90 : 30) + ansi_colour(fg & 7));
-        out += ";" + std::to_string(40 + ansi_colour(bg));
-    } else if (colours >= 8) {
+    if (pc_values(colours)) {
+        out += ";" + foreground_param(fg, colours) + ";" + pc_colour_param(48, bg, colours);
+    } else if (colours == ColourMode::kSixteen) {
+        out += ";" + foreground_param(fg, colours) + ";" + std::to_string(40 + ansi_colour(bg));
+    } else if (colours == ColourMode::kEight) {
         if (fg >= 8) out += ";1";
         out += ";" + std::to_string(30 + ansi_colour(fg & 7));
         out += ";" + std::to_string(40 + ansi_colour(bg));
@@ -107,6 +219,7 @@ void invalidate(WriterState& state) {
     state.in_acs = false;
     state.cursor_valid = false;
     state.shape = -1;
+    state.cursor_rgb = -1;
 }
 
 std::string render(WriterState& s, const Screen& want, const Cursor& cur, const Caps& caps) {
@@ -153,7 +266,7 @@ std::string render(WriterState& s, const Screen& want, const Cursor& cur, const 
     }
     s.shown = want;
     s.shown_valid = true;
-    cursor_bytes(out, s, cur);
+    cursor_bytes(out, s, want, cur, caps);
     return out;
 }
 

@@ -11,8 +11,8 @@ using namespace platform::terminal;
 
 // Keys of a byte string as text: plain keys as themselves, extended keys as
 // their toolkit code in brackets, Alt keys with a leading "A-".
-std::string keys_of(std::string_view bytes, bool expire_after = false) {
-    InputParser p;
+std::string keys_of(std::string_view bytes, bool expire_after = false, const InputParser& start = {}) {
+    InputParser p = start;
     std::vector<InputEvent> out;
     feed(p, bytes, out);
     if (expire_after) expire(p, out);
@@ -108,6 +108,39 @@ TEST(InputParser, AltLetterAndLoneEsc) {
     EXPECT_EQ(keys_of("\x1bO", true), "A-O");
     EXPECT_EQ(keys_of("\x1b[", true), "A-[");
     EXPECT_EQ(keys_of("\x1b\x1b[A"), "\x1b[-72]");
+}
+
+// A terminal that ignores the request for Esc-prefixed meta keys sends Alt with
+// a character as that character plus 0x80; where the byte cannot be a
+// character the user typed in the locale, it is Alt with the character.
+TEST(InputParser, MetaBytesAreAltWhereTheyCannotBeTypedCharacters) {
+    InputParser latin1;  // a one-byte locale with characters from 0xA0 (ISO 8859-1)
+    latin1.utf8 = false;
+    for (char32_t u = 0xA0; u <= 0xFF; ++u) latin1.upper_half[u - 0x80] = u;
+    InputParser ascii;  // the C locale: no character above 0x7F
+    ascii.utf8 = false;
+    struct Case {
+        const InputParser& parser;
+        std::string bytes;
+        bool expire;
+        const char* want;
+    };
+    const InputParser utf8;
+    const Case cases[] = {
+        {utf8, "\xC3\xB2", false, "\x95"},          // ò typed, in UTF-8: CP437 149
+        {utf8, "\xF2x", false, "A-rx"},             // a raw meta r, then x
+        {utf8, "\xEAq", false, "A-jq"},             // a lead byte that nothing follows up
+        {utf8, "\xC1\xE6\xB1", true, "A-AA-fA-1"},  // never a lead, then an unfinished one
+        {utf8, "\xEA", false, ""},                  // may still become a character
+        {utf8, "\xEA", true, "A-j"},                // the Esc delay passed: a meta key
+        {utf8, "\x8D\x9B", false, ""},              // meta control characters are dropped
+        {ascii, "\xEA\xF2", false, "A-jA-r"},
+        {ascii, "\xB1\xE1", false, "A-1A-a"},
+        {latin1, "\xF2", false, "\x95"},          // ò is a character of Latin-1
+        {latin1, "\xE1\xC4", false, "\xa0\x8e"},  // á and Ä
+        {latin1, "\x9Bx", false, "x"},            // no character: a meta Esc, dropped
+    };
+    for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes, c.expire, c.parser), c.want) << c.bytes;
 }
 
 TEST(InputParser, SequencesSplitAcrossReadsJoin) {

@@ -2,15 +2,19 @@
 // takes the terminal, releases it for an outside program and gives it back.
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
+#include "support/scoped_env.h"
 #include "ui/platform/backend.h"
 #include "ui/platform/outside_program.h"
 #include "ui/platform/screen.h"
@@ -88,6 +92,101 @@ TEST(TerminalSession, TakesReleasesAndGivesBackTheTerminal) {
     std::size_t last_leave = out.rfind("\x1b[?1049l");
     EXPECT_NE(out.find("\x1b[?25h", out.rfind("\x1b[?1049h")), std::string::npos);
     EXPECT_GT(last_leave, out.rfind("Hello"));
+}
+
+// Starts the backend with a yellow-on-blue cell under a visible cursor.
+void start_with_a_cursor() {
+    std::string error;
+    if (!terminal::start({}, error)) _exit(2);
+    write_text("Hello", 3, 5, 0x1E);
+    locate(3, 5);
+    show_cursor(true);
+    flush();
+}
+
+// On every way out the terminal gets back its meta key modes (saved at the
+// start) and its own cursor colour, after the program last changed them.
+TEST(TerminalSession, EveryWayOutGivesBackTheModesAndTheCursorColour) {
+    struct Way {
+        const char* name;
+        void (*body)();
+    };
+    const Way ways[] = {
+        {"stop",
+         [] {
+             start_with_a_cursor();
+             terminal::stop();
+         }},
+        {"exit",
+         [] {
+             start_with_a_cursor();
+             std::exit(0);
+         }},
+        {"SIGTERM at a wait",
+         [] {
+             start_with_a_cursor();
+             std::raise(SIGTERM);
+             idle(now_us() + 1'000'000);
+         }},
+        {"a second signal while busy",
+         [] {
+             start_with_a_cursor();
+             std::raise(SIGHUP);
+             std::raise(SIGTERM);
+         }},
+        {"std::terminate, as after an uncaught exception",
+         [] {
+             rlimit no_core{0, 0};  // the abort that follows leaves no core file
+             setrlimit(RLIMIT_CORE, &no_core);
+             start_with_a_cursor();
+             std::terminate();
+         }},
+        {"around an outside program",
+         [] {
+             start_with_a_cursor();
+             run_outside([] { _exit(0); });
+         }},
+    };
+    for (const Way& w : ways) {
+        std::string out = run_on_pty(80, 25, w.body);
+        const std::size_t meta_on = out.rfind("\x1b[?1036;1039h");
+        ASSERT_NE(meta_on, std::string::npos) << w.name;
+        EXPECT_LT(out.find("\x1b[?1036;1039s"), meta_on)
+            << w.name << ": the terminal's setting is saved first";
+        EXPECT_NE(out.find("\x1b[?1036;1039r", meta_on), std::string::npos) << w.name << "\n" << out;
+        const std::size_t coloured = out.rfind("\x1b]12;rgb:ff/ff/55\x07");
+        ASSERT_NE(coloured, std::string::npos) << w.name << ": the cursor takes the yellow of its cell";
+        EXPECT_NE(out.find("\x1b]112\x07", coloured), std::string::npos) << w.name;
+        EXPECT_NE(out.find("\x1b[?1049l", coloured), std::string::npos) << w.name;
+    }
+}
+
+TEST(TerminalSession, PcColoursUnlessTheSettingKeepsTheTerminals) {
+    struct Case {
+        const char* colorterm;
+        const char* pc;        // the yellow-on-blue cell in the PC's colours
+        const char* terminal;  // and after colours = terminal
+    };
+    const Case cases[] = {
+        {"", "\x1b[0;38;5;227;48;5;19mHello", "\x1b[0;93;44mHello"},
+        {"truecolor", "\x1b[0;38;2;255;255;85;48;2;0;0;170mHello", "\x1b[0;93;44mHello"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv colorterm("COLORTERM", c.colorterm);
+        std::string out = run_on_pty(80, 25, [] {
+            std::string error;
+            if (!terminal::start({}, error)) _exit(2);
+            write_text("Hello", 3, 5, 0x1E);
+            flush();
+            backend().set_pc_colours(false);
+            flush();
+            terminal::stop();
+        });
+        const std::size_t pc = out.find(c.pc);
+        EXPECT_NE(pc, std::string::npos) << c.colorterm << "\n" << out;
+        EXPECT_NE(out.find(c.terminal, pc), std::string::npos)
+            << c.colorterm << ": repainted in the terminal's own";
+    }
 }
 
 TEST(TerminalSession, TooSmallShowsTheRequestInsteadOfTheScreen) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "ui/platform/keys.h"
 
 namespace {
@@ -17,16 +21,17 @@ TEST(Terminfo, ColoursAndLineDrawingPerTerminal) {
         GlyphMode glyphs;
     };
     const Case cases[] = {
-        {"xterm-256color", true, 16, GlyphMode::utf8},
+        {"xterm-256color", true, 256, GlyphMode::utf8},
         {"xterm", true, 8, GlyphMode::utf8},
-        {"xterm-256color", false, 16, GlyphMode::acs},
+        {"xterm-256color", false, 256, GlyphMode::acs},
         {"vt100", true, 0, GlyphMode::utf8},
         {"linux", true, 8, GlyphMode::acs},
         {"no-such-terminal-here", true, 0, GlyphMode::ascii},
     };
     for (const Case& c : cases) {
         TermInfo info = load_terminfo(c.term, -1, c.utf8);
-        EXPECT_EQ(info.caps.colours, c.colours) << c.term;
+        EXPECT_EQ(info.colours, c.colours) << c.term;
+        EXPECT_FALSE(info.truecolour) << c.term;
         EXPECT_EQ(info.caps.glyphs, c.glyphs) << c.term;
     }
 }
@@ -38,6 +43,52 @@ TEST(Terminfo, DeclaredKeysAndMouse) {
     bool f1 = false;
     for (const auto& [seq, key] : info.keys) f1 = f1 || (seq == "\x1bOP" && key_code(key) == kF1);
     EXPECT_TRUE(f1);
+}
+
+// Entries of our own, compiled into a directory of their own with tic.
+TEST(Terminfo, TruecolourAndCursorColourFromTheEntry) {
+    test_support::TempDir dir;
+    const std::string source = (dir / "lw.src").string();
+    test_support::write_file(source,
+                             "lw-direct|24-bit colour by number,\n\tcolors#0x1000000, use=xterm,\n"
+                             "lw-rgb|24-bit colour by the RGB flag,\n\tRGB, colors#256, use=xterm,\n"
+                             "lw-tc|24-bit colour by the Tc flag,\n\tTc, colors#256, use=xterm,\n"
+                             "lw-cs|cursor colour but no reset,\n\tCr@, colors#256, use=xterm-256color,\n");
+    const std::string tic = "tic -x -o " + dir.str() + " " + source + " 2>/dev/null";
+    if (std::system(tic.c_str()) != 0) GTEST_SKIP() << "tic (ncurses-bin) cannot compile a terminfo entry";
+    ScopedEnv terminfo("TERMINFO", dir.str().c_str());
+    struct Case {
+        const char* term;
+        int colours;
+        bool truecolour;
+        const char* cursor_before;  // "" when the cursor colour is left alone
+        const char* cursor_after;
+        const char* cursor_reset;
+    };
+    const Case cases[] = {
+        {"lw-direct", 256, true, "\x1b]12;", "\x07", "\x1b]112\x07"},
+        {"lw-rgb", 256, true, "\x1b]12;", "\x07", "\x1b]112\x07"},
+        {"lw-tc", 256, true, "\x1b]12;", "\x07", "\x1b]112\x07"},
+        {"lw-cs", 256, false, "", "", ""},
+        {"xterm-256color", 256, false, "\x1b]12;", "\x07", "\x1b]112\x07"},
+        {"vt100", 0, false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        TermInfo info = load_terminfo(c.term, -1, true);
+        EXPECT_EQ(info.colours, c.colours) << c.term;
+        EXPECT_EQ(info.truecolour, c.truecolour) << c.term;
+        EXPECT_EQ(info.caps.cursor_colour_before, c.cursor_before) << c.term;
+        EXPECT_EQ(info.caps.cursor_colour_after, c.cursor_after) << c.term;
+        EXPECT_EQ(info.cursor_colour_reset, c.cursor_reset) << c.term;
+    }
+}
+
+TEST(Terminfo, ColortermSaysTruecolour) {
+    EXPECT_TRUE(colorterm_truecolour("truecolor"));
+    EXPECT_TRUE(colorterm_truecolour("24bit"));
+    EXPECT_FALSE(colorterm_truecolour(""));
+    EXPECT_FALSE(colorterm_truecolour("yes"));
+    EXPECT_FALSE(colorterm_truecolour("256color"));
 }
 
 TEST(Terminfo, GlyphModeRules) {
