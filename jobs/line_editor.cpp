@@ -30,7 +30,7 @@ constexpr const char* kMoneyPicture = "###,###,###.##";
 enum Field : int { kCode = 0, kDescription, kStatus, kBid, kEstimate, kDate, kEnd = -1 };
 
 // What a field's check decided.
-enum class Check { ok, again, abandon };
+enum class Check { kOk, kAgain, kAbandon };
 
 struct Editor {
     JobFiles& files;
@@ -83,12 +83,12 @@ Check edit_code(Editor& ed, std::string& typed, int& exit) {
                  .kind = widgets::MessageKind::kOk,
                  .sound = widgets::Sound::kTick},
                 "You have 26,000 jobs on file. You will have to delete one before you can add a new one.");
-            return Check::abandon;
+            return Check::kAbandon;
         }
         typed = *proposal;
     }
     typed = mask_input(ed.row, 3, typed, "@99999", widgets::CaseMode::kCapitals, exit);
-    return Check::ok;
+    return Check::kOk;
 }
 
 Check check_code(Editor& ed, const std::string& typed) {
@@ -99,7 +99,7 @@ Check check_code(Editor& ed, const std::string& typed) {
                      .kind = widgets::MessageKind::kYesNo,
                      .sound = widgets::Sound::kTick},
                     "You have entered an incomplete job number.  Use the format 'Wyy###'.");
-        return Check::again;
+        return Check::kAgain;
     }
     const std::string code = typed + "0";
     if (ed.files.line_count() > 0) {
@@ -112,15 +112,15 @@ Check check_code(Editor& ed, const std::string& typed) {
                          .kind = widgets::MessageKind::kOk,
                          .sound = widgets::Sound::kTick},
                         "Job " + typed + " is already on file");
-            return Check::again;
+            return Check::kAgain;
         }
         if (status != kStatusNotFound) {
             report_file_error(status, "JobEdit");
-            return Check::again;
+            return Check::kAgain;
         }
     }
     ed.rec.code = code;
-    return Check::ok;
+    return Check::kOk;
 }
 
 void estimate_popup(Editor& ed, int& exit) {
@@ -152,19 +152,19 @@ Check edit_field(Editor& ed, int field, std::string& typed_code, int& exit) {
                 mask_input(ed.row, 10, trimmed(ed.rec.description), std::string(data::kDescriptionSize, '!'),
                            widgets::CaseMode::kAsTyped, exit),
                 data::kDescriptionSize);
-            return Check::ok;
+            return Check::kOk;
         case kStatus: {
             const std::string s = mask_input(ed.row, 50, std::string(1, ed.rec.status), "!",
                                              widgets::CaseMode::kCapitals, exit);
             ed.rec.status = s.empty() ? ' ' : s[0];
-            return Check::ok;
+            return Check::kOk;
         }
         case kBid:
             ed.rec.bid = number_input(ed.row, 52, ed.rec.bid, exit);
-            return Check::ok;
+            return Check::kOk;
         case kEstimate:
             estimate_popup(ed, exit);
-            return Check::ok;
+            return Check::kOk;
         default: {
             widgets::DateParts date{.month = ed.rec.month, .day = ed.rec.day, .year = ed.rec.year};
             std::string text;
@@ -173,7 +173,7 @@ Check edit_field(Editor& ed, int field, std::string& typed_code, int& exit) {
                 ed.rec.day = static_cast<std::int16_t>(date.day);
                 ed.rec.year = static_cast<std::int16_t>(date.year);
             }
-            return Check::ok;
+            return Check::kOk;
         }
     }
 }
@@ -184,7 +184,7 @@ Check check_field(Editor& ed, int field, const std::string& typed_code, int exit
             return check_code(ed, typed_code);
         case kDescription:
             // F1 may leave an empty line: it ends the editing without saving.
-            return trimmed(ed.rec.description).empty() && exit != kF1 ? Check::again : Check::ok;
+            return trimmed(ed.rec.description).empty() && exit != kF1 ? Check::kAgain : Check::kOk;
         case kStatus:
             if (exit == kF10 || !is_valid_status(ed.rec.status, continuation(ed.rec))) {
                 message_box({.row = 10,
@@ -193,12 +193,12 @@ Check check_field(Editor& ed, int field, const std::string& typed_code, int exit
                              .kind = widgets::MessageKind::kOk,
                              .sound = widgets::Sound::kTick},
                             status_help_text());
-                return Check::again;
+                return Check::kAgain;
             }
             clear_bid_if_unbid(ed.rec);
-            return Check::ok;
+            return Check::kOk;
         default:
-            return Check::ok;
+            return Check::kOk;
     }
 }
 
@@ -304,7 +304,7 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
     for (;;) {
         print_row(ed);
         int exit = kEnter;
-        if (edit_field(ed, field, typed_code, exit) == Check::abandon) return kEsc;
+        if (edit_field(ed, field, typed_code, exit) == Check::kAbandon) return kEsc;
         if (exit == kEsc || exit == kF2) {
             ed.rec.description = data::padded_text(trimmed(ed.rec.description), data::kDescriptionSize);
             if (!ready_to_save(ed) || !message_box({.row = 14,
@@ -315,7 +315,7 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
                                                    "Save this line?"))
                 return exit;
         }
-        if (check_field(ed, field, typed_code, exit) == Check::again) continue;
+        if (check_field(ed, field, typed_code, exit) == Check::kAgain) continue;
         const bool ending = exit == kEsc || exit == kF2 || exit == kF1;
         if (ending) {
             if (!ready_to_save(ed)) return exit;  // F1 on a line left empty: nothing to save

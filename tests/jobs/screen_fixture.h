@@ -62,7 +62,7 @@ protected:
     }
     static int bells() {
         int n = 0;
-        for (const auto& s : platform::headless::sounds()) n += s.kind == platform::SoundKind::bell;
+        for (const auto& s : platform::headless::sounds()) n += s.kind == platform::SoundKind::kBell;
         return n;
     }
     // The six-character job number shown at a list row (mode 1).

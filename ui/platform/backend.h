@@ -10,11 +10,11 @@ namespace platform {
 
 using os::WallClock;
 
-enum class SoundKind { tone, bell };
+enum class SoundKind { kTone, kBell };
 
 // A sound asked for: a tone of a frequency and length, or the bell.
 struct SoundEvent {
-    SoundKind kind = SoundKind::tone;
+    SoundKind kind = SoundKind::kTone;
     int frequency_hz = 0;
     double duration_ms = 0;
     friend bool operator==(const SoundEvent&, const SoundEvent&) = default;

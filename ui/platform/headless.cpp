@@ -152,13 +152,13 @@ void push_key_string(std::string key, bool alt) { g.script.emplace_back(KeyItem{
 void push_alt(char letter) { push_key_string(std::string(1, letter), true); }
 
 void press(int row, int col, int button) {
-    g.script.emplace_back(MouseEvent{MouseAction::press, row, col, button});
+    g.script.emplace_back(MouseEvent{MouseAction::kPress, row, col, button});
 }
 
-void move(int row, int col) { g.script.emplace_back(MouseEvent{MouseAction::move, row, col, 0}); }
+void move(int row, int col) { g.script.emplace_back(MouseEvent{MouseAction::kMove, row, col, 0}); }
 
 void release(int row, int col, int button) {
-    g.script.emplace_back(MouseEvent{MouseAction::release, row, col, button});
+    g.script.emplace_back(MouseEvent{MouseAction::kRelease, row, col, button});
 }
 
 void click(int row, int col, int button) {
@@ -167,8 +167,8 @@ void click(int row, int col, int button) {
 }
 
 void quick_click(int row, int col, int button) {
-    g.script.emplace_back(Burst{{MouseEvent{MouseAction::press, row, col, button},
-                                 MouseEvent{MouseAction::release, row, col, button}}});
+    g.script.emplace_back(Burst{{MouseEvent{MouseAction::kPress, row, col, button},
+                                 MouseEvent{MouseAction::kRelease, row, col, button}}});
 }
 
 void hold_until_idle() { g.script.emplace_back(Hold{}); }

@@ -50,19 +50,19 @@ int read_buttons() {
 void mouse_event(const MouseEvent& e) {
     if (cell_index(e.row, e.col) < 0) {
         // Off the screen nothing is counted, but a button let go there is up.
-        if (e.action == MouseAction::release) let_go(e.button);
+        if (e.action == MouseAction::kRelease) let_go(e.button);
         return;
     }
     g_mouse.x = (e.col - 1) * 8;
     g_mouse.y = (e.row - 1) * 8;
-    if (e.action == MouseAction::move) return;
+    if (e.action == MouseAction::kMove) return;
     if (e.button != kLeftButton && e.button != kRightButton) return;
-    ButtonCounter& c = e.action == MouseAction::press ? g_mouse.presses[button_index(e.button)]
-                                                      : g_mouse.releases[button_index(e.button)];
+    ButtonCounter& c = e.action == MouseAction::kPress ? g_mouse.presses[button_index(e.button)]
+                                                       : g_mouse.releases[button_index(e.button)];
     ++c.count;
     c.x = g_mouse.x;
     c.y = g_mouse.y;
-    if (e.action == MouseAction::press) {
+    if (e.action == MouseAction::kPress) {
         g_mouse.buttons |= e.button;
         g_mouse.unseen_presses |= e.button;
         g_mouse.pending_releases &= ~e.button;

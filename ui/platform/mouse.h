@@ -6,13 +6,13 @@
 
 namespace platform {
 
-enum class MouseAction { press, move, release };
+enum class MouseAction { kPress, kMove, kRelease };
 
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
 
 struct MouseEvent {
-    MouseAction action = MouseAction::move;
+    MouseAction action = MouseAction::kMove;
     int row = 1;
     int col = 1;
     int button = kLeftButton;  // button bit of a press or release

@@ -15,7 +15,7 @@ void emit(SoundKind kind, int frequency_hz, double duration_ms) {
 }
 }  // namespace
 
-void tone(int frequency_hz, double duration_ms) { emit(SoundKind::tone, frequency_hz, duration_ms); }
+void tone(int frequency_hz, double duration_ms) { emit(SoundKind::kTone, frequency_hz, duration_ms); }
 
 void tone_divisor(int divisor, double counts) {
     tone(static_cast<int>(kTimerHz / divisor + 0.5), counts * 1000.0 / kTimerHz);
@@ -24,7 +24,7 @@ void tone_divisor(int divisor, double counts) {
 // The PC's busy loop of 1,600 iterations: about a millisecond.
 void tick_sound() { tone_divisor(880, 1193.0); }
 
-void bell() { emit(SoundKind::bell, 0, 0); }
+void bell() { emit(SoundKind::kBell, 0, 0); }
 
 void rising_sweep() {
     for (int i = 0; i < 10; ++i) tone_divisor(1810 - 200 * i, (19 - i) * 700.0);

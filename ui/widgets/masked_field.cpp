@@ -42,7 +42,7 @@ struct Editor {
     }
 };
 
-enum class Step { go_on, end };
+enum class Step { kGoOn, kEnd };
 
 Step on_extended(Editor& e, int code, bool extended_keys_end, int& exit) {
     MaskField& f = e.field;
@@ -69,12 +69,12 @@ Step on_extended(Editor& e, int code, bool extended_keys_end, int& exit) {
             clear_mask(f);
             break;
         default:
-            if (!extended_keys_end) return Step::go_on;
+            if (!extended_keys_end) return Step::kGoOn;
             exit = code;
-            return Step::end;
+            return Step::kEnd;
     }
     f.touched = true;
-    return Step::go_on;
+    return Step::kGoOn;
 }
 
 constexpr unsigned char kDelete = 127;
@@ -84,29 +84,29 @@ Step on_plain(Editor& e, unsigned char c, const std::string& entry, const Masked
     switch (c) {
         case platform::kEnter:
             exit = platform::kEnter;
-            return Step::end;
+            return Step::kEnd;
         case platform::kTab:
-            if (!options.tab_ends) return Step::go_on;
+            if (!options.tab_ends) return Step::kGoOn;
             exit = platform::kTab;
-            return Step::end;
+            return Step::kEnd;
         case platform::kEsc:
             load_mask_value(f, entry);
             move_mask_home(f);
             f.touched = false;
-            if (!options.esc_ends) return Step::go_on;
+            if (!options.esc_ends) return Step::kGoOn;
             exit = platform::kEsc;
-            return Step::end;
+            return Step::kEnd;
         case platform::kBackspace:
         case kDelete:
             if (backspace_mask(f, c))
                 f.touched = true;
             else
                 platform::bell();
-            return Step::go_on;
+            return Step::kGoOn;
         default:
-            if (!is_printable(c)) return Step::go_on;
+            if (!is_printable(c)) return Step::kGoOn;
             if (!type_mask_char(f, apply_case(c, options.case_mode))) platform::bell();
-            return Step::go_on;
+            return Step::kGoOn;
     }
 }
 
@@ -122,7 +122,7 @@ std::string edit_masked_field_cells(const MaskedField& field, const std::string&
         const Step step = (key.size() > 1 && key[0] == '\0')
                               ? on_extended(e, platform::key_code(key), field.extended_keys_end, exit_key)
                               : on_plain(e, static_cast<unsigned char>(key[0]), value, field, exit_key);
-        if (step == Step::end) break;
+        if (step == Step::kEnd) break;
     }
     platform::write_text(e.field.cells, e.row, e.column,
                          platform::colour_attr(field.foreground, field.background));

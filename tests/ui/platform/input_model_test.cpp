@@ -53,7 +53,7 @@ TEST_F(InputModel, AltFlagGivesTheAltCodeUntilCleared) {
 }
 
 TEST_F(InputModel, MouseCallDoesNothingWithoutTheDriver) {
-    mouse_event({MouseAction::press, 5, 6, kLeftButton});
+    mouse_event({MouseAction::kPress, 5, 6, kLeftButton});
     const MouseRegisters r = call_mouse_driver(MouseFunction::kReadState, {.bx = 11, .cx = 22, .dx = 33}, 0);
     EXPECT_EQ(r.ax, 3);
     EXPECT_EQ(r.bx, 11);
@@ -72,14 +72,14 @@ TEST_F(InputModel, MouseFunctions) {
     MouseRegisters r = call_mouse_driver(MouseFunction::kReset, {}, -1);
     EXPECT_EQ(r.ax, -1);
     EXPECT_EQ(r.bx, 2);
-    mouse_event({MouseAction::press, 5, 6, kLeftButton});
-    mouse_event({MouseAction::move, 7, 9, 0});
-    mouse_event({MouseAction::move, 30, 90, 0});  // off the screen: ignored
+    mouse_event({MouseAction::kPress, 5, 6, kLeftButton});
+    mouse_event({MouseAction::kMove, 7, 9, 0});
+    mouse_event({MouseAction::kMove, 30, 90, 0});  // off the screen: ignored
     r = call_mouse_driver(MouseFunction::kReadState, {}, -1);
     EXPECT_EQ(r.bx, 1);
     EXPECT_EQ(r.cx, 64);
     EXPECT_EQ(r.dx, 48);
-    mouse_event({MouseAction::release, 7, 9, kLeftButton});
+    mouse_event({MouseAction::kRelease, 7, 9, kLeftButton});
     r = call_mouse_driver(MouseFunction::kPressCount, {.bx = 0}, -1);
     EXPECT_EQ(r.ax, 0);  // no button down now
     EXPECT_EQ(r.bx, 1);  // one press
@@ -100,8 +100,8 @@ TEST_F(InputModel, MouseFunctions) {
 // A terminal larger than the screen reports releases beyond it: the button must
 // not stay down, or everything waiting for all buttons up would hang.
 TEST_F(InputModel, ReleaseOffTheScreenLetsTheButtonUp) {
-    mouse_event({MouseAction::press, 5, 6, kLeftButton});
-    mouse_event({MouseAction::release, 30, 90, kLeftButton});
+    mouse_event({MouseAction::kPress, 5, 6, kLeftButton});
+    mouse_event({MouseAction::kRelease, 30, 90, kLeftButton});
     MouseRegisters r = call_mouse_driver(MouseFunction::kReadState, {}, -1);
     EXPECT_EQ(r.bx, 0);
     EXPECT_EQ(r.cx, 40);  // the pointer stays where it was last seen

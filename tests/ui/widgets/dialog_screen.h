@@ -37,14 +37,14 @@ inline void fill_pattern() {
 inline int count_tones(int hz) {
     const auto s = hl::sounds();
     return static_cast<int>(std::count_if(s.begin(), s.end(), [&](const platform::SoundEvent& x) {
-        return x.kind == platform::SoundKind::tone && x.frequency_hz == hz;
+        return x.kind == platform::SoundKind::kTone && x.frequency_hz == hz;
     }));
 }
 
 inline int count_bells() {
     const auto s = hl::sounds();
     return static_cast<int>(std::count_if(s.begin(), s.end(), [](const platform::SoundEvent& x) {
-        return x.kind == platform::SoundKind::bell;
+        return x.kind == platform::SoundKind::kBell;
     }));
 }
 

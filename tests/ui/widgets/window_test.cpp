@@ -194,7 +194,7 @@ TEST_F(WindowTest, SoundsOfAWindow) {
     hl::clear_sounds();
     draw_window(big_window(Sound::kBell, false, Shadow::kNone));
     ASSERT_EQ(hl::sounds().size(), 1u);
-    EXPECT_EQ(hl::sounds()[0].kind, SoundKind::bell);
+    EXPECT_EQ(hl::sounds()[0].kind, SoundKind::kBell);
 }
 
 TEST_F(WindowTest, NestedWindowsCloseBackToTheSameScreen) {

@@ -6,7 +6,7 @@
 
 namespace platform::terminal {
 
-enum class GlyphMode { utf8, acs, ascii };
+enum class GlyphMode { kUtf8, kAcs, kAscii };
 
 // The VT100 line-drawing character for a CP437 character, or 0 when it has
 // none. Double lines use the single-line glyphs.

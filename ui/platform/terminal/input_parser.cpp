@@ -12,7 +12,7 @@ namespace {
 // Longest sequence worth waiting for; anything longer is junk.
 constexpr std::size_t kMaxSequence = 32;
 
-enum class Step { done, need_more };
+enum class Step { kDone, kNeedMore };
 
 InputEvent key_event(std::string key, bool alt = false) {
     InputEvent e;
@@ -123,16 +123,16 @@ void sgr_mouse(std::string_view body, char final, std::vector<InputEvent>& out) 
     if (b & 64) return;  // wheel
     int button = (b & 3) == 0 ? kLeftButton : (b & 3) == 2 ? kRightButton : 0;
     InputEvent e;
-    e.kind = InputEvent::Kind::mouse;
+    e.kind = InputEvent::Kind::kMouse;
     e.mouse_event.col = p[1];
     e.mouse_event.row = p[2];
     e.mouse_event.button = button;
     if (b & 32)
-        e.mouse_event.action = MouseAction::move;
+        e.mouse_event.action = MouseAction::kMove;
     else if (button == 0)
         return;  // middle button
     else
-        e.mouse_event.action = final == 'M' ? MouseAction::press : MouseAction::release;
+        e.mouse_event.action = final == 'M' ? MouseAction::kPress : MouseAction::kRelease;
     out.push_back(e);
 }
 
@@ -190,14 +190,14 @@ Step utf8_character(std::string_view s, std::size_t& i, std::vector<InputEvent>&
     if (!starts) {
         meta(b, out);
         ++i;
-        return Step::done;
+        return Step::kDone;
     }
-    if (i + extra >= s.size()) return Step::need_more;
+    if (i + extra >= s.size()) return Step::kNeedMore;
     std::size_t j = i;
     char32_t u = base::detail::decode_utf8(s, j);
     i = j;
     if (u != 0xFFFFFFFF) character(u, out);
-    return Step::done;
+    return Step::kDone;
 }
 
 // One plain byte or character at s[i].
@@ -206,17 +206,17 @@ Step plain(const InputParser& p, std::string_view s, std::size_t& i, std::vector
     if (b == 0x00) {
         out.push_back(ext(3));  // Ctrl+@, as the PC gives it
         ++i;
-        return Step::done;
+        return Step::kDone;
     }
     if (b == 0x7F || b == 0x08) {
         out.push_back(key_event(std::string(1, '\x08')));
         ++i;
-        return Step::done;
+        return Step::kDone;
     }
     if (b < 0x80) {
         out.push_back(key_event(std::string(1, static_cast<char>(b))));
         ++i;
-        return Step::done;
+        return Step::kDone;
     }
     if (p.utf8) return utf8_character(s, i, out);
     if (char32_t u = p.upper_half[b - 0x80])
@@ -224,21 +224,21 @@ Step plain(const InputParser& p, std::string_view s, std::size_t& i, std::vector
     else
         meta(b, out);
     ++i;
-    return Step::done;
+    return Step::kDone;
 }
 
 // A sequence starting with Esc at s[i].
 Step escape(const InputParser& p, std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
-    if (i + 1 >= s.size()) return Step::need_more;
+    if (i + 1 >= s.size()) return Step::kNeedMore;
     char c = s[i + 1];
     if (c == '[') {
         // Linux console F1-F5: Esc [ [ A ... E.
         if (i + 2 < s.size() && s[i + 2] == '[') {
-            if (i + 3 >= s.size()) return Step::need_more;
+            if (i + 3 >= s.size()) return Step::kNeedMore;
             char f = s[i + 3];
             if (f >= 'A' && f <= 'E') out.push_back(ext(59 + (f - 'A')));
             i += 4;
-            return Step::done;
+            return Step::kDone;
         }
         std::size_t j = i + 2;
         while (j < s.size()) {
@@ -246,44 +246,44 @@ Step escape(const InputParser& p, std::string_view s, std::size_t& i, std::vecto
             if (b >= 0x40 && b <= 0x7E) break;
             if (b == 0x1B || b < 0x20) {
                 i = j;  // broken off: drop what came so far
-                return Step::done;
+                return Step::kDone;
             }
             ++j;
         }
         if (j >= s.size()) {
-            if (j - i <= kMaxSequence) return Step::need_more;
+            if (j - i <= kMaxSequence) return Step::kNeedMore;
             i = j;  // junk: drop it
-            return Step::done;
+            return Step::kDone;
         }
         csi(s.substr(i + 2, j - (i + 2)), s[j], out);
         i = j + 1;
-        return Step::done;
+        return Step::kDone;
     }
     if (c == 'O') {
-        if (i + 2 >= s.size()) return Step::need_more;
+        if (i + 2 >= s.size()) return Step::kNeedMore;
         char f = s[i + 2];
         if (int scan = ss3_key(f))
             out.push_back(ext(scan));
         else if (f == 'M')
             out.push_back(key_event("\r"));
         i += 3;
-        return Step::done;
+        return Step::kDone;
     }
     if (c == '\x1b') {
         out.push_back(key_event("\x1b"));
         i += 1;
-        return Step::done;
+        return Step::kDone;
     }
     // Alt with a character.
     std::size_t j = i + 1;
     std::vector<InputEvent> one;
-    if (plain(p, s, j, one) == Step::need_more) return Step::need_more;
+    if (plain(p, s, j, one) == Step::kNeedMore) return Step::kNeedMore;
     for (auto& e : one) {
         e.alt = true;
         out.push_back(std::move(e));
     }
     i = j;
-    return Step::done;
+    return Step::kDone;
 }
 
 bool declared(InputParser& p, std::string_view s, std::size_t& i, bool& prefix,
@@ -314,7 +314,7 @@ void feed(InputParser& p, std::string_view bytes, std::vector<InputEvent>& out) 
         if (prefix) break;
         std::size_t before = i;
         Step step = s[i] == '\x1b' ? escape(p, s, i, out) : plain(p, s, i, out);
-        if (step == Step::need_more) {
+        if (step == Step::kNeedMore) {
             i = before;
             break;
         }

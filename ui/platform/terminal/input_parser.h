@@ -12,8 +12,8 @@
 namespace platform::terminal {
 
 struct InputEvent {
-    enum class Kind { key, mouse };
-    Kind kind = Kind::key;
+    enum class Kind { kKey, kMouse };
+    Kind kind = Kind::kKey;
     std::string key;  // PC key string
     bool alt = false;
     MouseEvent mouse_event;

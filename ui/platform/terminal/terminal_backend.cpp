@@ -185,7 +185,7 @@ void drain_signals() {
 void deliver(std::vector<InputEvent>& events) {
     for (auto& e : events) {
         if (g.too_small) continue;  // the user cannot see what the keys would do
-        if (e.kind == InputEvent::Kind::mouse)
+        if (e.kind == InputEvent::Kind::kMouse)
             mouse_event(e.mouse_event);
         else
             push_key(std::move(e.key), e.alt);
@@ -243,7 +243,7 @@ void sleep_until(std::int64_t deadline_us) {
 }
 
 void sound(const SoundEvent& s) {
-    bool audible = s.kind == SoundKind::bell || (s.frequency_hz >= 20 && s.frequency_hz <= 20000);
+    bool audible = s.kind == SoundKind::kBell || (s.frequency_hz >= 20 && s.frequency_hz <= 20000);
     std::int64_t now = monotonic_us();
     if (!audible || !g.active || now - g.last_bell < kBellGapUs) return;
     g.last_bell = now;

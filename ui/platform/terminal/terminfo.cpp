@@ -52,8 +52,8 @@ bool colorterm_truecolour(std::string_view colorterm) {
 
 GlyphMode glyph_mode(const std::string& term, bool utf8, bool has_acs) {
     bool console = term == "linux" || term.rfind("linux-", 0) == 0;
-    if (utf8 && !console) return GlyphMode::utf8;
-    return has_acs ? GlyphMode::acs : GlyphMode::ascii;
+    if (utf8 && !console) return GlyphMode::kUtf8;
+    return has_acs ? GlyphMode::kAcs : GlyphMode::kAscii;
 }
 
 TermInfo load_terminfo(const char* term, int fd, bool utf8) {
@@ -61,7 +61,7 @@ TermInfo load_terminfo(const char* term, int fd, bool utf8) {
     std::string name = term ? term : (std::getenv("TERM") ? std::getenv("TERM") : "");
     int err = 0;
     if (name.empty() || setupterm(name.c_str(), fd, &err) != 0) {
-        info.caps.glyphs = GlyphMode::ascii;
+        info.caps.glyphs = GlyphMode::kAscii;
         return info;
     }
     LoadedEntry loaded;

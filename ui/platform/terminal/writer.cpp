@@ -98,11 +98,11 @@ void move_to(std::string& out, WriterState& s, int row, int col) {
 }
 
 void put_glyph(std::string& out, WriterState& s, unsigned char ch, const Caps& caps) {
-    if (caps.glyphs == GlyphMode::utf8) {
+    if (caps.glyphs == GlyphMode::kUtf8) {
         base::append_utf8(out, base::unicode_of(ch));
         return;
     }
-    char acs = caps.glyphs == GlyphMode::acs ? acs_char(ch) : 0;
+    char acs = caps.glyphs == GlyphMode::kAcs ? acs_char(ch) : 0;
     if (acs) acs = acs_mapped(caps.acsc, acs);
     bool use_acs = acs != 0 && !caps.smacs.empty();
     if (use_acs != s.in_acs) {

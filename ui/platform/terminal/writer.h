@@ -32,7 +32,7 @@ int nearest_256(std::uint32_t rgb);
 
 struct Caps {
     ColourMode colours = ColourMode::kSixteen;
-    GlyphMode glyphs = GlyphMode::utf8;
+    GlyphMode glyphs = GlyphMode::kUtf8;
     std::string acsc;   // the terminal's line-drawing pairs (terminfo acsc)
     std::string smacs;  // enter / leave the line-drawing set
     std::string rmacs;

@@ -18,7 +18,7 @@ std::string keys_of(std::string_view bytes, bool expire_after = false, const Inp
     if (expire_after) expire(p, out);
     std::string s;
     for (const auto& e : out) {
-        if (e.kind != InputEvent::Kind::key) continue;
+        if (e.kind != InputEvent::Kind::kKey) continue;
         if (e.alt) s += "A-";
         int code = key_code(e.key);
         s += code < 0 ? "[" + std::to_string(code) + "]" : e.key;
@@ -188,13 +188,13 @@ TEST(InputParser, SgrMouseReports) {
     feed(p, "\x1b[<0;3;2M\x1b[<32;5;4M\x1b[<0;6;4m\x1b[<2;80;25M\x1b[<64;1;1M\x1b[<1;1;1M", out);
     ASSERT_EQ(out.size(), 4u);
     auto is = [](const InputEvent& e, MouseAction a, int row, int col, int button) {
-        return e.kind == InputEvent::Kind::mouse && e.mouse_event.action == a && e.mouse_event.row == row &&
-               e.mouse_event.col == col && (a == MouseAction::move || e.mouse_event.button == button);
+        return e.kind == InputEvent::Kind::kMouse && e.mouse_event.action == a && e.mouse_event.row == row &&
+               e.mouse_event.col == col && (a == MouseAction::kMove || e.mouse_event.button == button);
     };
-    EXPECT_TRUE(is(out[0], MouseAction::press, 2, 3, kLeftButton));
-    EXPECT_TRUE(is(out[1], MouseAction::move, 4, 5, 0));
-    EXPECT_TRUE(is(out[2], MouseAction::release, 4, 6, kLeftButton));
-    EXPECT_TRUE(is(out[3], MouseAction::press, 25, 80, kRightButton));
+    EXPECT_TRUE(is(out[0], MouseAction::kPress, 2, 3, kLeftButton));
+    EXPECT_TRUE(is(out[1], MouseAction::kMove, 4, 5, 0));
+    EXPECT_TRUE(is(out[2], MouseAction::kRelease, 4, 6, kLeftButton));
+    EXPECT_TRUE(is(out[3], MouseAction::kPress, 25, 80, kRightButton));
 }
 
 TEST(InputParser, DeclaredSequencesComeFirst) {

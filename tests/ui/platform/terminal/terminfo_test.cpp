@@ -21,12 +21,12 @@ TEST(Terminfo, ColoursAndLineDrawingPerTerminal) {
         GlyphMode glyphs;
     };
     const Case cases[] = {
-        {"xterm-256color", true, 256, GlyphMode::utf8},
-        {"xterm", true, 8, GlyphMode::utf8},
-        {"xterm-256color", false, 256, GlyphMode::acs},
-        {"vt100", true, 0, GlyphMode::utf8},
-        {"linux", true, 8, GlyphMode::acs},
-        {"no-such-terminal-here", true, 0, GlyphMode::ascii},
+        {"xterm-256color", true, 256, GlyphMode::kUtf8},
+        {"xterm", true, 8, GlyphMode::kUtf8},
+        {"xterm-256color", false, 256, GlyphMode::kAcs},
+        {"vt100", true, 0, GlyphMode::kUtf8},
+        {"linux", true, 8, GlyphMode::kAcs},
+        {"no-such-terminal-here", true, 0, GlyphMode::kAscii},
     };
     for (const Case& c : cases) {
         TermInfo info = load_terminfo(c.term, -1, c.utf8);
@@ -92,9 +92,9 @@ TEST(Terminfo, ColortermSaysTruecolour) {
 }
 
 TEST(Terminfo, GlyphModeRules) {
-    EXPECT_EQ(glyph_mode("xterm", true, true), GlyphMode::utf8);
-    EXPECT_EQ(glyph_mode("linux", true, true), GlyphMode::acs);
-    EXPECT_EQ(glyph_mode("xterm", false, false), GlyphMode::ascii);
+    EXPECT_EQ(glyph_mode("xterm", true, true), GlyphMode::kUtf8);
+    EXPECT_EQ(glyph_mode("linux", true, true), GlyphMode::kAcs);
+    EXPECT_EQ(glyph_mode("xterm", false, false), GlyphMode::kAscii);
 }
 
 }  // namespace

@@ -186,15 +186,15 @@ TEST(Writer, LineDrawingFallsBackWithoutUtf8) {
         const char* want;
     };
     const Case cases[] = {
-        {GlyphMode::utf8, "", "┌─╗é"},
-        {GlyphMode::acs, "llqqkkxx",
+        {GlyphMode::kUtf8, "", "┌─╗é"},
+        {GlyphMode::kAcs, "llqqkkxx",
          "\x0elqk\x0f"
          "e"},
-        {GlyphMode::acs, "l\xDAq\xC4k\xBF",
+        {GlyphMode::kAcs, "l\xDAq\xC4k\xBF",
          "\x0e\xDA\xC4\xBF\x0f"
          "e"},  // Linux console pairs
-        {GlyphMode::acs, "", "+-+e"},
-        {GlyphMode::ascii, "lqkx", "+-+e"},
+        {GlyphMode::kAcs, "", "+-+e"},
+        {GlyphMode::kAscii, "lqkx", "+-+e"},
     };
     for (const Case& c : cases) {
         Fixture f;
