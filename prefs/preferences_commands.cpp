@@ -1,0 +1,18 @@
+#include "prefs/preferences_commands.h"
+
+#include "prefs/fiscal_year_dialog.h"
+#include "shell/menus.h"
+
+namespace prefs {
+
+namespace {
+constexpr int kFiscalYearItem = 1;
+}
+
+std::vector<shell::Command> menu_commands() {
+    return {{.menu = shell::kPreferencesMenu,
+             .item = kFiscalYearItem,
+             .run_preferences = run_fiscal_year_dialog}};
+}
+
+}  // namespace prefs
