@@ -16,7 +16,6 @@
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/shared_state.h"
-#include "ui/platform/sound.h"
 #include "ui/widgets/function_key_bar.h"
 
 namespace prefs {
@@ -112,7 +111,7 @@ FieldAnswer edit_with_help(widgets::TextField f) {
 }
 
 // Each field is edited until its value is taken or Esc leaves it; a value
-// outside its range beeps and is edited again. Returns the ending answer and
+// outside its range is edited again. Returns the ending answer and
 // sets changed when the configuration now differs.
 FieldAnswer edit_month(bool& changed) {
     widgets::TextField f = field(kMonthRow, kMonthColumn, 2, "I", two_digit_month());
@@ -131,7 +130,6 @@ FieldAnswer edit_month(bool& changed) {
             write_text(two_digit_month(), kMonthRow, kMonthColumn, kTextAttr);
             return answer;
         }
-        platform::error_beep();
         f.text = answer.text;
     }
 }
@@ -149,7 +147,6 @@ FieldAnswer edit_fiscal_year(bool& changed) {
             write_text(fiscal_year_name(), kFiscalYearRow, kFiscalYearColumn, kTextAttr);
             return answer;
         }
-        platform::error_beep();
         f.text = answer.text;
     }
 }
@@ -165,7 +162,6 @@ FieldAnswer edit_letter(bool& changed) {
             data::program_config.job_letter = answer.text;
             return answer;
         }
-        platform::error_beep();
         f.text = answer.text;
     }
 }

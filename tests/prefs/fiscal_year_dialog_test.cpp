@@ -137,7 +137,7 @@ TEST_F(FiscalYearDialog, FiscalYearWithinOneYearOfThisOne) {
         type(c.typed, {kEnter});
         run_until_waiting();
         EXPECT_EQ(data::program_config.fiscal_offset, c.offset) << c.typed;
-        EXPECT_EQ(beeps(), c.taken ? 0 : 1) << c.typed;
+        EXPECT_EQ(beeps(), 0) << c.typed << ": a refused year is edited again, silently";
         // Refused, the year is still being edited; taken, the letter is.
         EXPECT_EQ(hl::attr_at(8, 61), c.taken ? 0x07 : 0x70) << c.typed;
         EXPECT_EQ(hl::attr_at(10, 64), c.taken ? 0x70 : 0x07) << c.typed;
@@ -180,7 +180,7 @@ TEST_F(FiscalYearDialog, MonthsOutsideOneToTwelveAreRefused) {
         for (int k : c.keys) hl::push_key(k);
         run_until_waiting();
         EXPECT_EQ(data::program_config.first_month, c.month);
-        EXPECT_EQ(beeps(), c.refused ? 1 : 0);
+        EXPECT_EQ(beeps(), 0) << "a refused month is edited again, silently";
         EXPECT_EQ(hl::attr_at(7, 63), c.refused ? 0x70 : 0x07) << "the focus stays on the month when refused";
     }
     // Refused, then put right: the value typed next is the month.
@@ -195,13 +195,12 @@ TEST_F(FiscalYearDialog, TheJobLetter) {
     struct Case {
         std::vector<int> keys;
         const char* letter;
-        int beeps;
     };
     const Case cases[] = {
-        {{'b', kF1}, "B", 0},               // capitalised
-        {{'b', kEsc}, "W", 0},              // left with Esc: the stored letter stays
-        {{' ', kEnter, 'K', kF1}, "K", 1},  // a blank is no job letter
-        {{kDel, kEnter, 'K', kF1}, "K", 1},
+        {{'b', kF1}, "B"},               // capitalised
+        {{'b', kEsc}, "W"},              // left with Esc: the stored letter stays
+        {{' ', kEnter, 'K', kF1}, "K"},  // a blank is no job letter
+        {{kDel, kEnter, 'K', kF1}, "K"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -209,7 +208,6 @@ TEST_F(FiscalYearDialog, TheJobLetter) {
         for (int k : c.keys) hl::push_key(k);
         const int key = run();
         EXPECT_EQ(data::program_config.job_letter, c.letter);
-        EXPECT_EQ(beeps(), c.beeps) << c.letter;
         EXPECT_EQ(key, c.keys.back());
     }
 }
@@ -391,7 +389,6 @@ TEST_F(FiscalYearDialog, ClickOnARowMovesTheFocusThere) {
     hl::click(10, 20);
     run_until_waiting();
     EXPECT_EQ(hl::attr_at(7, 63), 0x70);
-    EXPECT_EQ(beeps(), 1);
 }
 
 TEST_F(FiscalYearDialog, AltKeyTypesItsLetter) {
