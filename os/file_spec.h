@@ -1,0 +1,47 @@
+#pragma once
+// Splitting a DOS file specification into drive, directory and name and
+// checking what was typed against the DOS name rules (PARSEF).
+#include <string>
+#include <string_view>
+
+namespace os {
+
+// A character DOS refuses anywhere in a path or a name: blank, ` % ^ & ( ) =
+// + [ ] / > < , ' ; : { } | ", and codes below 32 or above 123.
+bool is_refused_in_name(char c);
+bool is_wildcard(char c);
+
+// An 8.3 name: 1 to 8 characters, optionally a dot and at most 3 more (no
+// second dot). Only the lengths are judged here, not the characters.
+bool is_dos_name(std::string_view name);
+
+enum class SpecProblem {
+    kNone,
+    kEmpty,             // nothing was given
+    kBadDirectory,      // a directory name breaks the 8.3 rule, or holds a wildcard
+    kRefusedCharacter,  // a character DOS refuses
+    kBadName,           // the file name breaks the 8.3 rule
+};
+
+struct FileSpec {
+    std::string drive;      // "A:"
+    std::string directory;  // absolute, "\" at both ends: "\DATA\"; empty when refused
+    std::string name;       // "JOBS.KTB" or a pattern "*.KTB"; empty when none was given or it was refused
+    SpecProblem problem = SpecProblem::kNone;
+
+    bool has_wildcards() const;
+    // Drive, directory and name together: "A:\DATA\JOBS.KTB".
+    std::string full() const { return drive + directory + name; }
+};
+
+// Splits a specification such as "a:/data/jobs.ktb" (trimmed; "/" is taken as
+// "\"; letters become capitals) into "A:", "\DATA\" and "JOBS.KTB". Without a
+// drive the current drive is used. A relative directory is made absolute: on
+// the current drive from the current directory, on another drive from its
+// root. Only what is given is held to the DOS rules: the current directory
+// is put in front as it is, however long its names. A bad directory name or
+// a refused character in the directory empties directory and name; a bad or
+// refused name empties the name only.
+FileSpec parse_file_spec(std::string_view spec);
+
+}  // namespace os
