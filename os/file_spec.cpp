@@ -102,26 +102,23 @@ FileSpec parse_file_spec(std::string_view given) {
         cut == std::string_view::npos ? std::string_view() : rest.substr(0, cut + 1);
     const std::string_view name = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
 
-    std::string typed_dir(dir_part.empty() || dir_part.front() != '\\' ? "" : "\\");
-    for (std::string_view dir_name : directory_names(dir_part)) {
-        if (!is_dos_name(dir_name)) {
-            spec.problem = SpecProblem::kBadDirectory;
-            return spec;
-        }
-        typed_dir.append(dir_name).push_back('\\');
-    }
-    if (holds_wildcard(typed_dir)) {
+    if (holds_wildcard(dir_part)) {
         spec.problem = SpecProblem::kBadDirectory;
         return spec;
     }
-    if (holds_refused(typed_dir)) {
-        spec.problem = SpecProblem::kRefusedCharacter;
-        return spec;
+    const bool from_root = !dir_part.empty() && dir_part.front() == '\\';
+    std::string directory = from_root ? "\\" : spec.drive == current_drive ? current_dir : "\\";
+    for (std::string_view dir_name : directory_names(dir_part)) {
+        directory.append(dir_name).push_back('\\');
+        const bool dos_name = is_dos_name(dir_name);
+        // A directory that is there already is taken as the host spells it.
+        if (dir_name.empty() || ((!dos_name || holds_refused(dir_name)) &&
+                                 find_directory(spec.drive + directory) != base::Status::kOk)) {
+            spec.problem = dos_name ? SpecProblem::kRefusedCharacter : SpecProblem::kBadDirectory;
+            return spec;
+        }
     }
-    if (!typed_dir.empty() && typed_dir.front() == '\\')
-        spec.directory = typed_dir;
-    else
-        spec.directory = (spec.drive == current_drive ? current_dir : std::string("\\")) + typed_dir;
+    spec.directory = directory;
 
     if (holds_refused(name))
         spec.problem = SpecProblem::kRefusedCharacter;

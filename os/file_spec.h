@@ -38,10 +38,12 @@ struct FileSpec {
 // "\"; letters become capitals) into "A:", "\DATA\" and "JOBS.KTB". Without a
 // drive the current drive is used. A relative directory is made absolute: on
 // the current drive from the current directory, on another drive from its
-// root. Only what is given is held to the DOS rules: the current directory
-// is put in front as it is, however long its names. A bad directory name or
-// a refused character in the directory empties directory and name; a bad or
-// refused name empties the name only.
+// root. Only what is given is held to the DOS rules, and of that only the
+// directories that are not there yet: the current directory is put in front
+// as it is, and an existing directory is taken as the host spells it, however
+// long its name. A bad directory name or a refused character in a directory
+// that does not exist empties directory and name; a bad or refused name
+// empties the name only.
 FileSpec parse_file_spec(std::string_view spec);
 
 }  // namespace os

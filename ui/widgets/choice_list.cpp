@@ -180,16 +180,16 @@ int run_choice_list(const ChoiceList& list, const std::vector<std::string>& item
     box.bottom = box.top + r.window.visible + 3;
     WindowStack stack;
     open_list_box(box, stack);
+    draw(r);
     int result = kKeepGoing;
     while (result == kKeepGoing) {
-        draw(r);
         std::string key;
-        if (platform::read_key_nowait(key)) {
-            result = on_key(r, key);
-            continue;
-        }
-        result = poll_mouse(r);
-        if (result == kKeepGoing) platform::idle(-1);
+        const bool keyed = platform::read_key_nowait(key);
+        result = keyed ? on_key(r, key) : poll_mouse(r);
+        if (result != kKeepGoing) break;
+        // Drawn before the wait, which shows the screen.
+        draw(r);
+        if (!keyed) platform::idle(-1);
     }
     close_window(stack);
     mouse_show(list.mouse);

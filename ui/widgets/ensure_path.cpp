@@ -35,7 +35,8 @@ bool ensure_path(std::string& path, const PathCheck& check) {
     std::string given = path;
     if (given.empty() || given.back() != '\\') given += '\\';
     const os::FileSpec spec = os::parse_file_spec(given);
-    if (spec.problem != os::SpecProblem::kNone || spec.directory.empty() || !spec.name.empty()) {
+    if (path.empty() || spec.problem != os::SpecProblem::kNone || spec.directory.empty() ||
+        !spec.name.empty()) {
         show_chooser_note(std::string("Bad path name■Follow DOS rules: Proper format is |d:\\path\\| such as "
                                       "|C:\\DATA\\|~~A drive letter is optional. Directory names may be 1-8 "
                                       "characters in length."_cp),

@@ -16,7 +16,7 @@ struct PathCheck {
 };
 
 // Checks a DOS directory path by the DOS rules (a trailing "\" is added when
-// missing) and looks the directory up. A bad path, a bad or unready drive
+// missing; an empty path is refused) and looks the directory up. A bad path, a bad or unready drive
 // and a missing directory are reported in message boxes; with
 // kOfferToCreate the user may have every missing level made. True when the
 // directory exists (or was made); path then holds it in full: drive and

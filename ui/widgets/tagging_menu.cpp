@@ -208,16 +208,16 @@ int run_tagging_menu(const TaggingMenu& menu, const std::vector<std::string>& it
                    .sound = menu.sound},
                   stack);
     write_text(button, r.button_row, r.button_col, menu.button_attr);
+    draw(r);
     int result = kKeepGoing;
     while (result == kKeepGoing) {
-        draw(r);
         std::string key;
-        if (platform::read_key_nowait(key)) {
-            result = on_key(r, key);
-            continue;
-        }
-        result = poll_mouse(r);
-        if (result == kKeepGoing) platform::idle(-1);
+        const bool keyed = platform::read_key_nowait(key);
+        result = keyed ? on_key(r, key) : poll_mouse(r);
+        if (result != kKeepGoing) break;
+        // Drawn before the wait, which shows the screen.
+        draw(r);
+        if (!keyed) platform::idle(-1);
     }
     close_window(stack);
     mouse_show(menu.mouse);
