@@ -46,10 +46,15 @@ std::vector<std::string_view> directory_names(std::string_view dir_part) {
 }
 
 // The current drive ("C:") and directory below it ("\HOME\ANN\"), as the
-// current directory gives them; the root of C: when it is gone.
+// current directory gives them. When it is gone, the drive is C: and the
+// directory empty: nothing relative can be found from it.
 void current_drive_and_directory(std::string& drive, std::string& directory) {
     std::string cwd;
-    if (current_directory(cwd) != base::Status::kOk || cwd.size() < 3) cwd = "C:\\";
+    if (current_directory(cwd) != base::Status::kOk || cwd.size() < 3) {
+        drive = "C:";
+        directory.clear();
+        return;
+    }
     drive = cwd.substr(0, 2);
     directory = cwd.substr(2);
     if (directory.back() != '\\') directory += '\\';
@@ -108,6 +113,10 @@ FileSpec parse_file_spec(std::string_view given) {
     }
     const bool from_root = !dir_part.empty() && dir_part.front() == '\\';
     std::string directory = from_root ? "\\" : spec.drive == current_drive ? current_dir : "\\";
+    if (directory.empty()) {
+        spec.problem = SpecProblem::kBadDirectory;
+        return spec;
+    }
     for (std::string_view dir_name : directory_names(dir_part)) {
         directory.append(dir_name).push_back('\\');
         const bool dos_name = is_dos_name(dir_name);

@@ -43,7 +43,8 @@ struct FileSpec {
 // as it is, and an existing directory is taken as the host spells it, however
 // long its name. A bad directory name or a refused character in a directory
 // that does not exist empties directory and name; a bad or refused name
-// empties the name only.
+// empties the name only. A relative specification on the current drive
+// when the current directory is gone is a bad directory.
 FileSpec parse_file_spec(std::string_view spec);
 
 }  // namespace os

@@ -155,7 +155,7 @@ std::vector<std::string> pick(const FileChoice& choice, const std::string& title
 
 std::vector<std::string> list_and_choose(const FileChoice& choice, const platform::ScreenSave& saved) {
     const os::FileSpec spec = os::parse_file_spec(choice.pattern);
-    if (spec.drive.empty()) {
+    if (spec.directory.empty()) {
         show_chooser_note("Path not found.", choice.mouse);
         return {};
     }
