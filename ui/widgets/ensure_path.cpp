@@ -2,7 +2,7 @@
 
 #include "base/cp437.h"
 #include "os/directories.h"
-#include "os/file_spec.h"
+#include "os/dos_path.h"
 #include "ui/widgets/chooser_style.h"
 #include "ui/widgets/message_box.h"
 
@@ -34,25 +34,25 @@ bool offer_to_create(const std::string& path, std::int16_t mouse) {
 bool ensure_path(std::string& path, const PathCheck& check) {
     std::string given = path;
     if (given.empty() || given.back() != '\\') given += '\\';
-    const os::FileSpec spec = os::parse_file_spec(given);
-    if (path.empty() || spec.problem != os::SpecProblem::kNone || spec.directory.empty() ||
-        !spec.name.empty()) {
+    const os::DosPath parts = os::parse_dos_path(given);
+    if (path.empty() || parts.problem != os::PathProblem::kNone || parts.directory.empty() ||
+        !parts.name.empty()) {
         show_chooser_note(std::string("Bad path name■Follow DOS rules: Proper format is |d:\\path\\| such as "
                                       "|C:\\DATA\\|~~A drive letter is optional. Directory names may be 1-8 "
                                       "characters in length."_cp),
                           check.mouse);
         return false;
     }
-    const std::string full = spec.drive + spec.directory;
+    const std::string full = parts.drive + parts.directory;
     switch (const Status rc = os::find_directory(full)) {
         case Status::kOk:
             path = full;
             return true;
         case Status::kInvalidDrive:
-            show_chooser_note("Drive " + spec.drive + " is an invalid drive letter.", check.mouse);
+            show_chooser_note("Drive " + parts.drive + " is an invalid drive letter.", check.mouse);
             return false;
         case Status::kNotReady:
-            show_chooser_note(std::string("Drive Error■Place a formatted disk in drive "_cp) + spec.drive +
+            show_chooser_note(std::string("Drive Error■Place a formatted disk in drive "_cp) + parts.drive +
                                   " or select a different drive.",
                               check.mouse);
             return false;

@@ -6,8 +6,8 @@
 #include "base/format_mask.h"
 #include "base/sort_rows.h"
 #include "os/descriptions.h"
+#include "os/dos_path.h"
 #include "os/drives.h"
-#include "os/file_spec.h"
 #include "os/find.h"
 #include "os/name_match.h"
 #include "ui/platform/screen.h"
@@ -154,19 +154,20 @@ std::vector<std::string> pick(const FileChoice& choice, const std::string& title
 }
 
 std::vector<std::string> list_and_choose(const FileChoice& choice, const platform::ScreenSave& saved) {
-    const os::FileSpec spec = os::parse_file_spec(choice.pattern);
-    if (spec.directory.empty()) {
+    const os::DosPath parts = os::parse_dos_path(choice.pattern);
+    if (parts.directory.empty()) {
         show_chooser_note("Path not found.", choice.mouse);
         return {};
     }
     std::string root;
-    if (const Status rc = os::drive_root(spec.drive[0], root); rc != Status::kOk) {
+    if (const Status rc = os::drive_root(parts.drive[0], root); rc != Status::kOk) {
         show_disk_error(base::status_number(rc));
         return {};
     }
-    std::string dir = spec.drive + spec.directory;
+    std::string dir = parts.drive + parts.directory;
     if (!ensure_path(dir, {.missing = MissingDirectory::kReport, .mouse = choice.mouse})) return {};
-    const std::string name = spec.name.empty() && spec.problem == os::SpecProblem::kNone ? "*.*" : spec.name;
+    const std::string name =
+        parts.name.empty() && parts.problem == os::PathProblem::kNone ? "*.*" : parts.name;
     if (name.empty()) {
         show_chooser_note("No files available.", choice.mouse);
         return {};

@@ -1,8 +1,8 @@
 #include "ui/widgets/file_dialog.h"
 
 #include "base/cp437.h"
+#include "os/dos_path.h"
 #include "os/file_services.h"
-#include "os/file_spec.h"
 #include "os/host_paths.h"
 #include "ui/platform/screen.h"
 #include "ui/widgets/chooser_style.h"
@@ -47,18 +47,18 @@ bool names_usable(const FileQuestion& q, const std::string& directory,
 // The names the text gives: itself, or those picked from the list its
 // pattern opens. None when it gives none (said in a box).
 std::vector<std::string> names_from(const FileQuestion& q, const std::string& text, std::string& directory) {
-    const os::FileSpec spec = os::parse_file_spec(text);
-    if (spec.problem != os::SpecProblem::kNone || spec.name.empty()) {
+    const os::DosPath parts = os::parse_dos_path(text);
+    if (parts.problem != os::PathProblem::kNone || parts.name.empty()) {
         show_chooser_note(
             std::string("Bad file name■Proper format is |d:\\path\\name.ext| such as |A:TEMP.OUT| "
                         "or |C:\\BIN\\*.EXE|"_cp),
             q.mouse);
         return {};
     }
-    directory = spec.drive + spec.directory;
+    directory = parts.drive + parts.directory;
     if (!ensure_path(directory, {.missing = MissingDirectory::kReport, .mouse = q.mouse})) return {};
-    if (!spec.has_wildcards()) return {spec.name};
-    return choose_files({.pattern = spec.full(),
+    if (!parts.has_wildcards()) return {parts.name};
+    return choose_files({.pattern = parts.full(),
                          .display = q.display,
                          .several = q.use == FileUse::kReadSeveral,
                          .mouse = q.mouse});

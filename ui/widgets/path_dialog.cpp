@@ -1,6 +1,6 @@
 #include "ui/widgets/path_dialog.h"
 
-#include "os/file_spec.h"
+#include "os/dos_path.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/widgets/message_box.h"
@@ -25,8 +25,8 @@ bool ask_path(const PathQuestion& question, DrivePath& path) {
         std::string checked = text;
         accepted = ensure_path(checked, {.missing = question.missing, .mouse = question.mouse});
         if (accepted) {
-            const os::FileSpec spec = os::parse_file_spec(checked);
-            path = {spec.drive, spec.directory};
+            const os::DosPath parts = os::parse_dos_path(checked);
+            path = {parts.drive, parts.directory};
         }
     }
     platform::restore_screen(saved);

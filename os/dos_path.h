@@ -1,5 +1,5 @@
 #pragma once
-// Splitting a DOS file specification into drive, directory and name and
+// Splitting a DOS path into drive, directory and file name and
 // checking what was typed against the DOS name rules (PARSEF).
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@ bool is_wildcard(char c);
 // second dot). Only the lengths are judged here, not the characters.
 bool is_dos_name(std::string_view name);
 
-enum class SpecProblem {
+enum class PathProblem {
     kNone,
     kEmpty,             // nothing was given
     kBadDirectory,      // a directory name breaks the 8.3 rule, or holds a wildcard
@@ -23,18 +23,18 @@ enum class SpecProblem {
     kBadName,           // the file name breaks the 8.3 rule
 };
 
-struct FileSpec {
+struct DosPath {
     std::string drive;      // "A:"
     std::string directory;  // absolute, "\" at both ends: "\DATA\"; empty when refused
     std::string name;       // "JOBS.KTB" or a pattern "*.KTB"; empty when none was given or it was refused
-    SpecProblem problem = SpecProblem::kNone;
+    PathProblem problem = PathProblem::kNone;
 
     bool has_wildcards() const;
     // Drive, directory and name together: "A:\DATA\JOBS.KTB".
     std::string full() const { return drive + directory + name; }
 };
 
-// Splits a specification such as "a:/data/jobs.ktb" (trimmed; "/" is taken as
+// Splits a DOS path such as "a:/data/jobs.ktb" (trimmed; "/" is taken as
 // "\"; letters become capitals) into "A:", "\DATA\" and "JOBS.KTB". Without a
 // drive the current drive is used. A relative directory is made absolute: on
 // the current drive from the current directory, on another drive from its
@@ -43,8 +43,8 @@ struct FileSpec {
 // as it is, and an existing directory is taken as the host spells it, however
 // long its name. A bad directory name or a refused character in a directory
 // that does not exist empties directory and name; a bad or refused name
-// empties the name only. A relative specification on the current drive
+// empties the name only. A relative path on the current drive
 // when the current directory is gone is a bad directory.
-FileSpec parse_file_spec(std::string_view spec);
+DosPath parse_dos_path(std::string_view path);
 
 }  // namespace os

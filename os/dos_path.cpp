@@ -1,4 +1,4 @@
-#include "os/file_spec.h"
+#include "os/dos_path.h"
 
 #include <vector>
 
@@ -78,14 +78,14 @@ bool is_dos_name(std::string_view name) {
     return ext.size() <= 3 && ext.find('.') == std::string_view::npos;
 }
 
-bool FileSpec::has_wildcards() const { return holds_wildcard(name); }
+bool DosPath::has_wildcards() const { return holds_wildcard(name); }
 
-FileSpec parse_file_spec(std::string_view given) {
-    FileSpec spec;
+DosPath parse_dos_path(std::string_view given) {
+    DosPath parts;
     std::string s(trim_blanks(given));
     if (s.empty()) {
-        spec.problem = SpecProblem::kEmpty;
-        return spec;
+        parts.problem = PathProblem::kEmpty;
+        return parts;
     }
     for (char& c : s) c = c == '/' ? '\\' : fold_case(c);
 
@@ -93,13 +93,13 @@ FileSpec parse_file_spec(std::string_view given) {
     std::string current_dir;
     current_drive_and_directory(current_drive, current_dir);
     std::string_view rest = s;
-    spec.drive = current_drive;
+    parts.drive = current_drive;
     if (s.size() >= 2 && s[1] == ':') {
-        spec.drive = s.substr(0, 2);
+        parts.drive = s.substr(0, 2);
         rest.remove_prefix(2);
-        if (spec.drive[0] < 'A' || spec.drive[0] > 'Z') {
-            spec.problem = SpecProblem::kRefusedCharacter;
-            return spec;
+        if (parts.drive[0] < 'A' || parts.drive[0] > 'Z') {
+            parts.problem = PathProblem::kRefusedCharacter;
+            return parts;
         }
     }
     const std::size_t cut = rest.rfind('\\');
@@ -108,34 +108,34 @@ FileSpec parse_file_spec(std::string_view given) {
     const std::string_view name = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
 
     if (holds_wildcard(dir_part)) {
-        spec.problem = SpecProblem::kBadDirectory;
-        return spec;
+        parts.problem = PathProblem::kBadDirectory;
+        return parts;
     }
     const bool from_root = !dir_part.empty() && dir_part.front() == '\\';
-    std::string directory = from_root ? "\\" : spec.drive == current_drive ? current_dir : "\\";
+    std::string directory = from_root ? "\\" : parts.drive == current_drive ? current_dir : "\\";
     if (directory.empty()) {
-        spec.problem = SpecProblem::kBadDirectory;
-        return spec;
+        parts.problem = PathProblem::kBadDirectory;
+        return parts;
     }
     for (std::string_view dir_name : directory_names(dir_part)) {
         directory.append(dir_name).push_back('\\');
         const bool dos_name = is_dos_name(dir_name);
         // A directory that is there already is taken as the host spells it.
         if (dir_name.empty() || ((!dos_name || holds_refused(dir_name)) &&
-                                 find_directory(spec.drive + directory) != base::Status::kOk)) {
-            spec.problem = dos_name ? SpecProblem::kRefusedCharacter : SpecProblem::kBadDirectory;
-            return spec;
+                                 find_directory(parts.drive + directory) != base::Status::kOk)) {
+            parts.problem = dos_name ? PathProblem::kRefusedCharacter : PathProblem::kBadDirectory;
+            return parts;
         }
     }
-    spec.directory = directory;
+    parts.directory = directory;
 
     if (holds_refused(name))
-        spec.problem = SpecProblem::kRefusedCharacter;
+        parts.problem = PathProblem::kRefusedCharacter;
     else if (!name.empty() && !is_dos_name(name))
-        spec.problem = SpecProblem::kBadName;
+        parts.problem = PathProblem::kBadName;
     else
-        spec.name = std::string(name);
-    return spec;
+        parts.name = std::string(name);
+    return parts;
 }
 
 }  // namespace os
