@@ -63,14 +63,15 @@ void draw(const Run& r) {
     if (r.scroll_bar()) draw_scroll_bar(r);
 }
 
+// Moves the highlight: a wrapping list goes round past its ends, another
+// stops at them, and beeps when it is already there.
 void move(Run& r, int item) {
-    if (r.window.count == 0) return list_beep(r.list.box.sound);
-    if (r.list.wraps) {
-        if (item < 1) item = r.window.count;
-        if (item > r.window.count) item = 1;
-    } else if (item < 1 || item > r.window.count) {
-        if (r.window.current == std::clamp(item, 1, r.window.count)) return list_beep(r.list.box.sound);
-    }
+    const int count = r.window.count;
+    if (r.list.wraps)
+        item = item < 1 ? count : item > count ? 1 : item;
+    else
+        item = std::clamp(item, 1, std::max(1, count));
+    if (count == 0 || (!r.list.wraps && item == r.window.current)) return list_beep(r.list.box.sound);
     r.window.go_to(item);
 }
 
