@@ -6,6 +6,7 @@
 
 #include "jobs/disk_job_files.h"
 #include "maint/exit_screen.h"
+#include "maint/help_index.h"
 #include "prefs/preferences_commands.h"
 #include "shell/command_line.h"
 #include "shell/dispatch.h"
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
     shell::data_steps().show_exit_screen = maint::show_exit_screen;
     shell::command_table() = jobs::menu_commands();
     for (const shell::Command& c : prefs::menu_commands()) shell::command_table().push_back(c);
+    for (const shell::Command& c : maint::help_menu_commands()) shell::command_table().push_back(c);
     return shell::run_program();
 }

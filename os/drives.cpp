@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <initializer_list>
 
 #include "os/file_services.h"
 #include "os/host_paths.h"
@@ -79,11 +80,15 @@ char drive_of(std::string_view host_path, std::string& below) {
     return best;
 }
 
-int floppy_drive_count() {
-    int count = 0;
-    for (int i = 0; i < 2; ++i) count += drive_table().drives[i].host_dir.empty() ? 0 : 1;
-    return count;
+std::vector<char> floppy_letters() {
+    std::vector<char> letters;
+    for (char letter : {'A', 'B'})
+        if (!drive_table().drives[static_cast<std::size_t>(letter - 'A')].host_dir.empty())
+            letters.push_back(letter);
+    return letters;
 }
+
+int floppy_drive_count() { return static_cast<int>(floppy_letters().size()); }
 
 Status disk_space(char letter, std::uint64_t& total, std::uint64_t& free) {
     std::string root;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 
@@ -37,7 +38,8 @@ std::string default_floppy_dir();
 // that directory ("" at the drive's root).
 char drive_of(std::string_view host_path, std::string& below);
 
-// The number of floppy letters (A:, B:) that are mapped.
+// The floppy letters (A:, B:) that are mapped, in order, and how many.
+std::vector<char> floppy_letters();
 int floppy_drive_count();
 
 // Total and free bytes of a drive (free: what the user may still write).

@@ -1,34 +1,22 @@
 #include "prefs/help_topic.h"
 
-#include "base/cp437.h"
-#include "ui/platform/shared_state.h"
-#include "ui/widgets/message_box.h"
+#include "shell/program_state.h"
+#include "ui/widgets/help_viewer.h"
 
 namespace prefs {
 
 namespace {
 
-using base::operator""_cp;
+void show_in_program_help(const std::string& topic) {
+    widgets::show_help({.topic = topic, .file = shell::program_dir});
+}
 
-HelpViewer g_viewer = nullptr;
+HelpViewer g_viewer = show_in_program_help;
 
 }  // namespace
 
-void set_help_viewer(HelpViewer viewer) { g_viewer = viewer; }
+void set_help_viewer(HelpViewer viewer) { g_viewer = viewer ? viewer : show_in_program_help; }
 
-void show_help_topic(const std::string& topic) {
-    if (g_viewer) {
-        g_viewer(topic);
-        return;
-    }
-    widgets::show_message({.row = 9,
-                           .column = 17,
-                           .width = 46,
-                           .kind = widgets::MessageKind::kOk,
-                           .sound = widgets::Sound::kTick,
-                           .mouse = platform::mouse_present},
-                          std::string("Help■"_cp) + "The help for this screen (|" + topic +
-                              "|) is not installed with this copy of Ledgerwick.");
-}
+void show_help_topic(const std::string& topic) { g_viewer(topic); }
 
 }  // namespace prefs

@@ -1,6 +1,6 @@
 #pragma once
-// The help that the Preferences dialogs show on F10 (their HELP call): one
-// topic of the program's help file, by its key ("Pref_FY").
+// The help that the Preferences dialogs show on F10: one topic of the
+// program's help file, by its key ("Pref_FY").
 #include <string>
 
 namespace prefs {
@@ -9,11 +9,10 @@ namespace prefs {
 // returns once the user has closed it, leaving the screen as it found it.
 using HelpViewer = void (*)(const std::string& topic);
 
-// Installs the help viewer (the program's main does); nullptr takes it out.
+// Replaces the help viewer (tests record the topics asked for); nullptr puts
+// back the program's own, which reads the help file in the program directory.
 void set_help_viewer(HelpViewer viewer);
 
-// Shows the topic through the installed viewer. Without one, a Note box says
-// that the help of the topic is not installed, and waits for Ok.
 void show_help_topic(const std::string& topic);
 
 }  // namespace prefs

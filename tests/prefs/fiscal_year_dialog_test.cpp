@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
 #include "data/config.h"
+#include "os/directories.h"
 #include "os/program_path.h"
 #include "prefs/help_topic.h"
+#include "shell/program_state.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
@@ -323,11 +327,16 @@ TEST_F(FiscalYearDialog, F10AsksForTheTopicPrefFy) {
     EXPECT_EQ(data::program_config.job_letter, "K");
 }
 
-TEST_F(FiscalYearDialog, WithoutAHelpViewerTheTopicIsNamed) {
+// The program's own viewer: F10 shows the dialog's topic of the help file in
+// the program directory.
+TEST_F(FiscalYearDialog, F10ShowsTheTopicOfTheProgramsHelpFile) {
     prefs::set_help_viewer(nullptr);
+    shell::program_dir =
+        os::dos_directory_of((std::filesystem::path(LW_SOURCE_DIR) / "share").string()) + "\\";
     keys({kF10});
     run_until_waiting();
-    EXPECT_TRUE(on_screen("Pref_FY")) << hl::screen_text();
+    EXPECT_TRUE(on_screen("is the month your fiscal year begins in")) << hl::screen_text();
+    shell::program_dir.clear();
 }
 
 TEST_F(FiscalYearDialog, Clicks) {

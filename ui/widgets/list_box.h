@@ -1,0 +1,64 @@
+#pragma once
+// What the pop-up, scrolling and tagging lists share: the framed box with
+// its centred title and double-line separator, item lines padded to the box,
+// the window of rows onto a longer list, the confirmation flash and the
+// error beep.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/widgets/window.h"
+
+namespace widgets {
+
+struct ListBoxFrame {
+    std::string_view title{};
+    int top = 1;
+    int left = 1;
+    int bottom = 1;
+    int width = 3;  // frame included
+    int normal_attr = 0x07;
+    int title_attr = 0x0F;
+    FrameStyle frame = FrameStyle::kSingle;
+    Shadow shadow = Shadow::kNone;
+    bool explode = false;
+    Sound sound = Sound::kNone;
+};
+
+// Opens the box on the stack: the title centred on row top + 1 ("" leaves
+// the row blank), "╞═...═╡" on row top + 2.
+void open_list_box(const ListBoxFrame& box, WindowStack& stack);
+
+// An item cut or padded with blanks to width characters.
+std::string padded_item(std::string_view item, int width);
+
+// The highlighted item of a list of count items and the window of visible
+// rows onto it; items count from 1.
+struct ListWindow {
+    int count = 0;
+    int visible = 0;
+    int first = 1;    // the item on the window's top row
+    int current = 1;  // the highlighted item
+
+    // Highlights an item (kept inside the list), scrolling as little as
+    // needed to keep it in the window.
+    void go_to(int item);
+    // Highlights an item and scrolls it to the top row, as far as the list
+    // reaches.
+    void go_to_top_row(int item);
+    bool more_above() const { return first > 1; }
+    bool more_below() const { return first + visible - 1 < count; }
+};
+
+// The item shown on a screen row of a window whose top row is first_row, or
+// 0 when the row shows none.
+int item_on_row(const ListWindow& w, int first_row, int row);
+
+// The confirmation flash: three times the item drawn highlighted
+// (draw(true)), a clock tick or a key or click, drawn normal, another wait.
+void flash_item(const std::function<void(bool highlighted)>& draw);
+
+// The error beep, when the list's sound is on.
+void list_beep(Sound sound);
+
+}  // namespace widgets
