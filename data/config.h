@@ -7,6 +7,7 @@
 
 #include "base/status.h"
 #include "data/config_record.h"
+#include "data/printer_definitions.h"
 
 namespace data {
 
@@ -14,10 +15,12 @@ namespace data {
 extern ConfigRecord program_config;
 // The fiscal year of today's date, worked out at every load.
 extern int current_fiscal_year;
-// Raw PRINTER.DAT records of the active printer and its 80-column font;
-// empty when there is none (a laser printer has no active definitions).
-extern std::string active_printer_record;
-extern std::string active_font_record;
+// ActivePrinter and ActiveFont: the configured dot-matrix printer and its
+// 80-column font, whose control strings the reports send; empty (nothing is
+// sent) for a laser printer or when none is set up. Set by every load and
+// by refresh_active_definitions.
+extern PrinterDefinition active_printer;
+extern FontDefinition active_font;
 
 // Defaults everywhere, no active definitions; for tests.
 void reset_config();
@@ -43,6 +46,12 @@ bool printer_and_fonts_set_up();
 // problems met, each a message for the user; the load always leaves a usable
 // record in memory.
 std::vector<std::string> load_config(std::string_view program_dir);
+
+// Sets active_printer and active_font for the record numbers of
+// program_config as they stand (no re-check, no shift), from PRINTER.DAT as
+// load_config finds it: when the printer set-up is accepted. Returns the
+// problems met.
+std::vector<std::string> refresh_active_definitions(std::string_view program_dir);
 
 // Writes program_config as record 1 of Config.KTB. Returns kOk or the DOS error.
 [[nodiscard]] base::Status save_config();

@@ -51,7 +51,7 @@ TEST_F(ConfigLoad, MissingFileIsCreatedWithTheDefaults) {
     EXPECT_EQ(config_bytes(), data::encode_config(data::ConfigRecord{}));
     EXPECT_EQ(data::program_config, data::ConfigRecord{});
     EXPECT_EQ(data::current_fiscal_year, 1994);
-    EXPECT_EQ(data::active_printer_record, "");
+    EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
 }
 
 TEST_F(ConfigLoad, LoadMendsLinesPerPageAndJobLetterWithoutRewriting) {
@@ -121,8 +121,8 @@ TEST_F(ConfigLoad, InsertedPrinterRecordsShiftTheNumbersAndSaveAtOnce) {
     EXPECT_EQ(base::get_i16(saved, 40), 6);
     EXPECT_EQ(saved.substr(213, 6), "DOT024");
     const auto records = data::printer_records(read_file(dir / "PRINTER.DAT"));
-    EXPECT_EQ(data::active_printer_record, records[2]);
-    EXPECT_EQ(data::active_font_record, records[4]);
+    EXPECT_EQ(data::active_printer, data::decode_printer(records[2]));
+    EXPECT_EQ(data::active_font, data::decode_font(records[4]));
 }
 
 TEST_F(ConfigLoad, PrinterFileIsLookedForInTheProgramDirectoryToo) {
@@ -134,7 +134,7 @@ TEST_F(ConfigLoad, PrinterFileIsLookedForInTheProgramDirectoryToo) {
     write_file(dir / "Config.KTB", data::encode_config(c));
     EXPECT_TRUE(data::load_config(dos_dir(program.path())).empty());
     EXPECT_EQ(data::program_config.printer, 1);
-    EXPECT_EQ(data::active_font_record.substr(0, 6), "DOT024");
+    EXPECT_EQ(data::active_font.printer_id, "DOT024");
 }
 
 TEST_F(ConfigLoad, NoPrinterWhenPrinterFileIsMissingOrTheNumberPointsPastItsEnd) {
@@ -155,7 +155,7 @@ TEST_F(ConfigLoad, NoPrinterWhenPrinterFileIsMissingOrTheNumberPointsPastItsEnd)
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("Preferences/Printer"), std::string::npos);
     EXPECT_EQ(data::program_config.printer, 0);
-    EXPECT_EQ(data::active_printer_record, "");
+    EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
 }
 
 TEST_F(ConfigLoad, UnreadableOrUnwritableFileIsReportedAndDefaultsAreUsed) {

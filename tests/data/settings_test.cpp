@@ -16,7 +16,7 @@
 using base::Status;
 
 namespace fs = std::filesystem;
-using data::PrinterKind;
+using os::PrinterKind;
 using data::settings;
 using test_support::ChangeDir;
 using test_support::TempDir;
