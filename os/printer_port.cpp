@@ -248,7 +248,7 @@ PrintResult open_print_job(const PrinterDestination& destination, const PrintJob
             break;
     }
     if (job.fd < 0) {
-        return failed("The report could not be sent: " + job.where + " cannot be opened (" + errno_text(errno) +
+        return failed("The report cannot go to " + job.where + ": it cannot be opened (" + errno_text(errno) +
                       ").");
     }
     return {};
