@@ -39,11 +39,11 @@ struct ReportScreen {
 };
 
 struct ChannelOptions {
-    std::string title;  // the report's name: the job's name in a print queue
+    std::string title{};  // the report's name: the job's name in a print queue
     // The 210-column Work report: its font is the wide slot's and a text
     // queue turns the page on its side when the pitch needs it.
     bool wide = false;
-    ReportScreen screen;
+    ReportScreen screen{};
 };
 
 struct ReportChannel {
@@ -62,7 +62,7 @@ struct ReportChannel {
 
 struct [[nodiscard]] ChannelResult {
     bool ok = true;
-    std::string message;  // for the user when !ok
+    std::string message{};  // for the user when !ok
 };
 
 // What a text/plain print queue is told of the report's layout: the

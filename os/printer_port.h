@@ -28,7 +28,7 @@ enum class QueueFormat {
 
 struct PrinterDestination {
     PrinterKind kind = PrinterKind::kQueue;
-    std::string target;  // queue name or host path
+    std::string target{};  // queue name or host path
     QueueFormat format = QueueFormat::kRaw;
 
     bool operator==(const PrinterDestination&) const = default;
@@ -36,7 +36,7 @@ struct PrinterDestination {
 
 struct PortStatus {
     bool ready = false;
-    std::string reason;  // why not, for the user; "" when ready
+    std::string reason{};  // why not, for the user; "" when ready
 };
 
 // A queue is ready when the server knows it, it is not stopped and it
@@ -63,7 +63,7 @@ std::string text_job_bytes(std::string_view cp437);
 
 struct [[nodiscard]] PrintResult {
     bool ok = true;
-    std::string message;  // what went wrong, for the user; "" when ok
+    std::string message{};  // what went wrong, for the user; "" when ok
 };
 
 struct CupsJob;
@@ -87,8 +87,8 @@ struct PrintJob {
 };
 
 struct PrintJobOptions {
-    std::string title;  // the job's name in the queue
-    TextLayout layout;  // text/plain queues only
+    std::string title{};  // the job's name in the queue
+    TextLayout layout{};  // text/plain queues only
 };
 
 // Starts a job: for a queue, creates it and starts its one document; for a
