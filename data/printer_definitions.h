@@ -42,26 +42,26 @@ inline constexpr char kDotMatrixMarker = '.';
 // default-constructed definition has empty control strings: nothing is sent.
 struct PrinterDefinition {
     PrinterType type = PrinterType::kDotMatrix;
-    std::string name;  // 29
-    std::string id;    // 6
-    std::string init_codes;     // 15
-    std::string underline_on;   // 3
-    std::string underline_off;  // 3
-    std::string emphasis_on;    // 2
-    std::string emphasis_off;   // 2
+    std::string name{};           // 29
+    std::string id{};             // 6
+    std::string init_codes{};     // 15
+    std::string underline_on{};   // 3
+    std::string underline_off{};  // 3
+    std::string emphasis_on{};    // 2
+    std::string emphasis_off{};   // 2
     std::int16_t carriage_width = 0;
-    std::string subtitle_on;   // 3
-    std::string subtitle_off;  // 3
+    std::string subtitle_on{};   // 3
+    std::string subtitle_off{};  // 3
 
     bool operator==(const PrinterDefinition&) const = default;
 };
 
 struct FontDefinition {
-    std::string printer_id;  // 6
-    std::string name;        // 35
+    std::string printer_id{};  // 6
+    std::string name{};        // 35
     std::int16_t pitch = 0;
     float hmi = 0.0F;
-    std::string select_codes;  // 16
+    std::string select_codes{};  // 16
 
     bool operator==(const FontDefinition&) const = default;
 };

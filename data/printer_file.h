@@ -34,8 +34,8 @@ inline constexpr std::size_t kMaxChooserEntries = 50;
 enum class PrinterFilter { kLaser, kDotMatrix, kBoth };
 
 struct PrinterChoice {
-    int record = 0;    // record number in PRINTER.DAT
-    std::string name;  // trimmed, without the kind marker
+    int record = 0;      // record number in PRINTER.DAT
+    std::string name{};  // trimmed, without the kind marker
 };
 
 // The printers of the file that pass the filter, in file order, no more
@@ -48,8 +48,8 @@ int first_printer_entry(const std::vector<PrinterChoice>& choices, int configure
 
 struct FontChoice {
     int record = 0;
-    std::string name;  // trimmed
-    int pitch = 0;     // FontPitch
+    std::string name{};  // trimmed
+    int pitch = 0;       // FontPitch
 };
 
 // The fonts of the printer in record `printer_record`: the records directly

@@ -20,7 +20,7 @@ bool choose_printer(ConfigRecord& c, int printer, int port);
 struct FontAnswer {
     int record = 0;
     int size = 0;           // chosen point size or pitch, 0 none
-    std::string soft_file;  // when record is -1
+    std::string soft_file{};  // when record is -1
 };
 
 // Replaces the slot when the answer is not 0 and differs from it in record

@@ -47,7 +47,7 @@ struct ChannelOptions {
 };
 
 struct ReportChannel {
-    std::string device_name;
+    std::string device_name{};
     DeviceKind kind = DeviceKind::kDiskFile;
     // Characters of code 32 and above since the last carriage return; on a
     // printer port a backspace takes one off.
@@ -55,8 +55,8 @@ struct ReportChannel {
     int attribute = 0x07;  // the colour last set, for the screen
     bool cancelled = false;
     bool open = false;
-    std::string failure;  // the first thing that went wrong, for the user
-    os::PrintJob output;  // printer or disk file
+    std::string failure{};  // the first thing that went wrong, for the user
+    os::PrintJob output;    // printer or disk file
     ReportScreen screen;
 };
 

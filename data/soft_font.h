@@ -11,9 +11,9 @@ inline constexpr std::size_t kSoftFontHeaderBytes = 67;
 
 struct SoftFontInfo {
     bool ok = false;
-    std::string name;   // the font's name, or the file name when the file holds none
-    int points = 0;     // height in points, 0 when the file gives none
-    std::string error;  // why there is no name, for the user, when !ok
+    std::string name{};   // the font's name, or the file name when the file holds none
+    int points = 0;       // height in points, 0 when the file gives none
+    std::string error{};  // why there is no name, for the user, when !ok
 };
 
 // From the file's first bytes. The height is the big-endian field of the

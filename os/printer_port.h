@@ -75,8 +75,8 @@ struct CupsJobEnd {
 // finished is cancelled (CUPS) or closed (device, file).
 struct PrintJob {
     PrinterKind kind = PrinterKind::kNone;
-    std::string where;  // the destination, as messages name it
-    bool text = false;  // a text/plain queue job
+    std::string where{};  // the destination, as messages name it
+    bool text = false;    // a text/plain queue job
     int fd = -1;
     std::unique_ptr<CupsJob, CupsJobEnd> cups;
 

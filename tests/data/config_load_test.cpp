@@ -167,4 +167,45 @@ TEST_F(ConfigLoad, UnreadableOrUnwritableFileIsReportedAndDefaultsAreUsed) {
     EXPECT_NE(data::save_config(), Status::kOk);
 }
 
+TEST_F(ConfigLoad, DamagedPrinterFileIsNamedAndItsWholeRecordsAreUsed) {
+    data::ConfigRecord c;
+    c.printer = 1;
+    c.report_font.record = 3;
+    write_file(dir / "Config.KTB", data::encode_config(c));
+    write_file(dir / "PRINTER.DAT", fixture_printer_dat().substr(0, 108 * 3 + 40));
+    auto problems = data::load_config("");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0],
+              "PRINTER.DAT is damaged: it ends with 40 bytes of a part record (its records are 108 bytes), which "
+              "are left out.");
+    EXPECT_EQ(data::program_config.printer, 1);
+    EXPECT_EQ(data::active_font.printer_id, "DOT024");
+
+    // Garbage where the records were: no printer record at all.
+    write_file(dir / "PRINTER.DAT", std::string(108 * 4, '\x9C'));
+    problems = data::load_config("");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("not in PRINTER.DAT any more"), std::string::npos) << problems[0];
+    EXPECT_EQ(data::program_config.printer, 0);
+    EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
+}
+
+TEST_F(ConfigLoad, AcceptedSetUpRefreshesTheActiveDefinitionsWithoutMovingNumbers) {
+    write_file(dir / "PRINTER.DAT", fixture_printer_dat());
+    EXPECT_TRUE(data::load_config("").empty());
+    EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
+    const auto records = data::printer_records(fixture_printer_dat());
+    data::program_config.printer = 1;
+    data::program_config.report_font.record = 4;
+    EXPECT_TRUE(data::refresh_active_definitions("").empty());
+    EXPECT_EQ(data::active_printer, data::decode_printer(records[0]));
+    EXPECT_EQ(data::active_font, data::decode_font(records[3]));
+    data::program_config.printer = 5;  // the laser printer: nothing is sent
+    data::program_config.report_font.record = 6;
+    EXPECT_TRUE(data::refresh_active_definitions("").empty());
+    EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
+    EXPECT_EQ(data::active_font, data::FontDefinition{});
+    EXPECT_EQ(data::program_config.printer, 5);
+}
+
 }  // namespace
