@@ -34,11 +34,17 @@ void count_columns(ReportChannel& channel, std::string_view bytes) {
     }
 }
 
-void send(ReportChannel& channel, std::string_view bytes) {
+// Text moves the column on; a control string sends bytes that put nothing
+// on the paper, so its printable bytes (the "@" of ESC @) do not count.
+enum class Counted { kYes, kNo };
+
+void send(ReportChannel& channel, std::string_view bytes, Counted counted = Counted::kYes) {
     if (!channel.open || bytes.empty()) {
         return;
     }
-    count_columns(channel, bytes);
+    if (counted == Counted::kYes) {
+        count_columns(channel, bytes);
+    }
     if (channel.kind == DeviceKind::kScreen) {
         channel.screen.write(bytes, channel.attribute);
         return;
@@ -125,7 +131,7 @@ void write_blanks(ReportChannel& channel, int n) {
 
 void send_code(ReportChannel& channel, std::string_view field) {
     if (sends_printer_codes(channel)) {
-        send(channel, base::trim_field(field));
+        send(channel, base::trim_field(field), Counted::kNo);
     }
 }
 

@@ -90,7 +90,8 @@ void write_line(ReportChannel& channel, std::string_view text);
 void move_to_column(ReportChannel& channel, int n);
 // n blanks, wherever the line is.
 void write_blanks(ReportChannel& channel, int n);
-// A control-string field, trimmed; on a printer or disk file only.
+// A control-string field, trimmed; on a printer or disk file only. It puts
+// nothing on the paper, so it does not move the column on.
 void send_code(ReportChannel& channel, std::string_view field);
 // A form feed without a line end; on a printer or disk file only.
 void form_feed(ReportChannel& channel);
