@@ -53,6 +53,22 @@ std::vector<std::string> load_config(std::string_view program_dir);
 // problems met.
 std::vector<std::string> refresh_active_definitions(std::string_view program_dir);
 
+// ActiveFont for the run of the 210-column Work report: while the object
+// lives, active_font is the definition of the wide font slot's record, read
+// from PRINTER.DAT as load_config finds it (empty when there is none); the
+// end of the object, however the run ends, puts back what the load sets.
+struct WideReportFont {
+    explicit WideReportFont(std::string_view program_dir);
+    ~WideReportFont();
+    WideReportFont(const WideReportFont&) = delete;
+    WideReportFont& operator=(const WideReportFont&) = delete;
+
+    std::vector<std::string> problems;  // met reading PRINTER.DAT
+
+private:
+    std::vector<std::string> records_;
+};
+
 // Writes program_config as record 1 of Config.KTB. Returns kOk or the DOS error.
 [[nodiscard]] base::Status save_config();
 

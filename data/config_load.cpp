@@ -128,6 +128,16 @@ std::vector<std::string> refresh_active_definitions(std::string_view program_dir
     return problems;
 }
 
+WideReportFont::WideReportFont(std::string_view program_dir) {
+    PrinterFile file;
+    // A file that cannot be read leaves the font empty: its pitch is 0.
+    static_cast<void>(read_definitions(program_dir, file, problems));
+    records_ = std::move(file.records);
+    active_font = font_at(records_, program_config.wide_font.record).value_or(FontDefinition{});
+}
+
+WideReportFont::~WideReportFont() { active_font = active_definitions(program_config, records_).font; }
+
 Status save_config() {
     if (const Status rc = os::create_new(kConfigFileName);
         rc != Status::kOk && rc != Status::kDosFileExists) {

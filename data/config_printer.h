@@ -22,8 +22,8 @@ struct ActiveDefinitions {
 };
 
 struct PrinterCheck {
-    int shift = 0;               // how far the four record numbers moved
-    bool printer_lost = false;   // the printer number led past the last record
+    int shift = 0;              // how far the four record numbers moved
+    bool printer_lost = false;  // the printer number led past the last record
     ActiveDefinitions active;
 };
 

@@ -19,7 +19,7 @@ bool choose_printer(ConfigRecord& c, int printer, int port);
 // file (soft_file names it), 0 for nothing chosen.
 struct FontAnswer {
     int record = 0;
-    int size = 0;           // chosen point size or pitch, 0 none
+    int size = 0;             // chosen point size or pitch, 0 none
     std::string soft_file{};  // when record is -1
 };
 

@@ -57,7 +57,9 @@ void send(ReportChannel& channel, std::string_view bytes, Counted counted = Coun
     }
 }
 
-ChannelResult open_failed(std::string message) { return ChannelResult{.ok = false, .message = std::move(message)}; }
+ChannelResult open_failed(std::string message) {
+    return ChannelResult{.ok = false, .message = std::move(message)};
+}
 
 }  // namespace
 

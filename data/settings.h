@@ -18,10 +18,10 @@ struct FloppySetting {
 };
 
 struct Settings {
-    std::string owner_name;                 // CP437, from the file's UTF-8
-    std::array<FloppySetting, 2> floppy;    // A:, B:
+    std::string owner_name;                     // CP437, from the file's UTF-8
+    std::array<FloppySetting, 2> floppy;        // A:, B:
     std::array<os::PrinterDestination, 3> lpt;  // LPT1 to LPT3
-    std::vector<std::string> formatter;     // command words; empty: none set up
+    std::vector<std::string> formatter;         // command words; empty: none set up
     bool sound = true;
     bool mouse = true;
     std::string source;  // the file read, "" when none

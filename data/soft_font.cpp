@@ -43,8 +43,9 @@ SoftFontInfo failure(std::string error) {
 
 SoftFontInfo soft_font_info(std::string_view file_name, std::string_view bytes) {
     if (bytes.size() < kSoftFontHeaderBytes) {
-        return failure(std::string(file_name) + " is not a soft font: it holds " + std::to_string(bytes.size()) +
-                       " bytes, fewer than the " + std::to_string(kSoftFontHeaderBytes) + " of a font header.");
+        return failure(std::string(file_name) + " is not a soft font: it holds " +
+                       std::to_string(bytes.size()) + " bytes, fewer than the " +
+                       std::to_string(kSoftFontHeaderBytes) + " of a font header.");
     }
     SoftFontInfo out;
     std::size_t height_at = kHeightAt;
@@ -70,14 +71,17 @@ SoftFontInfo read_soft_font_info(std::string_view name) {
     int fd = -1;
     std::uint64_t size = 0;
     if (const base::Status rc = os::open_file(name, 0, fd, size); rc != base::Status::kOk) {
-        return failure(std::string(file_name) + " could not be opened (DOS error " + base::to_string(rc) + ").");
+        return failure(std::string(file_name) + " could not be opened (DOS error " + base::to_string(rc) +
+                       ").");
     }
     std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, kMostBytesRead)), '\0');
-    const base::Status rc = bytes.empty() ? base::Status::kOk : os::read_at(fd, 0, bytes.data(), bytes.size());
+    const base::Status rc =
+        bytes.empty() ? base::Status::kOk : os::read_at(fd, 0, bytes.data(), bytes.size());
     // The file was only read: a failed close loses nothing.
     base::ignore_status(os::close_file(fd));
     if (rc != base::Status::kOk) {
-        return failure(std::string(file_name) + " could not be read (DOS error " + base::to_string(rc) + ").");
+        return failure(std::string(file_name) + " could not be read (DOS error " + base::to_string(rc) +
+                       ").");
     }
     return soft_font_info(file_name, bytes);
 }

@@ -100,7 +100,7 @@ PortStatus queue_status(const std::string& queue) {
 bool writable(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
 
 PortStatus device_status(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return {false, "the device " + path + " is missing (" + errno_text(errno) + ")"};
     }
@@ -111,7 +111,7 @@ PortStatus device_status(const std::string& path) {
 }
 
 PortStatus file_status(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode) || !writable(path)) {
             return {false, "the file " + path + " may not be written"};
@@ -144,7 +144,8 @@ PrintResult open_queue_job(const PrinterDestination& destination, const PrintJob
                            PrintJob& job) {
     use_current_server();
     auto cups = std::unique_ptr<CupsJob, CupsJobEnd>(new CupsJob{.queue = destination.target});
-    cups->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    cups->http =
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
     if (cups->http == nullptr) {
         return failed("The print server " + std::string(cupsServer()) + " cannot be reached, so " +
                       job.where + " did not get the report.");
@@ -244,7 +245,8 @@ PrintResult open_print_job(const PrinterDestination& destination, const PrintJob
             break;
         case PrinterKind::kFile:
             job.where = "the file " + destination.target;
-            job.fd = ::open(destination.target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+            job.fd =
+                ::open(destination.target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
             break;
     }
     if (job.fd < 0) {
@@ -258,7 +260,8 @@ PrintResult write_print_job(PrintJob& job, std::string_view bytes) {
     if (job.cups != nullptr) {
         const std::string text = job.text ? text_job_bytes(bytes) : std::string();
         const std::string_view out = job.text ? std::string_view(text) : bytes;
-        if (!out.empty() && cupsWriteRequestData(job.cups->http, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
+        if (!out.empty() &&
+            cupsWriteRequestData(job.cups->http, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
             return failed("The report could not be sent to " + job.where + ": " + cupsLastErrorString());
         }
         return {};
@@ -280,7 +283,8 @@ PrintResult finish_print_job(PrintJob& job) {
         }
     } else if (job.fd >= 0) {
         if (::close(std::exchange(job.fd, -1)) != 0) {
-            result = failed("The report could not be written to " + job.where + ": " + errno_text(errno) + ".");
+            result =
+                failed("The report could not be written to " + job.where + ": " + errno_text(errno) + ".");
         }
     }
     job = PrintJob{};

@@ -49,13 +49,12 @@ PrintingNotice printing_notice(std::string_view title) {
 void show_printing_notice(std::string_view title) {
     const PrintingNotice notice = printing_notice(title);
     // A box without buttons gives no answer: it stays on the screen.
-    static_cast<void>(widgets::show_message(
-        widgets::MessageBox{.row = notice.row,
-                            .column = notice.column,
-                            .width = notice.width,
-                            .kind = widgets::MessageKind::kMessage,
-                            .sound = widgets::Sound::kTick},
-        notice.text));
+    static_cast<void>(widgets::show_message(widgets::MessageBox{.row = notice.row,
+                                                                .column = notice.column,
+                                                                .width = notice.width,
+                                                                .kind = widgets::MessageKind::kMessage,
+                                                                .sound = widgets::Sound::kTick},
+                                            notice.text));
     widgets::show_function_keys("C");
 }
 
@@ -66,14 +65,14 @@ std::string printer_not_ready_text() {
 
 bool wait_for_printer(int port) {
     while (!data::port_status(port).ready) {
-        const bool try_again = widgets::show_message(
-            widgets::MessageBox{.row = 12,
-                                .column = 20,
-                                .width = 40,
-                                .kind = widgets::MessageKind::kContinueStop,
-                                .sound = widgets::Sound::kTick,
-                                .mouse = widgets::kResetMouse},
-            printer_not_ready_text());
+        const bool try_again =
+            widgets::show_message(widgets::MessageBox{.row = 12,
+                                                      .column = 20,
+                                                      .width = 40,
+                                                      .kind = widgets::MessageKind::kContinueStop,
+                                                      .sound = widgets::Sound::kTick,
+                                                      .mouse = widgets::kResetMouse},
+                                  printer_not_ready_text());
         if (!try_again) {
             return false;
         }

@@ -86,8 +86,8 @@ void dump_printers(const std::string& bytes, std::ostream& out) {
         if (data::is_printer_record(r)) {
             const data::PrinterDefinition p = data::decode_printer(r);
             out << (p.type == data::PrinterType::kDotMatrix ? "dot-matrix printer " : "laser printer ")
-                << quoted(p.name) << " id " << quoted(p.id) << " init " << quoted(p.init_codes) << " underline "
-                << quoted(p.underline_on) << "/" << quoted(p.underline_off) << " emphasis "
+                << quoted(p.name) << " id " << quoted(p.id) << " init " << quoted(p.init_codes)
+                << " underline " << quoted(p.underline_on) << "/" << quoted(p.underline_off) << " emphasis "
                 << quoted(p.emphasis_on) << "/" << quoted(p.emphasis_off) << " width " << p.carriage_width
                 << " subtitle " << quoted(p.subtitle_on) << "/" << quoted(p.subtitle_off) << "\n";
         } else {

@@ -20,8 +20,8 @@ using data::PrinterDefinition;
 
 // The names of the control characters 0 to 31, then DEL.
 constexpr std::array<std::string_view, 32> kControlNames = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
-    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",  "VT",  "FF", "CR", "SO", "SI",
+    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US",
 };
 
 std::string_view trim(std::string_view s) {
@@ -39,7 +39,8 @@ std::optional<int> byte_named(std::string_view name) {
     if (name == "DEL") return 127;
     int value = 0;
     const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
-    if (ec == std::errc() && end == name.data() + name.size() && !name.empty() && value >= 0 && value <= 255) {
+    if (ec == std::errc() && end == name.data() + name.size() && !name.empty() && value >= 0 &&
+        value <= 255) {
         return value;
     }
     return std::nullopt;
@@ -68,7 +69,9 @@ struct Reader {
     std::set<std::string> ids;
     std::size_t line = 0;
 
-    void error(const std::string& what) { out.errors.push_back("line " + std::to_string(line) + ": " + what); }
+    void error(const std::string& what) {
+        out.errors.push_back("line " + std::to_string(line) + ": " + what);
+    }
 
     bool text_field(std::string_view value, std::size_t width, std::string& field, std::string_view what) {
         std::string text = base::to_cp437(value);
@@ -266,11 +269,13 @@ bool parse_control_string(std::string_view text, std::string& bytes, std::string
         const char c = text[i];
         if (c == '<') {
             const std::size_t close = text.find('>', i);
-            const std::optional<int> b =
-                close == std::string_view::npos ? std::nullopt : byte_named(text.substr(i + 1, close - i - 1));
+            const std::optional<int> b = close == std::string_view::npos
+                                             ? std::nullopt
+                                             : byte_named(text.substr(i + 1, close - i - 1));
             if (!b) {
                 why = "\"" + std::string(text.substr(i)) +
-                      "\": \"<\" starts a control character such as <ESC> or a byte such as <27> (<60> is \"<\")";
+                      "\": \"<\" starts a control character such as <ESC> or a byte such as <27> (<60> is "
+                      "\"<\")";
                 return false;
             }
             bytes += static_cast<char>(*b);

@@ -175,9 +175,10 @@ TEST_F(ConfigLoad, DamagedPrinterFileIsNamedAndItsWholeRecordsAreUsed) {
     write_file(dir / "PRINTER.DAT", fixture_printer_dat().substr(0, 108 * 3 + 40));
     auto problems = data::load_config("");
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0],
-              "PRINTER.DAT is damaged: it ends with 40 bytes of a part record (its records are 108 bytes), which "
-              "are left out.");
+    EXPECT_EQ(
+        problems[0],
+        "PRINTER.DAT is damaged: it ends with 40 bytes of a part record (its records are 108 bytes), which "
+        "are left out.");
     EXPECT_EQ(data::program_config.printer, 1);
     EXPECT_EQ(data::active_font.printer_id, "DOT024");
 
@@ -206,6 +207,32 @@ TEST_F(ConfigLoad, AcceptedSetUpRefreshesTheActiveDefinitionsWithoutMovingNumber
     EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
     EXPECT_EQ(data::active_font, data::FontDefinition{});
     EXPECT_EQ(data::program_config.printer, 5);
+}
+
+TEST_F(ConfigLoad, WorkReportUsesTheWideFontForItsRunOnly) {
+    write_file(dir / "PRINTER.DAT", fixture_printer_dat());
+    data::ConfigRecord c;
+    c.printer = 1;
+    c.report_font.record = 2;
+    c.wide_font.record = 4;
+    write_file(dir / "Config.KTB", data::encode_config(c));
+    EXPECT_TRUE(data::load_config("").empty());
+    const auto records = data::printer_records(fixture_printer_dat());
+    EXPECT_EQ(data::active_font, data::decode_font(records[1]));
+    {
+        const data::WideReportFont run("");
+        EXPECT_TRUE(run.problems.empty());
+        EXPECT_EQ(data::active_font, data::decode_font(records[3]));
+    }
+    EXPECT_EQ(data::active_font, data::decode_font(records[1]));
+    // A laser printer: its wide font is used too, and nothing is put back.
+    data::program_config.printer = 5;
+    data::program_config.wide_font.record = 6;
+    {
+        const data::WideReportFont run("");
+        EXPECT_EQ(data::active_font, data::decode_font(records[5]));
+    }
+    EXPECT_EQ(data::active_font, data::FontDefinition{});
 }
 
 }  // namespace

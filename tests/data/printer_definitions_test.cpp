@@ -23,8 +23,12 @@ PrinterDefinition printer(PrinterType type, const std::string& id, int carriage 
                              .init_codes = "\x1B@",
                              .underline_on = "\x1B-1",
                              .underline_off = "\x1B-0",
-                             .emphasis_on = "\x1B" "E",
-                             .emphasis_off = "\x1B" "F",
+                             .emphasis_on =
+                                 "\x1B"
+                                 "E",
+                             .emphasis_off =
+                                 "\x1B"
+                                 "F",
                              .carriage_width = static_cast<std::int16_t>(carriage),
                              .subtitle_on = "\x1BW1",
                              .subtitle_off = "\x1BW0"};
@@ -75,9 +79,9 @@ TEST(PrinterDefinitions, EffectivePitch) {
         int expected;
     };
     const Case cases[] = {
-        {10, 0.0F, 0, 10},  {17, 12.0F, 5, 17},  {-1, 7.0F, 15, 15}, {-1, 0.0F, 0, 0},  {0, 7.0F, 0, 17},
-        {0, 12.0F, 0, 10},  {0, 10.0F, 0, 12},   {0, 7.2F, 0, 16},   {0, 0.0F, 9, 0},   {0, -3.0F, 0, 0},
-        {0, nan, 0, 0},     {0, inf, 0, 0},      {0, 1e-30F, 0, 0},  {0, 200.0F, 0, 0}, {-5, 12.0F, 0, 10},
+        {10, 0.0F, 0, 10}, {17, 12.0F, 5, 17}, {-1, 7.0F, 15, 15}, {-1, 0.0F, 0, 0},  {0, 7.0F, 0, 17},
+        {0, 12.0F, 0, 10}, {0, 10.0F, 0, 12},  {0, 7.2F, 0, 16},   {0, 0.0F, 9, 0},   {0, -3.0F, 0, 0},
+        {0, nan, 0, 0},    {0, inf, 0, 0},     {0, 1e-30F, 0, 0},  {0, 200.0F, 0, 0}, {-5, 12.0F, 0, 10},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(data::effective_pitch(font("X", "F", c.pitch, c.hmi), c.chosen), c.expected)
@@ -90,14 +94,14 @@ std::vector<std::string> records_of(const std::vector<std::string>& encoded) { r
 
 std::vector<std::string> two_lasers_and_a_dot_matrix() {
     return records_of({
-        data::encode_printer(printer(PrinterType::kLaser, "LAS001")),     // 1
-        data::encode_font(font("LAS001", "Courier 10", 0, 12.0F)),      // 2
-        data::encode_font(font("LAS001", "Univers", 12)),               // 3
-        data::encode_printer(printer(PrinterType::kLaser, "LAS002")),     // 4, no fonts
+        data::encode_printer(printer(PrinterType::kLaser, "LAS001")),      // 1
+        data::encode_font(font("LAS001", "Courier 10", 0, 12.0F)),         // 2
+        data::encode_font(font("LAS001", "Univers", 12)),                  // 3
+        data::encode_printer(printer(PrinterType::kLaser, "LAS002")),      // 4, no fonts
         data::encode_printer(printer(PrinterType::kDotMatrix, "DOT001")),  // 5
-        data::encode_font(font("DOT001", "  Pica 10 cpi  ", 10)),       // 6
-        data::encode_font(font("DOT001", "Proportional", -1)),          // 7
-        data::encode_font(font("LAS001", "Not in a run", 10)),          // 8
+        data::encode_font(font("DOT001", "  Pica 10 cpi  ", 10)),          // 6
+        data::encode_font(font("DOT001", "Proportional", -1)),             // 7
+        data::encode_font(font("LAS001", "Not in a run", 10)),             // 8
     });
 }
 
@@ -114,7 +118,8 @@ TEST(PrinterChoosers, PrinterListsFilterByKindInFileOrder) {
     };
     for (const Case& c : cases) {
         std::vector<int> listed;
-        for (const data::PrinterChoice& p : data::printer_choices(records, c.filter)) listed.push_back(p.record);
+        for (const data::PrinterChoice& p : data::printer_choices(records, c.filter))
+            listed.push_back(p.record);
         EXPECT_EQ(listed, c.listed);
     }
     const auto both = data::printer_choices(records, data::PrinterFilter::kBoth);
@@ -126,7 +131,8 @@ TEST(PrinterChoosers, PrinterListsFilterByKindInFileOrder) {
 
 TEST(PrinterChoosers, ListsHoldNoMoreThanFiftyEntries) {
     std::vector<std::string> records;
-    for (int i = 0; i < 60; ++i) records.push_back(data::encode_printer(printer(PrinterType::kLaser, "L" + std::to_string(i))));
+    for (int i = 0; i < 60; ++i)
+        records.push_back(data::encode_printer(printer(PrinterType::kLaser, "L" + std::to_string(i))));
     EXPECT_EQ(data::printer_choices(records, data::PrinterFilter::kBoth).size(), 49u);
     std::vector<std::string> laser = {records[0]};
     std::vector<std::string> dot = {data::encode_printer(printer(PrinterType::kDotMatrix, "L0"))};
@@ -193,7 +199,9 @@ TEST(PrinterSetUp, FontAnswerReplacesTheSlotOnlyWhenItDiffers) {
         {{.record = 6, .size = 0}, false, start},
         {{.record = 7, .size = 0}, true, {7, 0, std::string(30, ' ')}},
         {{.record = 6, .size = 14}, true, {6, 14, std::string(30, ' ')}},
-        {{.record = -1, .size = 0, .soft_file = soft}, true, {-1, 0, soft + std::string(30 - soft.size(), ' ')}},
+        {{.record = -1, .size = 0, .soft_file = soft},
+         true,
+         {-1, 0, soft + std::string(30 - soft.size(), ' ')}},
     };
     for (const Case& c : cases) {
         data::FontSlot slot = start;
@@ -212,13 +220,15 @@ TEST(PrinterSetUp, LinesPerPageEntry) {
 }
 
 TEST(PrinterSetUp, WidthNotes) {
-    EXPECT_EQ(data::narrow_carriage_note(printer(PrinterType::kDotMatrix, "A", 8)),
-              "The printer you selected has a carriage width of 8 inches which is too narrow to print the Work "
-              "On-hand report.");
+    EXPECT_EQ(
+        data::narrow_carriage_note(printer(PrinterType::kDotMatrix, "A", 8)),
+        "The printer you selected has a carriage width of 8 inches which is too narrow to print the Work "
+        "On-hand report.");
     EXPECT_EQ(data::narrow_carriage_note(printer(PrinterType::kDotMatrix, "A", 15)), "");
-    EXPECT_EQ(data::wide_paper_note(8, 17),
-              "You will need 12-inch paper to print the Work On-hand/Completed reports using the 17cpi font you "
-              "have selected.");
+    EXPECT_EQ(
+        data::wide_paper_note(8, 17),
+        "You will need 12-inch paper to print the Work On-hand/Completed reports using the 17cpi font you "
+        "have selected.");
     EXPECT_NE(data::wide_paper_note(15, 17), "");  // fits the carriage, but needs paper over 8 inches
     EXPECT_NE(data::wide_paper_note(15, 10), "");  // 150 columns only
     EXPECT_EQ(data::wide_paper_note(15, 0), "");
@@ -259,7 +269,8 @@ TEST(PrinterFile, GarbageRecordsGiveNoPrinterAndNoCrash) {
     c.printer = 3;
     c.report_font.record = 4;
     const data::PrinterCheck check = data::recheck_printer(c, records);
-    EXPECT_TRUE(check.printer_lost || data::is_printer_record(records[static_cast<std::size_t>(c.printer) - 1]));
+    EXPECT_TRUE(check.printer_lost ||
+                data::is_printer_record(records[static_cast<std::size_t>(c.printer) - 1]));
     EXPECT_FALSE(data::printer_choices(records, data::PrinterFilter::kBoth).empty());
 }
 

@@ -21,9 +21,9 @@ TEST(ReportDevices, KindAndPortFromTheName) {
         int port;
     };
     const Case cases[] = {
-        {"SCRN:", DeviceKind::kScreen, 0},       {"scrn:", DeviceKind::kScreen, 0},
-        {"LPT1:", DeviceKind::kPrinter, 1},      {"LPT3:", DeviceKind::kPrinter, 3},
-        {"lpt2", DeviceKind::kPrinter, 2},       {"LPT4:", DeviceKind::kDiskFile, 0},
+        {"SCRN:", DeviceKind::kScreen, 0},         {"scrn:", DeviceKind::kScreen, 0},
+        {"LPT1:", DeviceKind::kPrinter, 1},        {"LPT3:", DeviceKind::kPrinter, 3},
+        {"lpt2", DeviceKind::kPrinter, 2},         {"LPT4:", DeviceKind::kDiskFile, 0},
         {"LPTLIST.TXT", DeviceKind::kDiskFile, 0}, {"C:\\JOBS\\REPORT.TXT", DeviceKind::kDiskFile, 0},
         {"SCRN", DeviceKind::kDiskFile, 0},
     };
@@ -42,8 +42,12 @@ data::PrinterDefinition dot_matrix() {
             .init_codes = "\x1B@" + std::string(13, ' '),
             .underline_on = "\x1B-1",
             .underline_off = "\x1B-0",
-            .emphasis_on = "\x1B" "E",
-            .emphasis_off = "\x1B" "F",
+            .emphasis_on =
+                "\x1B"
+                "E",
+            .emphasis_off =
+                "\x1B"
+                "F",
             .carriage_width = 8,
             .subtitle_on = "\x1BW1",
             .subtitle_off = "\x1BW0"};
@@ -66,10 +70,8 @@ struct ScreenLog {
     std::string keys;  // waiting keys, taken one at a time by the Esc poll
 
     data::ReportScreen screen() {
-        return {.write =
-                    [this](std::string_view bytes, int attr) {
-                        shown += "[" + std::to_string(attr) + "]" + std::string(bytes);
-                    },
+        return {.write = [this](std::string_view bytes,
+                                int attr) { shown += "[" + std::to_string(attr) + "]" + std::string(bytes); },
                 .clear =
                     [this](int attr) {
                         ++clears;
@@ -118,7 +120,8 @@ protected:
     // LPTn mapped to a file, so that a printer channel can be read back.
     std::string map_port_to_file(int port) {
         const std::string path = (dir / ("lpt" + std::to_string(port) + ".prn")).string();
-        data::settings().lpt[static_cast<std::size_t>(port) - 1] = {.kind = os::PrinterKind::kFile, .target = path};
+        data::settings().lpt[static_cast<std::size_t>(port) - 1] = {.kind = os::PrinterKind::kFile,
+                                                                    .target = path};
         return path;
     }
     static void close(ReportChannel& ch) {
@@ -147,9 +150,14 @@ void write_sample_report(ReportChannel& ch, bool cancel) {
 }
 
 const std::string kPageStart = std::string("\x1B@\x1BP\x12\x1B") + "E";
-const std::string kSamplePrinted = kPageStart + "Job Status Report" + std::string(53, ' ') + "08-15-1994\r\n" +
-                                   "\x1B" "F" + "\xC9\xCD\xBB \xB3 \xC8\xBC\r\n" + "W94001   Roof repairs\r\n" +
-                                   "\f" + kPageStart + "Page 2\r\n" + "\x1B" "E** End of Report **\x1B" "F\r\n";
+const std::string kSamplePrinted =
+    kPageStart + "Job Status Report" + std::string(53, ' ') + "08-15-1994\r\n" +
+    "\x1B"
+    "F" +
+    "\xC9\xCD\xBB \xB3 \xC8\xBC\r\n" + "W94001   Roof repairs\r\n" + "\f" + kPageStart + "Page 2\r\n" +
+    "\x1B"
+    "E** End of Report **\x1B"
+    "F\r\n";
 
 TEST_F(ReportChannelTest, DiskFileGetsThePrinterCodesAndIsTruncated) {
     test_support::write_file(dir / "REPORT.TXT", std::string(5000, 'x'));
@@ -182,8 +190,9 @@ TEST_F(ReportChannelTest, ScreenGetsNoCodesNoFormFeedAndTheColourLastSet) {
     close(ch);
     EXPECT_EQ(log.pauses, 1);
     EXPECT_TRUE(ch.cancelled);
-    EXPECT_EQ(log.shown, "{clear 31}[31]Job Status Report[31]" + std::string(53, ' ') + "[31]08-15-1994[31]\r\n" +
-                             "[31]\xC9\xCD\xBB \xB3 \xC8\xBC[31]\r\n" + "[7]W94001[7]   [7]Roof repairs[7]\r\n" +
+    EXPECT_EQ(log.shown, "{clear 31}[31]Job Status Report[31]" + std::string(53, ' ') +
+                             "[31]08-15-1994[31]\r\n" + "[31]\xC9\xCD\xBB \xB3 \xC8\xBC[31]\r\n" +
+                             "[7]W94001[7]   [7]Roof repairs[7]\r\n" +
                              "{clear 31}[31]Page 2[31]\r\n[31]** Report Cancelled **[31]\r\n");
 }
 
@@ -196,9 +205,11 @@ TEST_F(ReportChannelTest, ColumnsCountPrintableCharactersSinceTheCarriageReturn)
     };
     const Step steps[] = {
         {"abc", 3},
-        {"\x1B" "E", 4},        // ESC does not count, "E" does
+        {"\x1B"
+         "E",
+         4},                  // ESC does not count, "E" does
         {"\x0F\x12\x07", 4},  // control characters do not
-        {"\b", 3},             // a backspace takes one off on a printer port
+        {"\b", 3},            // a backspace takes one off on a printer port
         {"\r", 0},
         {"\b\b", 0},
         {"xy\n", 2},  // a line feed alone does not end the count
@@ -231,7 +242,11 @@ TEST_F(ReportChannelTest, TheTwoColumnMoves) {
         {"abcdef", 5, false, "abcdef\r\n    "},
         {"abcde", 5, false, "abcde\r\n    "},
         {"", 1, false, ""},
-        {"\x1B" "Eab", 4, false, "\x1B" "Eab"},  // ESC does not count, the "E" written as text does
+        {"\x1B"
+         "Eab",
+         4, false,
+         "\x1B"
+         "Eab"},  // ESC does not count, the "E" written as text does
         {"abcdef", 3, true, "abcdef   "},
         {"", 0, true, ""},
     };
@@ -286,8 +301,10 @@ TEST_F(ReportChannelTest, ChannelsThatCannotOpenOrWriteAreReportedNeverAsPrinted
     };
     const Case cases[] = {
         {{.kind = os::PrinterKind::kNone}, "LPT1:", "No printer is set up for this port."},
-        {{.kind = os::PrinterKind::kDevice, .target = "/dev/usb/lp-none"}, "LPT1:",
-         "The report cannot go to the device /dev/usb/lp-none: it cannot be opened (No such file or directory)."},
+        {{.kind = os::PrinterKind::kDevice, .target = "/dev/usb/lp-none"},
+         "LPT1:",
+         "The report cannot go to the device /dev/usb/lp-none: it cannot be opened (No such file or "
+         "directory)."},
         {{}, "NODIR\\SUB\\R.TXT", "The report file NODIR\\SUB\\R.TXT cannot be made (DOS error 3)."},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,10 @@ using os::QueueFormat;
 // CP437 box characters, CR LF, NUL and byte 255, a form feed, and every
 // byte value once.
 std::string report_bytes() {
-    std::string b = "\x1B@\x1BP\x12\x1B" "EDaily Activity Report\x1B" "F\r\n\xC9\xCD\xBB \xB3 \xC8\xBC\r\n";
+    std::string b =
+        "\x1B@\x1BP\x12\x1B"
+        "EDaily Activity Report\x1B"
+        "F\r\n\xC9\xCD\xBB \xB3 \xC8\xBC\r\n";
     b += std::string("\0\x01\x1A\xFF\x0C", 5);
     for (int i = 0; i < 256; ++i) b += static_cast<char>(i);
     return b;
@@ -50,7 +53,8 @@ TEST(TextJobOptions, CarryPitchLinesPerInchMarginsAndOrientation) {
           {"orientation-requested", "4"}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(options_of(c.layout), c.expected) << c.layout.characters_per_inch << " " << c.layout.lines_per_page;
+        EXPECT_EQ(options_of(c.layout), c.expected)
+            << c.layout.characters_per_inch << " " << c.layout.lines_per_page;
     }
 }
 
@@ -97,7 +101,9 @@ TEST_F(PortFiles, StatusOfDevicesAndFiles) {
         {{.kind = PrinterKind::kFile, .target = (dir / "sub").string()}, false, "may not be written"},
         {{.kind = PrinterKind::kFile, .target = (dir / "gone" / "x.prn").string()}, false, "or is missing"},
         // Root may write a read-only file.
-        {{.kind = PrinterKind::kFile, .target = (dir / "locked.prn").string()}, root, root ? "" : "may not be"},
+        {{.kind = PrinterKind::kFile, .target = (dir / "locked.prn").string()},
+         root,
+         root ? "" : "may not be"},
     };
     for (const Case& c : cases) {
         const os::PortStatus s = os::printer_status(c.destination);
@@ -225,7 +231,8 @@ TEST_F(PrinterQueue, RefusedJobIsReportedNeverAsPrinted) {
 
     const os::PrintResult unknown = print({.kind = PrinterKind::kQueue, .target = "LPT9"}, "x");
     EXPECT_FALSE(unknown.ok);
-    EXPECT_NE(unknown.message.find("refused by the CUPS queue \"LPT9\""), std::string::npos) << unknown.message;
+    EXPECT_NE(unknown.message.find("refused by the CUPS queue \"LPT9\""), std::string::npos)
+        << unknown.message;
 
     // Nothing reached either queue; the next job is the one printed now.
     ASSERT_TRUE(print(kLpt2, "after\r\n").ok);
@@ -248,7 +255,8 @@ TEST_F(PrinterQueue, DroppedJobIsCancelled) {
 }
 
 TEST_F(PrinterQueue, TextQueueGetsUtf8AndTheLayoutOptions) {
-    const PrinterDestination text{.kind = PrinterKind::kQueue, .target = "LPT1", .format = QueueFormat::kText};
+    const PrinterDestination text{
+        .kind = PrinterKind::kQueue, .target = "LPT1", .format = QueueFormat::kText};
     ASSERT_TRUE(print(text, "\xC9\xCD\xBB Work\r\n\f",
                       {.title = "Work",
                        .layout = {.characters_per_inch = 17, .lines_per_page = 55, .landscape = true}})
@@ -257,7 +265,8 @@ TEST_F(PrinterQueue, TextQueueGetsUtf8AndTheLayoutOptions) {
     ASSERT_TRUE(job.has_value());
     EXPECT_EQ(job->bytes, "╔═╗ Work\r\n\f");
     EXPECT_EQ(job->format, "text/plain");
-    for (const char* option : {"cpi=17", "lpi=8", "page-top=36", "page-bottom=64", "orientation-requested=4"}) {
+    for (const char* option :
+         {"cpi=17", "lpi=8", "page-top=36", "page-bottom=64", "orientation-requested=4"}) {
         EXPECT_NE(job->options.find(option), std::string::npos) << option << " in " << job->options;
     }
 }

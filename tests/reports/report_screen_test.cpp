@@ -64,9 +64,10 @@ TEST_F(ReportScreenTest, PortThatIsNotReadyAsksUntilStop) {
     EXPECT_EQ(hl::pending_events(), 0u);
     hl::push_key(27);
     EXPECT_FALSE(reports::wait_for_printer(4));  // there is no LPT4:
-    EXPECT_EQ(reports::printer_not_ready_text(),
-              std::string("Attention■Printer is not ready to print. Check it & press |◄─┘Enter| to try again or "
-                          "|Esc| to cancel."_cp));
+    EXPECT_EQ(
+        reports::printer_not_ready_text(),
+        std::string("Attention■Printer is not ready to print. Check it & press |◄─┘Enter| to try again or "
+                    "|Esc| to cancel."_cp));
 }
 
 TEST_F(ReportScreenTest, ScreenSideWritesAsATeletypeAndPollsForEsc) {

@@ -122,13 +122,14 @@ bool CupsServer::start(const std::vector<std::string>& queues) {
                    "/cache\nRequestRoot " + d + "/spool\nTempDir " + d + "/spool/tmp\nErrorLog " + d +
                    "/log/error_log\nAccessLog " + d + "/log/access_log\nPageLog " + d +
                    "/log/page_log\nPrintcap " + d + "/run/printcap\nSystemGroup root\nLogFileGroup root\n");
-    write_text(dir_ / "etc" / "cupsd.conf", "Listen " + socket() +
-                                                "\nLogLevel warn\nBrowsing Off\nBrowseLocalProtocols none\n"
-                                                "DefaultShared No\nDefaultAuthType None\nWebInterface No\n"
-                                                "PreserveJobHistory Yes\n"
-                                                "<Location />\n  Order allow,deny\n  Allow localhost\n</Location>\n"
-                                                "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                                                "  </Limit>\n</Policy>\n");
+    write_text(dir_ / "etc" / "cupsd.conf",
+               "Listen " + socket() +
+                   "\nLogLevel warn\nBrowsing Off\nBrowseLocalProtocols none\n"
+                   "DefaultShared No\nDefaultAuthType None\nWebInterface No\n"
+                   "PreserveJobHistory Yes\n"
+                   "<Location />\n  Order allow,deny\n  Allow localhost\n</Location>\n"
+                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                   "  </Limit>\n</Policy>\n");
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -157,7 +158,8 @@ bool CupsServer::start(const std::vector<std::string>& queues) {
 
     // Up to 5 seconds for the scheduler to answer; it usually takes 40 ms.
     for (int i = 0;; ++i) {
-        if (fs::exists(socket()) && admin("lpstat -r").output.find("scheduler is running") != std::string::npos) {
+        if (fs::exists(socket()) &&
+            admin("lpstat -r").output.find("scheduler is running") != std::string::npos) {
             break;
         }
         int status = 0;
@@ -173,7 +175,8 @@ bool CupsServer::start(const std::vector<std::string>& queues) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     for (const std::string& q : queues) {
-        const CommandRun r = admin("lpadmin -p " + shell_quote(q) + " -E -v " + shell_quote("capture:" + d + "/out"));
+        const CommandRun r =
+            admin("lpadmin -p " + shell_quote(q) + " -E -v " + shell_quote("capture:" + d + "/out"));
         if (r.status != 0) {
             reason_ = "the queue " + q + " could not be made: " + r.output;
             return false;

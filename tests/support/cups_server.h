@@ -7,11 +7,11 @@
 // the backend as root and keeps its files under root's rules) and the
 // packages cups-daemon and cups-client; without them it does not start and
 // says why, for the test to skip.
+#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "support/run_command.h"

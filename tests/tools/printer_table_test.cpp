@@ -76,7 +76,9 @@ TEST(PrinterTable, ReadsPrintersAndTheirFontsIntoRecords) {
     EXPECT_EQ(base::trim_field(narrow.name), "Narrow");
     EXPECT_EQ(narrow.carriage_width, 8);
     EXPECT_EQ(base::trim_field(narrow.init_codes), "\x1B@");
-    EXPECT_EQ(base::trim_field(narrow.emphasis_on), "\x1B" "E");
+    EXPECT_EQ(base::trim_field(narrow.emphasis_on),
+              "\x1B"
+              "E");
     EXPECT_EQ(base::trim_field(narrow.emphasis_off), "");
     const data::FontDefinition pica = data::decode_font(t.records[1]);
     EXPECT_EQ(pica.printer_id, "NAR001");
@@ -107,8 +109,10 @@ TEST(PrinterTable, MistakesAreNamedWithTheirLine) {
          "line 1: the printer name \"123456789012345678901234567890\" is longer than its 29 characters"},
         {"printer laser P\n id P\n colour red\n", "line 3: \"colour\" is no key of a printer"},
         {"printer laser P\n id P\nfont F\n weight 3\n", "line 4: \"weight\" is no key of a font"},
-        {"printer laser P\n id P\n init <ESC>E<ESC>&l0O<ESC>&k2G<ESC>&l6D\n", "line 3: init holds 17 bytes, more than its 15"},
-        {"printer laser P\n id P\n emphasis-on <ESC>(s3B\n", "line 3: emphasis-on holds 5 bytes, more than its 2"},
+        {"printer laser P\n id P\n init <ESC>E<ESC>&l0O<ESC>&k2G<ESC>&l6D\n",
+         "line 3: init holds 17 bytes, more than its 15"},
+        {"printer laser P\n id P\n emphasis-on <ESC>(s3B\n",
+         "line 3: emphasis-on holds 5 bytes, more than its 2"},
         {"printer laser P\n id P\n init <ESC>E<SP>\n",
          "line 3: init starts or ends with a blank, a NUL or byte 255, which are not sent"},
         {"printer laser P\n id P\nfont F\n select <ESC>-<NUL>\n",
@@ -121,7 +125,8 @@ TEST(PrinterTable, MistakesAreNamedWithTheirLine) {
         {"printer laser P\n id P\n carriage wide\n", "line 3: carriage is a width in whole inches, 1 to 99"},
         {"printer laser P\n id P\nfont F\n pitch -2\n", "line 4: pitch is -1 (chosen by the user)"},
         {"printer laser P\n id P\nfont F\n hmi -1\n", "line 4: hmi is a number of 1/120 inches, 0 or more"},
-        {"printer laser P\n id P\n same-fonts-as Q\n", "line 3: no printer before this one has the identifier"},
+        {"printer laser P\n id P\n same-fonts-as Q\n",
+         "line 3: no printer before this one has the identifier"},
         {"# nothing\n", "the table holds no printer"},
     };
     for (const Case& c : cases) {
@@ -154,7 +159,8 @@ protected:
 };
 
 TEST_F(ShippedPrinterFile, IsTheTableAsTheBuildMadeIt) {
-    const std::string table = test_support::read_file(std::string(LW_SOURCE_DIR) + "/share/source/printers.txt");
+    const std::string table =
+        test_support::read_file(std::string(LW_SOURCE_DIR) + "/share/source/printers.txt");
     const tools::PrinterTable t = tools::read_printer_table(table);
     ASSERT_TRUE(t.errors.empty()) << t.errors[0];
     EXPECT_EQ(t.records, records);
@@ -169,13 +175,15 @@ TEST_F(ShippedPrinterFile, HoldsThePrintersOfEachKindWithTheirFonts) {
     ASSERT_TRUE(narrow && wide && ibm && laser && plain);
     EXPECT_EQ(data::decode_printer(records[static_cast<std::size_t>(narrow) - 1]).carriage_width, 8);
     EXPECT_GE(data::decode_printer(records[static_cast<std::size_t>(wide) - 1]).carriage_width, 15);
-    EXPECT_EQ(base::trim_field(data::decode_printer(records[static_cast<std::size_t>(narrow) - 1]).init_codes),
-              "\x1B@");
+    EXPECT_EQ(
+        base::trim_field(data::decode_printer(records[static_cast<std::size_t>(narrow) - 1]).init_codes),
+        "\x1B@");
     EXPECT_EQ(records[static_cast<std::size_t>(laser) - 1][0], '>');
     EXPECT_EQ(pitches(plain), (std::set<int>{10, 12, 15, 17}));
     EXPECT_TRUE(pitches(narrow).contains(17));
     EXPECT_TRUE(pitches(ibm).contains(12));
-    const data::PrinterDefinition plain_printer = data::decode_printer(records[static_cast<std::size_t>(plain) - 1]);
+    const data::PrinterDefinition plain_printer =
+        data::decode_printer(records[static_cast<std::size_t>(plain) - 1]);
     for (const std::string* codes : {&plain_printer.init_codes, &plain_printer.emphasis_on,
                                      &plain_printer.underline_on, &plain_printer.subtitle_on}) {
         EXPECT_EQ(base::trim_field(*codes), "");
