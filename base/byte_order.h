@@ -3,6 +3,7 @@
 // manager's headers and nodes, and the configuration, job and history
 // records. Layouts are read and written through these, never by casting
 // structs onto bytes.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,11 @@ inline std::uint16_t get16(const std::uint8_t* p) { return static_cast<std::uint
 inline std::uint32_t get24(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16);
+}
+
+inline std::uint32_t get32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 inline std::uint64_t get64(const std::uint8_t* p) {
@@ -33,6 +39,10 @@ inline void put24(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
     p[2] = static_cast<std::uint8_t>(v >> 16);
+}
+
+inline void put32(std::uint8_t* p, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i, v >>= 8) p[i] = static_cast<std::uint8_t>(v);
 }
 
 inline void put64(std::uint8_t* p, std::uint64_t v) {
@@ -59,6 +69,14 @@ inline void put_i64(std::string& rec, std::size_t at, std::int64_t v) {
 }
 inline std::int64_t get_i64(std::string_view rec, std::size_t at) {
     return static_cast<std::int64_t>(get64(bytes_at(rec, at)));
+}
+
+// A single-precision IEEE 754 number in four bytes, low byte first.
+inline void put_f32(std::string& rec, std::size_t at, float v) {
+    put32(bytes_at(rec, at), std::bit_cast<std::uint32_t>(v));
+}
+inline float get_f32(std::string_view rec, std::size_t at) {
+    return std::bit_cast<float>(get32(bytes_at(rec, at)));
 }
 
 // Copies text into a field of `width` bytes: cut, or padded with `pad`.

@@ -7,6 +7,7 @@
 
 #include "base/status.h"
 #include "data/config_record.h"
+#include "data/printer_definitions.h"
 
 namespace data {
 
@@ -14,10 +15,12 @@ namespace data {
 extern ConfigRecord program_config;
 // The fiscal year of today's date, worked out at every load.
 extern int current_fiscal_year;
-// Raw PRINTER.DAT records of the active printer and its 80-column font;
-// empty when there is none (a laser printer has no active definitions).
-extern std::string active_printer_record;
-extern std::string active_font_record;
+// ActivePrinter and ActiveFont: the configured dot-matrix printer and its
+// 80-column font, whose control strings the reports send; empty (nothing is
+// sent) for a laser printer or when none is set up. Set by every load and
+// by refresh_active_definitions.
+extern PrinterDefinition active_printer;
+extern FontDefinition active_font;
 
 // Defaults everywhere, no active definitions; for tests.
 void reset_config();
@@ -43,6 +46,28 @@ bool printer_and_fonts_set_up();
 // problems met, each a message for the user; the load always leaves a usable
 // record in memory.
 std::vector<std::string> load_config(std::string_view program_dir);
+
+// Sets active_printer and active_font for the record numbers of
+// program_config as they stand (no re-check, no shift), from PRINTER.DAT as
+// load_config finds it: when the printer set-up is accepted. Returns the
+// problems met.
+std::vector<std::string> refresh_active_definitions(std::string_view program_dir);
+
+// ActiveFont for the run of the 210-column Work report: while the object
+// lives, active_font is the definition of the wide font slot's record, read
+// from PRINTER.DAT as load_config finds it (empty when there is none); the
+// end of the object, however the run ends, puts back what the load sets.
+struct WideReportFont {
+    explicit WideReportFont(std::string_view program_dir);
+    ~WideReportFont();
+    WideReportFont(const WideReportFont&) = delete;
+    WideReportFont& operator=(const WideReportFont&) = delete;
+
+    std::vector<std::string> problems;  // met reading PRINTER.DAT
+
+private:
+    std::vector<std::string> records_;
+};
 
 // Writes program_config as record 1 of Config.KTB. Returns kOk or the DOS error.
 [[nodiscard]] base::Status save_config();

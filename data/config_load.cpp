@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/config_printer.h"
+#include "data/printer_file.h"
 #include "os/file_services.h"
 
 namespace data {
@@ -13,10 +14,6 @@ using base::Status;
 namespace {
 
 constexpr std::string_view kConfigFileName = "Config.KTB";
-constexpr std::string_view kPrinterFileName = "PRINTER.DAT";
-
-// The configuration numbers PRINTER.DAT records with 16-bit integers.
-constexpr std::uint64_t kPrinterFileLimit = 32767 * kPrinterRecordSize;
 
 // Reads a file, or its first `limit` bytes. Returns kOk or the DOS error.
 Status read_start(std::string_view name, std::uint64_t limit, std::string& out) {
@@ -64,25 +61,41 @@ void read_config_file(std::vector<std::string>& problems) {
     }
 }
 
-void recheck_printer_file(std::string_view program_dir, std::vector<std::string>& problems) {
-    std::string bytes;
-    Status rc = read_start(kPrinterFileName, kPrinterFileLimit, bytes);
+// PRINTER.DAT from the current directory, else from the program directory.
+// A file that cannot be read leaves no records; its problem is named when a
+// printer is set up. Returns whether the file was read.
+bool read_definitions(std::string_view program_dir, PrinterFile& file, std::vector<std::string>& problems) {
+    std::string name(kPrinterFileName);
+    Status rc = read_printer_file(name, file);
     if (rc == Status::kFileNotFound && !program_dir.empty()) {
-        rc = read_start(std::string(program_dir) + std::string(kPrinterFileName), kPrinterFileLimit, bytes);
+        name = std::string(program_dir) + std::string(kPrinterFileName);
+        rc = read_printer_file(name, file);
     }
     if (rc != Status::kOk) {
-        // Without the definitions there is no printer for this run.
-        bytes.clear();
         if (program_config.printer > 0) {
             problems.push_back("PRINTER.DAT could not be read" + dos_error_text(rc) +
                                ": no printer is set up. Install PRINTER.DAT and choose Preferences/Printer.");
         }
+        return false;
     }
+    if (std::string problem = printer_file_problem(name, file); !problem.empty()) {
+        problems.push_back(std::move(problem));
+    }
+    return true;
+}
+
+void set_active(const ActiveDefinitions& active) {
+    active_printer = active.printer;
+    active_font = active.font;
+}
+
+void recheck_printer_file(std::string_view program_dir, std::vector<std::string>& problems) {
     const bool had_printer = program_config.printer > 0;
-    const PrinterCheck check = recheck_printer(program_config, printer_records(bytes));
-    active_printer_record = check.active_printer;
-    active_font_record = check.active_font;
-    if (check.printer_lost && had_printer && rc == Status::kOk) {
+    PrinterFile file;
+    const bool read = read_definitions(program_dir, file, problems);
+    const PrinterCheck check = recheck_printer(program_config, file.records);
+    set_active(check.active);
+    if (check.printer_lost && had_printer && read) {
         problems.push_back(
             "The chosen printer is not in PRINTER.DAT any more: choose Preferences/Printer to set it up "
             "again.");
@@ -105,6 +118,25 @@ std::vector<std::string> load_config(std::string_view program_dir) {
     recheck_printer_file(program_dir, problems);
     return problems;
 }
+
+std::vector<std::string> refresh_active_definitions(std::string_view program_dir) {
+    std::vector<std::string> problems;
+    PrinterFile file;
+    // A file that cannot be read leaves no active definitions.
+    static_cast<void>(read_definitions(program_dir, file, problems));
+    set_active(active_definitions(program_config, file.records));
+    return problems;
+}
+
+WideReportFont::WideReportFont(std::string_view program_dir) {
+    PrinterFile file;
+    // A file that cannot be read leaves the font empty: its pitch is 0.
+    static_cast<void>(read_definitions(program_dir, file, problems));
+    records_ = std::move(file.records);
+    active_font = font_at(records_, program_config.wide_font.record).value_or(FontDefinition{});
+}
+
+WideReportFont::~WideReportFont() { active_font = active_definitions(program_config, records_).font; }
 
 Status save_config() {
     if (const Status rc = os::create_new(kConfigFileName);

@@ -2,8 +2,6 @@
 
 namespace data {
 
-namespace {
-
 const std::string* record_at(const std::vector<std::string>& records, int number) {
     if (number < 1 || static_cast<std::size_t>(number) > records.size()) {
         return nullptr;
@@ -11,14 +9,24 @@ const std::string* record_at(const std::vector<std::string>& records, int number
     return &records[static_cast<std::size_t>(number) - 1];
 }
 
-bool is_printer_record(const std::string& r) { return r[0] == '.' || r[0] == '>'; }
+std::optional<FontDefinition> font_at(const std::vector<std::string>& records, int number) {
+    if (const std::string* r = record_at(records, number)) {
+        return decode_font(*r);
+    }
+    return std::nullopt;
+}
 
-}  // namespace
-
-std::vector<std::string> printer_records(const std::string& file_bytes) {
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at + kPrinterRecordSize <= file_bytes.size(); at += kPrinterRecordSize) {
-        out.push_back(file_bytes.substr(at, kPrinterRecordSize));
+ActiveDefinitions active_definitions(const ConfigRecord& c, const std::vector<std::string>& records) {
+    ActiveDefinitions out;
+    const std::string* printer = record_at(records, c.printer);
+    if (printer == nullptr || !is_printer_record(*printer) || (*printer)[0] != kDotMatrixMarker) {
+        return out;
+    }
+    out.printer = decode_printer(*printer);
+    if (c.report_font.record > 0) {
+        if (std::optional<FontDefinition> font = font_at(records, c.report_font.record)) {
+            out.font = *font;
+        }
     }
     return out;
 }
@@ -40,12 +48,8 @@ PrinterCheck recheck_printer(ConfigRecord& c, const std::vector<std::string>& re
         out.printer_lost = true;
         return out;
     }
-    const std::string id = printer->substr(30, 6);
+    const std::string id = printer->substr(30, kPrinterIdWidth);
     c.printer_id = id;
-    const bool dot_matrix = (*printer)[0] == '.';
-    if (dot_matrix) {
-        out.active_printer = *printer;
-    }
     if (out.shift > 0) {
         for (FontSlot* slot : {&c.title_font, &c.report_font, &c.wide_font}) {
             if (slot->record <= 0) {
@@ -53,16 +57,12 @@ PrinterCheck recheck_printer(ConfigRecord& c, const std::vector<std::string>& re
             }
             slot->record = static_cast<std::int16_t>(slot->record + out.shift);
             const std::string* font = record_at(records, slot->record);
-            if (font == nullptr || font->compare(0, 6, id) != 0) {
+            if (font == nullptr || font->compare(0, kPrinterIdWidth, id) != 0) {
                 slot->record = 0;
             }
         }
     }
-    if (dot_matrix && c.report_font.record > 0) {
-        if (const std::string* font = record_at(records, c.report_font.record)) {
-            out.active_font = *font;
-        }
-    }
+    out.active = active_definitions(c, records);
     return out;
 }
 

@@ -6,8 +6,8 @@ namespace data {
 
 ConfigRecord program_config;
 int current_fiscal_year = 0;
-std::string active_printer_record;
-std::string active_font_record;
+PrinterDefinition active_printer;
+FontDefinition active_font;
 
 namespace {
 
@@ -28,8 +28,8 @@ void fill_today(int& year, int& month) {
 void reset_config() {
     program_config = ConfigRecord{};
     current_fiscal_year = 0;
-    active_printer_record.clear();
-    active_font_record.clear();
+    active_printer = PrinterDefinition{};
+    active_font = FontDefinition{};
 }
 
 int fiscal_year_of(int& year, int& month) {

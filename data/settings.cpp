@@ -15,7 +15,7 @@ Settings make_defaults() {
     Settings s;
     s.floppy[0] = FloppySetting{os::default_floppy_dir(), true};
     for (std::size_t i = 0; i < s.lpt.size(); ++i)
-        s.lpt[i] = PrinterDestination{PrinterKind::kQueue, "LPT" + std::to_string(i + 1)};
+        s.lpt[i] = os::PrinterDestination{.target = "LPT" + std::to_string(i + 1)};
     return s;
 }
 

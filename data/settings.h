@@ -8,19 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "os/printer_port.h"
+
 namespace data {
-
-enum class PrinterKind {
-    kNone,    // never ready
-    kQueue,   // a CUPS queue
-    kDevice,  // a device file such as /dev/usb/lp0
-    kFile,    // an ordinary file
-};
-
-struct PrinterDestination {
-    PrinterKind kind = PrinterKind::kQueue;
-    std::string target;  // queue name or host path
-};
 
 struct FloppySetting {
     std::string host_dir;     // empty: no such drive
@@ -28,10 +18,10 @@ struct FloppySetting {
 };
 
 struct Settings {
-    std::string owner_name;                 // CP437, from the file's UTF-8
-    std::array<FloppySetting, 2> floppy;    // A:, B:
-    std::array<PrinterDestination, 3> lpt;  // LPT1 to LPT3
-    std::vector<std::string> formatter;     // command words; empty: none set up
+    std::string owner_name;                     // CP437, from the file's UTF-8
+    std::array<FloppySetting, 2> floppy;        // A:, B:
+    std::array<os::PrinterDestination, 3> lpt;  // LPT1 to LPT3
+    std::vector<std::string> formatter;         // command words; empty: none set up
     bool sound = true;
     bool mouse = true;
     bool pc_colours = true;  // colours = pc, else terminal (its own palette)

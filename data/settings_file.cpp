@@ -85,23 +85,39 @@ bool is_queue_name(const std::string& value) {
     return true;
 }
 
-bool parse_printer(const std::string& value, PrinterDestination& out, std::string& why) {
+// The kind and target of a port; its queue format is a key of its own.
+bool parse_printer(const std::string& value, os::PrinterDestination& out, std::string& why) {
     if (lower(value) == "none") {
-        out = PrinterDestination{PrinterKind::kNone, ""};
+        out.kind = os::PrinterKind::kNone;
+        out.target.clear();
         return true;
     }
     if (value[0] == '/' || value[0] == '~') {
         std::string path;
         if (!parse_path(value, path, why)) return false;
-        out =
-            PrinterDestination{path.rfind("/dev/", 0) == 0 ? PrinterKind::kDevice : PrinterKind::kFile, path};
+        out.kind = path.rfind("/dev/", 0) == 0 ? os::PrinterKind::kDevice : os::PrinterKind::kFile;
+        out.target = path;
         return true;
     }
     if (!is_queue_name(value)) {
         why = "not a printer queue name, a path or none";
         return false;
     }
-    out = PrinterDestination{PrinterKind::kQueue, value};
+    out.kind = os::PrinterKind::kQueue;
+    out.target = value;
+    return true;
+}
+
+bool parse_queue_format(const std::string& value, os::PrinterDestination& out, std::string& why) {
+    const std::string v = lower(value);
+    if (v == "raw") {
+        out.format = os::QueueFormat::kRaw;
+    } else if (v == "text") {
+        out.format = os::QueueFormat::kText;
+    } else {
+        why = "expected raw or text";
+        return false;
+    }
     return true;
 }
 
@@ -146,6 +162,9 @@ bool set_value(const std::string& key, const std::string& value, Settings& s, st
     if (key == "lpt1") return parse_printer(value, s.lpt[0], why);
     if (key == "lpt2") return parse_printer(value, s.lpt[1], why);
     if (key == "lpt3") return parse_printer(value, s.lpt[2], why);
+    if (key == "lpt1_format") return parse_queue_format(value, s.lpt[0], why);
+    if (key == "lpt2_format") return parse_queue_format(value, s.lpt[1], why);
+    if (key == "lpt3_format") return parse_queue_format(value, s.lpt[2], why);
     if (key == "formatter") return parse_command(value, s.formatter, why);
     if (key == "sound") return parse_switch(value, s.sound, why);
     if (key == "mouse") return parse_switch(value, s.mouse, why);

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libncurses-dev           # terminfo (tinfo) for the terminal backend
+  libcups2-dev             # libcups for the printer ports
+  cups-daemon cups-client  # a private print server for the printer port tests
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libsqlite3-dev   # benchmarks and the stores they compare with
   clang libclang-rt-14-dev          # fuzz targets

@@ -7,10 +7,10 @@
 
 #include "base/byte_order.h"
 #include "base/cp437.h"
-#include "data/config_printer.h"
 #include "data/config_record.h"
 #include "data/history_record.h"
 #include "data/job_record.h"
+#include "data/printer_definitions.h"
 #include "keyfile/data_format.h"
 #include "keyfile/index_format.h"
 
@@ -83,16 +83,18 @@ void dump_printers(const std::string& bytes, std::ostream& out) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::string& r = records[i];
         out << "  " << i + 1 << "  ";
-        if (r[0] == '.' || r[0] == '>') {
-            out << (r[0] == '.' ? "dot-matrix printer " : "laser printer ") << quoted(r.substr(1, 29))
-                << " id " << quoted(r.substr(30, 6)) << " init " << quoted(r.substr(36, 15)) << " underline "
-                << quoted(r.substr(51, 3)) << "/" << quoted(r.substr(54, 3)) << " emphasis "
-                << quoted(r.substr(57, 2)) << "/" << quoted(r.substr(59, 2)) << " width "
-                << base::get_i16(r, 61) << " subtitle " << quoted(r.substr(76, 3)) << "/"
-                << quoted(r.substr(79, 3)) << "\n";
+        if (data::is_printer_record(r)) {
+            const data::PrinterDefinition p = data::decode_printer(r);
+            out << (p.type == data::PrinterType::kDotMatrix ? "dot-matrix printer " : "laser printer ")
+                << quoted(p.name) << " id " << quoted(p.id) << " init " << quoted(p.init_codes)
+                << " underline " << quoted(p.underline_on) << "/" << quoted(p.underline_off) << " emphasis "
+                << quoted(p.emphasis_on) << "/" << quoted(p.emphasis_off) << " width " << p.carriage_width
+                << " subtitle " << quoted(p.subtitle_on) << "/" << quoted(p.subtitle_off) << "\n";
         } else {
-            out << "font of " << quoted(r.substr(0, 6)) << " " << quoted(r.substr(6, 35)) << " pitch "
-                << base::get_i16(r, 41) << " select " << quoted(r.substr(49, 16)) << "\n";
+            const data::FontDefinition f = data::decode_font(r);
+            out << "font of " << quoted(f.printer_id) << " " << quoted(f.name) << " pitch " << f.pitch
+                << " hmi " << f.hmi << " (effective pitch " << data::effective_pitch(f, 0) << ") select "
+                << quoted(f.select_codes) << "\n";
         }
     }
 }

@@ -51,7 +51,7 @@ TEST_F(ConfigLoad, MissingFileIsCreatedWithTheDefaults) {
     EXPECT_EQ(config_bytes(), data::encode_config(data::ConfigRecord{}));
     EXPECT_EQ(data::program_config, data::ConfigRecord{});
     EXPECT_EQ(data::current_fiscal_year, 1994);
-    EXPECT_EQ(data::active_printer_record, "");
+    EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
 }
 
 TEST_F(ConfigLoad, LoadMendsLinesPerPageAndJobLetterWithoutRewriting) {
@@ -121,8 +121,8 @@ TEST_F(ConfigLoad, InsertedPrinterRecordsShiftTheNumbersAndSaveAtOnce) {
     EXPECT_EQ(base::get_i16(saved, 40), 6);
     EXPECT_EQ(saved.substr(213, 6), "DOT024");
     const auto records = data::printer_records(read_file(dir / "PRINTER.DAT"));
-    EXPECT_EQ(data::active_printer_record, records[2]);
-    EXPECT_EQ(data::active_font_record, records[4]);
+    EXPECT_EQ(data::active_printer, data::decode_printer(records[2]));
+    EXPECT_EQ(data::active_font, data::decode_font(records[4]));
 }
 
 TEST_F(ConfigLoad, PrinterFileIsLookedForInTheProgramDirectoryToo) {
@@ -134,7 +134,7 @@ TEST_F(ConfigLoad, PrinterFileIsLookedForInTheProgramDirectoryToo) {
     write_file(dir / "Config.KTB", data::encode_config(c));
     EXPECT_TRUE(data::load_config(dos_dir(program.path())).empty());
     EXPECT_EQ(data::program_config.printer, 1);
-    EXPECT_EQ(data::active_font_record.substr(0, 6), "DOT024");
+    EXPECT_EQ(data::active_font.printer_id, "DOT024");
 }
 
 TEST_F(ConfigLoad, NoPrinterWhenPrinterFileIsMissingOrTheNumberPointsPastItsEnd) {
@@ -155,7 +155,7 @@ TEST_F(ConfigLoad, NoPrinterWhenPrinterFileIsMissingOrTheNumberPointsPastItsEnd)
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("Preferences/Printer"), std::string::npos);
     EXPECT_EQ(data::program_config.printer, 0);
-    EXPECT_EQ(data::active_printer_record, "");
+    EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
 }
 
 TEST_F(ConfigLoad, UnreadableOrUnwritableFileIsReportedAndDefaultsAreUsed) {
@@ -165,6 +165,74 @@ TEST_F(ConfigLoad, UnreadableOrUnwritableFileIsReportedAndDefaultsAreUsed) {
     EXPECT_NE(problems[0].find("could not be read"), std::string::npos);
     EXPECT_EQ(data::program_config, data::ConfigRecord{});
     EXPECT_NE(data::save_config(), Status::kOk);
+}
+
+TEST_F(ConfigLoad, DamagedPrinterFileIsNamedAndItsWholeRecordsAreUsed) {
+    data::ConfigRecord c;
+    c.printer = 1;
+    c.report_font.record = 3;
+    write_file(dir / "Config.KTB", data::encode_config(c));
+    write_file(dir / "PRINTER.DAT", fixture_printer_dat().substr(0, 108 * 3 + 40));
+    auto problems = data::load_config("");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(
+        problems[0],
+        "PRINTER.DAT is damaged: it ends with 40 bytes of a part record (its records are 108 bytes), which "
+        "are left out.");
+    EXPECT_EQ(data::program_config.printer, 1);
+    EXPECT_EQ(data::active_font.printer_id, "DOT024");
+
+    // Garbage where the records were: no printer record at all.
+    write_file(dir / "PRINTER.DAT", std::string(108 * 4, '\x9C'));
+    problems = data::load_config("");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("not in PRINTER.DAT any more"), std::string::npos) << problems[0];
+    EXPECT_EQ(data::program_config.printer, 0);
+    EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
+}
+
+TEST_F(ConfigLoad, AcceptedSetUpRefreshesTheActiveDefinitionsWithoutMovingNumbers) {
+    write_file(dir / "PRINTER.DAT", fixture_printer_dat());
+    EXPECT_TRUE(data::load_config("").empty());
+    EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
+    const auto records = data::printer_records(fixture_printer_dat());
+    data::program_config.printer = 1;
+    data::program_config.report_font.record = 4;
+    EXPECT_TRUE(data::refresh_active_definitions("").empty());
+    EXPECT_EQ(data::active_printer, data::decode_printer(records[0]));
+    EXPECT_EQ(data::active_font, data::decode_font(records[3]));
+    data::program_config.printer = 5;  // the laser printer: nothing is sent
+    data::program_config.report_font.record = 6;
+    EXPECT_TRUE(data::refresh_active_definitions("").empty());
+    EXPECT_EQ(data::active_printer, data::PrinterDefinition{});
+    EXPECT_EQ(data::active_font, data::FontDefinition{});
+    EXPECT_EQ(data::program_config.printer, 5);
+}
+
+TEST_F(ConfigLoad, WorkReportUsesTheWideFontForItsRunOnly) {
+    write_file(dir / "PRINTER.DAT", fixture_printer_dat());
+    data::ConfigRecord c;
+    c.printer = 1;
+    c.report_font.record = 2;
+    c.wide_font.record = 4;
+    write_file(dir / "Config.KTB", data::encode_config(c));
+    EXPECT_TRUE(data::load_config("").empty());
+    const auto records = data::printer_records(fixture_printer_dat());
+    EXPECT_EQ(data::active_font, data::decode_font(records[1]));
+    {
+        const data::WideReportFont run("");
+        EXPECT_TRUE(run.problems.empty());
+        EXPECT_EQ(data::active_font, data::decode_font(records[3]));
+    }
+    EXPECT_EQ(data::active_font, data::decode_font(records[1]));
+    // A laser printer: its wide font is used too, and nothing is put back.
+    data::program_config.printer = 5;
+    data::program_config.wide_font.record = 6;
+    {
+        const data::WideReportFont run("");
+        EXPECT_EQ(data::active_font, data::decode_font(records[5]));
+    }
+    EXPECT_EQ(data::active_font, data::FontDefinition{});
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST(ConfigPrinter, UnmovedSetUpLoadsTheDotMatrixDefinitions) {
     EXPECT_EQ(c.printer, 1);
     EXPECT_EQ(c.port, 2);
     EXPECT_EQ(c.printer_id, "DOT024");
-    EXPECT_EQ(check.active_printer, records[0]);
-    EXPECT_EQ(check.active_font, records[2]);
+    EXPECT_EQ(check.active.printer, data::decode_printer(records[0]));
+    EXPECT_EQ(check.active.font, data::decode_font(records[2]));
 }
 
 TEST(ConfigPrinter, TwoInsertedRecordsShiftAllFourNumbersByTwo) {
@@ -54,7 +54,7 @@ TEST(ConfigPrinter, TwoInsertedRecordsShiftAllFourNumbersByTwo) {
     EXPECT_EQ(c.report_font.record, 5);
     EXPECT_EQ(c.wide_font.record, 6);
     EXPECT_EQ(c.port, 2);
-    EXPECT_EQ(check.active_font, records[4]);
+    EXPECT_EQ(check.active.font, data::decode_font(records[4]));
 }
 
 TEST(ConfigPrinter, ShiftDropsFontsThatNoLongerBelongToThePrinter) {
@@ -79,8 +79,8 @@ TEST(ConfigPrinter, NumbersPastTheEndLeaveNoPrinter) {
     EXPECT_TRUE(check.printer_lost);
     EXPECT_EQ(c.printer, 0);
     EXPECT_EQ(c.port, 0);
-    EXPECT_EQ(check.active_printer, "");
-    EXPECT_EQ(check.active_font, "");
+    EXPECT_EQ(check.active.printer, data::PrinterDefinition{});
+    EXPECT_EQ(check.active.font, data::FontDefinition{});
 
     c = dot_matrix_setup();
     c.printer = 400;
@@ -105,8 +105,8 @@ TEST(ConfigPrinter, LaserPrinterHasNoActiveDefinitionsAndFontPastEndIsDropped) {
     EXPECT_EQ(c.printer_id, "LAS001");
     EXPECT_EQ(c.report_font.record, 7);
     EXPECT_EQ(c.wide_font.record, 0);
-    EXPECT_EQ(check.active_printer, "");
-    EXPECT_EQ(check.active_font, "");
+    EXPECT_EQ(check.active.printer, data::PrinterDefinition{});
+    EXPECT_EQ(check.active.font, data::FontDefinition{});
 }
 
 TEST(ConfigPrinter, PartRecordAtTheEndIsNotARecord) {

@@ -16,8 +16,8 @@
 using base::Status;
 
 namespace fs = std::filesystem;
-using data::PrinterKind;
 using data::settings;
+using os::PrinterKind;
 using test_support::ChangeDir;
 using test_support::TempDir;
 using test_support::write_file;
@@ -87,6 +87,8 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
                    "lpt1 = office_laser\n"
                    "lpt2 = /dev/usb/lp0\n"
                    "lpt3 = ~/reports/lpt3.txt\n"
+                   "LPT1_format = Text\n"
+                   "lpt2_format = raw\n"
                    "formatter = mformat -i \"{dir}/floppy image.img\" ::\n"
                    "sound = off\n"
                    "mouse = No\n"
@@ -104,6 +106,9 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
     EXPECT_EQ(s.lpt[1].target, "/dev/usb/lp0");
     EXPECT_EQ(s.lpt[2].kind, PrinterKind::kFile);
     EXPECT_EQ(s.lpt[2].target, "/home/ann/reports/lpt3.txt");
+    EXPECT_EQ(s.lpt[0].format, os::QueueFormat::kText);
+    EXPECT_EQ(s.lpt[1].format, os::QueueFormat::kRaw);
+    EXPECT_EQ(s.lpt[2].format, os::QueueFormat::kRaw);
     EXPECT_FALSE(s.sound);
     EXPECT_FALSE(s.mouse);
     EXPECT_FALSE(s.pc_colours);
@@ -154,7 +159,8 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
                "formatter = mformat \"-i x\n"
                "mouse =\n"
                "owner = Bob\n"
-               "colours = vga\n");
+               "colours = vga\n"
+               "lpt2_format = postscript\n");
     std::vector<std::string> problems = data::load_settings();
     const std::vector<std::string> expected = {
         path + ", line 2: unknown key \"colour\": colour = blue",
@@ -166,6 +172,7 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
         path + ", line 8: no value: mouse =",
         path + ", line 9: \"owner\" is given twice; this line is used: owner = Bob",
         path + ", line 10: expected pc or terminal: colours = vga",
+        path + ", line 11: expected raw or text: lpt2_format = postscript",
     };
     EXPECT_EQ(problems, expected);
     // A bad line leaves its key at the default.
@@ -174,6 +181,7 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
     EXPECT_TRUE(settings().pc_colours);
     EXPECT_EQ(settings().floppy[1].host_dir, "");
     EXPECT_EQ(settings().lpt[0].target, "LPT1");
+    EXPECT_EQ(settings().lpt[1].format, os::QueueFormat::kRaw);
     EXPECT_TRUE(settings().formatter.empty());
     EXPECT_EQ(settings().owner_name, "Bob");
 }

@@ -88,6 +88,8 @@ TEST_F(Installed, LaysOutTheProgramsCompanionFilesManualPagesAndDocuments) {
     }
     EXPECT_EQ(test_support::read_file(prefix / "share" / "ledgerwick" / "FKEY.LST"),
               test_support::read_file(fs::path(LW_SOURCE_DIR) / "share" / "FKEY.LST"));
+    EXPECT_EQ(test_support::read_file(prefix / "share" / "ledgerwick" / "PRINTER.DAT"),
+              test_support::read_file(fs::path(LW_BINARY_DIR) / "app" / "PRINTER.DAT"));
 }
 
 TEST_F(Installed, HelpVersionAndBadArgumentsNeedNoTerminal) {

@@ -22,11 +22,15 @@ inline std::set<std::string> installed_files() {
         "share/doc/ledgerwick/copyright",
         "share/doc/ledgerwick/changelog.gz",
     };
-    // Every companion file that ships with the program.
+    // Every companion file that ships with the program: those of share/ as
+    // they are, and PRINTER.DAT made from its table in share/source/.
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(LW_SOURCE_DIR) / "share")) {
-        files.insert("share/ledgerwick/" + entry.path().filename().string());
+        if (entry.is_regular_file()) {
+            files.insert("share/ledgerwick/" + entry.path().filename().string());
+        }
     }
+    files.insert("share/ledgerwick/PRINTER.DAT");
     return files;
 }
 

@@ -82,7 +82,7 @@ TEST_F(PreferencesCommand, EveryOtherEndingReloadsConfigKtb) {
     };
     for (const Case& c : cases) {
         SetUp();
-        data::active_printer_record = "left from before";
+        data::active_printer.name = "left from before";
         hl::push_keys("04");
         hl::push_key(kEnter);
         hl::push_keys("1995");
@@ -94,7 +94,7 @@ TEST_F(PreferencesCommand, EveryOtherEndingReloadsConfigKtb) {
         EXPECT_EQ(data::program_config.first_month, 1) << c.what;
         EXPECT_EQ(data::program_config.fiscal_offset, 0) << c.what;
         EXPECT_EQ(data::current_fiscal_year, 1994) << c.what;
-        EXPECT_EQ(data::active_printer_record, "") << c.what << ": the printer definitions are read again";
+        EXPECT_EQ(data::active_printer.name, "") << c.what << ": the printer definitions are read again";
     }
 }
 

@@ -43,6 +43,16 @@ TEST(JobFilesDump, PrinterDefinitions) {
     EXPECT_NE(text.find("id \"DOT024\" init \"\\x1B@"), std::string::npos) << text;
     EXPECT_NE(text.find("  3  font of \"DOT024\" \"Elite 12 cpi"), std::string::npos) << text;
     EXPECT_NE(text.find("  5  laser printer \"Laser Office"), std::string::npos) << text;
+    // The PRINTER.DAT that ships: fonts with their HMI and effective pitch.
+    const std::string shipped =
+        dump("PRINTER.DAT", test_support::read_file(std::string(LW_BINARY_DIR) + "/app/PRINTER.DAT"));
+    EXPECT_NE(
+        shipped.find("\"Line Printer 16.67 cpi             \" pitch 0 hmi 7.2 (effective pitch 16) select "
+                     "\"\\x1B(s0p16.67h0T   \""),
+        std::string::npos)
+        << shipped;
+    EXPECT_NE(shipped.find("dot-matrix printer \"Plain text (any CUPS printer)\" id \"PLAIN \""),
+              std::string::npos);
 }
 
 TEST(JobFilesDump, DataAndIndexFilesWithFreedRecordsAndKeysInOrder) {

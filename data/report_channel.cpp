@@ -1,0 +1,231 @@
+#include "data/report_channel.h"
+
+#include <cassert>
+
+#include "base/text.h"
+#include "data/config.h"
+#include "data/settings.h"
+#include "os/file_services.h"
+
+namespace data {
+
+namespace {
+
+constexpr int kWideColumns = 210;
+constexpr int kUprightInches = 8;
+constexpr char kBackspace = '\b';
+constexpr char kCarriageReturn = '\r';
+
+void fail(ReportChannel& channel, std::string message) {
+    if (channel.failure.empty()) {
+        channel.failure = std::move(message);
+    }
+}
+
+void count_columns(ReportChannel& channel, std::string_view bytes) {
+    for (const char c : bytes) {
+        if (c == kCarriageReturn) {
+            channel.column = 0;
+        } else if (static_cast<unsigned char>(c) >= ' ') {
+            ++channel.column;
+        } else if (c == kBackspace && channel.kind == DeviceKind::kPrinter && channel.column > 0) {
+            --channel.column;
+        }
+    }
+}
+
+// Text moves the column on; a control string sends bytes that put nothing
+// on the paper, so its printable bytes (the "@" of ESC @) do not count.
+enum class Counted { kYes, kNo };
+
+void send(ReportChannel& channel, std::string_view bytes, Counted counted = Counted::kYes) {
+    if (!channel.open || bytes.empty()) {
+        return;
+    }
+    if (counted == Counted::kYes) {
+        count_columns(channel, bytes);
+    }
+    if (channel.kind == DeviceKind::kScreen) {
+        channel.screen.write(bytes, channel.attribute);
+        return;
+    }
+    if (!channel.failure.empty()) {
+        return;
+    }
+    if (os::PrintResult r = os::write_print_job(channel.output, bytes); !r.ok) {
+        fail(channel, std::move(r.message));
+    }
+}
+
+ChannelResult open_failed(std::string message) {
+    return ChannelResult{.ok = false, .message = std::move(message)};
+}
+
+}  // namespace
+
+os::TextLayout text_layout(const FontDefinition& font, int chosen_size, int lines_per_page, bool wide) {
+    const int pitch = effective_pitch(font, chosen_size);
+    return os::TextLayout{
+        .characters_per_inch = pitch,
+        .lines_per_page = lines_per_page,
+        .landscape = wide && (pitch <= 0 || kWideColumns / pitch > kUprightInches),
+    };
+}
+
+ChannelResult open_report_channel(std::string_view device_name, const ChannelOptions& options,
+                                  ReportChannel& channel) {
+    channel = ReportChannel{};
+    channel.device_name = std::string(device_name);
+    channel.kind = device_kind(device_name);
+    channel.screen = options.screen;
+    if (channel.kind == DeviceKind::kScreen) {
+        assert(channel.screen.write && channel.screen.clear && channel.screen.continue_or_cancel);
+        channel.open = true;
+        return {};
+    }
+    os::PrinterDestination destination;
+    if (channel.kind == DeviceKind::kPrinter) {
+        destination = settings().lpt[static_cast<std::size_t>(device_port(device_name)) - 1];
+    } else {
+        std::string host;
+        if (const base::Status rc = os::resolve_path(device_name, host); rc != base::Status::kOk) {
+            return open_failed("The report file " + std::string(device_name) + " cannot be made (DOS error " +
+                               base::to_string(rc) + ").");
+        }
+        destination = os::PrinterDestination{.kind = os::PrinterKind::kFile, .target = host};
+    }
+    const FontSlot& slot = options.wide ? program_config.wide_font : program_config.report_font;
+    const os::PrintJobOptions job{
+        .title = options.title,
+        .layout = text_layout(active_font, slot.size, program_config.lines_per_page, options.wide),
+    };
+    if (os::PrintResult r = os::open_print_job(destination, job, channel.output); !r.ok) {
+        return open_failed(std::move(r.message));
+    }
+    channel.open = true;
+    return {};
+}
+
+bool sends_printer_codes(const ReportChannel& channel) { return channel.kind != DeviceKind::kScreen; }
+
+void write_text(ReportChannel& channel, std::string_view text) { send(channel, text); }
+
+void end_line(ReportChannel& channel) { send(channel, "\r\n"); }
+
+void write_line(ReportChannel& channel, std::string_view text) {
+    send(channel, text);
+    end_line(channel);
+}
+
+void move_to_column(ReportChannel& channel, int n) {
+    assert(n >= 1);
+    if (channel.column + 1 > n) {
+        end_line(channel);
+    }
+    write_blanks(channel, n - 1 - channel.column);
+}
+
+void write_blanks(ReportChannel& channel, int n) {
+    if (n > 0) {
+        send(channel, std::string(static_cast<std::size_t>(n), ' '));
+    }
+}
+
+void send_code(ReportChannel& channel, std::string_view field) {
+    if (sends_printer_codes(channel)) {
+        send(channel, base::trim_field(field), Counted::kNo);
+    }
+}
+
+void form_feed(ReportChannel& channel) {
+    if (sends_printer_codes(channel)) {
+        send(channel, std::string_view(&kFormFeed, 1));
+    }
+}
+
+void set_colour(ReportChannel& channel, int attribute) { channel.attribute = attribute; }
+
+void clear_screen(ReportChannel& channel, int attribute) {
+    channel.attribute = attribute;
+    if (channel.open && channel.kind == DeviceKind::kScreen) {
+        channel.screen.clear(attribute);
+        channel.column = 0;
+    }
+}
+
+void start_page_heading(ReportChannel& channel, const PrinterDefinition& printer, const FontDefinition& font,
+                        int heading_attribute) {
+    if (sends_printer_codes(channel)) {
+        send_code(channel, printer.init_codes);
+        send_code(channel, font.select_codes);
+        send_code(channel, printer.emphasis_on);
+    } else {
+        clear_screen(channel, heading_attribute);
+    }
+}
+
+bool poll_cancel(ReportChannel& channel) {
+    if (channel.screen.esc_pressed && channel.screen.esc_pressed()) {
+        channel.cancelled = true;
+    }
+    return channel.cancelled;
+}
+
+void end_page(ReportChannel& channel) {
+    if (sends_printer_codes(channel)) {
+        form_feed(channel);
+    } else if (channel.open && !channel.screen.continue_or_cancel()) {
+        channel.cancelled = true;
+    }
+}
+
+std::string end_line_text(const ReportChannel& channel, bool padded) {
+    if (channel.cancelled) {
+        return std::string(kReportCancelled);
+    }
+    std::string text(kEndOfReport);
+    if (padded) {
+        text.resize(kReportCancelled.size(), ' ');
+    }
+    return text;
+}
+
+void write_end_line(ReportChannel& channel, const PrinterDefinition& printer, int heading_attribute,
+                    bool padded) {
+    const std::string text = end_line_text(channel, padded);
+    if (sends_printer_codes(channel)) {
+        send_code(channel, printer.emphasis_on);
+        write_text(channel, text);
+        send_code(channel, printer.emphasis_off);
+        end_line(channel);
+    } else {
+        set_colour(channel, heading_attribute);
+        write_line(channel, text);
+    }
+    if (channel.kind == DeviceKind::kPrinter) {
+        form_feed(channel);
+    }
+}
+
+ChannelResult close_report_channel(ReportChannel& channel) {
+    if (!channel.open) {
+        return open_failed(channel.failure.empty() ? "The report channel was not open." : channel.failure);
+    }
+    channel.open = false;
+    if (channel.kind != DeviceKind::kScreen) {
+        if (channel.failure.empty()) {
+            if (os::PrintResult r = os::finish_print_job(channel.output); !r.ok) {
+                fail(channel, std::move(r.message));
+            }
+        } else {
+            // The report is incomplete: dropping the job cancels it.
+            channel.output = os::PrintJob{};
+        }
+    }
+    if (!channel.failure.empty()) {
+        return open_failed(channel.failure);
+    }
+    return {};
+}
+
+}  // namespace data
