@@ -80,8 +80,15 @@ TEST_F(Package, NamesWhatItNeedsAndWhatItRuns) {
          }) {
         EXPECT_NE(field(c.name).find(c.holds), std::string::npos) << c.name << ": " << field(c.name);
     }
-    // The libraries come from the binaries: nothing in Depends that they do not link.
-    EXPECT_EQ(field("Depends").find("libcups"), std::string::npos);
+    // The libraries come from the binaries: libcups2 is named exactly when a
+    // program links it.
+    bool links_cups = false;
+    for (const char* program : {"ledgerwick", "lwtool"}) {
+        const std::string binary = std::string(LW_BINARY_DIR) + "/app/" + program;
+        links_cups |=
+            run_command("readelf -d " + shell_quote(binary)).output.find("libcups.so") != std::string::npos;
+    }
+    EXPECT_EQ(field("Depends").find("libcups2") != std::string::npos, links_cups) << field("Depends");
 }
 
 TEST_F(Package, LintianFindsNoError) {
