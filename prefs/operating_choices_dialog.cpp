@@ -96,7 +96,7 @@ constexpr int kNoItem = -1;
 constexpr std::array<Button, 3> kButtonOfItem{Button::kOk, Button::kCancel, Button::kHelp};
 // What a click on Ok, Cancel and Help stands for.
 constexpr std::array<int, 3> kKeyOfClick{platform::kF1, platform::kEsc, platform::kF10};
-// A click beside every item.
+// The tone of a click that hits no item.
 constexpr int kMissTone = 200;
 constexpr double kMissTicks = 4;
 
