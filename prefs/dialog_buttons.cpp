@@ -4,6 +4,7 @@
 
 #include "base/cp437.h"
 #include "ui/platform/colour.h"
+#include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/shared_state.h"
 #include "ui/widgets/function_key_bar.h"
@@ -79,6 +80,20 @@ Button button_at(const ButtonRow& buttons, int row, int column) {
         if (column >= first && column < first + kButtonWidth) return b;
     }
     return Button::kNone;
+}
+
+int key_of_enter_on(Button button) {
+    switch (button) {
+        case Button::kOk:
+            return platform::kF1;
+        case Button::kCancel:
+            return platform::kEsc;
+        case Button::kHelp:
+            return platform::kF10;
+        case Button::kNone:
+            break;
+    }
+    return platform::kEnter;
 }
 
 FieldAnswer wait_on_button(const ButtonRow& buttons, Button button) {

@@ -24,6 +24,10 @@ void draw_buttons(const ButtonRow& buttons);
 // The button whose eight columns hold the cell, or kNone.
 Button button_at(const ButtonRow& buttons, int row, int column);
 
+// Enter on a button counts as its key: F1 on Ok, Esc on Cancel, F10 on
+// Help; Enter elsewhere stays Enter.
+int key_of_enter_on(Button button);
+
 // The focus on a button: it is drawn highlighted in yellow ("« Ok »",
 // "«Cancel»", "« Help »") with its function-key bar, a key or a click is
 // awaited, and the button is drawn as before.

@@ -6,10 +6,13 @@
 
 namespace prefs {
 
+// The key code of a click.
+inline constexpr int kClick = -1;
+
 struct FieldAnswer {
     std::string text;
-    // The key code that ended the edit (see widgets::decode_exit_key); -1 for
-    // a click, at row and column.
+    // The key code that ended the edit (see widgets::decode_exit_key); kClick
+    // for a click, at row and column.
     int key = 0;
     int row = 0;
     int column = 0;

@@ -166,6 +166,19 @@ FieldAnswer edit_letter(bool& changed) {
     }
 }
 
+Button button_of(Focus focus) {
+    switch (focus) {
+        case Focus::kOk:
+            return Button::kOk;
+        case Focus::kCancel:
+            return Button::kCancel;
+        case Focus::kHelp:
+            return Button::kHelp;
+        default:
+            return Button::kNone;
+    }
+}
+
 FieldAnswer edit_focused(Focus focus, bool& changed) {
     switch (focus) {
         case Focus::kMonth:
@@ -175,23 +188,17 @@ FieldAnswer edit_focused(Focus focus, bool& changed) {
         case Focus::kLetter:
             return edit_letter(changed);
         case Focus::kOk:
-            return wait_on_button(kButtons, Button::kOk);
         case Focus::kCancel:
-            return wait_on_button(kButtons, Button::kCancel);
         case Focus::kHelp:
-            return wait_on_button(kButtons, Button::kHelp);
+            return wait_on_button(kButtons, button_of(focus));
     }
     return {};
 }
 
 // Enter on a button, and a click on one, count as the button's key.
 int key_of(const FieldAnswer& answer, Focus focus) {
-    if (answer.key == platform::kEnter) {
-        if (focus == Focus::kOk) return platform::kF1;
-        if (focus == Focus::kCancel) return platform::kEsc;
-        if (focus == Focus::kHelp) return platform::kF10;
-    }
-    if (answer.key == -1) {
+    if (answer.key == platform::kEnter) return key_of_enter_on(button_of(focus));
+    if (answer.key == kClick) {
         switch (button_at(kButtons, answer.row, answer.column)) {
             case Button::kOk:
                 return platform::kF1;
@@ -242,7 +249,7 @@ int run_fiscal_year_dialog() {
             case platform::kF10:
                 show_help_topic(kHelpTopic);
                 break;
-            case -1:
+            case kClick:
                 focus = focus_of_row(answer.row, focus);
                 break;
             default:

@@ -1,9 +1,11 @@
 // A contractor sets the fiscal year and the job letter in a real terminal
 // (tmux, 80 x 25), accepts them, and the next job number proposed uses both;
-// they are still there at the next start.
+// they are still there at the next start. An operating choice left with Esc
+// leaves Config.KTB as it was; one accepted with F1 is in it.
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -33,6 +35,24 @@ protected:
         t.send_keys("Enter");
         ASSERT_TRUE(t.wait_for("begins fiscal year")) << t.text();
     }
+    static void open_operating_choices(TmuxSession& t) {
+        t.send_keys("M-p");
+        ASSERT_TRUE(t.wait_for("Operating choices")) << t.text();
+        t.send_keys("Down");
+        t.send_keys("Enter");
+        ASSERT_TRUE(t.wait_for("Operating Choices")) << t.text();
+    }
+    // Directory display: "Description followed by name" from its list.
+    static void choose_description_first(TmuxSession& t) {
+        t.send_keys("Tab");
+        t.send_keys("Tab");
+        t.send_keys("F3");
+        ASSERT_TRUE(t.wait_for("Description followed by name")) << t.text();
+        t.send_keys("Down");
+        t.send_keys("Enter");
+        ASSERT_TRUE(t.wait_for_gone("DOS file name only")) << t.text();
+        ASSERT_TRUE(t.wait_for("Description followed by name")) << t.text();
+    }
     static void exit_program(TmuxSession& t) {
         t.send_keys("M-f");
         ASSERT_TRUE(t.wait_for("Back-up data")) << t.text();
@@ -42,6 +62,37 @@ protected:
     }
     test_support::TempDir data;
 };
+
+TEST_F(PreferencesUserStory, OperatingChoiceLeftWithEscLeavesConfigKtbAsItWas) {
+    const std::string command =
+        "sh -c 'TERM=xterm-256color " + kProgram + "; echo \"status $?\"; exec sleep 600'";
+    const std::filesystem::path config = data.path() / "Config.KTB";
+    TmuxSession t(command, data.str());
+    ASSERT_TRUE(t.wait_for("lines on file")) << t.text();
+    const std::string before = test_support::read_file(config);
+    ASSERT_EQ(before.size(), 318u);
+    ASSERT_EQ(before[221], 0) << "a new Config.KTB: DOS file name only";
+
+    open_operating_choices(t);
+    choose_description_first(t);
+    t.send_keys("Escape");
+    ASSERT_TRUE(t.wait_for("abandon it?")) << t.text();
+    t.send_keys("y");
+    ASSERT_TRUE(t.wait_for_gone("Operating Choices")) << t.text();
+    EXPECT_EQ(test_support::read_file(config), before);
+
+    // Opened again, the stored choice is shown; accepted, it is written.
+    open_operating_choices(t);
+    EXPECT_TRUE(t.wait_for("DOS file name only")) << t.text();
+    choose_description_first(t);
+    t.send_keys("F1");
+    ASSERT_TRUE(t.wait_for_gone("Operating Choices")) << t.text();
+    const std::string accepted = test_support::read_file(config);
+    ASSERT_EQ(accepted.size(), 318u);
+    EXPECT_EQ(accepted[221], 1) << "Description followed by name";
+    exit_program(t);
+    EXPECT_EQ(test_support::read_file(config)[221], 1);
+}
 
 TEST_F(PreferencesUserStory, NextFiscalYearAndLetterBNameTheNextJob) {
     const std::string command =

@@ -9,41 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437.h"
 #include "data/config.h"
+#include "dialog_test.h"
 #include "os/directories.h"
-#include "os/program_path.h"
-#include "prefs/help_topic.h"
 #include "shell/program_state.h"
-#include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
-#include "ui/platform/shared_state.h"
 
 namespace {
 
 using namespace platform;
-namespace hl = platform::headless;
+using namespace dialog_test;
 
-std::vector<std::string> g_topics;
-
-class FiscalYearDialog : public ::testing::Test {
+class FiscalYearDialog : public PreferencesDialog {
 protected:
     void SetUp() override {
-        hl::reset();
-        fill_colour_table(colour_table);
-        mouse_present = -1;
-        data::reset_config();
-        hl::set_date(8, 15, 1994);
+        PreferencesDialog::SetUp();
         set_config(7, 0, "W");
-        g_topics.clear();
-        prefs::set_help_viewer([](const std::string& topic) { g_topics.push_back(topic); });
-        // The function-key captions of the program's FKEY.LST.
-        os::set_program_path(std::string(LW_SOURCE_DIR) + "/share/ledgerwick");
-    }
-    void TearDown() override {
-        prefs::set_help_viewer(nullptr);
-        os::set_program_path("");
     }
 
     static void set_config(int month, int offset, const std::string& letter) {
@@ -53,45 +35,9 @@ protected:
         int year = 0, m = 0;
         data::current_fiscal_year = data::fiscal_year_of(year, m);
     }
-    static void keys(std::initializer_list<int> codes) {
-        for (int k : codes) hl::push_key(k);
-    }
-    static void type(const std::string& text, std::initializer_list<int> then = {}) {
-        hl::push_keys(text);
-        keys(then);
-    }
-    // Runs the dialog over the keys queued; the script must end it.
-    static int run() {
-        try {
-            return prefs::run_fiscal_year_dialog();
-        } catch (const hl::ScriptExhausted&) {
-            ADD_FAILURE() << "the dialog still waits:\n" << hl::screen_text();
-            return 0;
-        }
-    }
-    // Runs the dialog until it waits with the script used up.
-    static void run_until_waiting() { EXPECT_THROW(prefs::run_fiscal_year_dialog(), hl::ScriptExhausted); }
-    static std::string cells(int row, int col, int width) {
-        std::string s;
-        for (int c = col; c < col + width; ++c) s += static_cast<char>(hl::char_at(row, c));
-        return base::to_utf8(s);
-    }
-    static bool on_screen(const std::string& utf8) {
-        return hl::screen_text().find(utf8) != std::string::npos;
-    }
-    static int beeps() {
-        int n = 0;
-        for (const SoundEvent& s : hl::sounds()) n += s.frequency_hz == 700;
-        return n;
-    }
+    static int run() { return dialog_test::run(prefs::run_fiscal_year_dialog); }
+    static void run_until_waiting() { dialog_test::run_until_waiting(prefs::run_fiscal_year_dialog); }
 };
-
-// A UTF-8 character n times.
-std::string times(int n, const std::string& utf8) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += utf8;
-    return s;
-}
 
 TEST_F(FiscalYearDialog, Layout) {
     run_until_waiting();

@@ -2,7 +2,9 @@
 // key that ends the dialog keeps the changes in Config.KTB or throws them away.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/config.h"
 #include "prefs/preferences_commands.h"
@@ -98,13 +100,46 @@ TEST_F(PreferencesCommand, EveryOtherEndingReloadsConfigKtb) {
     }
 }
 
-TEST_F(PreferencesCommand, FiscalYearItemIsEnabled) {
+TEST_F(PreferencesCommand, FiscalYearAndOperatingChoicesAreEnabled) {
     widgets::MenuTables defined, t;
     shell::read_menu_definitions(defined);
     t = defined;
     shell::set_enabled_flags(t, defined);
     EXPECT_EQ(t.enabled[shell::kPreferencesMenu][1], 1);
-    EXPECT_EQ(t.enabled[shell::kPreferencesMenu][2], 0) << "Operating choices is not built yet";
+    EXPECT_EQ(t.enabled[shell::kPreferencesMenu][2], 1);
+    EXPECT_EQ(t.enabled[shell::kPreferencesMenu][3], 0) << "Printer is not built yet";
+}
+
+TEST_F(PreferencesCommand, OperatingChoicesKeptOnF1Only) {
+    struct Case {
+        const char* what;
+        std::vector<int> last_keys;  // after "Description followed by name" is chosen
+        std::int16_t directory_display;
+    };
+    const Case cases[] = {
+        {"F1", {kF1}, 1},
+        {"Esc, abandoned", {kEsc, 'y'}, 0},
+        {"Cancel", {kTab, kTab, kTab, kEnter, 'y'}, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "Config.KTB");  // a new one, with the defaults
+        SetUp();
+        data::ConfigRecord expected = data::program_config;
+        expected.directory_display = c.directory_display;
+        for (int k : {kTab, kTab, kF3, kDown, kEnter}) hl::push_key(k);
+        for (int k : c.last_keys) hl::push_key(k);
+        shell::dispatch(shell::kPreferencesMenu, 2);
+        EXPECT_EQ(hl::pending_events(), 0u) << c.what;
+        EXPECT_EQ(data::program_config.directory_display, c.directory_display) << c.what;
+        const std::string file = read_file(dir / "Config.KTB");
+        ASSERT_EQ(file.size(), data::kConfigRecordSize) << c.what;
+        EXPECT_EQ(file[221], static_cast<char>(c.directory_display)) << c.what << ": offset 221";
+        if (c.directory_display == 0) {
+            EXPECT_EQ(file, on_disk) << c.what << ": Config.KTB is not written";
+        } else {
+            EXPECT_EQ(file, data::encode_config(expected)) << c.what << ": nothing else changes";
+        }
+    }
 }
 
 }  // namespace

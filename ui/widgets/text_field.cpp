@@ -77,7 +77,12 @@ void type_char(Field& f, char c) {
 // Returns true when the key ends editing, with the exit key set.
 bool on_key(Field& f, const std::string& key, std::string& exit_key) {
     if (key.size() > 1 && key[0] == '\0') {
-        switch (platform::key_code(key)) {
+        const int code = platform::key_code(key);
+        if (f.options.arrows_end && (code == platform::kLeft || code == platform::kRight)) {
+            exit_key = std::string(1, key[1]);
+            return true;
+        }
+        switch (code) {
             case platform::kLeft:
                 f.pos = f.pos > 0 ? f.pos - 1 : 0;
                 break;

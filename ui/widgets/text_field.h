@@ -25,7 +25,10 @@ struct TextField {
     int overwrite_cursor = 6;  // and in overwrite mode
     std::int16_t mouse = 0;    // the mouse flag: 0 keyboard only
     bool beep = true;          // a refused key beeps
-    std::string text{};        // the starting text
+    // Left and Right end editing as the other extended keys do, instead of
+    // moving the cursor (for a field that only waits for a key).
+    bool arrows_end = false;
+    std::string text{};  // the starting text
 };
 
 // Edits the field and returns its text. Editing ends on Tab, Enter or Esc

@@ -34,6 +34,7 @@ protected:
                                         .overwrite_cursor = 6,
                                         .mouse = mouse,
                                         .beep = true,
+                                        .arrows_end = arrows_end,
                                         .text = in},
                                        exit_key);
     }
@@ -41,6 +42,7 @@ protected:
     int beeps() const { return count_tones(700); }
 
     std::int16_t mouse = -1;
+    bool arrows_end = false;
     std::string out;
     std::string exit_key = "unchanged";
 };
@@ -147,6 +149,27 @@ TEST_F(TextFieldTest, ZeroLengthOnlyWaitsForAnExit) {
     hl::push_key(platform::kF3);
     run("x", 0, "", false);
     EXPECT_EQ(exit_key, std::string(1, 61));
+}
+
+TEST_F(TextFieldTest, ArrowsEndAFieldThatAsksForIt) {
+    struct Case {
+        int key;
+        bool arrows_end;
+        const char* exit_key;  // "" when the key only moves the cursor
+    } cases[] = {{platform::kLeft, true, "K"},  {platform::kRight, true, "M"}, {platform::kLeft, false, ""},
+                 {platform::kRight, false, ""}, {platform::kHome, true, ""},   {platform::kF3, false, "="}};
+    for (const Case& c : cases) {
+        SetUp();
+        arrows_end = c.arrows_end;
+        hl::push_key(c.key);
+        if (*c.exit_key == '\0') {
+            EXPECT_THROW(run("x", 0, "", false), hl::ScriptExhausted) << c.key;
+        } else {
+            run("x", 0, "", false);
+            EXPECT_EQ(exit_key, c.exit_key) << c.key;
+        }
+        EXPECT_EQ(beeps(), 0) << c.key;
+    }
 }
 
 TEST_F(TextFieldTest, ExitKeysDecodeWithParseek) {
