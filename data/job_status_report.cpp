@@ -357,7 +357,7 @@ ReportOutcome write_job_status_report(const ReportSetting& setting, const JobSta
     s.options = options;
     s.tagged_count = static_cast<int>(std::count(options.tagged.begin(), options.tagged.end(), true));
     s.selection = selection_text(options.tagged);
-    s.run.line_budget = s.to_paper() ? program_config.lines_per_page : kJobStatusScreenLines;
+    s.run.line_budget = s.to_paper() ? configured_lines_per_page() : kJobStatusScreenLines;
     write_heading(s);
     walk_jobs(s);
     if (s.group_month != 0) {

@@ -22,6 +22,11 @@ std::string dos_date_text(const ReportDate& date) {
 
 int reversed_colour(int attribute) { return ((attribute & 0x0F) << 4) | ((attribute >> 4) & 0x0F); }
 
+int configured_lines_per_page() {
+    constexpr int kDefaultLinesPerPage = 55;
+    return program_config.lines_per_page > 0 ? program_config.lines_per_page : kDefaultLinesPerPage;
+}
+
 bool start_report_run(const ReportSetting& setting, std::string_view title, bool wide, ReportRun& run,
                       ReportOutcome& outcome) {
     run = ReportRun{};

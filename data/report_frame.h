@@ -64,6 +64,10 @@ struct ReportRun {
     int line_budget = 0;
 };
 
+// The configured lines per page; 55 while the record holds 0 (a new
+// Config.KTB keeps the 0 until it is loaded again).
+int configured_lines_per_page();
+
 // Opens the channel on the setting's device with the active printer and
 // font (active_printer, active_font). False with the reason in outcome.
 bool start_report_run(const ReportSetting& setting, std::string_view title, bool wide, ReportRun& run,

@@ -300,7 +300,7 @@ ReportOutcome write_work_report(const ReportSetting& setting, const WorkReportOp
     int fiscal_year = options.fiscal_year;
     int month = w.first_month;
     w.first_year = asks_fiscal_year(options.type) ? calendar_year_of(fiscal_year, month) : 0;
-    w.run.line_budget = program_config.lines_per_page - kBudgetReduction;
+    w.run.line_budget = configured_lines_per_page() - kBudgetReduction;
     write_heading(w);
     walk_jobs(w);
     write_end(w);
