@@ -17,6 +17,7 @@
 #include "base/version.h"
 #include "tools/check.h"
 #include "tools/dump.h"
+#include "tools/report_command.h"
 #include "tools/sample.h"
 
 namespace {
@@ -25,6 +26,10 @@ constexpr const char* kUsage =
     "usage: lwtool check DIR\n"
     "       lwtool dump FILE\n"
     "       lwtool sample DIR N [SEED]\n"
+    "       lwtool report daily DIR [--from MM/YYYY] [--to MM/YYYY] [OUTPUT]\n"
+    "       lwtool report status DIR --statuses LETTERS [--fiscal-year YYYY] [OUTPUT]\n"
+    "       lwtool report bidsheet DIR [--fiscal-year YYYY] [OUTPUT]\n"
+    "       lwtool report work DIR --type on-hand|completed|combined [--fiscal-year YYYY] [OUTPUT]\n"
     "       lwtool --help | --version\n";
 
 int usage() {
@@ -40,6 +45,13 @@ int help() {
                  "  check DIR           verify every job and history file of DIR\n"
                  "  dump FILE           print a readable dump of one file\n"
                  "  sample DIR N [SEED] add N job lines (SEED 1 by default) to DIR, made if missing\n"
+                 "  report ...          write a report of DIR as the Reports menu writes it: OUTPUT is\n"
+                 "                      --out FILE (- for standard output, the default: the bytes of a\n"
+                 "                      disk file; for work, what the printer receives) or --port LPTn\n"
+                 "                      (printed as the menu prints); --date MM/DD/YYYY is the date the\n"
+                 "                      run takes as today; LETTERS from L, P, N, Y, C. Answers not\n"
+                 "                      given are the ones the dialogs propose. Exit status 1 for a note\n"
+                 "                      (no history) or a report that could not be written\n"
                  "\n"
                  "Exit status: 0 on success, 1 when check finds problems or dump and sample\n"
                  "fail, 2 for a bad argument or a directory or file that cannot be read.\n";
@@ -140,6 +152,13 @@ int main(int argc, char** argv) {
     }
     if ((args.size() == 3 || args.size() == 4) && args[0] == "sample") {
         return run_sample(args[1], args[2], args.size() == 4 ? args[3] : "");
+    }
+    if (args.size() >= 1 && args[0] == "report") {
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        const std::string program_dir = ec ? std::string() : "C:" + exe.parent_path().string() + "/";
+        return tools::run_report_command(std::vector<std::string>(args.begin() + 1, args.end()), program_dir,
+                                         std::cout, std::cerr);
     }
     return usage();
 }

@@ -191,15 +191,18 @@ std::string end_line_text(const ReportChannel& channel, bool padded) {
 }
 
 void write_end_line(ReportChannel& channel, const PrinterDefinition& printer, int heading_attribute,
-                    bool padded) {
+                    bool padded, EndLineCodes codes) {
     const std::string text = end_line_text(channel, padded);
-    if (sends_printer_codes(channel)) {
+    if (channel.kind == DeviceKind::kPrinter ||
+        (channel.kind == DeviceKind::kDiskFile && codes == EndLineCodes::kPrinterAndFile)) {
         send_code(channel, printer.emphasis_on);
         write_text(channel, text);
         send_code(channel, printer.emphasis_off);
         end_line(channel);
     } else {
-        set_colour(channel, heading_attribute);
+        if (channel.kind == DeviceKind::kScreen) {
+            set_colour(channel, heading_attribute);
+        }
         write_line(channel, text);
     }
     if (channel.kind == DeviceKind::kPrinter) {

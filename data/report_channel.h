@@ -119,11 +119,15 @@ void end_page(ReportChannel& channel);
 // padded with blanks to the length of the cancel text when asked.
 std::string end_line_text(const ReportChannel& channel, bool padded);
 
-// Writes the end line: between EmphasisOn and EmphasisOff on a printer or
-// disk file, in the heading colour on the screen; then, on a printer, the
-// form feed that ejects the paper.
+// Which channels get the end line between EmphasisOn and EmphasisOff; the
+// others get it plain.
+enum class EndLineCodes { kPrinterAndFile, kPrinterOnly };
+
+// Writes the end line: between EmphasisOn and EmphasisOff on a printer (and
+// on a disk file unless kPrinterOnly), in the heading colour on the screen;
+// then, on a printer, the form feed that ejects the paper.
 void write_end_line(ReportChannel& channel, const PrinterDefinition& printer, int heading_attribute,
-                    bool padded = false);
+                    bool padded = false, EndLineCodes codes = EndLineCodes::kPrinterAndFile);
 
 // Closes the channel: the report is printed (or written) only when this
 // says so.

@@ -1,0 +1,111 @@
+#include "data/daily_activity_report.h"
+
+#include <string>
+
+#include "base/cp437.h"
+#include "base/format_mask.h"
+#include "data/config.h"
+#include "data/job_keys.h"
+
+namespace data {
+
+namespace {
+
+using base::operator""_cp;
+
+// The date stands in columns 71 to 80.
+const std::string kTitleMask = std::string(kDailyActivityTitle) + std::string(49, ' ') + "&";
+
+constexpr std::string_view kTop = "╔══════════════════════════════════════════════════════════════════════╗"_cp;
+constexpr std::string_view kCarryOverTitle =
+    "║ Carry-over period ── From ##/#### to ##/####                         ║"_cp;
+constexpr std::string_view kCurrentTitle =
+    "║ Current period ── ##/####                                            ║"_cp;
+constexpr std::string_view kYearToDateTitle =
+    "║ Year-to-date Results                                                 ║"_cp;
+constexpr std::string_view kUnderTitle =
+    "╠══════════╤══════════════╤══════════════╤══════════════╤══════════════╣"_cp;
+constexpr std::string_view kHeadings1 =
+    "║ Total    │  Total Jobs  │  Total Bids  │  Total Bids  │  Total Bids  ║"_cp;
+constexpr std::string_view kCarryOverHeadings2 =
+    "║ Jobs Bid │  Completed   │ Accepted Yes │  Rejected/No │   Pending    ║"_cp;
+constexpr std::string_view kHeadings2 =
+    "║ Jobs Bid │  Completed   │ Accepted/Yes │  Rejected/No │   Pending    ║"_cp;
+constexpr std::string_view kRule =
+    "╟──────────┼──────────────┼──────────────┼──────────────┼──────────────╢"_cp;
+constexpr std::string_view kFigures =
+    "║   ##,### │#,###,###,### │#,###,###,### │#,###,###,### │#,###,###,### ║"_cp;
+constexpr std::string_view kBottom =
+    "╚══════════╧══════════════╧══════════════╧══════════════╧══════════════╝"_cp;
+
+enum class Block { kCarryOver, kCurrent, kYearToDate };
+
+void write_block(ReportRun& run, Block block, const std::string& title_line, const HistorySums& sums) {
+    ReportChannel& ch = run.channel;
+    write_line(ch, kTop);
+    write_line(ch, title_line);
+    write_line(ch, kUnderTitle);
+    write_line(ch, kHeadings1);
+    write_line(ch, block == Block::kCarryOver ? kCarryOverHeadings2 : kHeadings2);
+    write_line(ch, kRule);
+    write_line(ch, base::print_using(kFigures, {job_count(sums), total_of(sums, 'C'), total_of(sums, 'Y'),
+                                                total_of(sums, 'N'), total_of(sums, 'P')}));
+    write_line(ch, kBottom);
+    if (block != Block::kYearToDate) {
+        end_line(ch);
+    }
+}
+
+int month_number(const MonthOfYear& m) { return m.year * 12 + (m.month - 1); }
+
+}  // namespace
+
+CarryOverPeriod proposed_carry_over_period(const ReportDate& today) {
+    const int first = program_config.first_month;
+    const int fiscal_year = fiscal_year_of_date(today.month, today.year);
+    int to_month = today.month - 1;
+    if (to_month == first - 1) {
+        to_month = first;
+    }
+    if (to_month < 1) {
+        to_month = 12;
+    }
+    return CarryOverPeriod{.from = {.month = first, .year = calendar_year_in(fiscal_year, first)},
+                           .to = {.month = to_month, .year = calendar_year_in(fiscal_year, to_month)}};
+}
+
+ReportOutcome write_daily_activity_report(const ReportSetting& setting, const CarryOverPeriod& period) {
+    ReportRun run;
+    ReportOutcome outcome;
+    if (!start_report_run(setting, kDailyActivityTitle, false, run, outcome)) {
+        return outcome;
+    }
+    const std::string title_line = base::print_using(kTitleMask, {run.date_text});
+    write_owner_heading(run, title_line);
+
+    const bool carry_over = program_config.first_month != setting.today.month;
+    HistorySums carried;
+    if (carry_over) {
+        for (int n = month_number(period.from); n <= month_number(period.to); ++n) {
+            add_history(carried, month_history({.month = n % 12 + 1, .year = n / 12}));
+        }
+        write_block(run, Block::kCarryOver,
+                    base::print_using(kCarryOverTitle, {period.from.month, period.from.year, period.to.month,
+                                                        period.to.year}),
+                    carried);
+    }
+    HistorySums current;
+    add_history(current, month_history({.month = setting.today.month, .year = setting.today.year}));
+    write_block(run, Block::kCurrent, base::print_using(kCurrentTitle, {setting.today.month, setting.today.year}),
+                current);
+
+    if (!sends_printer_codes(run.channel) && (carry_over || period.to.year != period.from.year)) {
+        end_page(run.channel);
+        write_owner_heading(run, title_line);
+    }
+    write_block(run, Block::kYearToDate, std::string(kYearToDateTitle), add_sums(carried, current));
+    write_end_line(run.channel, run.printer, run.colours.heading, false, EndLineCodes::kPrinterOnly);
+    return finish_report_run(run);
+}
+
+}  // namespace data

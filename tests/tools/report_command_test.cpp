@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "base/status.h"
+#include "data/bid_sheet_report.h"
+#include "data/config.h"
+#include "data/daily_activity_report.h"
+#include "data/job_files.h"
+#include "data/job_keys.h"
+#include "data/job_status_report.h"
+#include "data/settings.h"
+#include "keyfile/file_manager.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using test_support::CommandRun;
+
+CommandRun lwtool(const std::string& args) {
+    return test_support::run_command(std::string(LW_BINARY_DIR) + "/app/lwtool " + args);
+}
+
+data::JobRecord job(const std::string& code, char status, std::int64_t bid_cents, int month, int year) {
+    data::JobRecord r;
+    r.code = code;
+    r.description = data::padded_text("Job " + code, data::kDescriptionSize);
+    r.status = status;
+    r.bid = base::Money{bid_cents * 100};
+    r.month = static_cast<std::int16_t>(month);
+    r.day = 3;
+    r.year = static_cast<std::int16_t>(year);
+    return r;
+}
+
+// lwtool's report is the menu's: the same generator on the same answers,
+// with the configuration and owner of the directory.
+TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
+    test_support::TempDir dir;
+    test_support::write_file(dir / "ledgerwick.ini", "owner = Ann Smith Building Co.\n");
+    {
+        test_support::ChangeDir cd{dir.path()};
+        ASSERT_EQ(keyfile::start_index_manager(3, 2), base::Status::kOk);
+        ASSERT_EQ(data::open_job_files().status, base::Status::kOk);
+        for (const data::JobRecord& r : {job("W94001" "0", 'Y', 125000, 1, 1994), job("W94002" "0", 'P', 50000, 3, 1994),
+                                         job("W94003" "0", 'C', 99999, 3, 1994)}) {
+            ASSERT_EQ(data::add_line(r), base::Status::kOk);
+        }
+        data::reset_config();
+        data::reset_settings();
+        static_cast<void>(data::load_settings());
+        static_cast<void>(data::load_config(""));
+        const data::ReportSetting setting{.device_name = "MENU.TXT",
+                                          .screen = {},
+                                          .colours = {},
+                                          .owner_name = data::settings().owner_name,
+                                          .today = {5, 15, 1994}};
+        struct Case {
+            std::string args;
+            std::function<data::ReportOutcome()> menu;
+        };
+        const Case cases[] = {
+            {"daily", [&] { return data::write_daily_activity_report(setting, {{1, 1994}, {4, 1994}}); }},
+            {"status --statuses YP", [&] {
+                 return data::write_job_status_report(setting, {.tagged = {false, true, false, true, false},
+                                                                .fiscal_year = 1994});
+             }},
+            {"bidsheet --fiscal-year 1994", [&] { return data::write_bid_sheet_report(setting, {.fiscal_year = 1994}); }},
+        };
+        std::vector<std::pair<std::string, std::string>> menu_bytes;
+        for (const Case& c : cases) {
+            ASSERT_TRUE(c.menu().ok);
+            menu_bytes.emplace_back(c.args, test_support::read_file(dir / "MENU.TXT"));
+        }
+        // The files are the program's alone while it has them open.
+        base::ignore_status(data::close_job_files());
+        base::ignore_status(keyfile::end_index_manager());
+        data::reset_config();
+        data::reset_settings();
+        for (const auto& [args, bytes] : menu_bytes) {
+            const std::size_t blank = args.find(' ');
+            const CommandRun r = lwtool("report " + args.substr(0, blank) + " " + dir.str() +
+                                        (blank == std::string::npos ? "" : args.substr(blank)) +
+                                        " --date 05/15/1994 --out -");
+            EXPECT_EQ(r.status, 0) << args << r.output;
+            EXPECT_EQ(r.output, bytes) << args;
+        }
+    }
+    for (const char* refused : {"status DIR --statuses PX", "daily DIR --from 13/1994", "bidsheet DIR --fiscal-year 94x",
+                                "daily DIR --date 02/30/1994", "work DIR --type halfway", "weekly DIR"}) {
+        std::string args = refused;
+        args.replace(args.find("DIR"), 3, dir.str());
+        EXPECT_EQ(lwtool("report " + args).status, 2) << refused;
+    }
+    test_support::TempDir empty;
+    EXPECT_EQ(lwtool("sample " + empty.str() + " 0").status, 0);
+    const CommandRun none = lwtool("report daily " + empty.str() + " --date 05/15/1994");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.output.find("There is no history on which to report."), std::string::npos);
+}
+
+}  // namespace
