@@ -65,12 +65,8 @@ void read_config_file(std::vector<std::string>& problems) {
 // A file that cannot be read leaves no records; its problem is named when a
 // printer is set up. Returns whether the file was read.
 bool read_definitions(std::string_view program_dir, PrinterFile& file, std::vector<std::string>& problems) {
-    std::string name(kPrinterFileName);
-    Status rc = read_printer_file(name, file);
-    if (rc == Status::kFileNotFound && !program_dir.empty()) {
-        name = std::string(program_dir) + std::string(kPrinterFileName);
-        rc = read_printer_file(name, file);
-    }
+    std::string name;
+    const Status rc = read_program_printer_file(program_dir, file, name);
     if (rc != Status::kOk) {
         if (program_config.printer > 0) {
             problems.push_back("PRINTER.DAT could not be read" + dos_error_text(rc) +

@@ -36,6 +36,16 @@ Status read_printer_file(std::string_view name, PrinterFile& out) {
     return Status::kOk;
 }
 
+Status read_program_printer_file(std::string_view program_dir, PrinterFile& out, std::string& name) {
+    name = std::string(kPrinterFileName);
+    Status rc = read_printer_file(name, out);
+    if (rc == Status::kFileNotFound && !program_dir.empty()) {
+        name = std::string(program_dir) + std::string(kPrinterFileName);
+        rc = read_printer_file(name, out);
+    }
+    return rc;
+}
+
 std::string printer_file_problem(std::string_view name, const PrinterFile& file) {
     if (file.part_record_bytes == 0) {
         return "";

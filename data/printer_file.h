@@ -23,6 +23,13 @@ struct PrinterFile {
 // Returns kOk or the DOS error.
 [[nodiscard]] base::Status read_printer_file(std::string_view name, PrinterFile& out);
 
+// Reads PRINTER.DAT as the load of the configuration finds it: from the
+// current directory, else from program_dir (a DOS directory ending in "\",
+// may be empty). name is set to the file tried last, for messages. Returns
+// kOk or the DOS error (kFileNotFound when neither is there).
+[[nodiscard]] base::Status read_program_printer_file(std::string_view program_dir, PrinterFile& out,
+                                                     std::string& name);
+
 // The problem a file that was read shows, for the user; "" when none.
 std::string printer_file_problem(std::string_view name, const PrinterFile& file);
 

@@ -1,5 +1,6 @@
 #include "prefs/dialog_buttons.h"
 
+#include <string>
 #include <string_view>
 
 #include "base/cp437.h"
@@ -67,15 +68,21 @@ void draw_button(const ButtonRow& buttons, Button button) {
     }
 }
 
+bool has_button(const ButtonRow& buttons, Button button) {
+    return button != Button::kHelp || buttons.help_column > 0;
+}
+
 }  // namespace
 
 void draw_buttons(const ButtonRow& buttons) {
-    for (Button b : {Button::kOk, Button::kCancel, Button::kHelp}) draw_button(buttons, b);
+    for (Button b : {Button::kOk, Button::kCancel, Button::kHelp})
+        if (has_button(buttons, b)) draw_button(buttons, b);
 }
 
 Button button_at(const ButtonRow& buttons, int row, int column) {
     if (row != buttons.row) return Button::kNone;
     for (Button b : {Button::kOk, Button::kCancel, Button::kHelp}) {
+        if (!has_button(buttons, b)) continue;
         const int first = column_of(buttons, b);
         if (column >= first && column < first + kButtonWidth) return b;
     }
@@ -99,7 +106,8 @@ int key_of_enter_on(Button button) {
 FieldAnswer wait_on_button(const ButtonRow& buttons, Button button) {
     const int column = column_of(buttons, button);
     write_text(look(button).focused, buttons.row, column, kFocusAttr);
-    widgets::show_function_keys(look(button).function_keys);
+    widgets::show_function_keys(
+        std::string(buttons.function_keys.empty() ? look(button).function_keys : buttons.function_keys));
     // A field of no characters: it only waits for a key or a click.
     const FieldAnswer answer = edit_field(
         {.row = buttons.row, .column = column, .length = 0, .type = "x", .mouse = platform::mouse_present});

@@ -1,6 +1,8 @@
 #pragma once
 // The button row of the Preferences dialogs: "  √ Ok  ", "X Cancel" and
 // " ¡Help! ", eight columns each, and the focus on one of them.
+#include <string_view>
+
 #include "prefs/field_answer.h"
 
 namespace prefs {
@@ -13,10 +15,13 @@ struct ButtonRow {
     int row = 1;
     int ok_column = 1;  // first column of each button
     int cancel_column = 1;
-    int help_column = 1;
+    int help_column = 1;  // 0: the row has no Help button
+    // The function-key bar while a button has the focus; "" shows each
+    // button's own ("12AC=", "12AC-", "12AC^").
+    std::string_view function_keys{};
 };
 
-// All three buttons as they stand without the focus: attribute 7, with the √
+// The buttons of the row as they stand without the focus: attribute 7, with the √
 // in light green and the X in light red on a colour display, and the ¡ and !
 // in bright white.
 void draw_buttons(const ButtonRow& buttons);

@@ -100,14 +100,14 @@ TEST_F(PreferencesCommand, EveryOtherEndingReloadsConfigKtb) {
     }
 }
 
-TEST_F(PreferencesCommand, FiscalYearAndOperatingChoicesAreEnabled) {
+TEST_F(PreferencesCommand, EveryPreferencesItemIsEnabled) {
     widgets::MenuTables defined, t;
     shell::read_menu_definitions(defined);
     t = defined;
     shell::set_enabled_flags(t, defined);
     EXPECT_EQ(t.enabled[shell::kPreferencesMenu][1], 1);
     EXPECT_EQ(t.enabled[shell::kPreferencesMenu][2], 1);
-    EXPECT_EQ(t.enabled[shell::kPreferencesMenu][3], 0) << "Printer is not built yet";
+    EXPECT_EQ(t.enabled[shell::kPreferencesMenu][3], 1);
 }
 
 TEST_F(PreferencesCommand, OperatingChoicesKeptOnF1Only) {

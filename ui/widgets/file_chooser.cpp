@@ -70,13 +70,15 @@ std::string font_description(std::string_view name) {
     return {};
 }
 
-base::TableRow table_row(const os::FindEntry& entry, const os::Descriptions& descriptions, DisplayForm form) {
+base::TableRow table_row(const os::FindEntry& entry, const os::Descriptions& descriptions,
+                         const std::string& dir, const FileChoice& choice) {
     base::TableRow row(kColumns);
     row[kName] = entry.name;
     row[kSize] = size_text(entry.size);
     date_and_time(entry.modified, row[kDate], row[kTime]);
-    if (form != DisplayForm::kNameOnly) {
-        row[kDescription] = os::description_of(descriptions, entry.name);
+    if (choice.display != DisplayForm::kNameOnly) {
+        row[kDescription] = choice.describe ? choice.describe(dir + entry.name)
+                                            : os::description_of(descriptions, entry.name);
         if (row[kDescription].empty()) row[kDescription] = font_description(entry.name);
     }
     return row;
@@ -98,13 +100,13 @@ std::string list_line(const base::TableRow& row, DisplayForm form) {
 }
 
 // The matching files as table rows; the status of the find when there are none.
-Status read_rows(const std::string& pattern, const os::Descriptions& descriptions, DisplayForm form,
-                 std::vector<base::TableRow>& rows) {
+Status read_rows(const std::string& dir, const std::string& name, const os::Descriptions& descriptions,
+                 const FileChoice& choice, std::vector<base::TableRow>& rows) {
     os::FindState state;
     os::FindEntry entry;
-    Status rc = os::find_first(pattern, 0, state, entry);
+    Status rc = os::find_first(dir + name, 0, state, entry);
     while (rc == Status::kOk) {
-        rows.push_back(table_row(entry, descriptions, form));
+        rows.push_back(table_row(entry, descriptions, dir, choice));
         rc = os::find_next(state, entry);
     }
     return rows.empty() ? rc : Status::kOk;
@@ -172,11 +174,12 @@ std::vector<std::string> list_and_choose(const FileChoice& choice, const platfor
         show_chooser_note("No files available.", choice.mouse);
         return {};
     }
-    const os::Descriptions descriptions =
-        choice.display == DisplayForm::kNameOnly ? os::Descriptions{} : os::read_descriptions(dir);
+    const os::Descriptions descriptions = choice.display == DisplayForm::kNameOnly || choice.describe
+                                              ? os::Descriptions{}
+                                              : os::read_descriptions(dir);
     show_message({.row = 10, .column = 30, .width = 21, .kind = MessageKind::kMessage}, "Reading");
     std::vector<base::TableRow> rows;
-    const Status rc = read_rows(dir + name, descriptions, choice.display, rows);
+    const Status rc = read_rows(dir, name, descriptions, choice, rows);
     platform::restore_screen(saved);
     if (rc != Status::kOk) {
         show_chooser_note(rc == Status::kNoMoreFiles ? "No files available." : "Path not found.",

@@ -1,6 +1,7 @@
 #pragma once
 // Listing the files of a directory for picking one or several (CHOOSEFS).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct FileChoice {
     DisplayForm display = DisplayForm::kNameOnly;
     bool several = false;    // files are tagged, any number of them
     std::int16_t mouse = 0;  // the mouse flag: 0 keyboard only
+    // When set, each file's description in the forms with descriptions,
+    // from its drive, directory and name (the soft-font lists show the name
+    // and height stored in each font file), in place of DESCRIPT.*.
+    std::function<std::string(const std::string& file)> describe{};
 };
 
 // Lists the regular files that match the pattern (in any case, as DOS
