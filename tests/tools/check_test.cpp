@@ -74,8 +74,8 @@ TEST_F(JobFilesCheck, LostAndStrayKeysAreReported) {
     });
     const auto findings = tools::check_data_dir();
     EXPECT_EQ(findings.size(), 2u);
-    EXPECT_TRUE(mentions(findings, "JobNos.KTB: key " + lost + " of line record")) << findings[0];
-    EXPECT_TRUE(mentions(findings, "JobDate.KTB: key 19990101Z990000   belongs to no first line"));
+    EXPECT_TRUE(mentions(findings, "JobNos.KTB: key \"" + lost + "\" of line record")) << findings[0];
+    EXPECT_TRUE(mentions(findings, "JobDate.KTB: key \"19990101Z990000  \" belongs to no first line"));
 }
 
 TEST_F(JobFilesCheck, KeysLeadingToAnotherRecordAreReported) {
