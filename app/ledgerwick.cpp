@@ -6,6 +6,8 @@
 
 #include "jobs/disk_job_files.h"
 #include "maint/exit_screen.h"
+#include "maint/rebuild_screen.h"
+#include "os/file_services.h"
 #include "shell/command_line.h"
 #include "shell/dispatch.h"
 #include "shell/job_files_steps.h"
@@ -16,6 +18,7 @@
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    os::ignore_file_size_signal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (const shell::CommandLineAnswer answer = shell::read_command_line(args);
         answer.action != shell::CommandLineAction::kRun) {
@@ -31,6 +34,8 @@ int main(int argc, char** argv) {
     }
     shell::data_steps() = shell::job_data_steps();
     shell::data_steps().show_exit_screen = maint::show_exit_screen;
+    shell::data_steps().rebuild_job_files = maint::rebuild_on_screen;
     shell::command_table() = jobs::menu_commands();
+    for (const shell::Command& c : maint::menu_commands()) shell::command_table().push_back(c);
     return shell::run_program();
 }
