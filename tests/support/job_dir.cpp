@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "data/data_dir_state.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
+#include "data/rebuild.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
 #include "tools/check.h"
@@ -71,6 +73,23 @@ std::pair<int, int> jobs_and_lines() {
         if (data::count_jobs_and_lines(jobs, lines) == Status::kOk) out = {jobs, lines};
     });
     return out;
+}
+
+void copy_dir_contents(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (const auto& e : std::filesystem::directory_iterator(to)) std::filesystem::remove_all(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(from))
+        std::filesystem::copy_file(e.path(), to / e.path().filename());
+}
+
+std::string recover_as_start_up() {
+    const data::DataDirState s = data::inspect_data_dir();
+    if (s.jobs_unreadable) return "Jobs.KTB cannot be read";
+    if (!data::ended_uncleanly(s) && !data::first_damaged(s)) return "";
+    if (keyfile::start_index_manager(3, 2) != Status::kOk) return "the index manager did not start";
+    const data::RebuildResult r = data::rebuild_job_files({.mode = data::RebuildMode::kRecover});
+    base::ignore_status(keyfile::end_index_manager());
+    if (r.status != Status::kOk) return data::rebuild_failure_text(r);
+    return data::damaged_records_text(r);
 }
 
 }  // namespace test_support
