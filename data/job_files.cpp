@@ -6,6 +6,7 @@
 #include "data/job_keys.h"
 #include "data/unflushed_marker.h"
 #include "keyfile/file_manager.h"
+#include "keyfile/header_checks.h"
 #include "keyfile/key_operations.h"
 #include "os/access_checks.h"
 #include "os/file_services.h"
@@ -137,6 +138,14 @@ std::string open_failure_text(const OpenResult& r) {
         why = ": " + (denial.empty() ? "it is in use by another program" : denial);
     } else if (r.status == Status::kBadKeyLength || r.status == Status::kBadRecordLength) {
         why = ": its key or record length is not the one this file has in the program";
+    } else if (r.status == Status::kCorruptIndex || r.status == Status::kBadSignature) {
+        // The header checks of the open, told as the file's damage.
+        for (const FileSpec& f : kJobFileSpecs) {
+            if (r.failed_file != f.name) continue;
+            const keyfile::FileInspection i =
+                is_data(f) ? keyfile::inspect_data_file(f.name) : keyfile::inspect_index_file(f.name);
+            if (!i.check.what.empty()) why = ": " + i.check.what;
+        }
     }
     return r.failed_file + " could not be opened (error " + base::to_string(r.status) + why + ")";
 }
