@@ -79,7 +79,8 @@ BENCHMARK(BM_RebuildAgainstWrite)->Arg(100000)->Unit(benchmark::kMillisecond)->I
 void BM_Save(benchmark::State& state) {
     ScratchDir dir;
     std::string error;
-    if (!tools::write_sample({.lines = 3000, .last_year = 1996, .seed = 1}, error)) throw std::runtime_error(error);
+    if (!tools::write_sample({.lines = 3000, .last_year = 1996, .seed = 1}, error))
+        throw std::runtime_error(error);
     if (keyfile::start_index_manager(3, 2) != base::Status::kOk) throw std::runtime_error("manager");
     if (data::open_job_files().status != base::Status::kOk) throw std::runtime_error("open");
     jobs::JobFiles files = jobs::disk_job_files();

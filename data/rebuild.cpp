@@ -268,7 +268,8 @@ Status make_again(const FileSpec& f, int& n, RebuildResult& out) {
 // The five derived files while they are filled: numbers by file, -1 when
 // not open.
 struct DerivedFiles {
-    JobFileNumbers numbers{-1, -1, -1, -1, -1, -1};
+    JobFileNumbers numbers{
+        .jobs = -1, .job_codes = -1, .job_numbers = -1, .job_dates = -1, .history = -1, .history_months = -1};
 
     // Commits and closes what is open; the first failure is kept in out.
     Status close_all(RebuildResult& out, bool commit) {
