@@ -6,7 +6,9 @@
 
 #include "jobs/disk_job_files.h"
 #include "maint/exit_screen.h"
-#include "maint/help_index.h"
+#include "maint/maint_commands.h"
+#include "maint/rebuild_screen.h"
+#include "os/file_services.h"
 #include "prefs/preferences_commands.h"
 #include "shell/command_line.h"
 #include "shell/dispatch.h"
@@ -18,6 +20,7 @@
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    os::ignore_file_size_signal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (const shell::CommandLineAnswer answer = shell::read_command_line(args);
         answer.action != shell::CommandLineAction::kRun) {
@@ -33,8 +36,9 @@ int main(int argc, char** argv) {
     }
     shell::data_steps() = shell::job_data_steps();
     shell::data_steps().show_exit_screen = maint::show_exit_screen;
+    shell::data_steps().rebuild_job_files = maint::rebuild_on_screen;
     shell::command_table() = jobs::menu_commands();
     for (const shell::Command& c : prefs::menu_commands()) shell::command_table().push_back(c);
-    for (const shell::Command& c : maint::help_menu_commands()) shell::command_table().push_back(c);
+    for (const shell::Command& c : maint::menu_commands()) shell::command_table().push_back(c);
     return shell::run_program();
 }

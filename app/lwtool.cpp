@@ -1,8 +1,11 @@
 // lwtool: the companion tool for Ledgerwick data directories.
 //   lwtool check DIR         verify every file of a data directory
+//   lwtool rebuild DIR       pack Jobs.KTB and make the indexes and history again
 //   lwtool dump FILE         print a readable dump of one file
 //   lwtool sample DIR N      fill a data directory with N job lines
 //   lwtool --help, --version
+#include <unistd.h>
+
 #include <charconv>
 #include <ctime>
 #include <filesystem>
@@ -15,8 +18,10 @@
 #include <vector>
 
 #include "base/version.h"
+#include "os/file_services.h"
 #include "tools/check.h"
 #include "tools/dump.h"
+#include "tools/rebuild.h"
 #include "tools/report_command.h"
 #include "tools/sample.h"
 
@@ -24,6 +29,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lwtool check DIR\n"
+    "       lwtool rebuild DIR\n"
     "       lwtool dump FILE\n"
     "       lwtool sample DIR N [SEED]\n"
     "       lwtool report daily DIR [--from MM/YYYY] [--to MM/YYYY] [OUTPUT]\n"
@@ -43,6 +49,8 @@ int help() {
                  "Works on a Ledgerwick data directory while Ledgerwick is not running on it.\n"
                  "\n"
                  "  check DIR           verify every job and history file of DIR\n"
+                 "  rebuild DIR         pack Jobs.KTB and make the indexes and the history again;\n"
+                 "                      after a run that did not end cleanly, recover every line\n"
                  "  dump FILE           print a readable dump of one file\n"
                  "  sample DIR N [SEED] add N job lines (SEED 1 by default) to DIR, made if missing\n"
                  "  report ...          write a report of DIR as the Reports menu writes it: OUTPUT is\n"
@@ -53,8 +61,8 @@ int help() {
                  "                      given are the ones the dialogs propose. Exit status 1 for a note\n"
                  "                      (no history) or a report that could not be written\n"
                  "\n"
-                 "Exit status: 0 on success, 1 when check finds problems or dump and sample\n"
-                 "fail, 2 for a bad argument or a directory or file that cannot be read.\n";
+                 "Exit status: 0 on success, 1 when check finds problems or dump, rebuild and\n"
+                 "sample fail, 2 for a bad argument or a directory or file that cannot be read.\n";
     return 0;
 }
 
@@ -90,6 +98,15 @@ int run_check(const std::string& dir) {
     }
     std::cout << dir << ": all files consistent\n";
     return 0;
+}
+
+int run_rebuild(const std::string& dir) {
+    if (!enter_dir(dir, false)) {
+        return 2;
+    }
+    const tools::RebuildReport r = tools::rebuild_data_dir(std::cout, isatty(STDOUT_FILENO) == 1);
+    (r.ok ? std::cout : std::cerr) << (r.ok ? dir + ": " : "lwtool: ") << r.text;
+    return r.ok ? 0 : 1;
 }
 
 int run_dump(const std::string& file) {
@@ -136,6 +153,7 @@ int run_sample(const std::string& dir, std::string_view count, std::string_view 
 }  // namespace
 
 int main(int argc, char** argv) {
+    os::ignore_file_size_signal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         return help();
@@ -146,6 +164,9 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "check") {
         return run_check(args[1]);
+    }
+    if (args.size() == 2 && args[0] == "rebuild") {
+        return run_rebuild(args[1]);
     }
     if (args.size() == 2 && args[0] == "dump") {
         return run_dump(args[1]);

@@ -62,7 +62,7 @@ SampleFiles& sample(std::int64_t lines) {
         fs::current_path(slot->dir);
         if (keyfile::start_index_manager(3, 2) != Status::kOk)
             throw std::runtime_error("index manager not started");
-        if (data::open_job_files(false).status != Status::kOk)
+        if (data::open_job_files({.create_missing = false}).status != Status::kOk)
             throw std::runtime_error("sample files not opened");
         open_size = static_cast<int>(lines);
     }

@@ -54,6 +54,7 @@ install(FILES
   ${CMAKE_SOURCE_DIR}/docs/usage.md
   ${CMAKE_SOURCE_DIR}/docs/platform.md
   ${CMAKE_SOURCE_DIR}/docs/performance.md
+  ${CMAKE_SOURCE_DIR}/docs/reliability.md
   ${CMAKE_SOURCE_DIR}/docs/packaging.md
   ${CMAKE_SOURCE_DIR}/packaging/copyright
   ${CMAKE_BINARY_DIR}/packaging/changelog.gz

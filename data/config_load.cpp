@@ -135,22 +135,31 @@ WideReportFont::WideReportFont(std::string_view program_dir) {
 WideReportFont::~WideReportFont() { active_font = active_definitions(program_config, records_).font; }
 
 Status save_config() {
-    if (const Status rc = os::create_new(kConfigFileName);
-        rc != Status::kOk && rc != Status::kDosFileExists) {
-        return rc;
+    const Status made = os::create_new(kConfigFileName);
+    if (made != Status::kOk && made != Status::kDosFileExists) {
+        return made;
     }
     int fd = -1;
     std::uint64_t size = 0;
-    if (const Status rc = os::open_file(kConfigFileName, 1, fd, size); rc != Status::kOk) {
-        return rc;
-    }
-    const std::string bytes = encode_config(program_config);
-    Status rc = os::write_at(fd, 0, bytes.data(), bytes.size());
+    Status rc = os::open_file(kConfigFileName, 1, fd, size);
     if (rc == Status::kOk) {
-        rc = os::commit(fd);
+        const std::string bytes = encode_config(program_config);
+        rc = os::write_at(fd, 0, bytes.data(), bytes.size());
+        if (rc == Status::kOk) {
+            rc = os::commit(fd);
+        }
+        const Status closed = os::close_file(fd);
+        if (rc == Status::kOk) {
+            rc = closed;
+        }
     }
-    const Status closed = os::close_file(fd);
-    return rc != Status::kOk ? rc : closed;
+    // A file made just now and not written whole would be read as a short
+    // configuration at the next start: it goes again, and the write's error
+    // is the one to report.
+    if (rc != Status::kOk && made == Status::kOk) {
+        base::ignore_status(os::delete_file(kConfigFileName));
+    }
+    return rc;
 }
 
 }  // namespace data

@@ -12,19 +12,23 @@ std::string describe(const StatusTotal& t) {
 
 }  // namespace
 
+bool add_line_to_history(MonthHistory& months, const JobRecord& r) {
+    const Posting p = line_posting(r);
+    if (!counts_in_history(p.status)) {
+        return true;
+    }
+    const std::string key = padded_text(p.month_key, kMonthKeySize);
+    auto [it, added] = months.try_emplace(key, empty_history(key));
+    return apply_posting(it->second, p);
+}
+
 std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
                                                       std::vector<std::string>& problems) {
-    std::map<std::string, HistoryRecord> out;
+    MonthHistory out;
     for (const JobRecord& r : lines) {
-        const Posting p = line_posting(r);
-        if (!counts_in_history(p.status)) {
-            continue;
-        }
-        const std::string key = padded_text(p.month_key, kMonthKeySize);
-        auto [it, added] = out.try_emplace(key, empty_history(key));
-        if (!apply_posting(it->second, p)) {
-            problems.push_back("month \"" + key + "\": the totals of the job lines overflow at line " +
-                               job_code_of(r));
+        if (!add_line_to_history(out, r)) {
+            problems.push_back("month \"" + padded_text(posting_month_key(r), kMonthKeySize) +
+                               "\": the totals of the job lines overflow at line " + job_code_of(r));
         }
     }
     return out;

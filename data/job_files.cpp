@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "data/job_keys.h"
+#include "data/unflushed_marker.h"
 #include "keyfile/file_manager.h"
+#include "keyfile/header_checks.h"
 #include "keyfile/key_operations.h"
 #include "os/access_checks.h"
 #include "os/file_services.h"
@@ -25,6 +27,7 @@ const std::array<FileSpec, 6> kJobFileSpecs = {{
 namespace {
 
 constexpr int kOpenMode = 18;
+constexpr int kReadOnlyMode = 16;  // read only, deny all: kept from other programs as 18 is
 
 int jobs_dat() { return job_file_numbers.jobs; }
 int job_ndx() { return job_file_numbers.job_codes; }
@@ -50,13 +53,12 @@ Status create_if_missing(const FileSpec& f, bool& created) {
     return rc == Status::kFileExists ? Status::kOk : rc;
 }
 
-Status open_spec(const FileSpec& f) {
+Status open_spec(const FileSpec& f, int mode) {
     const int n = is_data(f) ? keyfile::free_data_number() : keyfile::free_index_number();
     if (n < 0) {
         return Status::kBadFileNumber;
     }
-    const Status rc =
-        is_data(f) ? keyfile::open_data(f.name, n, kOpenMode) : keyfile::open_index(f.name, n, kOpenMode);
+    const Status rc = is_data(f) ? keyfile::open_data(f.name, n, mode) : keyfile::open_index(f.name, n, mode);
     if (rc != Status::kOk) {
         return rc;
     }
@@ -100,14 +102,15 @@ Status post_reversed(const Posting& p) {
 
 }  // namespace
 
-OpenResult open_job_files(bool create_missing) {
+OpenResult open_job_files(const OpenOptions& options) {
     OpenResult out;
     std::size_t opened = 0;
+    reset_unflushed_mark();
     for (const FileSpec& f : kJobFileSpecs) {
         bool created = false;
-        out.status = create_missing ? create_if_missing(f, created) : Status::kOk;
+        out.status = options.create_missing ? create_if_missing(f, created) : Status::kOk;
         if (out.status == Status::kOk) {
-            out.status = open_spec(f);
+            out.status = open_spec(f, options.read_only ? kReadOnlyMode : kOpenMode);
         }
         if (out.status != Status::kOk) {
             out.failed_file = f.name;
@@ -135,12 +138,38 @@ std::string open_failure_text(const OpenResult& r) {
         why = ": " + (denial.empty() ? "it is in use by another program" : denial);
     } else if (r.status == Status::kBadKeyLength || r.status == Status::kBadRecordLength) {
         why = ": its key or record length is not the one this file has in the program";
+    } else if (r.status == Status::kCorruptIndex || r.status == Status::kBadSignature) {
+        // The header checks of the open, told as the file's damage.
+        for (const FileSpec& f : kJobFileSpecs) {
+            if (r.failed_file != f.name) continue;
+            const keyfile::FileInspection i =
+                is_data(f) ? keyfile::inspect_data_file(f.name) : keyfile::inspect_index_file(f.name);
+            if (!i.check.what.empty()) why = ": " + i.check.what;
+        }
     }
     return r.failed_file + " could not be opened (error " + base::to_string(r.status) + why + ")";
 }
 
-Status close_job_files() {
+Status flush_job_files() {
+    constexpr int kDuplicate = -1;
     Status first = Status::kOk;
+    for (const FileSpec& f : kJobFileSpecs) {
+        const int n = job_file_numbers.*f.number;
+        const bool written = is_data(f) ? keyfile::data_unflushed(n) : keyfile::index_unflushed(n);
+        if (!written) {
+            continue;
+        }
+        const Status rc =
+            is_data(f) ? keyfile::flush_data(n, kDuplicate) : keyfile::flush_index(n, kDuplicate);
+        if (first == Status::kOk) {
+            first = rc;
+        }
+    }
+    return first == Status::kOk ? end_unflushed_period() : first;
+}
+
+Status close_job_files() {
+    Status first = flush_job_files();
     for (const FileSpec& f : kJobFileSpecs) {
         const Status rc = close_spec(f);
         if (first == Status::kOk) {
@@ -188,6 +217,9 @@ Status step_line(LineStep step, std::string& key, JobRecord& out) {
 
 Status add_line(const JobRecord& r) {
     const std::string code = job_code_of(r);
+    if (const Status marked = note_job_reused(code.substr(0, 6)); marked != Status::kOk) {
+        return marked;
+    }
     Status rc = keyfile::add_record(job_ndx(), jobs_dat(), code, encode_job(r));
     if (rc != Status::kOk) {
         return rc;
@@ -231,6 +263,9 @@ Status change_line(const JobRecord& old_r, const JobRecord& new_r) {
     // records of its old and new month. The first failure is the one
     // reported, whatever the undoing meets.
     const bool move_date = line_number(new_r) == 0 && date_key_of(old_r) != date_key_of(new_r);
+    if (const Status marked = mark_unflushed(); marked != Status::kOk) {
+        return marked;
+    }
     Status rc = move_date ? keyfile::add_key(job_date(), jobs_dat(), job_date_key(new_r)) : Status::kOk;
     if (rc != Status::kOk) {
         return rc;
@@ -266,6 +301,10 @@ Status delete_job(const std::string& job_number) {
     if (rc != Status::kOk) {
         return rc;
     }
+    // A recovery after a stop part way finishes the delete.
+    if (rc = mark_job_delete(number); rc != Status::kOk) {
+        return rc;
+    }
     while (rc == Status::kOk && job_code_of(r).compare(0, 6, number) == 0) {
         if (counts_in_history(r.status)) {
             if (rc = post_reversed(line_posting(r)); rc != Status::kOk) {
@@ -291,6 +330,13 @@ Status delete_job(const std::string& job_number) {
     return rc == Status::kOk || rc == Status::kEndOfIndex || rc == Status::kEmptyIndex ? Status::kOk : rc;
 }
 
+Status update_line(const JobRecord& r) {
+    if (const Status marked = mark_unflushed(); marked != Status::kOk) {
+        return marked;
+    }
+    return keyfile::update_record(jobs_dat(), encode_job(r));
+}
+
 Status read_history(const std::string& month_key, HistoryRecord& out) {
     std::string rec(kHistoryRecordSize, ' ');
     const Status rc = keyfile::find_equal(ytd_ndx(), ytd_dat(), padded_text(month_key, kMonthKeySize), rec);
@@ -312,6 +358,9 @@ Status post_history(const Posting& p) {
     }
     if (!apply_posting(r, p)) {
         return Status::kHistoryOverflow;
+    }
+    if (const Status marked = mark_unflushed(); marked != Status::kOk) {
+        return marked;
     }
     return found ? keyfile::update_record(ytd_dat(), encode_history(r))
                  : keyfile::add_record(ytd_ndx(), ytd_dat(), r.month_key, encode_history(r));

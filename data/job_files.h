@@ -10,7 +10,8 @@
 // The files are known by their numbers in job_file_numbers. Every operation
 // returns the index manager's status (kOk, kNotFound, ...) or
 // Status::kHistoryOverflow: a history count or total would leave its range,
-// and nothing was written.
+// and nothing was written. The operations that write mark the directory as
+// holding unflushed changes before their first write.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -41,15 +42,30 @@ struct OpenResult {
     bool job_index_created = false;    // the indexes must be rebuilt from Jobs.KTB
 };
 
-// 1. Creates what is missing (unless create_missing is false: a missing
-// file is then a failure) and opens the six files in the current directory
-// with mode 18. On a failure the files opened so far are closed.
-OpenResult open_job_files(bool create_missing = true);
+struct OpenOptions {
+    bool create_missing = true;  // false: a missing file is a failure
+    // Opened for reading only (mode 16: still kept from other programs);
+    // nothing is ever written, not even the headers at close.
+    bool read_only = false;
+};
+
+// 1. Creates what is missing and opens the six files in the current
+// directory with mode 18. On a failure the files opened so far are closed.
+OpenResult open_job_files(const OpenOptions& options = {});
 // Why open_job_files failed, for the user: "JobDate.KTB could not be opened
 // (error 228)" and the like.
 std::string open_failure_text(const OpenResult& r);
-// 2. Closes the six files; the first failing status is returned.
+// 2. Closes the six files, flushing first those written since their last
+// flush, so that the mark of unflushed changes goes; the first failing
+// status is returned.
 [[nodiscard]] base::Status close_job_files();
+
+// Makes a change durable: flushes (header written, one fsync each) every
+// file written since its last flush and then removes the mark of unflushed
+// changes (data/unflushed_marker.h). The record operations below write
+// through without it; the command the user sees calls it before it shows
+// the result. The first failing status is returned; the mark then stays.
+[[nodiscard]] base::Status flush_job_files();
 
 // 3. Reads a line by its job code; it becomes the data file's current record.
 [[nodiscard]] base::Status read_line(const std::string& code, JobRecord& out);
@@ -66,6 +82,9 @@ enum class LineStep { kFirst, kNext, kPrevious, kLast, kAtOrAfter };
 [[nodiscard]] base::Status change_line(const JobRecord& old_r, const JobRecord& new_r);
 // 7. Deletes every line of a job, given its six-character job number.
 [[nodiscard]] base::Status delete_job(const std::string& job_number);
+// Rewrites the line last read, its record alone (the Costs & Estimates
+// figures): no key and no history changes.
+[[nodiscard]] base::Status update_line(const JobRecord& r);
 // 8. Reads the history record of a month key.
 [[nodiscard]] base::Status read_history(const std::string& month_key, HistoryRecord& out);
 

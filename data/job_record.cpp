@@ -52,4 +52,26 @@ int line_number(const JobRecord& r) {
     return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
+bool holds_job_line(std::string_view b) {
+    if (b.size() != kJobRecordSize) {
+        return false;
+    }
+    const auto letter = static_cast<unsigned char>(b[0]);
+    if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) {
+        return false;
+    }
+    for (std::size_t i = 1; i < kJobCodeSize; ++i) {
+        if (b[i] < '0' || b[i] > '9') {
+            return false;
+        }
+    }
+    if (std::string_view("LPNYC ").find(b[46]) == std::string_view::npos) {
+        return false;
+    }
+    const int month = base::get_i16(b, 55);
+    const int day = base::get_i16(b, 57);
+    const int year = base::get_i16(b, 59);
+    return month >= 0 && month <= 12 && day >= 0 && day <= 31 && year >= 0 && year <= 9999;
+}
+
 }  // namespace data

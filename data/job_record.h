@@ -54,4 +54,11 @@ JobRecord decode_job(std::string_view bytes);
 // The line digit, 0-9, of a record's job code; -1 when it is not a digit.
 int line_number(const JobRecord& r);
 
+// Whether 109 bytes hold a job line: a job code of a letter, five digits and
+// a line digit, a known status (L, P, N, Y, C or blank) and a date whose
+// month, day and year are in range (0 for none). What a freed record (its
+// first bytes a free-chain link) or a record torn by a stop part way never
+// passes, so the recovery keeps only records for which this holds.
+bool holds_job_line(std::string_view bytes);
+
 }  // namespace data

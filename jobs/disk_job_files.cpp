@@ -1,7 +1,5 @@
 #include "jobs/disk_job_files.h"
 
-#include <initializer_list>
-
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "jobs/job_screens.h"
@@ -15,21 +13,24 @@ namespace jobs {
 
 namespace {
 
-int jobs_dat() { return data::job_file_numbers.jobs; }
 int job_ndx() { return data::job_file_numbers.job_codes; }
 
 std::string ndx_key(const std::string& code) { return data::padded_text(code, data::kJobIndexKeySize); }
 
-// Flushes the job data file and then the given indexes, in that order; the
-// first failure is reported, and the rest are still flushed.
-void flush_job_files(std::initializer_list<int data::JobFileNumbers::*> indexes) {
-    constexpr int kDuplicate = -1;
-    base::Status failed = keyfile::flush_data(jobs_dat(), kDuplicate);
-    for (int data::JobFileNumbers::*i : indexes) {
-        const base::Status status = keyfile::flush_index(data::job_file_numbers.*i, kDuplicate);
-        if (failed == kStatusOk) failed = status;
+// A save is durable before the screen shows it: every file the change
+// wrote is flushed. A failed flush is reported as the save's failure (the
+// change is written through, but its headers may not be on disk).
+base::Status durable(base::Status saved) {
+    const base::Status flushed = data::flush_job_files();
+    return saved != kStatusOk ? saved : flushed;
+}
+
+// Leaving a screen flushes whatever is still unflushed (nothing, after
+// durable saves); a failure is reported.
+void flush_on_leaving() {
+    if (const base::Status failed = data::flush_job_files(); failed != kStatusOk) {
+        report_file_error(failed, "JobEdit");
     }
-    if (failed != kStatusOk) report_file_error(failed, "JobEdit");
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ JobFiles disk_job_files(std::int64_t* requests) {
     };
     f.add_line = [counted](const data::JobRecord& r) {
         counted();
-        return data::add_line(r);
+        return durable(data::add_line(r));
     };
     // The change and the rewrite work on the data file's current record:
     // the line is read once more so that it is the current one.
@@ -94,17 +95,17 @@ JobFiles disk_job_files(std::int64_t* requests) {
         counted(2);
         data::JobRecord current;
         const base::Status read = data::read_line(now.code, current);
-        return read != kStatusOk ? read : data::change_line(old, now);
+        return read != kStatusOk ? read : durable(data::change_line(old, now));
     };
     f.delete_job = [counted](const std::string& number) {
         counted();
-        return data::delete_job(number);
+        return durable(data::delete_job(number));
     };
     f.update_record = [counted](const data::JobRecord& r) {
         counted(2);
         data::JobRecord current;
         const base::Status read = data::read_line(r.code, current);
-        return read != kStatusOk ? read : keyfile::update_record(jobs_dat(), data::encode_job(r));
+        return read != kStatusOk ? read : durable(data::update_line(r));
     };
     f.status_lines = [] {
         data::refresh_record_counts();
@@ -116,14 +117,13 @@ JobFiles disk_job_files(std::int64_t* requests) {
 void run_general_information() {
     JobFiles files = disk_job_files();
     job_general_information(files);
-    flush_job_files({&data::JobFileNumbers::job_codes, &data::JobFileNumbers::job_dates,
-                     &data::JobFileNumbers::job_numbers});
+    flush_on_leaving();
 }
 
 void run_costs_estimates() {
     JobFiles files = disk_job_files();
     job_costs_estimates(files);
-    flush_job_files({});
+    flush_on_leaving();
 }
 
 std::vector<shell::Command> menu_commands() {

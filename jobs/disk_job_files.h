@@ -13,9 +13,12 @@ namespace jobs {
 // Each index-manager request made adds 1 to *requests when it is given.
 JobFiles disk_job_files(std::int64_t* requests = nullptr);
 
-// The menu commands: each runs its screen, then flushes the files it wrote
-// (General Information: Jobs.KTB, JobNdx.KTB, JobDate.KTB, JobNos.KTB;
-// Costs & Estimates: Jobs.KTB).
+// Each add, change or delete of a line (and each Costs & Estimates update)
+// flushes every file it wrote, the history files included, before the
+// screen shows the result: a save the user has seen survives a stop.
+//
+// The menu commands: each runs its screen, then flushes whatever is still
+// unflushed.
 void run_general_information();
 void run_costs_estimates();
 

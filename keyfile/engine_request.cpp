@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/status.h"
+#include "keyfile/file_access.h"
 #include "keyfile/node_transfer.h"
 #include "keyfile/tree.h"
 
@@ -34,6 +35,24 @@ Status take_entry(Request& r, bool copy_key) {
 Status rewrite(Manager& mgr, DataFile& d) {
     if (d.hdr.current == 0) return Status::kNoCurrentRecord;
     return store_record(mgr, d, d.hdr.current);
+}
+
+// A request given up after it had appended a node or a record leaves the
+// file longer than its header says, which an open takes for an unclean stop:
+// the appended bytes are cut off again (a cut frees room, so it works on a
+// full disk too). The request's own status is what the caller gets.
+void cut_to_headers(IndexFile* f, DataFile* d) {
+    std::uint64_t size_now = 0;
+    if (f) {
+        base::ignore_status(
+            fa_cut_to(f->handle, static_cast<std::uint64_t>(f->st.hdr.next_node) * kBlockSize, size_now));
+    }
+    if (d) {
+        base::ignore_status(
+            fa_cut_to(d->handle, record_offset(d->hdr.next_record, d->hdr.record_length), size_now));
+        d->size = size_now;
+        d->window.length = 0;
+    }
 }
 
 Status dispatch(Request& r) {
@@ -101,6 +120,7 @@ Status run_request(int code, int index_no, int data_no) {
             r.f->st.cached = 0;
         }
         if (r.d) r.d->hdr = saved_data;
+        cut_to_headers(r.f, r.d);
         return rc;
     }
     if (reads_record(code) && rc != Status::kOk) r.d->hdr.current = 0;

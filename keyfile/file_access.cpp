@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "base/status.h"
 #include "os/file_services.h"
 
@@ -49,6 +51,16 @@ Status fa_write(int handle, std::uint64_t pos, const void* buf, std::size_t n) {
 }
 
 Status fa_close(int handle) { return os::close_file(handle); }
+
+Status fa_cut_to(int handle, std::uint64_t size, std::uint64_t& size_now) {
+    struct stat st {};
+    if (fstat(handle, &st) != 0) return os::error_from_errno(errno);
+    size_now = static_cast<std::uint64_t>(st.st_size);
+    if (size_now <= size) return Status::kOk;
+    const Status rc = os::cut_file(handle, size);
+    if (rc == Status::kOk) size_now = size;
+    return rc;
+}
 
 void fa_limit_growth(std::uint64_t bytes) { growth_limit = {true, bytes}; }
 void fa_unlimit_growth() { growth_limit = {}; }

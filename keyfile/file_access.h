@@ -1,6 +1,6 @@
 #pragma once
 // The file access layer: every byte the index manager moves goes through these
-// five calls, on top of the DOS file services. Results are status codes: 0, a
+// six calls, on top of the DOS file services. Results are status codes: 0, a
 // DOS error number, -1 for an empty name, -2 for a short transfer.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,9 @@ namespace keyfile {
 [[nodiscard]] base::Status fa_read(int handle, std::uint64_t pos, void* buf, std::size_t n);
 [[nodiscard]] base::Status fa_write(int handle, std::uint64_t pos, const void* buf, std::size_t n);
 [[nodiscard]] base::Status fa_close(int handle);
+// Cuts a file back to size bytes when it is longer (what a request that was
+// given up had appended); the file's length is handed back in size_now.
+[[nodiscard]] base::Status fa_cut_to(int handle, std::uint64_t size, std::uint64_t& size_now);
 
 // Test hook standing in for a full disk: while set, writes may grow files by
 // this many bytes in total; a write that would grow them further moves nothing

@@ -5,6 +5,7 @@
 #include "base/status.h"
 #include "keyfile/engine_request.h"
 #include "keyfile/file_access.h"
+#include "keyfile/header_checks.h"
 #include "keyfile/manager_state.h"
 #include "keyfile/node_transfer.h"
 #include "os/file_services.h"
@@ -86,11 +87,25 @@ Status write_header_and_close(int& handle, const std::uint8_t* header, std::size
     return write_rc != Status::kOk ? write_rc : close_rc;
 }
 
+// A file opened for reading is closed with nothing written.
+Status close_unwritten(int& handle) {
+    const Status rc = fa_close(handle);
+    handle = -1;
+    return rc;
+}
+
+// Notes where a refused header was met (for debugging); the refusal is the status.
+void report_corrupt_site(Status code, const char* what) {
+    base::ignore_status(report_corrupt(manager(), code, what, __FILE__, __LINE__));
+}
+
 // Flush: the header goes to offset 0 and the file is committed; it stays open.
 Status write_header_and_commit(int handle, const std::uint8_t* header, std::size_t n) {
     if (Status rc = fa_write(handle, 0, header, n); rc != Status::kOk) return rc;
     return os::commit(handle);
 }
+
+bool opens_read_only(int mode) { return (mode & 0x07) == 0; }
 
 // Closes a file that is not taken into the tables; nothing was written to it,
 // so the refusal is the status.
@@ -175,12 +190,16 @@ Status open_index(std::string_view name, int index_no, int mode) {
         return rc;
     IndexHeader h = decode_index_header(header);
     if (h.signature != '*' && h.signature != 'U') return refuse(f.handle, Status::kBadSignature);
-    if (const char* fault = index_header_fault(h)) {
-        return refuse(f.handle, report_corrupt(manager(), Status::kCorruptIndex, fault, __FILE__, __LINE__));
+    // A header that does not describe the file is never written through.
+    if (const HeaderCheck c = check_index_header(h, size); c.verdict != HeaderVerdict::kSound) {
+        report_corrupt_site(Status::kCorruptIndex, "index header does not fit the file");
+        return refuse(f.handle, Status::kCorruptIndex);
     }
     f.st = IndexState{};
     f.st.hdr = h;
     f.use_cache = m.node_cache;
+    f.read_only = opens_read_only(mode);
+    f.unflushed = false;
     f.open = true;
     return run_request(kReqReset, index_no, -1);
 }
@@ -196,15 +215,17 @@ Status open_data(std::string_view name, int data_no, int mode) {
     if (Status rc = open_and_read(name, mode, d.handle, size, header, sizeof header); rc != Status::kOk)
         return rc;
     DataHeader h = decode_data_header(header);
-    if (h.signature != 'S') return refuse(d.handle, Status::kBadSignature);
-    // A record length the transfer buffer cannot hold is refused, never used.
-    if (h.record_length < kMinRecordLength || h.record_length > kMaxRecordLength) {
-        return refuse(d.handle, report_corrupt(manager(), Status::kBadSignature,
-                                               "record length outside 3 to 2048", __FILE__, __LINE__));
+    // A record length the transfer buffer cannot hold, or a header that does
+    // not describe the file, is refused, never used.
+    if (const HeaderCheck c = check_data_header(h, size); c.verdict != HeaderVerdict::kSound) {
+        report_corrupt_site(Status::kBadSignature, "data header does not fit the file");
+        return refuse(d.handle, Status::kBadSignature);
     }
     d.hdr = h;
     d.size = size;
     d.use_cache = m.node_cache;
+    d.read_only = opens_read_only(mode);
+    d.unflushed = false;
     d.window = RecordWindow{};
     d.open = true;
     return Status::kOk;
@@ -215,8 +236,10 @@ Status close_index(int index_no) {
     IndexFile& f = manager().index_files[index_no];
     std::uint8_t header[kIndexHeaderBytes];
     encode_index_header(f.st.hdr, header);
-    Status rc = write_header_and_close(f.handle, header, sizeof header);
+    Status rc =
+        f.read_only ? close_unwritten(f.handle) : write_header_and_close(f.handle, header, sizeof header);
     f.open = false;
+    f.unflushed = false;
     cache_release(f.cache);
     return rc;
 }
@@ -226,8 +249,10 @@ Status close_data(int data_no) {
     DataFile& d = manager().data_files[data_no];
     std::uint8_t header[kDataHeaderBytes];
     encode_data_header(d.hdr, header);
-    Status rc = write_header_and_close(d.handle, header, sizeof header);
+    Status rc =
+        d.read_only ? close_unwritten(d.handle) : write_header_and_close(d.handle, header, sizeof header);
     d.open = false;
+    d.unflushed = false;
     d.window = RecordWindow{};
     return rc;
 }
@@ -237,7 +262,10 @@ Status flush_index(int index_no, int) {
     IndexFile& f = manager().index_files[index_no];
     std::uint8_t header[kIndexHeaderBytes];
     encode_index_header(f.st.hdr, header);
-    return write_header_and_commit(f.handle, header, sizeof header);
+    if (f.read_only) return Status::kOk;
+    const Status rc = write_header_and_commit(f.handle, header, sizeof header);
+    if (rc == Status::kOk) f.unflushed = false;
+    return rc;
 }
 
 Status flush_data(int data_no, int) {
@@ -245,7 +273,18 @@ Status flush_data(int data_no, int) {
     DataFile& d = manager().data_files[data_no];
     std::uint8_t header[kDataHeaderBytes];
     encode_data_header(d.hdr, header);
-    return write_header_and_commit(d.handle, header, sizeof header);
+    if (d.read_only) return Status::kOk;
+    const Status rc = write_header_and_commit(d.handle, header, sizeof header);
+    if (rc == Status::kOk) d.unflushed = false;
+    return rc;
+}
+
+bool index_unflushed(int index_no) {
+    return check_index_number(index_no) == Status::kOk && manager().index_files[index_no].unflushed;
+}
+
+bool data_unflushed(int data_no) {
+    return check_data_number(data_no) == Status::kOk && manager().data_files[data_no].unflushed;
 }
 
 Status index_info(int index_no, int& key_length, std::int32_t& key_count, int& handle) {

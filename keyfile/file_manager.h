@@ -19,7 +19,10 @@ namespace keyfile {
 int free_index_number();
 int free_data_number();
 
-// mode is handed to the open call; the system passes 18 (read/write, no sharing).
+// mode is handed to the open call; the system passes 18 (read/write, no
+// sharing); a read-only mode (access bits 0) never writes the header back.
+// A header that does not fit the file's length (keyfile/header_checks.h) is
+// refused: 210 for an index file, 228 for a data file.
 [[nodiscard]] base::Status open_index(std::string_view name, int index_no, int mode);
 [[nodiscard]] base::Status open_data(std::string_view name, int data_no, int mode);
 [[nodiscard]] base::Status close_index(int index_no);
@@ -28,6 +31,10 @@ int free_data_number();
 // always an fsync here, so the flag changes nothing.
 [[nodiscard]] base::Status flush_index(int index_no, int duplicate);
 [[nodiscard]] base::Status flush_data(int data_no, int duplicate);
+// Whether the file was written since it was opened or last flushed: its
+// header on disk may be behind. False for a number that is not open.
+bool index_unflushed(int index_no);
+bool data_unflushed(int data_no);
 
 [[nodiscard]] base::Status index_info(int index_no, int& key_length, std::int32_t& key_count, int& handle);
 [[nodiscard]] base::Status data_info(int data_no, int& record_length, std::int32_t& record_count,

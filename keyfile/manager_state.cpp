@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "keyfile/file_access.h"
+#include "os/file_services.h"
 
 namespace keyfile {
 
@@ -19,6 +20,7 @@ void reset_index_manager() {
         if (d.open) base::ignore_status(fa_close(d.handle));
     m = Manager{};
     fa_unlimit_growth();
+    os::set_change_hook(nullptr);
 }
 
 void set_transfer(const std::string& record) {

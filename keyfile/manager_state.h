@@ -4,8 +4,8 @@
 // records and record numbers over (one request at a time). The engine's
 // internals never reach it themselves: run_request hands them the state and
 // the buffers as parameters. The one record is the_manager;
-// reset_index_manager() puts it and the test growth limit of the file access
-// layer back as at program start (tests).
+// reset_index_manager() puts it, the test growth limit of the file access
+// layer and the change hook of os/ back as at program start (tests).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -41,6 +41,8 @@ struct IndexFile {
     int handle = -1;
     bool open = false;
     bool use_cache = false;
+    bool read_only = false;  // opened for reading: the header is never written back
+    bool unflushed = false;  // written since it was opened or last flushed
     IndexState st;
     Block buffer{};  // the node buffer: node st.cached as it lies on disk
     NodeCache cache;
@@ -50,6 +52,8 @@ struct DataFile {
     int handle = -1;
     bool open = false;
     bool use_cache = false;
+    bool read_only = false;  // opened for reading: the header is never written back
+    bool unflushed = false;  // written since it was opened or last flushed
     DataHeader hdr;          // current is the data file's current record
     std::uint64_t size = 0;  // bytes in the file
     RecordWindow window;

@@ -44,6 +44,7 @@ Status read_block(Manager& mgr, IndexFile& f, std::uint32_t n) {
 Status write_block(Manager& mgr, IndexFile& f, std::uint32_t n) {
     if (n == 0 || n > kMaxNode) return abandon_request(mgr, Status::kIndexFull);
     f.st.cached = 0;
+    f.unflushed = true;
     if (Status rc = fa_write(f.handle, block_offset(n), f.buffer.data(), kBlockSize); rc != Status::kOk) {
         if (f.use_cache) cache_drop(f.cache, n);
         return failed_transfer(mgr, rc);
@@ -67,6 +68,7 @@ Status record_transfer(Manager& mgr, DataFile& d, std::uint32_t r, bool write, v
     std::uint64_t pos = record_offset(r, d.hdr.record_length);
     Status rc = Status::kOk;
     if (write) {
+        d.unflushed = true;
         rc = fa_write(d.handle, pos, buf, n);
         if (rc == Status::kOk) d.size = std::max(d.size, pos + n);
         window_wrote(d.window, pos, buf, n, rc == Status::kOk);

@@ -33,6 +33,7 @@ Status error_from_errno(int err) {
             return Status::kWriteProtected;
         case ENOSPC:
         case EDQUOT:
+        case EFBIG:  // a file-size limit: a full disk to the program
             return Status::kShortTransfer;
         case EIO:
         case ENXIO:

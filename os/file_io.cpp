@@ -55,6 +55,7 @@ Status transfer_all(Call call, int fd, std::uint64_t pos, Byte* p, std::size_t n
 }  // namespace
 
 Status create_new(std::string_view name) {
+    if (Status rc = pass_change_hook(); rc != Status::kOk) return rc;
     std::string path;
     if (Status rc = resolve_path(name, path); rc != Status::kOk) return rc;
     // O_EXCL makes "exists?" and "create" one step, so no other program can
@@ -99,10 +100,19 @@ Status read_at(int fd, std::uint64_t pos, void* buf, std::size_t n) {
 }
 
 Status write_at(int fd, std::uint64_t pos, const void* buf, std::size_t n) {
+    if (Status rc = pass_change_hook(); rc != Status::kOk) return rc;
     return transfer_all(::pwrite, fd, pos, static_cast<const char*>(buf), n);
 }
 
-Status commit(int fd) { return fsync(fd) == 0 ? Status::kOk : last_error(); }
+Status commit(int fd) {
+    if (Status rc = pass_change_hook(); rc != Status::kOk) return rc;
+    return fsync(fd) == 0 ? Status::kOk : last_error();
+}
+
+Status cut_file(int fd, std::uint64_t size) {
+    if (Status rc = pass_change_hook(); rc != Status::kOk) return rc;
+    return ftruncate(fd, static_cast<off_t>(size)) == 0 ? Status::kOk : last_error();
+}
 
 Status close_file(int fd) {
     if (fd <= 2) return Status::kInvalidHandle;

@@ -13,12 +13,14 @@ namespace os {
 using base::Status;
 
 Status delete_file(std::string_view name) {
+    if (Status rc = pass_change_hook(); rc != Status::kOk) return rc;
     std::string path;
     if (Status rc = resolve_path(name, path); rc != Status::kOk) return rc;
     return unlink(path.c_str()) == 0 ? Status::kOk : error_from_errno(errno);
 }
 
 Status rename_file(std::string_view from, std::string_view to) {
+    if (Status rc = pass_change_hook(); rc != Status::kOk) return rc;
     std::string src, dst;
     if (Status rc = resolve_path(from, src); rc != Status::kOk) return rc;
     if (Status rc = resolve_path(to, dst); rc != Status::kOk) return rc;
@@ -33,6 +35,35 @@ Status rename_file(std::string_view from, std::string_view to) {
     // A file system without RENAME_NOREPLACE: check first, then rename.
     if (lstat(dst.c_str(), &st) == 0) return Status::kAccessDenied;
     return rename(src.c_str(), dst.c_str()) == 0 ? Status::kOk : error_from_errno(errno);
+}
+
+Status replace_file(std::string_view from, std::string_view to) {
+    if (Status rc = pass_change_hook(); rc != Status::kOk) return rc;
+    std::string src, dst;
+    if (Status rc = resolve_path(from, src); rc != Status::kOk) return rc;
+    if (Status rc = resolve_path(to, dst); rc != Status::kOk) return rc;
+    return rename(src.c_str(), dst.c_str()) == 0 ? Status::kOk : error_from_errno(errno);
+}
+
+Status link_file(std::string_view existing, std::string_view new_name) {
+    if (Status rc = pass_change_hook(); rc != Status::kOk) return rc;
+    std::string src, dst;
+    if (Status rc = resolve_path(existing, src); rc != Status::kOk) return rc;
+    if (Status rc = resolve_path(new_name, dst); rc != Status::kOk) return rc;
+    return link(src.c_str(), dst.c_str()) == 0 ? Status::kOk : error_from_errno(errno);
+}
+
+Status commit_directory_of(std::string_view name) {
+    if (Status rc = pass_change_hook(); rc != Status::kOk) return rc;
+    std::string path;
+    if (Status rc = resolve_path(name, path); rc != Status::kOk && rc != Status::kFileNotFound) return rc;
+    const std::size_t cut = path.rfind('/');
+    const std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return error_from_errno(errno);
+    const Status rc = fsync(fd) == 0 ? Status::kOk : error_from_errno(errno);
+    close(fd);
+    return rc;
 }
 
 }  // namespace os

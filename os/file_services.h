@@ -47,11 +47,34 @@ constexpr int kDosVersion = 330;
 [[nodiscard]] base::Status read_at(int fd, std::uint64_t pos, void* buf, std::size_t n);
 [[nodiscard]] base::Status write_at(int fd, std::uint64_t pos, const void* buf, std::size_t n);
 
-[[nodiscard]] base::Status commit(int fd);      // fsync
+[[nodiscard]] base::Status commit(int fd);  // fsync
+// Cuts the file to size bytes (ftruncate); bytes past size are gone.
+[[nodiscard]] base::Status cut_file(int fd, std::uint64_t size);
 [[nodiscard]] base::Status close_file(int fd);  // descriptors 0 to 2 are refused with Status::kInvalidHandle
 
 [[nodiscard]] base::Status delete_file(std::string_view name);
 // Never replaces an existing target (Status::kAccessDenied, as DOS).
 [[nodiscard]] base::Status rename_file(std::string_view from, std::string_view to);
+// Renames from over to in one step: to is the old file or the new one at
+// every moment, never missing.
+[[nodiscard]] base::Status replace_file(std::string_view from, std::string_view to);
+// A second name for an existing file (a hard link); an existing target is
+// Status::kDosFileExists.
+[[nodiscard]] base::Status link_file(std::string_view existing, std::string_view new_name);
+// Commits the directory that holds name (its entries: new, renamed and
+// removed files) to disk.
+[[nodiscard]] base::Status commit_directory_of(std::string_view name);
+
+// Every change of a file goes past one hook first (a write, a create, a
+// delete, a rename or link, a commit): a status other than kOk fails the
+// change with it. Tests use it to end a process at the n-th write or to
+// make a chosen write fail; nullptr (the default) lets every change pass.
+using ChangeHook = base::Status (*)();
+void set_change_hook(ChangeHook hook);
+[[nodiscard]] base::Status pass_change_hook();
+
+// A file-size limit (RLIMIT_FSIZE) makes a write fail as a full disk does
+// instead of ending the process with SIGXFSZ.
+void ignore_file_size_signal();
 
 }  // namespace os

@@ -3,11 +3,13 @@
 #include "shell/startup_checks.h"
 #include "shell/startup_notice.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
 #include "data/config.h"
+#include "data/data_dir_state.h"
 #include "data/job_files.h"
 #include "data/settings.h"
 #include "keyfile/file_manager.h"
@@ -15,12 +17,16 @@
 #include "os/host_paths.h"
 #include "os/program_path.h"
 #include "ui/platform/shared_state.h"
+#include "ui/widgets/message_box.h"
 
 namespace shell {
 
 namespace {
 
 using base::operator""_cp;
+
+constexpr const char* kRecoveryMessage =
+    "Ledgerwick did not close properly last time; the indexes are being rebuilt";
 
 void load_settings() {
     for (const std::string& problem : data::load_settings()) {
@@ -67,17 +73,82 @@ void close_in_emergency() {
     base::ignore_status(keyfile::end_index_manager());
 }
 
+bool ask(const std::string& question) {
+    return widgets::show_message({.row = 10,
+                                  .column = 15,
+                                  .width = 50,
+                                  .kind = widgets::MessageKind::kYesNo,
+                                  .sound = widgets::Sound::kTick,
+                                  .mouse = platform::mouse_present},
+                                 question);
+}
+
+bool rebuild(data::RebuildMode mode) {
+    return data_steps().rebuild_job_files ? data_steps().rebuild_job_files(mode) : false;
+}
+
+// Before anything is opened: a run that stopped between its writes and
+// their flush, or a header that does not fit its file, is mended by the
+// rebuild (the recovery, which trusts no header) or the program stops. False
+// when it stops (the user has been told).
+bool recover_if_needed() {
+    const data::DataDirState state = data::inspect_data_dir();
+    const data::FileCondition* damaged = data::first_damaged(state);
+    const bool unclean = data::ended_uncleanly(state);
+    if (!unclean && !damaged) return true;
+    if (state.jobs_unreadable) {
+        const data::FileCondition* jobs = damaged;
+        for (const data::FileCondition& c : state.files)
+            if (c.name == "Jobs.KTB") jobs = &c;
+        show_startup_notice(
+            std::string("File error■"_cp) + (jobs ? data::damage_text(*jobs) : "Jobs.KTB is damaged") +
+            ". The job lines cannot be read, so the indexes cannot be rebuilt from them. No record was "
+            "changed. "
+            "The program will now stop.");
+        return false;
+    }
+    if (unclean) {
+        show_startup_notice(std::string("Recovery■"_cp) + kRecoveryMessage);
+    } else if (!ask(std::string("File error■"_cp) + data::damage_text(*damaged) +
+                    ". The indexes and the history can be rebuilt from the job lines of Jobs.KTB, which "
+                    "keeps them "
+                    "all (Jobs.bak keeps the file as it is now). Rebuild them now?")) {
+        show_startup_notice("No record was changed. The program will now stop.");
+        return false;
+    }
+    return rebuild(data::RebuildMode::kRecover);
+}
+
+// A job index made empty: the indexes and the history are made again from
+// the lines, and the files opened again into r. False when the rebuild
+// left them unusable (its screen has told the user).
+bool rebuild_created_indexes(data::OpenResult& r) {
+    if (const base::Status closed = data::close_job_files(); closed != base::Status::kOk) {
+        r = {.status = closed, .failed_file = "Jobs.KTB", .created = {}, .job_index_created = false};
+        return true;
+    }
+    if (!rebuild(data::RebuildMode::kPack)) return false;
+    r = data::open_job_files();
+    return true;
+}
+
 bool open_files() {
-    const data::OpenResult r = data::open_job_files();
+    if (!recover_if_needed()) return false;
+    data::OpenResult r = data::open_job_files();
+    if (r.status == base::Status::kOk) {
+        if (const std::string message = created_files_message(r.created); !message.empty())
+            show_startup_notice(message);
+        // A Jobs.KTB made just now holds nothing to rebuild from.
+        const bool jobs_created =
+            std::find(r.created.begin(), r.created.end(), "Jobs.KTB") != r.created.end();
+        if (r.job_index_created && !jobs_created && !rebuild_created_indexes(r)) return false;
+    }
     if (r.status != base::Status::kOk) {
         show_startup_notice(std::string("File error■"_cp) + data::open_failure_text(r) +
                             ". No record was changed. The program will now stop.");
         return false;
     }
     os::on_emergency_exit(close_in_emergency);
-    if (const std::string message = created_files_message(r.created); !message.empty()) {
-        show_startup_notice(message);
-    }
     return true;
 }
 
@@ -88,13 +159,18 @@ std::string created_files_message(const std::vector<std::string>& created) {
         return "";
     }
     std::string names;
+    bool job_index = false;
     for (const std::string& n : created) {
         names += (names.empty() ? "" : ", ") + n;
+        job_index = job_index || n == "JobNdx.KTB" || n == "JobNos.KTB" || n == "JobDate.KTB";
     }
     return std::string("Files created■"_cp) +
            "These files were missing and have been created empty: " + names +
-           ". Jobs.KTB keeps every job line it holds; lines whose keys were in the missing files are not "
-           "listed until the indexes and the history are rebuilt.";
+           (job_index
+                ? ". Jobs.KTB keeps every job line it holds; the indexes and the history are rebuilt from "
+                  "them now."
+                : ". Jobs.KTB keeps every job line it holds; the history is empty until the indexes are "
+                  "rebuilt (File / Rebuild indices).");
 }
 
 DataSteps job_data_steps() {

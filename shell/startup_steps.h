@@ -3,6 +3,8 @@
 // configuration record, the index file manager and the job and history files.
 // The main program calls each in its place in the order; the module that
 // provides a step sets it here. A step that is not set has nothing to do.
+#include "data/rebuild.h"
+
 namespace shell {
 
 struct DataSteps {
@@ -15,6 +17,9 @@ struct DataSteps {
     // start-up: the six files, rebuilding if needed; false when they cannot
     // be opened (the user has been told), which ends the program.
     bool (*open_job_files)() = nullptr;
+    // start-up, within open_job_files: the rebuild with its screen (maint/),
+    // on the closed files; true when they may then be opened.
+    bool (*rebuild_job_files)(data::RebuildMode mode) = nullptr;
     void (*count_records)() = nullptr;       // status line: record_counts from data_info / index_info
     void (*close_job_files)() = nullptr;     // exit
     void (*end_index_manager)() = nullptr;   // exit: end_index_manager

@@ -5,13 +5,17 @@
 #include <set>
 
 #include "base/status.h"
+#include "data/data_dir_state.h"
 #include "data/history_check.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
+#include "data/rebuild.h"
+#include "data/unflushed_marker.h"
 #include "keyfile/checker.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
 #include "os/file_services.h"
+#include "tools/quoted_text.h"
 
 namespace tools {
 
@@ -20,6 +24,8 @@ using base::Status;
 namespace {
 
 using Findings = std::vector<std::string>;
+
+constexpr int kReadOnlyLocked = 16;  // read only, deny all
 
 struct Entry {
     std::string key;
@@ -32,12 +38,13 @@ bool file_exists(const char* name) {
 }
 
 // A file the program holds open may have its headers only in memory: such a
-// directory is not checked at all.
+// directory is not checked at all. The test opens for reading (with the
+// lock), so a directory the user may not write is checked too.
 bool in_use(Findings& out) {
     for (const data::FileSpec& f : data::kJobFileSpecs) {
         int fd = -1;
         std::uint64_t size = 0;
-        const Status rc = os::open_file(f.name, os::kModeExclusiveReadWrite, fd, size);
+        const Status rc = os::open_file(f.name, kReadOnlyLocked, fd, size);
         if (rc == Status::kOk) {
             // Opened only to see whether another program holds it.
             base::ignore_status(os::close_file(fd));
@@ -47,6 +54,20 @@ bool in_use(Findings& out) {
         }
     }
     return false;
+}
+
+// A run that stopped between its writes and their flush leaves headers
+// that are behind the files: the rebuild is the way back, not a key-by-key
+// comparison.
+bool unflushed(Findings& out) {
+    const data::DataDirState s = data::inspect_data_dir();
+    if (!data::ended_uncleanly(s)) return false;
+    out.push_back(
+        std::string("unflushed changes: run lwtool rebuild") +
+        (s.mark ? std::string(" (") + data::kUnflushedMarkName + " is there)" : "") +
+        (s.rebuild_left ? std::string(" (") + data::kRebuildTempName + " is left from a rebuild)" : ""));
+    for (const data::FileCondition& c : s.files) out.push_back(c.name + ": " + c.what);
+    return true;
 }
 
 // Each file on its own: present, and sound by the index manager's rules.
@@ -90,15 +111,15 @@ std::int32_t live_records(int data_no) {
 
 void check_line_fields(const data::JobRecord& r, Findings& out) {
     const std::string code = data::job_code_of(r);
-    const std::string where = "Jobs.KTB: line " + code + ": ";
+    const std::string where = "Jobs.KTB: line " + quoted_bytes(code) + ": ";
     const bool digits = code.find_first_not_of("0123456789", 1) == std::string::npos;
     const bool letter = (code[0] >= 'A' && code[0] <= 'Z') || (code[0] >= 'a' && code[0] <= 'z');
     if (!letter || !digits) {
         out.push_back(where + "the job code is not a letter and six digits");
     }
     if (std::string_view("LPNYC ").find(r.status) == std::string_view::npos) {
-        out.push_back(where + "status \"" + std::string(1, r.status) +
-                      "\" is not one of L, P, N, Y, C or blank");
+        out.push_back(where + "status " + quoted_bytes(std::string(1, r.status)) +
+                      " is not one of L, P, N, Y, C or blank");
     }
     if (r.month < 0 || r.month > 12 || r.day < 0 || r.day > 31 || r.year < 0) {
         out.push_back(where + "the date " + std::to_string(r.month) + "-" + std::to_string(r.day) + "-" +
@@ -121,7 +142,7 @@ std::vector<KeyedRecord> keyed_records(int index_no, const char* index_name, int
     for (const Entry& e : keys) {
         std::string rec;
         if (const Status rc = keyfile::read_record(data_no, e.record, rec); rc != Status::kOk) {
-            out.push_back(std::string(index_name) + ": key \"" + e.key + "\" leads to record " +
+            out.push_back(std::string(index_name) + ": key " + quoted_bytes(e.key) + " leads to record " +
                           std::to_string(e.record) + ", which cannot be read (error " + base::to_string(rc) +
                           ")");
             continue;
@@ -139,8 +160,8 @@ std::vector<KeyedRecord> keyed_records(int index_no, const char* index_name, int
 // A key leads to a record that holds another key.
 void report_other_key(const Entry& e, const char* index_name, const char* holds, const std::string& held,
                       Findings& out) {
-    out.push_back(std::string(index_name) + ": key \"" + e.key + "\" leads to record " +
-                  std::to_string(e.record) + ", which holds " + holds + " \"" + held + "\"");
+    out.push_back(std::string(index_name) + ": key " + quoted_bytes(e.key) + " leads to record " +
+                  std::to_string(e.record) + ", which holds " + holds + " " + quoted_bytes(held));
 }
 
 // Every key of JobNdx.KTB leads to its line; returns the lines by code with
@@ -156,8 +177,8 @@ std::map<std::string, std::pair<data::JobRecord, std::int32_t>> check_job_lines(
             continue;
         }
         if (!records.insert(e.record).second) {
-            out.push_back("JobNdx.KTB: key \"" + e.key + "\" leads to record " + std::to_string(e.record) +
-                          ", which another key leads to as well");
+            out.push_back("JobNdx.KTB: key " + quoted_bytes(e.key) + " leads to record " +
+                          std::to_string(e.record) + ", which another key leads to as well");
         }
         check_line_fields(r, out);
         lines.emplace(e.key, std::pair{r, e.record});
@@ -173,16 +194,17 @@ void check_job_index(const char* name, int index_no, const std::map<std::string,
         seen.insert(e.key);
         const auto it = want.find(e.key);
         if (it == want.end()) {
-            out.push_back(std::string(name) + ": key " + e.key + " belongs to no first line of a job");
+            out.push_back(std::string(name) + ": key " + quoted_bytes(e.key) +
+                          " belongs to no first line of a job");
         } else if (it->second != e.record) {
-            out.push_back(std::string(name) + ": key " + e.key + " leads to record " +
+            out.push_back(std::string(name) + ": key " + quoted_bytes(e.key) + " leads to record " +
                           std::to_string(e.record) + ", the line is record " + std::to_string(it->second));
         }
     }
     for (const auto& [key, record] : want) {
         if (!seen.contains(key)) {
-            out.push_back(std::string(name) + ": key " + key + " of line record " + std::to_string(record) +
-                          " is missing");
+            out.push_back(std::string(name) + ": key " + quoted_bytes(key) + " of line record " +
+                          std::to_string(record) + " is missing");
         }
     }
 }
@@ -226,7 +248,7 @@ void check_records_and_keys(Findings& out) {
 
 std::vector<std::string> check_data_dir() {
     Findings out;
-    if (in_use(out)) {
+    if (in_use(out) || unflushed(out)) {
         return out;
     }
     check_structure(out);
@@ -238,7 +260,7 @@ std::vector<std::string> check_data_dir() {
         out.push_back("the index manager could not be started (error " + base::to_string(rc) + ")");
         return out;
     }
-    const data::OpenResult opened = data::open_job_files(false);
+    const data::OpenResult opened = data::open_job_files({.create_missing = false, .read_only = true});
     if (opened.status != Status::kOk) {
         out.push_back(data::open_failure_text(opened));
     } else {

@@ -13,6 +13,7 @@
 #include "data/printer_definitions.h"
 #include "keyfile/data_format.h"
 #include "keyfile/index_format.h"
+#include "tools/quoted_text.h"
 
 namespace tools {
 
@@ -33,41 +34,25 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Text shown in quotes as UTF-8; control characters and NUL bytes escaped.
-std::string quoted(std::string_view bytes) {
-    std::string out = "\"";
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127 || c == '"' || c == '\\') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", u);
-            out += buf;
-        } else {
-            out += base::to_utf8(std::string_view(&c, 1));
-        }
-    }
-    return out + "\"";
-}
-
 void dump_config(const std::string& bytes, std::ostream& out) {
     out << "Config.KTB: " << bytes.size() << " bytes (a record is " << data::kConfigRecordSize << ")\n";
     const data::ConfigRecord c = data::decode_config(bytes);
     const auto slot = [&](const char* name, int at, int file_at, const data::FontSlot& s) {
         out << "  " << at << "  " << name << " font record " << s.record << ", size " << s.size << "; "
-            << file_at << "  soft-font file " << quoted(s.soft_file) << "\n";
+            << file_at << "  soft-font file " << quoted_bytes(s.soft_file) << "\n";
     };
     out << "  0  first month of the fiscal year " << c.first_month << "\n"
         << "  2  printer record " << c.printer << "\n"
         << "  4  printer port " << c.port << "\n";
     slot("80-column", 6, 10, c.report_font);
     slot("wide", 40, 44, c.wide_font);
-    out << "  74  soft-font directory " << quoted(c.soft_font_dir) << "\n"
+    out << "  74  soft-font directory " << quoted_bytes(c.soft_font_dir) << "\n"
         << "  172  back-up method " << c.backup_method << "\n"
         << "  174  country " << c.country << "\n"
         << "  176  fiscal-year offset " << c.fiscal_offset << "\n"
-        << "  178  default job letter " << quoted(c.job_letter) << "\n";
+        << "  178  default job letter " << quoted_bytes(c.job_letter) << "\n";
     slot("title", 179, 183, c.title_font);
-    out << "  213  printer identifier " << quoted(c.printer_id) << "\n"
+    out << "  213  printer identifier " << quoted_bytes(c.printer_id) << "\n"
         << "  219  error sound " << c.error_sound << "\n"
         << "  221  directory display " << c.directory_display << "\n"
         << "  223  lines per page " << c.lines_per_page << "\n";
@@ -86,30 +71,31 @@ void dump_printers(const std::string& bytes, std::ostream& out) {
         if (data::is_printer_record(r)) {
             const data::PrinterDefinition p = data::decode_printer(r);
             out << (p.type == data::PrinterType::kDotMatrix ? "dot-matrix printer " : "laser printer ")
-                << quoted(p.name) << " id " << quoted(p.id) << " init " << quoted(p.init_codes)
-                << " underline " << quoted(p.underline_on) << "/" << quoted(p.underline_off) << " emphasis "
-                << quoted(p.emphasis_on) << "/" << quoted(p.emphasis_off) << " width " << p.carriage_width
-                << " subtitle " << quoted(p.subtitle_on) << "/" << quoted(p.subtitle_off) << "\n";
+                << quoted_bytes(p.name) << " id " << quoted_bytes(p.id) << " init "
+                << quoted_bytes(p.init_codes) << " underline " << quoted_bytes(p.underline_on) << "/"
+                << quoted_bytes(p.underline_off) << " emphasis " << quoted_bytes(p.emphasis_on) << "/"
+                << quoted_bytes(p.emphasis_off) << " width " << p.carriage_width << " subtitle "
+                << quoted_bytes(p.subtitle_on) << "/" << quoted_bytes(p.subtitle_off) << "\n";
         } else {
             const data::FontDefinition f = data::decode_font(r);
-            out << "font of " << quoted(f.printer_id) << " " << quoted(f.name) << " pitch " << f.pitch
-                << " hmi " << f.hmi << " (effective pitch " << data::effective_pitch(f, 0) << ") select "
-                << quoted(f.select_codes) << "\n";
+            out << "font of " << quoted_bytes(f.printer_id) << " " << quoted_bytes(f.name) << " pitch "
+                << f.pitch << " hmi " << f.hmi << " (effective pitch " << data::effective_pitch(f, 0)
+                << ") select " << quoted_bytes(f.select_codes) << "\n";
         }
     }
 }
 
 void dump_job_line(const data::JobRecord& r, std::ostream& out) {
-    out << quoted(r.code) << " " << quoted(r.description) << " status " << quoted(std::string(1, r.status))
-        << " bid " << base::money_text(r.bid, 2) << " date " << r.month << "-" << r.day << "-" << r.year
-        << " est. cost " << base::money_text(r.estimated_cost, 2) << " billed "
-        << base::money_text(r.billed, 2) << " costs " << base::money_text(r.costs, 2) << " payments "
-        << base::money_text(r.payments, 2) << " to complete " << base::money_text(r.cost_to_complete, 2)
-        << " gross profit " << base::money_text(r.gross_profit, 2);
+    out << quoted_bytes(r.code) << " " << quoted_bytes(r.description) << " status "
+        << quoted_bytes(std::string(1, r.status)) << " bid " << base::money_text(r.bid, 2) << " date "
+        << r.month << "-" << r.day << "-" << r.year << " est. cost " << base::money_text(r.estimated_cost, 2)
+        << " billed " << base::money_text(r.billed, 2) << " costs " << base::money_text(r.costs, 2)
+        << " payments " << base::money_text(r.payments, 2) << " to complete "
+        << base::money_text(r.cost_to_complete, 2) << " gross profit " << base::money_text(r.gross_profit, 2);
 }
 
 void dump_month(const data::HistoryRecord& h, std::ostream& out) {
-    out << "month " << quoted(h.month_key);
+    out << "month " << quoted_bytes(h.month_key);
     for (std::size_t i = 0; i < data::kHistoryStatuses.size(); ++i) {
         out << " " << data::kHistoryStatuses[i] << " " << h.totals[i].count << " / "
             << base::money_text(h.totals[i].amount, 2);
@@ -143,7 +129,7 @@ void dump_data(const std::string& bytes, std::ostream& out) {
         } else if (length == data::kHistoryRecordSize) {
             dump_month(data::decode_history(rec), out);
         } else {
-            out << quoted(rec);
+            out << quoted_bytes(rec);
         }
         out << "\n";
     }
@@ -178,7 +164,7 @@ struct IndexWalk {
             node(keyfile::left_pointer(b, i, e), depth + 1);
             if (i < c) {
                 out << "  "
-                    << quoted(bytes.substr(at + keyfile::key_offset(i, e), static_cast<std::size_t>(k)))
+                    << quoted_bytes(bytes.substr(at + keyfile::key_offset(i, e), static_cast<std::size_t>(k)))
                     << " -> record " << keyfile::entry_record(b, i, k) << "   (node " << n << ")\n";
             }
         }

@@ -151,7 +151,7 @@ struct OpenFiles {
         if (keyfile::start_index_manager(3, 2) != base::Status::kOk) {
             return;
         }
-        ok = data::open_job_files(false).status == base::Status::kOk;
+        ok = data::open_job_files({.create_missing = false, .read_only = true}).status == base::Status::kOk;
     }
     ~OpenFiles() {
         if (ok) {
@@ -165,8 +165,8 @@ struct OpenFiles {
 
 }  // namespace
 
-int run_report_command(const std::vector<std::string>& args, const std::string& program_dir, std::ostream& out,
-                       std::ostream& err) {
+int run_report_command(const std::vector<std::string>& args, const std::string& program_dir,
+                       std::ostream& out, std::ostream& err) {
     try {
         if (args.size() < 2) {
             throw Refused{"report needs a report (daily, status, bidsheet, work) and a directory"};
@@ -205,10 +205,12 @@ int run_report_command(const std::vector<std::string>& args, const std::string& 
             return 1;
         }
         const int current_fiscal_year = data::fiscal_year_of_date(today.month, today.year);
-        const int fiscal_year =
-            options.count("--fiscal-year") ? year_of(options["--fiscal-year"], "--fiscal-year") : current_fiscal_year;
+        const int fiscal_year = options.count("--fiscal-year")
+                                    ? year_of(options["--fiscal-year"], "--fiscal-year")
+                                    : current_fiscal_year;
 
-        const bool to_stdout = options.count("--port") == 0 && (options.count("--out") == 0 || options["--out"] == "-");
+        const bool to_stdout =
+            options.count("--port") == 0 && (options.count("--out") == 0 || options["--out"] == "-");
         const std::string stdout_file =
             (std::filesystem::temp_directory_path() / ("lwtool-report-" + std::to_string(getpid()))).string();
         std::string device;
@@ -219,7 +221,8 @@ int run_report_command(const std::vector<std::string>& args, const std::string& 
             }
             device = port + ":";
         } else {
-            const std::string host = to_stdout ? stdout_file : std::filesystem::absolute(options["--out"]).string();
+            const std::string host =
+                to_stdout ? stdout_file : std::filesystem::absolute(options["--out"]).string();
             device = "C:" + host;
         }
         const data::ReportSetting setting{.device_name = device,
@@ -260,8 +263,7 @@ int run_report_command(const std::vector<std::string>& args, const std::string& 
                 out << "The 210-column font has no pitch: choose it again in Preferences/Printer.\n";
                 return 1;
             }
-            outcome = data::write_work_report(setting,
-                                              {.type = type, .fiscal_year = fiscal_year});
+            outcome = data::write_work_report(setting, {.type = type, .fiscal_year = fiscal_year});
         }
         if (to_stdout && outcome.ok) {
             std::ifstream in(stdout_file, std::ios::binary);

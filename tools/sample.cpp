@@ -57,6 +57,8 @@ constexpr std::array<char, 20> kStatusMix = {'L', 'P', 'P', 'P', 'N', 'N', 'N', 
 // the job screen proposes them.
 constexpr std::string_view kLetters = "WABCDEFGHIJKLMNOPQRSTUVXYZ";
 constexpr std::int64_t kNumbersPerLetter = 999;
+// A stop part way loses at most the lines since the last flush.
+constexpr std::int64_t kLinesPerFlush = 10'000;
 constexpr std::int64_t kNumbersPerYear = kNumbersPerLetter * static_cast<std::int64_t>(kLetters.size());
 
 base::Money cents(std::int64_t c) { return base::Money{c * 100}; }
@@ -162,10 +164,18 @@ bool write_sample(const SampleOptions& options, std::string& error) {
         base::ignore_status(keyfile::end_index_manager());
         return false;
     }
+    std::int64_t added = 0;
     for (const data::JobRecord& r : sample_lines(options)) {
         if (const Status rc = data::add_line(r); rc != Status::kOk) {
             error = "line " + data::job_code_of(r) +
                     (rc == Status::kDuplicate ? " is already on file" : ": error " + base::to_string(rc));
+            break;
+        }
+        if (++added % kLinesPerFlush != 0) {
+            continue;
+        }
+        if (const Status rc = data::flush_job_files(); rc != Status::kOk) {
+            error = "the files could not be flushed (error " + base::to_string(rc) + ")";
             break;
         }
     }

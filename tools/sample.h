@@ -20,8 +20,10 @@ struct SampleOptions {
 std::vector<data::JobRecord> sample_lines(const SampleOptions& options);
 
 // Adds the sample lines to the job files of the current directory (created
-// when missing) through the record operations. Starts and ends the index
-// manager itself. False with a message when a line cannot be added.
+// when missing) through the record operations, flushing the files every
+// 10,000 lines and at the end, so a stop part way loses only the lines since
+// the last flush (the next start recovers the rest). Starts and ends the
+// index manager itself. False with a message when a line cannot be added.
 bool write_sample(const SampleOptions& options, std::string& error);
 
 }  // namespace tools

@@ -6,6 +6,7 @@
 #include "base/byte_order.h"
 #include "data/config.h"
 #include "data/config_printer.h"
+#include "os/file_services.h"
 #include "support/temp_dir.h"
 #include "ui/platform/headless.h"
 
@@ -233,6 +234,32 @@ TEST_F(ConfigLoad, WorkReportUsesTheWideFontForItsRunOnly) {
         EXPECT_EQ(data::active_font, data::decode_font(records[5]));
     }
     EXPECT_EQ(data::active_font, data::FontDefinition{});
+}
+
+}  // namespace
+
+namespace {
+
+// A Config.KTB that could be made but not written (a full disk) is not left
+// behind empty; one that was there keeps its name.
+TEST_F(ConfigLoad, AFailedFirstWriteLeavesNoEmptyFile) {
+    static int changes = 0;
+    changes = 0;
+    // The create passes; the write fails as on a full disk; the rest pass.
+    const os::ChangeHook write_fails = [] { return ++changes == 2 ? Status::kShortTransfer : Status::kOk; };
+    os::set_change_hook(write_fails);
+    const std::vector<std::string> problems = data::load_config(dos_dir(dir.path()));
+    os::set_change_hook(nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "Config.KTB could not be created (DOS error -2).");
+    EXPECT_FALSE(fs::exists(dir / "Config.KTB"));
+
+    write_file(dir / "Config.KTB", data::encode_config(data::ConfigRecord{}));
+    changes = 0;
+    os::set_change_hook(write_fails);
+    EXPECT_EQ(data::save_config(), Status::kShortTransfer);
+    os::set_change_hook(nullptr);
+    EXPECT_EQ(fs::file_size(dir / "Config.KTB"), data::kConfigRecordSize);
 }
 
 }  // namespace

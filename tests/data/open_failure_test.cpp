@@ -61,3 +61,20 @@ TEST(JobFilesOpenFailure, OtherErrorsKeepTheirWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A header refused at open is named with its damage.
+TEST(JobFilesOpenFailure, ARefusedHeaderIsNamedWithItsDamage) {
+    test_support::TempDir dir;
+    test_support::ChangeDir cd(dir.path());
+    std::string jobs(32, '\0');
+    jobs[0] = 'S';
+    jobs[1] = 109;
+    jobs[9] = 3;  // next record 3: two records, none there
+    test_support::write_file(dir / "Jobs.KTB", jobs);
+    EXPECT_EQ(data::open_failure_text({base::Status::kBadSignature, "Jobs.KTB", {}, false}),
+              "Jobs.KTB could not be opened (error 228: the file is shorter than its header says)");
+}
+
+}  // namespace

@@ -7,11 +7,15 @@
 #include "data/history_check.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
+#include "data/unflushed_marker.h"
 #include "jobs/disk_job_files.h"
 #include "jobs/job_screens.h"
 #include "keyfile/checker.h"
+#include "keyfile/data_format.h"
 #include "keyfile/file_manager.h"
+#include "keyfile/index_format.h"
 #include "keyfile/key_operations.h"
+#include "keyfile/manager_state.h"
 #include "support/small_fs.h"
 #include "support/temp_dir.h"
 #include "ui/platform/colour.h"
@@ -190,7 +194,10 @@ TEST_F(DiskScreensTest, AFailedFlushIsReported) {
     int key_length = 0, handle = -1;
     std::int32_t keys = 0;
     ASSERT_EQ(keyfile::index_info(data::job_file_numbers.job_numbers, key_length, keys, handle), Status::kOk);
-    // JobNos.KTB's descriptor goes away behind the manager's back.
+    // JobNos.KTB was written and not flushed, and its descriptor goes away
+    // behind the manager's back.
+    keyfile::manager().index_files[static_cast<std::size_t>(data::job_file_numbers.job_numbers)].unflushed =
+        true;
     ASSERT_EQ(::close(handle), 0);
     hl::push_key(kEsc);
     EXPECT_THROW(jobs::run_general_information(), hl::ScriptExhausted);
@@ -244,6 +251,67 @@ TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
     });
     if (!result.ran) GTEST_SKIP() << result.skip_reason;
     EXPECT_EQ(result.failure, "");
+}
+
+}  // namespace
+
+namespace {
+
+// The first bytes of each of the six files as they lie on disk, against the
+// in-memory headers of the open files: after a save they must be the same.
+std::string headers_behind() {
+    std::string out;
+    for (const data::FileSpec& f : data::kJobFileSpecs) {
+        const std::string disk = test_support::read_file(f.name);
+        const int n = data::job_file_numbers.*f.number;
+        std::uint8_t memory[keyfile::kDataHeaderBytes] = {};
+        std::size_t bytes = keyfile::kIndexHeaderBytes;
+        if (f.kind == data::FileKind::kData) {
+            keyfile::encode_data_header(keyfile::manager().data_files[static_cast<std::size_t>(n)].hdr,
+                                        memory);
+            bytes = keyfile::kDataHeaderBytes;
+        } else {
+            keyfile::encode_index_header(keyfile::manager().index_files[static_cast<std::size_t>(n)].st.hdr,
+                                         memory);
+        }
+        if (disk.compare(0, bytes, reinterpret_cast<const char*>(memory), bytes) != 0)
+            out += f.name + std::string(" ");
+    }
+    if (std::filesystem::exists(data::kUnflushedMarkName))
+        out += "and the mark of unflushed changes is there";
+    return out;
+}
+
+TEST_F(DiskScreensTest, EverySaveLeavesTheHeadersOnDiskAsTheyAreInMemory) {
+    jobs::JobFiles files = jobs::disk_job_files();
+    std::vector<std::string> after;  // what headers_behind gave after each save
+    const auto checked = [&after](auto save) {
+        return [&after, save](const auto&... args) {
+            const Status rc = save(args...);
+            after.push_back(headers_behind());
+            return rc;
+        };
+    };
+    files.add_line = checked(files.add_line);
+    files.change_line = checked(files.change_line);
+    files.delete_job = checked(files.delete_job);
+    files.update_record = checked(files.update_record);
+    add_two_jobs();
+    hl::push_key(kEnter);  // W94001 from "P" to "N"
+    type("", {kEnter});
+    type("N", {kF1});
+    for (int i = 0; i < 3; ++i) hl::push_key(kDown);
+    hl::push_key(kDel);  // W94002 deleted
+    type("Y");
+    hl::push_key(kEsc);
+    jobs::job_general_information(files);
+    hl::push_key(kEnter);  // the billed amount of W94001
+    type("", {kEnter, kEnter});
+    type("640", {kF1});
+    hl::push_key(kEsc);
+    jobs::job_costs_estimates(files);
+    EXPECT_EQ(after.size(), 4u + 1 + 1 + 1);  // four lines added, a change, a delete, a Costs update
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], "") << "save " << i;
 }
 
 }  // namespace

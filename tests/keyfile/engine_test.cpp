@@ -300,6 +300,8 @@ TEST_F(EngineTest, IndexOutOfNodeNumbersRefusesWithoutChange) {
     index[8] = '\xfe';
     index[9] = '\xff';  // next node 65534: one node left
     test_support::write_file(dir_ / "T.NDX", index);
+    // The file as long as its header says (sparse: the nodes between are never read).
+    std::filesystem::resize_file(dir_ / "T.NDX", 65534ull * 512);
     ASSERT_EQ(keyfile::open_index("T.NDX", 0, 18), Status::kOk);
     ASSERT_EQ(keyfile::open_data("T.DAT", 0, 18), Status::kOk);
     for (int i = 1; i <= 6; ++i)

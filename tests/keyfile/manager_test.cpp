@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "index_fixture.h"
+#include "os/file_services.h"
 
 using base::Status;
 
@@ -96,11 +97,32 @@ TEST_F(ManagerTest, SecondProgramIsRefused) {
 
 TEST_F(ManagerTest, CloseAfterFailedHeaderWriteStillFreesTheNumber) {
     ASSERT_EQ(keyfile::create_data("R.DAT", 10), Status::kOk);
-    ASSERT_EQ(keyfile::open_data("R.DAT", 0, 16), Status::kOk);     // read only, deny all
-    EXPECT_EQ(keyfile::flush_data(0, -1), Status::kInvalidHandle);  // EBADF: not open for writing
-    EXPECT_EQ(keyfile::close_data(0), Status::kInvalidHandle);
+    ASSERT_EQ(keyfile::open_data("R.DAT", 0, 18), Status::kOk);
+    os::set_change_hook([] { return Status::kWriteProtected; });
+    EXPECT_EQ(keyfile::flush_data(0, -1), Status::kWriteProtected);
+    EXPECT_EQ(keyfile::close_data(0), Status::kWriteProtected);
+    os::set_change_hook(nullptr);
     EXPECT_EQ(keyfile::free_data_number(), 0);
     EXPECT_EQ(keyfile::close_data(0), Status::kNotOpen);
+}
+
+// A file opened for reading (mode 16: read only, deny all) is flushed and
+// closed without a write, whatever its in-memory header holds.
+TEST_F(ManagerTest, ReadOnlyFilesAreNeverWritten) {
+    ASSERT_EQ(keyfile::create_data("R.DAT", 10), Status::kOk);
+    ASSERT_EQ(keyfile::create_index("R.NDX", 7), Status::kOk);
+    const std::string data_before = bytes("R.DAT");
+    const std::string index_before = bytes("R.NDX");
+    ASSERT_EQ(keyfile::open_data("R.DAT", 0, 16), Status::kOk);
+    ASSERT_EQ(keyfile::open_index("R.NDX", 0, 16), Status::kOk);
+    keyfile::manager().data_files[0].hdr.live_count = 7;
+    keyfile::manager().index_files[0].st.hdr.entry_count = 9;
+    EXPECT_EQ(keyfile::flush_data(0, -1), Status::kOk);
+    EXPECT_EQ(keyfile::flush_index(0, -1), Status::kOk);
+    EXPECT_EQ(keyfile::close_data(0), Status::kOk);
+    EXPECT_EQ(keyfile::close_index(0), Status::kOk);
+    EXPECT_EQ(bytes("R.DAT"), data_before);
+    EXPECT_EQ(bytes("R.NDX"), index_before);
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ Status walk_keys() {
 
 Status find(const char* k) { return keyfile::find_equal(0, 0, k, rec); }
 
+// The first new record takes the head of the free chain, the second its link.
+Status take_two_records() {
+    if (Status rc = keyfile::add_record(0, 0, "A", "r"); rc != Status::kOk) return rc;
+    return keyfile::add_record(0, 0, "B", "r");
+}
+
 // The damaged file of the case, copied into the test's directory.
 class DamagedFileTest : public IndexTest, public ::testing::WithParamInterface<Damaged> {
 protected:
@@ -86,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"count_over_capacity.ndx", Status::kOk, walk, Status::kCorruptIndex},
         Damaged{"pointer_above_65534.ndx", Status::kOk, walk_keys, Status::kCorruptIndex},
         Damaged{"pointer_beyond_nodes.ndx", Status::kOk, [] { return find("C"); }, Status::kCorruptIndex},
-        Damaged{"truncated_node.ndx", Status::kOk, [] { return find("C"); }, Status::kShortTransfer},
+        // The header promises a node the file does not hold: refused at open.
+        Damaged{"truncated_node.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
         Damaged{"cycle.ndx", Status::kOk, [] { return find("Z"); }, Status::kCorruptIndex},
         Damaged{"deep.ndx", Status::kOk, [] { return find("0"); }, Status::kCorruptIndex},
         Damaged{"free_cycle.ndx", Status::kOk, [] { return find("A"); }, Status::kOk},
@@ -115,24 +122,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Damaged{"bad_signature.dat", Status::kBadSignature, nullptr, Status::kOk},
                       Damaged{"record_length_2.dat", Status::kBadSignature, nullptr, Status::kOk},
                       Damaged{"record_length_5000.dat", Status::kBadSignature, nullptr, Status::kOk},
-                      Damaged{"truncated_records.dat", Status::kOk,
-                              [] { return keyfile::read_record(0, 5, rec); }, Status::kShortTransfer},
-                      Damaged{"free_beyond_records.dat", Status::kOk,
-                              [] { return keyfile::add_record(0, 0, "A", "r"); }, Status::kBadRecordNumber},
+                      // Headers that promise more than the file holds: refused at open.
+                      Damaged{"truncated_records.dat", Status::kBadSignature, nullptr, Status::kOk},
+                      Damaged{"free_beyond_records.dat", Status::kBadSignature, nullptr, Status::kOk},
+                      // A sound header whose free chain leads beyond the records.
+                      Damaged{"free_link_beyond_records.dat", Status::kOk, take_two_records,
+                              Status::kBadRecordNumber},
                       Damaged{"free_cycle.dat", Status::kOk,
                               [] { return keyfile::add_record(0, 0, "A", "r"); }, Status::kOk}),
     file_stem);
 
 // A record refused as beyond the file leaves the headers as they were.
 TEST_F(IndexTest, RefusedRecordKeepsTheHeaders) {
-    fs::copy_file(fs::path(LW_SOURCE_DIR) / "tests/keyfile/data/free_beyond_records.dat", dir_ / "F.DAT");
+    fs::copy_file(fs::path(LW_SOURCE_DIR) / "tests/keyfile/data/free_link_beyond_records.dat",
+                  dir_ / "F.DAT");
     ASSERT_EQ(keyfile::create_index("T.NDX", 7), Status::kOk);
     ASSERT_EQ(keyfile::open_index("T.NDX", 0, 18), Status::kOk);
     ASSERT_EQ(keyfile::open_data("F.DAT", 0, 18), Status::kOk);
-    EXPECT_EQ(keyfile::add_record(0, 0, "A", "r"), Status::kBadRecordNumber);
-    EXPECT_EQ(key_count(), 0);
+    // Record 1, the head, is taken; its link 99 becomes the head.
+    ASSERT_EQ(keyfile::add_record(0, 0, "A", "r"), Status::kOk);
+    EXPECT_EQ(keyfile::add_record(0, 0, "B", "r"), Status::kBadRecordNumber);
+    EXPECT_EQ(key_count(), 1);
     EXPECT_EQ(keyfile::manager().data_files[0].hdr.first_free, 99u);
-    EXPECT_EQ(keyfile::manager().data_files[0].hdr.live_count, 1u);
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.live_count, 2u);
     EXPECT_STRNE(keyfile::manager().corrupt.what, "");
 }
 

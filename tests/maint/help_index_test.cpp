@@ -1,4 +1,5 @@
 #include "maint/help_index.h"
+#include "maint/maint_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(HelpIndex, TheHelpMenusIndexIsEnabledOnceItHasItsCommand) {
     widgets::MenuTables tables = defined;
     shell::set_enabled_flags(tables, defined);
     EXPECT_EQ(tables.enabled[shell::kHelpMenu][1], 0);
-    shell::command_table() = maint::help_menu_commands();
+    shell::command_table() = maint::menu_commands();
     shell::set_enabled_flags(tables, defined);
     EXPECT_EQ(tables.enabled[shell::kHelpMenu][1], 1);
     EXPECT_EQ(tables.texts[shell::kHelpMenu][1], "Index");

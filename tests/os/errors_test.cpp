@@ -22,6 +22,7 @@ TEST(ErrorFromErrno, MapsHostErrorsOntoDosNumbers) {
         {EBADF, Status::kInvalidHandle},
         {EROFS, Status::kWriteProtected},
         {ENOSPC, Status::kShortTransfer},
+        {EFBIG, Status::kShortTransfer},
         {EIO, Status::kNotReady},
         {EEXIST, Status::kDosFileExists},
         {EPROTO, Status::kGeneralFailure},  // never mistaken for success

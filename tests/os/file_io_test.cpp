@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,3 +172,29 @@ TEST_F(FileIo, WriteOnAFullDiskIsAShortTransfer) {
     if (!r.ran) GTEST_SKIP() << r.skip_reason;
     EXPECT_EQ(r.failure, "");
 }
+
+namespace {
+
+// Under a file-size limit a write past it fails as on a full disk, and the
+// process goes on (SIGXFSZ would end it with the terminal left raw).
+TEST_F(FileIo, AFileSizeLimitIsAFullDisk) {
+    ASSERT_EQ(os::create_new("BIG.DAT"), Status::kOk);
+    const pid_t child = fork();
+    if (child == 0) {
+        os::ignore_file_size_signal();
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        int fd = -1;
+        std::uint64_t size = 0;
+        if (os::open_file("BIG.DAT", 2, fd, size) != Status::kOk) _exit(4);
+        const std::string bytes(6000, 'x');
+        _exit(os::write_at(fd, 0, bytes.data(), bytes.size()) == Status::kShortTransfer ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fs::file_size(tmp / "BIG.DAT"), 4096u);
+}
+
+}  // namespace

@@ -5,8 +5,11 @@
 
 #include "data/config.h"
 #include "data/job_files.h"
+#include "data/rebuild.h"
 #include "data/settings.h"
+#include "data/unflushed_marker.h"
 #include "keyfile/file_manager.h"
+#include "maint/rebuild_screen.h"
 #include "os/emergency.h"
 #include "os/program_path.h"
 #include "shell/dispatch.h"
@@ -14,6 +17,7 @@
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/startup_steps.h"
+#include "support/job_dir.h"
 #include "support/temp_dir.h"
 #include "tools/check.h"
 #include "tools/sample.h"
@@ -42,6 +46,7 @@ protected:
         shell::reset_command_table();
         data::reset_config();
         shell::data_steps() = shell::job_data_steps();
+        shell::data_steps().rebuild_job_files = maint::rebuild_on_screen;
         // No settings file of the machine's user takes part.
         const char* config_home = std::getenv("XDG_CONFIG_HOME");
         saved_config_home = config_home ? config_home : "";
@@ -129,7 +134,9 @@ TEST_F(JobFilesSteps, MissingJobIndexIsCreatedAndSaidSoWithNoLineLost) {
     EXPECT_EQ(fs::file_size(data / "JobNos.KTB"), 1024u);
 }
 
-TEST_F(JobFilesSteps, DamagedIndexIsReportedAndEndsTheProgramTouchingNothing) {
+// A damaged job index is named and the rebuild offered: No ends the program
+// touching nothing, Yes rebuilds it from the job lines.
+TEST_F(JobFilesSteps, DamagedIndexIsNamedAndTheRebuildOffered) {
     write_jobs(40);
     std::string ndx = read_file(data / "JobDate.KTB");
     ndx[0] = 'Q';
@@ -137,21 +144,79 @@ TEST_F(JobFilesSteps, DamagedIndexIsReportedAndEndsTheProgramTouchingNothing) {
     const std::string jobs = read_file(data / "Jobs.KTB");
     EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);
     EXPECT_TRUE(screen_has("File error")) << hl::screen_text();
-    EXPECT_TRUE(screen_has("JobDate.KTB could not be opened (error 228)")) << hl::screen_text();
+    EXPECT_TRUE(screen_has("JobDate.KTB is damaged: it is not an index")) << hl::screen_text();
+    EXPECT_TRUE(screen_has("Rebuild them now?")) << hl::screen_text();
+    // The run stopped in the box: the index manager is still started.
+    EXPECT_EQ(keyfile::end_index_manager(), Status::kOk);
 
-    // Clean-up: the files were never opened, so the closes have nothing to do.
-    base::ignore_status(data::close_job_files());
-    base::ignore_status(keyfile::end_index_manager());
-    hl::push_key(platform::kEnter);
+    hl::reset();
+    hl::push_key(platform::kEsc);    // No
+    hl::push_key(platform::kEnter);  // the box that says the program stops
     EXPECT_EQ(shell::run_program(), 1);
     EXPECT_EQ(read_file(data / "JobDate.KTB"), ndx);
-    // The header's lasting fields and every record are as they were; offsets
-    // 12 to 31 hold the in-memory state of the last close.
-    const std::string after = read_file(data / "Jobs.KTB");
-    EXPECT_EQ(after.substr(0, 12), jobs.substr(0, 12));
-    EXPECT_EQ(after.substr(32), jobs.substr(32));
+    EXPECT_EQ(read_file(data / "Jobs.KTB"), jobs);
     // The index manager was ended: it starts again.
     EXPECT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+    EXPECT_EQ(keyfile::end_index_manager(), Status::kOk);
+
+    hl::reset();
+    hl::push_key(platform::kEnter);  // Yes
+    choose_exit();
+    ASSERT_EQ(shell::run_program(), 0);
+    EXPECT_EQ(read_file(data / "Jobs.bak"), jobs);
+    EXPECT_TRUE(screen_has("40 lines on file")) << hl::screen_text();
+    EXPECT_EQ(test_support::check_findings(), "");
+}
+
+// A job whose JobNos.KTB key was lost (the file deleted) counts again after
+// the rebuild that the start-up runs.
+TEST_F(JobFilesSteps, AMissingJobIndexIsRebuiltAtStartUp) {
+    write_jobs(40);
+    const auto [jobs, lines] = test_support::jobs_and_lines();
+    fs::remove(data / "JobNos.KTB");
+    hl::push_key(platform::kEnter);  // "Files created"
+    choose_exit();
+    ASSERT_EQ(shell::run_program(), 0);
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "%7d Jobs on file │      %d lines on file", jobs, lines);
+    EXPECT_TRUE(screen_has(expected)) << expected << "\n" << hl::screen_text();
+    EXPECT_EQ(test_support::check_findings(), "");
+}
+
+// What a stop between a write and its flush leaves (the mark, a file longer
+// than its header, a temp.KTB of a rebuild cut off) makes the next start say
+// so and recover; afterwards every line is there and the check passes.
+TEST_F(JobFilesSteps, AnUncleanStopIsNoticedAndRecovered) {
+    struct Case {
+        const char* what;
+        void (*leave)(const fs::path& dir);
+    };
+    const Case cases[] = {
+        {"the mark", [](const fs::path& dir) { write_file(dir / data::kUnflushedMarkName, "-\n"); }},
+        {"a record past the header",
+         [](const fs::path& dir) {
+             std::string jobs = read_file(dir / "Jobs.KTB");
+             write_file(dir / "Jobs.KTB", jobs + jobs.substr(32, 109).replace(0, 7, "Z990010"));
+         }},
+        {"temp.KTB", [](const fs::path& dir) { write_file(dir / data::kRebuildTempName, "S"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(data.path())) fs::remove(entry.path());
+        write_jobs(30);
+        const auto before = test_support::lines_on_file();
+        c.leave(data.path());
+        hl::reset();
+        hl::push_key(platform::kEnter);  // the recovery message
+        choose_exit();
+        ASSERT_EQ(shell::run_program(), 0);
+        const auto after = test_support::lines_on_file();
+        for (const auto& [code, bytes] : before) EXPECT_EQ(after.at(code), bytes) << code;
+        EXPECT_EQ(after.size(), before.size() + (std::string(c.what) == "a record past the header" ? 1 : 0));
+        EXPECT_FALSE(fs::exists(data / data::kUnflushedMarkName));
+        EXPECT_FALSE(fs::exists(data / data::kRebuildTempName));
+        EXPECT_EQ(test_support::check_findings(), "");
+    }
 }
 
 TEST_F(JobFilesSteps, ShortConfigurationIsReportedAndWrittenWholeAtExit) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 
@@ -7,6 +11,7 @@
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
 #include "os/file_services.h"
+#include "support/small_fs.h"
 #include "support/temp_dir.h"
 #include "tools/check.h"
 #include "tools/sample.h"
@@ -74,8 +79,8 @@ TEST_F(JobFilesCheck, LostAndStrayKeysAreReported) {
     });
     const auto findings = tools::check_data_dir();
     EXPECT_EQ(findings.size(), 2u);
-    EXPECT_TRUE(mentions(findings, "JobNos.KTB: key " + lost + " of line record")) << findings[0];
-    EXPECT_TRUE(mentions(findings, "JobDate.KTB: key 19990101Z990000   belongs to no first line"));
+    EXPECT_TRUE(mentions(findings, "JobNos.KTB: key \"" + lost + "\" of line record")) << findings[0];
+    EXPECT_TRUE(mentions(findings, "JobDate.KTB: key \"19990101Z990000  \" belongs to no first line"));
 }
 
 TEST_F(JobFilesCheck, KeysLeadingToAnotherRecordAreReported) {
@@ -147,6 +152,42 @@ TEST_F(JobFilesCheck, SampleRefusesJobsAlreadyOnFileAndMoreLinesThanAFileHolds) 
     EXPECT_FALSE(tools::write_sample({10, 1996, 5}, error));
     EXPECT_NE(error.find("is already on file"), std::string::npos) << error;
     EXPECT_TRUE(tools::check_data_dir().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The check opens read-only: a directory on a read-only file system is
+// checked, and nothing is written.
+TEST(JobFilesCheckReadOnly, ADirectoryThatCannotBeWrittenIsChecked) {
+    const auto r = test_support::run_on_small_fs(1024, [](const fs::path& dir) -> std::string {
+        {
+            test_support::ChangeDir cd(dir);
+            std::string error;
+            if (!tools::write_sample({.lines = 200, .last_year = 1996, .seed = 3}, error)) return error;
+        }
+        if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return std::string("remount: ") + std::strerror(errno);
+        test_support::ChangeDir cd(dir);
+        std::string out;
+        for (const std::string& f : tools::check_data_dir()) out += f + "\n";
+        return out;
+    });
+    if (!r.ran) GTEST_SKIP() << r.skip_reason;
+    EXPECT_EQ(r.failure, "");
+}
+
+// Keys and job codes with bytes that do not print are written as \xNN.
+TEST_F(JobFilesCheck, UnprintableKeysAreWrittenReadably) {
+    with_files([] {
+        ASSERT_EQ(
+            keyfile::add_key_for_record(data::job_file_numbers.job_numbers, std::string("W\x01\x02", 3), 1),
+            Status::kOk);
+    });
+    const auto findings = tools::check_data_dir();
+    EXPECT_TRUE(mentions(findings, "JobNos.KTB: key \"W\\x01\\x02    \" belongs to no first line"))
+        << findings[0];
 }
 
 }  // namespace

@@ -63,3 +63,37 @@ TEST(JobFilesLwtool, HelpVersionAndBadArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// lwtool rebuild packs a directory, recovers one whose last run did not end
+// cleanly, and lwtool check passes after it; check names unflushed changes.
+TEST(JobFilesLwtool, RebuildAndCheckOfUnflushedChanges) {
+    test_support::TempDir dir;
+    const std::string data = dir.str() + "/data";
+    ASSERT_EQ(lwtool("sample " + data + " 300 4").status, 0);
+    CommandRun r = lwtool("rebuild " + data);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(": rebuilt: 300 live lines, "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" 0 removed free records, "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Packing"), std::string::npos) << "no progress line off a terminal";
+    EXPECT_EQ(lwtool("check " + data).status, 0);
+
+    // A line written through past the header, as a stop before the flush leaves it.
+    std::string jobs = test_support::read_file(data + "/Jobs.KTB");
+    test_support::write_file(data + "/Jobs.KTB", jobs + jobs.substr(32, 109).replace(0, 7, "Z990010"));
+    r = lwtool("check " + data);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("unflushed changes: run lwtool rebuild"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Jobs.KTB: the file is longer than its header says"), std::string::npos)
+        << r.output;
+    r = lwtool("rebuild " + data);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(": recovered: 301 live lines, "), std::string::npos) << r.output;
+    EXPECT_EQ(lwtool("check " + data).status, 0);
+    EXPECT_EQ(test_support::read_file(data + "/Jobs.bak").size(), jobs.size() + 109);
+
+    EXPECT_EQ(lwtool("rebuild " + dir.str() + "/nowhere").status, 2);
+}
+
+}  // namespace

@@ -66,6 +66,7 @@ files = {
     "record_length_5000.dat": data_header(length=5000),
     "truncated_records.dat": data_header(live=10, next_rec=11) + bytes(40),
     "free_beyond_records.dat": data_header(live=1, free=99, next_rec=3) + bytes(40),
+    "free_link_beyond_records.dat": data_header(live=1, free=1, next_rec=3) + b"\x63\0\0" + bytes(17) + b"B" * 20,
     "free_cycle.dat": data_header(live=0, free=1, next_rec=3) + b"\x02\0\0" + bytes(17) + b"\x01\0\0" + bytes(17),
 }
 

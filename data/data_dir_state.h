@@ -1,0 +1,39 @@
+#pragma once
+// What the job files of the current directory say about the last run, read
+// before they are opened and without writing: the mark of unflushed changes,
+// a temp.KTB left by a rebuild, and each header checked against its file's
+// length (keyfile/header_checks.h).
+#include <string>
+#include <vector>
+
+#include "keyfile/header_checks.h"
+
+namespace data {
+
+struct FileCondition {
+    std::string name;
+    keyfile::HeaderVerdict verdict = keyfile::HeaderVerdict::kSound;
+    std::string what;  // "the file is longer than its header says"
+};
+
+struct DataDirState {
+    bool mark = false;                 // Unflushed.LW is there
+    bool rebuild_left = false;         // temp.KTB is there: a rebuild was cut off
+    std::vector<FileCondition> files;  // the files that are not sound, in the order they are opened
+    // Jobs.KTB is damaged beyond what the rebuild reads (not a data file of
+    // 109-byte records): nothing can be rebuilt from it.
+    bool jobs_unreadable = false;
+};
+
+DataDirState inspect_data_dir();
+
+// The mark, temp.KTB, or a file written past its header: the last run
+// stopped between a write and its flush.
+bool ended_uncleanly(const DataDirState& s);
+// A header that cannot describe its file (not a sign of a stop); nullptr for none.
+const FileCondition* first_damaged(const DataDirState& s);
+
+// "Jobs.KTB is damaged: the file is shorter than its header says".
+std::string damage_text(const FileCondition& c);
+
+}  // namespace data

@@ -1,0 +1,19 @@
+#include "maint/maint_commands.h"
+
+#include "maint/help_index.h"
+#include "maint/rebuild_screen.h"
+#include "shell/menus.h"
+
+namespace maint {
+
+namespace {
+constexpr int kRebuildItem = 7;  // File / Rebuild indices
+constexpr int kIndexItem = 1;    // Help / Index
+}  // namespace
+
+std::vector<shell::Command> menu_commands() {
+    return {{.menu = shell::kFileMenu, .item = kRebuildItem, .run = run_rebuild_indices},
+            {.menu = shell::kHelpMenu, .item = kIndexItem, .run = run_help_index}};
+}
+
+}  // namespace maint

@@ -1,0 +1,65 @@
+#include "tools/rebuild.h"
+
+#include <cstdio>
+
+#include "base/status.h"
+#include "data/data_dir_state.h"
+#include "data/rebuild.h"
+#include "keyfile/file_manager.h"
+
+namespace tools {
+
+using base::Status;
+
+namespace {
+
+std::string with_commas(std::int64_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return digits;
+}
+
+std::string summary(const data::RebuildResult& r, bool recovery) {
+    std::string s = std::string(recovery ? "recovered" : "rebuilt") + ": " + with_commas(r.lines) +
+                    " live lines, " + with_commas(r.jobs) + " jobs, " + with_commas(r.freed_records) +
+                    " removed free records, " + with_commas(r.history_months) + " history months\n";
+    if (r.deleted_lines > 0)
+        s += with_commas(r.deleted_lines) + " lines of a job whose delete was cut off were left out\n";
+    if (const std::string damaged = data::damaged_records_text(r); !damaged.empty()) {
+        s += damaged + ": record";
+        for (const std::uint32_t n : r.damaged_records) s += " " + std::to_string(n);
+        s += "\n";
+    }
+    return s;
+}
+
+}  // namespace
+
+RebuildReport rebuild_data_dir(std::ostream& progress, bool show_progress) {
+    const data::DataDirState state = data::inspect_data_dir();
+    if (state.jobs_unreadable) {
+        return {false, "Jobs.KTB is damaged beyond what the rebuild reads: it is not a file of job lines\n"};
+    }
+    const bool recovery = data::ended_uncleanly(state) || data::first_damaged(state) != nullptr;
+    if (const Status rc = keyfile::start_index_manager(3, 2); rc != Status::kOk) {
+        return {false, "the index manager could not be started (error " + base::to_string(rc) + ")\n"};
+    }
+    data::RebuildProgress shown;
+    if (show_progress) {
+        shown.percent = [&progress](data::RebuildPhase phase, int percent) {
+            char line[32];
+            std::snprintf(line, sizeof line, "\r%-8s %3d%%",
+                          phase == data::RebuildPhase::kPacking ? "Packing" : "Indexing", percent);
+            progress << line << (percent >= 100 ? "\n" : "") << std::flush;
+        };
+    }
+    const data::RebuildResult r = data::rebuild_job_files(
+        {.mode = recovery ? data::RebuildMode::kRecover : data::RebuildMode::kPack, .progress = shown});
+    // Started above, so the end succeeds.
+    base::ignore_status(keyfile::end_index_manager());
+    if (r.status != Status::kOk) return {false, data::rebuild_failure_text(r) + "\n"};
+    return {true, summary(r, recovery)};
+}
+
+}  // namespace tools
