@@ -47,23 +47,13 @@ void show_percent(data::RebuildPhase phase, int percent) {
                            percent);
 }
 
-void tell(const std::string& text) {
-    widgets::show_message({.row = 12,
-                           .column = 15,
-                           .width = 50,
-                           .kind = widgets::MessageKind::kOk,
-                           .sound = widgets::Sound::kTick,
-                           .mouse = platform::mouse_present},
-                          text);
-}
-
 data::RebuildResult rebuild_and_tell(data::RebuildMode mode) {
     const data::RebuildResult r =
         data::rebuild_job_files({.mode = mode, .progress = {.step = show_step, .percent = show_percent}});
     if (r.status != base::Status::kOk) {
-        tell(data::rebuild_failure_text(r));
+        widgets::show_note(data::rebuild_failure_text(r));
     } else if (const std::string damaged = data::damaged_records_text(r); !damaged.empty()) {
-        tell(damaged + ".");
+        widgets::show_note(damaged + ".");
     }
     return r;
 }
@@ -80,7 +70,7 @@ void run_rebuild_indices() {
     const data::RebuildResult r = rebuild_and_tell(data::RebuildMode::kPack);
     if (!r.indexes_usable) widgets::show_error_screen(base::status_number(r.status), "Rebuild");
     if (const data::OpenResult opened = data::open_job_files(); opened.status != base::Status::kOk) {
-        tell(data::open_failure_text(opened));
+        widgets::show_note(data::open_failure_text(opened));
         widgets::show_error_screen(base::status_number(opened.status), "Rebuild");
     }
     data::refresh_record_counts();

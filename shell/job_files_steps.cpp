@@ -1,7 +1,6 @@
 #include "shell/job_files_steps.h"
 #include "shell/settings_switches.h"
 #include "shell/startup_checks.h"
-#include "shell/startup_notice.h"
 
 #include <algorithm>
 #include <string>
@@ -30,14 +29,14 @@ constexpr const char* kRecoveryMessage =
 
 void load_settings() {
     for (const std::string& problem : data::load_settings()) {
-        show_startup_notice(std::string("ledgerwick.ini■"_cp) + problem);
+        widgets::show_note(std::string("ledgerwick.ini■"_cp) + problem);
     }
     apply_switches(data::settings());
 }
 
 bool check_data_directory() {
     const std::string problem = shell::data_dir_problem(os::current_host_dir());
-    if (!problem.empty()) show_startup_notice(problem);
+    if (!problem.empty()) widgets::show_note(problem);
     return problem.empty();
 }
 
@@ -45,20 +44,20 @@ void load_configuration() {
     // The program directory as a DOS path on drive C:, the host root: the
     // load runs before program_dir is worked out.
     for (const std::string& problem : data::load_config("C:" + os::program_dir_host())) {
-        show_startup_notice(problem);
+        widgets::show_note(problem);
     }
 }
 
 void save_configuration() {
     if (const base::Status rc = data::save_config(); rc != base::Status::kOk) {
-        show_startup_notice("Config.KTB could not be written (DOS error " + base::to_string(rc) +
-                            "): the settings of this session are lost.");
+        widgets::show_note("Config.KTB could not be written (DOS error " + base::to_string(rc) +
+                           "): the settings of this session are lost.");
     }
 }
 
 void start_index_manager() {
     if (const base::Status rc = keyfile::start_index_manager(3, 2); rc != base::Status::kOk) {
-        show_startup_notice("The index manager could not be started (error " + base::to_string(rc) + ").");
+        widgets::show_note("The index manager could not be started (error " + base::to_string(rc) + ").");
     }
 }
 
@@ -100,7 +99,7 @@ bool recover_if_needed() {
         const data::FileCondition* jobs = damaged;
         for (const data::FileCondition& c : state.files)
             if (c.name == "Jobs.KTB") jobs = &c;
-        show_startup_notice(
+        widgets::show_note(
             std::string("File error■"_cp) + (jobs ? data::damage_text(*jobs) : "Jobs.KTB is damaged") +
             ". The job lines cannot be read, so the indexes cannot be rebuilt from them. No record was "
             "changed. "
@@ -108,12 +107,12 @@ bool recover_if_needed() {
         return false;
     }
     if (unclean) {
-        show_startup_notice(std::string("Recovery■"_cp) + kRecoveryMessage);
+        widgets::show_note(std::string("Recovery■"_cp) + kRecoveryMessage);
     } else if (!ask(std::string("File error■"_cp) + data::damage_text(*damaged) +
                     ". The indexes and the history can be rebuilt from the job lines of Jobs.KTB, which "
                     "keeps them "
                     "all (Jobs.bak keeps the file as it is now). Rebuild them now?")) {
-        show_startup_notice("No record was changed. The program will now stop.");
+        widgets::show_note("No record was changed. The program will now stop.");
         return false;
     }
     return rebuild(data::RebuildMode::kRecover);
@@ -137,15 +136,15 @@ bool open_files() {
     data::OpenResult r = data::open_job_files();
     if (r.status == base::Status::kOk) {
         if (const std::string message = created_files_message(r.created); !message.empty())
-            show_startup_notice(message);
+            widgets::show_note(message);
         // A Jobs.KTB made just now holds nothing to rebuild from.
         const bool jobs_created =
             std::find(r.created.begin(), r.created.end(), "Jobs.KTB") != r.created.end();
         if (r.job_index_created && !jobs_created && !rebuild_created_indexes(r)) return false;
     }
     if (r.status != base::Status::kOk) {
-        show_startup_notice(std::string("File error■"_cp) + data::open_failure_text(r) +
-                            ". No record was changed. The program will now stop.");
+        widgets::show_note(std::string("File error■"_cp) + data::open_failure_text(r) +
+                           ". No record was changed. The program will now stop.");
         return false;
     }
     os::on_emergency_exit(close_in_emergency);

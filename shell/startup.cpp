@@ -6,7 +6,6 @@
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/startup_checks.h"
-#include "shell/startup_notice.h"
 #include "shell/startup_steps.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/shared_state.h"
@@ -57,7 +56,7 @@ int run_program() {
     find_program_dir();
     if (const std::string problem = shell::fkey_list_problem(program_dir, os::companion_dirs_searched());
         !problem.empty()) {
-        show_startup_notice(problem);
+        widgets::show_note(problem);
         return 1;
     }
 

@@ -10,6 +10,7 @@
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
+#include "ui/platform/shared_state.h"
 #include "ui/widgets/dialog_sounds.h"
 #include "ui/widgets/function_key_bar.h"
 #include "ui/widgets/message_text.h"
@@ -277,6 +278,16 @@ bool show_message_and_report(MessageBox& box, const std::string& message) {
     mouse_hide(mouse);
     platform::restore_screen(saved);
     return result == kFirstButton;
+}
+
+void show_note(const std::string& message) {
+    show_message({.row = 12,
+                  .column = 15,
+                  .width = 50,
+                  .kind = MessageKind::kOk,
+                  .sound = Sound::kTick,
+                  .mouse = platform::mouse_present},
+                 message);
 }
 
 }  // namespace widgets

@@ -42,4 +42,9 @@ bool show_message(const MessageBox& box, const std::string& message);
 // mouse flag.
 bool show_message_and_report(MessageBox& box, const std::string& message);
 
+// A note in an Ok box in the middle of the screen (row 12, column 15, 50
+// wide) with the tick, using the mouse if there is one: how start-up and the
+// housekeeping commands tell the user what they found.
+void show_note(const std::string& message);
+
 }  // namespace widgets
