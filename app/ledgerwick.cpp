@@ -8,6 +8,7 @@
 #include "maint/exit_screen.h"
 #include "maint/help_index.h"
 #include "prefs/preferences_commands.h"
+#include "reports/report_commands.h"
 #include "shell/command_line.h"
 #include "shell/dispatch.h"
 #include "shell/job_files_steps.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     shell::data_steps() = shell::job_data_steps();
     shell::data_steps().show_exit_screen = maint::show_exit_screen;
     shell::command_table() = jobs::menu_commands();
+    for (const shell::Command& c : reports::report_menu_commands()) shell::command_table().push_back(c);
     for (const shell::Command& c : prefs::menu_commands()) shell::command_table().push_back(c);
     for (const shell::Command& c : maint::help_menu_commands()) shell::command_table().push_back(c);
     return shell::run_program();
