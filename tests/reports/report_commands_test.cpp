@@ -1,0 +1,237 @@
+// The Reports menu's commands driven as a user drives them: the questions
+// answered with what they propose, the report written to a disk file (or the
+// configured printer) byte for byte as its generator writes it for the same
+// answers, Esc at a question writing nothing, and the pauses on the screen.
+#include "reports/report_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/status.h"
+#include "data/bid_sheet_report.h"
+#include "data/config.h"
+#include "data/daily_activity_report.h"
+#include "data/history_reports.h"
+#include "data/job_files.h"
+#include "data/job_keys.h"
+#include "data/job_status_report.h"
+#include "data/settings.h"
+#include "data/work_report.h"
+#include "keyfile/file_manager.h"
+#include "shell/dispatch.h"
+#include "shell/menus.h"
+#include "support/temp_dir.h"
+#include "ui/platform/colour.h"
+#include "ui/platform/headless.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/shared_state.h"
+
+namespace {
+
+using namespace platform;
+namespace hl = platform::headless;
+
+constexpr data::ReportDate kToday{.month = 5, .day = 15, .year = 1994};
+constexpr int kDaily = 1;
+constexpr int kStatus = 2;
+constexpr int kBidSheet = 3;
+constexpr int kWork = 4;
+
+data::JobRecord job(const std::string& code, char status, std::int64_t cents, int month, int year) {
+    data::JobRecord r;
+    r.code = code;
+    r.description = data::padded_text("Job " + code, data::kDescriptionSize);
+    r.status = status;
+    r.bid = base::Money{cents * 100};
+    r.month = static_cast<std::int16_t>(month);
+    r.day = 3;
+    r.year = static_cast<std::int16_t>(year);
+    r.estimated_cost = base::Money{cents * 50};
+    return r;
+}
+
+// Keys: Enter, Esc and the arrows as codes, anything else typed.
+struct Keys {
+    std::vector<int> codes;
+    std::string typed{};
+    std::vector<int> after{};
+};
+
+class ReportCommands : public ::testing::Test {
+protected:
+    test_support::TempDir dir;
+    test_support::ChangeDir cd{dir.path()};
+
+    void SetUp() override {
+        hl::reset();
+        hl::set_date(kToday.month, kToday.day, kToday.year);
+        fill_colour_table(colour_table);
+        data::reset_config();
+        data::reset_settings();
+        data::settings().owner_name = "Ann Smith Building Co.";
+        data::settings().lpt[0] = {.kind = os::PrinterKind::kFile, .target = (dir / "lpt1.prn").string()};
+        std::filesystem::copy_file(std::string(LW_SOURCE_DIR) + "/tests/data/data/PRINTER.DAT",
+                                   dir / "PRINTER.DAT");
+        data::program_config.printer = 1;
+        data::program_config.report_font.record = 2;
+        data::program_config.wide_font.record = 4;
+        data::program_config.lines_per_page = 30;
+        ASSERT_TRUE(data::refresh_active_definitions("").empty());
+        data::current_fiscal_year = data::fiscal_year_of_date(kToday.month, kToday.year);
+        ASSERT_EQ(keyfile::start_index_manager(3, 2), base::Status::kOk);
+        ASSERT_EQ(data::open_job_files().status, base::Status::kOk);
+        for (const data::JobRecord& r : {job("W94001"
+                                             "0",
+                                             'Y', 125000, 1, 1994),
+                                         job("W94002"
+                                             "0",
+                                             'P', 50000, 3, 1994),
+                                         job("W94003"
+                                             "0",
+                                             'C', 99999, 3, 1994),
+                                         job("W94004"
+                                             "0",
+                                             'Y', 20000, 5, 1994)}) {
+            ASSERT_EQ(data::add_line(r), base::Status::kOk);
+        }
+        shell::command_table() = reports::report_menu_commands();
+        files_before = files();
+    }
+    void TearDown() override {
+        shell::reset_command_table();
+        base::ignore_status(data::close_job_files());
+        base::ignore_status(keyfile::end_index_manager());
+        data::reset_config();
+        data::reset_settings();
+    }
+
+    std::set<std::string> files() const {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            names.insert(e.path().filename());
+        return names;
+    }
+    std::set<std::string> files_before;
+
+    // Runs Reports item `item` on the keys; false when it still waits.
+    static bool run(int item, const Keys& keys) {
+        for (int k : keys.codes) hl::push_key(k);
+        hl::push_keys(keys.typed);
+        for (int k : keys.after) hl::push_key(k);
+        try {
+            shell::dispatch(shell::kReportsMenu, item);
+        } catch (const hl::ScriptExhausted&) {
+            return false;
+        }
+        return hl::pending_events() == 0;
+    }
+    static bool on_screen(const std::string& text) {
+        return hl::screen_text().find(text) != std::string::npos;
+    }
+
+    static data::ReportSetting direct(const std::string& device) {
+        return {.device_name = device, .owner_name = data::settings().owner_name, .today = kToday};
+    }
+};
+
+// The questions accepted as proposed, the disk file of the device menu
+// (Down Down Enter, a name, Enter) or the printer for the Work report.
+TEST_F(ReportCommands, ProposedAnswersWriteTheGeneratorsBytes) {
+    const std::vector<int> disk_file = {kDown, kDown, kEnter};
+    struct Case {
+        const char* what;
+        int item;
+        std::vector<int> answers;
+        std::string written;                             // the file the command writes
+        std::string answered;                            // what the answers put in the report
+        std::function<data::ReportOutcome()> generator;  // writes DIRECT.TXT the same way
+    };
+    const Case cases[] = {
+        {"daily activity",
+         kDaily,
+         {kEnter, kEnter},
+         "MENU.TXT",
+         "From  1/1994 to  4/1994",
+         [] {
+             return data::write_daily_activity_report(direct("DIRECT.TXT"), {{1, 1994}, {4, 1994}});
+         }},
+        {"job status, P and Y tagged",
+         kStatus,
+         {kDown, ' ', kDown, ' ', kEnter, kEnter},
+         "MENU.TXT",
+         "Jobs with status P Y",
+         [] {
+             return data::write_job_status_report(
+                 direct("DIRECT.TXT"), {.tagged = {false, true, false, true, false}, .fiscal_year = 1994});
+         }},
+        {"bid sheet",
+         kBidSheet,
+         {kEnter},
+         "MENU.TXT",
+         "for FY 1994",
+         [] { return data::write_bid_sheet_report(direct("DIRECT.TXT"), {.fiscal_year = 1994}); }},
+        {"work, completed",
+         kWork,
+         {kDown, kEnter, kEnter},
+         "lpt1.prn",
+         "Work Completed Report for FY 1994",
+         [] {
+             const data::WideReportFont wide("");
+             return data::write_work_report(direct("DIRECT.TXT"),
+                                            {.type = data::WorkReportType::kCompleted, .fiscal_year = 1994});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> keys = c.answers;
+        const bool to_disk = c.written == "MENU.TXT";
+        if (to_disk) keys.insert(keys.end(), disk_file.begin(), disk_file.end());
+        ASSERT_TRUE(run(c.item, {.codes = keys,
+                                 .typed = to_disk ? "MENU.TXT" : "",
+                                 .after = to_disk ? std::vector<int>{kEnter} : std::vector<int>{}}))
+            << hl::screen_text();
+        ASSERT_TRUE(c.generator().ok);
+        const std::string bytes = test_support::read_file(dir / c.written);
+        EXPECT_NE(bytes.find(c.answered), std::string::npos) << bytes;
+        EXPECT_TRUE(bytes == test_support::read_file(dir / "DIRECT.TXT"));
+        std::filesystem::remove(dir / c.written);
+        std::filesystem::remove(dir / "DIRECT.TXT");
+    }
+    EXPECT_EQ(data::active_font,
+              data::decode_font(data::printer_records(test_support::read_file(dir / "PRINTER.DAT"))[1]))
+        << "the wide font is put back";
+}
+
+TEST_F(ReportCommands, EscAtAQuestionWritesNothing) {
+    struct Case {
+        const char* what;
+        int item;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"daily, from", kDaily, {kEsc}},
+        {"daily, to", kDaily, {kEnter, kEsc}},
+        {"daily, device", kDaily, {kEnter, kEnter, kEsc}},
+        {"job status, tagging list", kStatus, {' ', kEsc}},
+        {"job status, nothing tagged", kStatus, {kEnter}},
+        {"job status, year", kStatus, {' ', kEnter, kEsc}},
+        {"bid sheet, year", kBidSheet, {kEsc}},
+        {"bid sheet, device", kBidSheet, {kEnter, kEsc}},
+        {"work, type", kWork, {kEsc}},
+        {"work, year", kWork, {kDown, kEnter, kEsc}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hl::reset();
+        fill_colour_table(colour_table);
+        EXPECT_TRUE(run(c.item, {.codes = c.keys})) << hl::screen_text();
+        EXPECT_EQ(files(), files_before);
+    }
+}
+
+}  // namespace
