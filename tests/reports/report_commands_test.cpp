@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -231,6 +232,78 @@ TEST_F(ReportCommands, EscAtAQuestionWritesNothing) {
         fill_colour_table(colour_table);
         EXPECT_TRUE(run(c.item, {.codes = c.keys})) << hl::screen_text();
         EXPECT_EQ(files(), files_before);
+    }
+}
+
+// A frame the user saw that shows every text of `shown` and none of
+// `not_shown`.
+bool some_frame_shows(const std::vector<std::string>& shown, const std::vector<std::string>& not_shown) {
+    for (const hl::Frame& f : hl::frames()) {
+        std::string text;
+        for (int row = 1; row <= 25; ++row) text += f.line(row) + "\n";
+        auto in_frame = [&](const std::string& t) { return text.find(t) != std::string::npos; };
+        if (std::all_of(shown.begin(), shown.end(), in_frame) &&
+            std::none_of(not_shown.begin(), not_shown.end(), in_frame))
+            return true;
+    }
+    return false;
+}
+
+// The screen runs wait where the reports say: at their pauses (the Enter/Esc
+// prompt) and after the end line. Keys typed while a report polls are
+// dropped, so Enter follows until the run ends.
+TEST_F(ReportCommands, ScreenRunsPauseWhereTheReportsSay) {
+    constexpr int kEnough = 40;
+    const std::vector<int> all_statuses = {' ', ' ', ' ', ' ', ' ', kEnter, kEnter, kEnter /* Screen */};
+    struct Case {
+        const char* what;
+        int item;
+        std::vector<int> keys;
+        std::vector<std::string> shown;
+        std::vector<std::string> not_shown;
+    };
+    const Case cases[] = {
+        {"daily activity, the pause between the blocks",
+         kDaily,
+         {kEnter, kEnter, kEnter},
+         {"Carry-over period ── From  1/1994 to  4/1994", "Current period ──  5/1994", "Continue"},
+         {"Year-to-date Results"}},
+        {"daily activity, the wait at the end",
+         kDaily,
+         {kEnter, kEnter, kEnter},
+         {"Year-to-date Results", "** End of Report **", "Continue"},
+         {"Carry-over period"}},
+        {"bid sheet, the pause after June",
+         kBidSheet,
+         {kEnter, kEnter},
+         {"June", "Continue"},
+         {"July", "GRAND TOTAL"}},
+        {"bid sheet, Esc at the pause (six keys dropped by the polls before it)",
+         kBidSheet,
+         {kEnter, kEnter, ' ', ' ', ' ', ' ', ' ', ' ', kEsc},
+         {"GRAND TOTAL", "** Report Cancelled **", "Continue"},
+         {"January", "July"}},
+        {"job status, the first page",
+         kStatus,
+         all_statuses,
+         {"All jobs", "Page   1", "Continue"},
+         {"Page   2"}},
+        {"job status, the second page", kStatus, all_statuses, {"All jobs", "Page   2"}, {"Page   1"}},
+        {"job status, the wait at the end: the function-key bar's Enter",
+         kStatus,
+         all_statuses,
+         {"** End of Report **", "◄──┘Enter"},
+         {"Page   1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hl::reset();
+        hl::set_date(kToday.month, kToday.day, kToday.year);
+        fill_colour_table(colour_table);
+        std::vector<int> keys = c.keys;
+        keys.insert(keys.end(), kEnough, kEnter);
+        static_cast<void>(run(c.item, {.codes = keys}));
+        EXPECT_TRUE(some_frame_shows(c.shown, c.not_shown)) << hl::screen_text();
     }
 }
 
