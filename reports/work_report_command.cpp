@@ -65,7 +65,7 @@ std::optional<data::WorkReportOptions> ask_options() {
         return std::nullopt;
     }
     const auto& clr = platform::colour_table;
-    write_question(4, 1, data::work_report_title(*type), clr[0][5]);
+    write_question(4, 1, data::work_report_title(*type), highlight_colour());
     data::WorkReportOptions options{.type = *type, .fiscal_year = data::current_fiscal_year};
     if (data::asks_fiscal_year(*type)) {
         write_question(6, 1, "Include jobs completed during which fiscal year?  ", clr[0][6]);

@@ -131,9 +131,6 @@ protected:
         }
         return hl::pending_events() == 0;
     }
-    static bool on_screen(const std::string& text) {
-        return hl::screen_text().find(text) != std::string::npos;
-    }
 
     static data::ReportSetting direct(const std::string& device) {
         return {.device_name = device, .owner_name = data::settings().owner_name, .today = kToday};
@@ -305,6 +302,23 @@ TEST_F(ReportCommands, ScreenRunsPauseWhereTheReportsSay) {
         static_cast<void>(run(c.item, {.codes = keys}));
         EXPECT_TRUE(some_frame_shows(c.shown, c.not_shown)) << hl::screen_text();
     }
+}
+
+// A 210-column font without a pitch ends the Work report at once: no note, no
+// question, nothing printed, and the slot is cleared so the menu turns off.
+TEST_F(ReportCommands, WorkReportWithoutAPitchEndsAtOnce) {
+    const std::string printers = test_support::read_file(dir / "PRINTER.DAT");
+    const data::PrinterDefinition printer = data::decode_printer(data::printer_records(printers)[0]);
+    test_support::write_file(dir / "PRINTER.DAT",
+                             printers + data::encode_font({.printer_id = printer.id, .name = "No pitch"}));
+    data::program_config.wide_font.record =
+        static_cast<std::int16_t>(data::printer_records(printers).size() + 1);
+    files_before = files();
+    EXPECT_TRUE(run(kWork, {}));
+    EXPECT_EQ(data::program_config.wide_font.record, 0);
+    EXPECT_FALSE(data::printer_ready());
+    EXPECT_EQ(files(), files_before);
+    EXPECT_FALSE(some_frame_shows({"210-columns"}, {}));
 }
 
 }  // namespace
