@@ -18,6 +18,7 @@
 #include "data/config.h"
 #include "data/daily_activity_report.h"
 #include "data/history_reports.h"
+#include "data/job_file_handles.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "data/job_status_report.h"
@@ -25,7 +26,9 @@
 #include "data/work_report.h"
 #include "keyfile/file_manager.h"
 #include "shell/dispatch.h"
+#include "shell/main_loop.h"
 #include "shell/menus.h"
+#include "shell/program_state.h"
 #include "support/temp_dir.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
@@ -319,6 +322,36 @@ TEST_F(ReportCommands, WorkReportWithoutAPitchEndsAtOnce) {
     EXPECT_FALSE(data::printer_ready());
     EXPECT_EQ(files(), files_before);
     EXPECT_FALSE(some_frame_shows({"210-columns"}, {}));
+}
+
+// The four items are on with lines on file and the printer and its three
+// fonts set up, and off otherwise.
+TEST(ReportMenu, ItemsNeedLinesAndAPrinter) {
+    shell::command_table() = reports::report_menu_commands();
+    shell::reset_program_state();
+    widgets::MenuTables defined;
+    shell::read_menu_definitions(defined);
+    struct Case {
+        int lines;
+        std::int16_t title_font;  // 0: the set-up is not complete
+        bool on;
+    };
+    for (const Case& c : {Case{1, 3, true}, Case{0, 3, false}, Case{1, 0, false}}) {
+        data::reset_config();
+        data::program_config.printer = 1;
+        data::program_config.report_font.record = 2;
+        data::program_config.wide_font.record = 4;
+        data::program_config.title_font.record = c.title_font;
+        data::record_counts.lines = c.lines;
+        widgets::MenuTables t = defined;
+        shell::set_enabled_flags(t, defined);
+        for (int item = 1; item <= 4; ++item)
+            EXPECT_EQ(t.enabled[shell::kReportsMenu][item], c.on ? 1 : 0)
+                << c.lines << " " << c.title_font << " " << item;
+    }
+    data::reset_config();
+    data::record_counts = {};
+    shell::reset_command_table();
 }
 
 }  // namespace
