@@ -9,8 +9,8 @@
 namespace reports {
 
 void run_bid_sheet_report() {
-    write_question(4, 1, data::kBidSheetTitle, highlight_colour());
-    write_question(6, 1, "Which fiscal year?  ", body_colour());
+    write_at(4, 1, data::kBidSheetTitle, highlight_colour());
+    write_at(6, 1, "Which fiscal year?  ", body_colour());
     const std::optional<int> year = ask_year(6, 20, data::current_fiscal_year);
     if (!year) {
         return;

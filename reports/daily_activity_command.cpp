@@ -24,12 +24,12 @@ void run_daily_activity_report() {
         return;
     }
     const data::ReportDate today = report_today();
-    write_question(4, 1, std::string(data::kDailyActivityTitle) + " for " + data::dos_date_text(today),
-                   highlight_colour());
+    write_at(4, 1, std::string(data::kDailyActivityTitle) + " for " + data::dos_date_text(today),
+             highlight_colour());
     data::CarryOverPeriod period = data::proposed_carry_over_period(today);
 
     const std::string from_prompt("Carry-over period ── From  "_cp);
-    write_question(kRow, 1, from_prompt, body_colour());
+    write_at(kRow, 1, from_prompt, body_colour());
     const int from_column = static_cast<int>(from_prompt.size());
     const std::optional<data::MonthOfYear> from = ask_month(kRow, from_column, period.from);
     if (!from) {
@@ -37,7 +37,7 @@ void run_daily_activity_report() {
     }
     const std::string to_prompt = "To  ";
     const int to_prompt_column = from_column + kMonthWidth + 1;
-    write_question(kRow, to_prompt_column, to_prompt, body_colour());
+    write_at(kRow, to_prompt_column, to_prompt, body_colour());
     const std::optional<data::MonthOfYear> to =
         ask_month(kRow, to_prompt_column + static_cast<int>(to_prompt.size()) - 1, period.to);
     if (!to) {

@@ -35,7 +35,7 @@ std::optional<std::array<bool, 5>> ask_statuses() {
         std::string("Press the |Space Bar| to tag each Job Status you would like included in this report.  "
                     "Press |◄─┘Enter| when done selecting."_cp)));
     widgets::show_function_keys("BCo");
-    write_question(4, 1, data::kJobStatusTitle, highlight_colour());
+    write_at(4, 1, data::kJobStatusTitle, highlight_colour());
     const widgets::ChooserColours c = widgets::chooser_colours();
     std::vector<bool> tags;
     const int tagged = widgets::run_tagging_menu({.title = "Select Job Status",
@@ -67,10 +67,10 @@ void run_job_status_report() {
     if (!tagged) {
         return;
     }
-    write_question(
-        4, 1, std::string(data::kJobStatusTitle) + std::string(" ── "_cp) + data::selection_text(*tagged),
-        highlight_colour());
-    write_question(6, 1, "Which fiscal year?  ", body_colour());
+    write_at(4, 1,
+             std::string(data::kJobStatusTitle) + std::string(" ── "_cp) + data::selection_text(*tagged),
+             highlight_colour());
+    write_at(6, 1, "Which fiscal year?  ", body_colour());
     const std::optional<int> year = ask_year(6, 20, data::current_fiscal_year);
     if (!year) {
         return;

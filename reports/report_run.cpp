@@ -51,7 +51,7 @@ data::ReportDate report_today() {
     return {.month = now.month, .day = now.day, .year = now.year};
 }
 
-void write_question(int row, int column, std::string_view text, int attribute) {
+void write_at(int row, int column, std::string_view text, int attribute) {
     platform::write_text(text, row, column, attribute);
     platform::locate(row, column + static_cast<int>(text.size()));
 }

@@ -22,8 +22,9 @@ data::ReportColours report_colours();
 // Today by the program's clock.
 data::ReportDate report_today();
 
-// Text at (row, column) in an attribute, the cursor after it.
-void write_question(int row, int column, std::string_view text, int attribute);
+// Text at (row, column) in an attribute, the cursor after it: the titles and
+// the questions.
+void write_at(int row, int column, std::string_view text, int attribute);
 
 // A date entry at (row, column) of the parts not negative in `start`; the
 // accepted parts, or nothing after Esc.

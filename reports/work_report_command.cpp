@@ -65,10 +65,10 @@ std::optional<data::WorkReportOptions> ask_options() {
         return std::nullopt;
     }
     const auto& clr = platform::colour_table;
-    write_question(4, 1, data::work_report_title(*type), highlight_colour());
+    write_at(4, 1, data::work_report_title(*type), highlight_colour());
     data::WorkReportOptions options{.type = *type, .fiscal_year = data::current_fiscal_year};
     if (data::asks_fiscal_year(*type)) {
-        write_question(6, 1, "Include jobs completed during which fiscal year?  ", clr[0][6]);
+        write_at(6, 1, "Include jobs completed during which fiscal year?  ", clr[0][6]);
         const std::optional<int> year = ask_year(6, 50, data::current_fiscal_year);
         if (!year) {
             return std::nullopt;

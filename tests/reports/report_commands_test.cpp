@@ -114,9 +114,9 @@ protected:
         data::reset_settings();
     }
 
-    std::set<std::string> files() const {
+    static std::set<std::string> files() {  // of the current directory
         std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
             names.insert(e.path().filename());
         return names;
     }
@@ -322,6 +322,23 @@ TEST_F(ReportCommands, WorkReportWithoutAPitchEndsAtOnce) {
     EXPECT_FALSE(data::printer_ready());
     EXPECT_EQ(files(), files_before);
     EXPECT_FALSE(some_frame_shows({"210-columns"}, {}));
+}
+
+// With no history on file the Daily Activity report only says so.
+TEST_F(ReportCommands, DailyActivityWithoutHistoryTellsIt) {
+    base::ignore_status(data::close_job_files());
+    std::filesystem::create_directory(dir / "empty");
+    {
+        const test_support::ChangeDir empty{dir / "empty"};
+        ASSERT_EQ(data::open_job_files().status, base::Status::kOk);
+        const std::set<std::string> before = files();
+        EXPECT_TRUE(run(kDaily, {.codes = {kEnter}})) << "the note's Ok";
+        EXPECT_TRUE(
+            some_frame_shows({"Note", "There is no history on which to", "report."}, {"Carry-over period"}));
+        EXPECT_EQ(files(), before);
+        base::ignore_status(data::close_job_files());
+    }
+    ASSERT_EQ(data::open_job_files().status, base::Status::kOk);
 }
 
 // The four items are on with lines on file and the printer and its three
