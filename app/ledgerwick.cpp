@@ -10,6 +10,7 @@
 #include "maint/rebuild_screen.h"
 #include "os/file_services.h"
 #include "prefs/preferences_commands.h"
+#include "reports/report_commands.h"
 #include "shell/command_line.h"
 #include "shell/dispatch.h"
 #include "shell/job_files_steps.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     shell::data_steps().show_exit_screen = maint::show_exit_screen;
     shell::data_steps().rebuild_job_files = maint::rebuild_on_screen;
     shell::command_table() = jobs::menu_commands();
+    for (const shell::Command& c : reports::report_menu_commands()) shell::command_table().push_back(c);
     for (const shell::Command& c : prefs::menu_commands()) shell::command_table().push_back(c);
     for (const shell::Command& c : maint::menu_commands()) shell::command_table().push_back(c);
     return shell::run_program();

@@ -1,0 +1,114 @@
+#include "reports/report_run.h"
+
+#include "data/settings.h"
+#include "reports/output_device_menu.h"
+#include "reports/report_screen.h"
+#include "ui/platform/clock.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/shared_state.h"
+#include "ui/platform/video.h"
+#include "ui/widgets/continue_prompt.h"
+#include "ui/widgets/date_field.h"
+#include "ui/widgets/function_key_bar.h"
+#include "ui/widgets/message_box.h"
+
+namespace reports {
+
+namespace {
+
+constexpr int kNotPartOfTheDate = -1;
+
+std::optional<widgets::DateParts> ask_date(int row, int column, widgets::DateParts date) {
+    std::string text;
+    int exit_key = 0;
+    if (!widgets::edit_date_field(date, row, column, text, exit_key)) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+void wait_for_enter_or_esc() {
+    widgets::show_function_keys("+24F");
+    for (;;) {
+        const int key = platform::key_code(platform::read_key());
+        if (key == platform::kEnter || key == platform::kEsc) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int highlight_colour() { return platform::colour_table[0][5]; }
+int body_colour() { return platform::colour_table[0][4]; }
+
+data::ReportColours report_colours() { return {.heading = highlight_colour(), .body = body_colour()}; }
+
+data::ReportDate report_today() {
+    const platform::Date now = platform::today();
+    return {.month = now.month, .day = now.day, .year = now.year};
+}
+
+void write_at(int row, int column, std::string_view text, int attribute) {
+    platform::write_text(text, row, column, attribute);
+    platform::locate(row, column + static_cast<int>(text.size()));
+}
+
+std::optional<data::MonthOfYear> ask_month(int row, int column, data::MonthOfYear start) {
+    const std::optional<widgets::DateParts> date =
+        ask_date(row, column, {.month = start.month, .day = kNotPartOfTheDate, .year = start.year});
+    if (!date) {
+        return std::nullopt;
+    }
+    return data::MonthOfYear{.month = date->month, .year = date->year};
+}
+
+std::optional<int> ask_year(int row, int column, int start) {
+    const std::optional<widgets::DateParts> date =
+        ask_date(row, column, {.month = kNotPartOfTheDate, .day = kNotPartOfTheDate, .year = start});
+    if (!date) {
+        return std::nullopt;
+    }
+    return date->year;
+}
+
+data::ReportOutcome write_report(const std::string& device_name, std::string_view title,
+                                 const ReportWriter& write) {
+    if (data::device_kind(device_name) != data::DeviceKind::kScreen) {
+        show_printing_notice(title);
+    }
+    const data::ReportOutcome outcome = write({.device_name = device_name,
+                                               .screen = report_screen(),
+                                               .colours = report_colours(),
+                                               .owner_name = data::settings().owner_name,
+                                               .today = report_today()});
+    if (!outcome.ok) {
+        static_cast<void>(widgets::show_message({.row = 12,
+                                                 .column = 20,
+                                                 .width = 40,
+                                                 .kind = widgets::MessageKind::kOk,
+                                                 .sound = widgets::Sound::kTick},
+                                                outcome.message));
+    }
+    return outcome;
+}
+
+void run_on_chosen_device(std::string_view title, ScreenWait wait, const ReportWriter& write) {
+    const std::string device_name = choose_output_device();
+    if (device_name.empty()) {
+        return;
+    }
+    const data::ReportOutcome outcome = write_report(device_name, title, write);
+    if (!outcome.ok || data::device_kind(device_name) != data::DeviceKind::kScreen) {
+        return;
+    }
+    if (wait == ScreenWait::kContinuePrompt) {
+        static_cast<void>(widgets::continue_or_cancel());
+    } else {
+        wait_for_enter_or_esc();
+    }
+}
+
+}  // namespace reports

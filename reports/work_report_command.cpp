@@ -1,0 +1,104 @@
+// Reports / Work On-hand/Completed: the report type and, for completed
+// jobs, the fiscal year; always printed on the configured printer with the
+// 210-column font.
+#include <optional>
+#include <string>
+
+#include "data/config.h"
+#include "data/printer_ports.h"
+#include "data/work_report.h"
+#include "reports/report_commands.h"
+#include "reports/report_run.h"
+#include "reports/report_screen.h"
+#include "shell/program_state.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/shared_state.h"
+#include "ui/widgets/message_box.h"
+#include "ui/widgets/mouse_calls.h"
+#include "ui/widgets/popup_menu.h"
+
+namespace reports {
+
+namespace {
+
+constexpr int kReportColumns = 210;
+
+// A number as the number-to-text conversion writes it: a blank before a
+// positive one.
+std::string number_text(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+
+void show_paper_note(int pitch) {
+    static_cast<void>(widgets::show_message({.row = 14,
+                                             .column = 20,
+                                             .width = 40,
+                                             .kind = widgets::MessageKind::kMessage,
+                                             .mouse = platform::mouse_present},
+                                            "This report is |210-columns| wide.~You have selected a|" +
+                                                number_text(pitch) + "cpi| font, so you will need|" +
+                                                number_text(kReportColumns / pitch) + "-inch| wide paper."));
+}
+
+std::optional<data::WorkReportType> ask_type() {
+    const auto& clr = platform::colour_table;
+    widgets::mouse_show(platform::mouse_present);
+    const int chosen = widgets::show_popup_menu(
+        {.title = "Report Type",
+         .top = 5,
+         .left = 25,
+         .width = 27,
+         .normal_attr = clr[1][5],
+         .highlight_attr = clr[2][6],
+         .title_attr = clr[1][4],
+         .shadow = widgets::Shadow::kBelowRight,
+         .mouse = platform::mouse_present},
+        {"Work On-hand   (Y jobs)", "Work Completed (C jobs)", "Combined   (Y & C jobs)"});
+    widgets::mouse_hide(platform::mouse_present);
+    if (chosen == 0) {
+        return std::nullopt;
+    }
+    return static_cast<data::WorkReportType>(chosen);
+}
+
+std::optional<data::WorkReportOptions> ask_options() {
+    const std::optional<data::WorkReportType> type = ask_type();
+    if (!type) {
+        return std::nullopt;
+    }
+    const auto& clr = platform::colour_table;
+    write_at(4, 1, data::work_report_title(*type), highlight_colour());
+    data::WorkReportOptions options{.type = *type, .fiscal_year = data::current_fiscal_year};
+    if (data::asks_fiscal_year(*type)) {
+        write_at(6, 1, "Include jobs completed during which fiscal year?  ", clr[0][6]);
+        const std::optional<int> year = ask_year(6, 50, data::current_fiscal_year);
+        if (!year) {
+            return std::nullopt;
+        }
+        options.fiscal_year = *year;
+    }
+    return options;
+}
+
+}  // namespace
+
+void run_work_report() {
+    const data::WideReportFont wide(shell::program_dir);
+    const int pitch = data::wide_report_pitch();
+    if (pitch == 0) {
+        data::program_config.wide_font.record = 0;
+        return;
+    }
+    show_paper_note(pitch);
+    const std::optional<data::WorkReportOptions> options = ask_options();
+    if (!options) {
+        return;
+    }
+    platform::restore_screen(shell::saved_screen);
+    if (!wait_for_printer(data::program_config.port)) {
+        return;
+    }
+    static_cast<void>(write_report(
+        data::port_device_name(data::program_config.port), data::work_report_title(options->type),
+        [&](const data::ReportSetting& setting) { return data::write_work_report(setting, *options); }));
+}
+
+}  // namespace reports
