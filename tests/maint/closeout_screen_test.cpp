@@ -235,4 +235,14 @@ TEST_F(CloseoutList, ABackupThatCannotBeMadeRemovesNothing) {
     EXPECT_EQ(test_support::check_findings(), "");
 }
 
+TEST_F(CloseoutList, APrinterPortThatCannotBeOpenedRemovesNothing) {
+    data::settings().lpt[1] = {.kind = os::PrinterKind::kNone};
+    EXPECT_NE(run({platform::kF1}).find("No printer is set up for this port."), std::string::npos)
+        << hl::screen_text();
+    close_files();
+    EXPECT_EQ(codes_on_file(), kAll);
+    EXPECT_FALSE(fs::exists(dir / "JOBS.BAK"));
+    EXPECT_EQ(test_support::check_findings(), "");
+}
+
 }  // namespace
