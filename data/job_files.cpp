@@ -294,7 +294,7 @@ Status change_line(const JobRecord& old_r, const JobRecord& new_r) {
     return move_date ? keyfile::delete_key(job_date(), job_date_key(old_r)) : Status::kOk;
 }
 
-Status delete_job(const std::string& job_number) {
+Status delete_job(const std::string& job_number, const DeleteOptions& options) {
     const std::string number = job_number.substr(0, 6);
     JobRecord r;
     Status rc = read_line(number + "0", r);
@@ -306,7 +306,7 @@ Status delete_job(const std::string& job_number) {
         return rc;
     }
     while (rc == Status::kOk && job_code_of(r).compare(0, 6, number) == 0) {
-        if (counts_in_history(r.status)) {
+        if (!options.keep_history && counts_in_history(r.status)) {
             if (rc = post_reversed(line_posting(r)); rc != Status::kOk) {
                 return rc;
             }

@@ -81,7 +81,11 @@ enum class LineStep { kFirst, kNext, kPrevious, kLast, kAtOrAfter };
 // job code), moving its history and its date key.
 [[nodiscard]] base::Status change_line(const JobRecord& old_r, const JobRecord& new_r);
 // 7. Deletes every line of a job, given its six-character job number.
-[[nodiscard]] base::Status delete_job(const std::string& job_number);
+struct DeleteOptions {
+    // The year-end close-out removes old jobs and keeps their bid history.
+    bool keep_history = false;
+};
+[[nodiscard]] base::Status delete_job(const std::string& job_number, const DeleteOptions& options = {});
 // Rewrites the line last read, its record alone (the Costs & Estimates
 // figures): no key and no history changes.
 [[nodiscard]] base::Status update_line(const JobRecord& r);

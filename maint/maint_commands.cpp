@@ -1,5 +1,6 @@
 #include "maint/maint_commands.h"
 
+#include "maint/closeout_screen.h"
 #include "maint/help_index.h"
 #include "maint/rebuild_screen.h"
 #include "shell/menus.h"
@@ -7,12 +8,14 @@
 namespace maint {
 
 namespace {
-constexpr int kRebuildItem = 7;  // File / Rebuild indices
-constexpr int kIndexItem = 1;    // Help / Index
+constexpr int kCloseoutItem = 5;  // File / Year-end Close-out
+constexpr int kRebuildItem = 7;   // File / Rebuild indices
+constexpr int kIndexItem = 1;     // Help / Index
 }  // namespace
 
 std::vector<shell::Command> menu_commands() {
-    return {{.menu = shell::kFileMenu, .item = kRebuildItem, .run = run_rebuild_indices},
+    return {{.menu = shell::kFileMenu, .item = kCloseoutItem, .run = run_year_end_closeout},
+            {.menu = shell::kFileMenu, .item = kRebuildItem, .run = run_rebuild_indices},
             {.menu = shell::kHelpMenu, .item = kIndexItem, .run = run_help_index}};
 }
 
