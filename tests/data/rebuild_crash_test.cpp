@@ -44,14 +44,10 @@ TEST(RebuildCrash, KilledAtEveryChangeTheNextStartBringsBackEveryLine) {
     const std::int64_t changes = test_support::count_changes(body);
     ASSERT_GT(changes, 0);
     RecordProperty("changes", static_cast<int>(changes));
-    for (std::int64_t n = 1; n <= changes; ++n) {
-        SCOPED_TRACE("killed before change " + std::to_string(n) + " of " + std::to_string(changes));
-        test_support::copy_dir_contents(sample.path(), work.path());
-        ASSERT_EQ(test_support::run_killed_at(n, body), test_support::CrashOutcome::kKilled);
-        ASSERT_EQ(test_support::recover_as_start_up(), "");
+    test_support::kill_at_every_change(sample.path(), changes, body, [&lines] {
         ASSERT_EQ(test_support::lines_on_file(), lines);
         ASSERT_EQ(test_support::check_findings(), "");
-    }
+    });
     keyfile::reset_index_manager();
     data::reset_unflushed_mark();
 }

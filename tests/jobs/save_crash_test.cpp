@@ -80,17 +80,13 @@ protected:
         const Lines after = test_support::lines_on_file();
         EXPECT_NE(after, sample_lines);
         EXPECT_EQ(test_support::check_findings(), "");
-        for (std::int64_t n = 1; n <= changes; ++n) {
-            SCOPED_TRACE("killed before change " + std::to_string(n) + " of " + std::to_string(changes));
-            test_support::copy_dir_contents(sample_dir->path(), work.path());
-            ASSERT_EQ(test_support::run_killed_at(n, body), test_support::CrashOutcome::kKilled);
-            ASSERT_EQ(test_support::recover_as_start_up(), "");
+        test_support::kill_at_every_change(sample_dir->path(), changes, body, [&after] {
             const Lines now = test_support::lines_on_file();
             EXPECT_TRUE(now == sample_lines || now == after)
                 << now.size() << " lines, " << sample_lines.size() << " before and " << after.size()
                 << " after";
             ASSERT_EQ(test_support::check_findings(), "");
-        }
+        });
     }
 
     static inline std::unique_ptr<test_support::TempDir> sample_dir;

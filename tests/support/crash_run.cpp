@@ -4,6 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "job_dir.h"
 #include "os/file_services.h"
 
 namespace test_support {
@@ -61,6 +66,19 @@ std::int64_t count_changes(const std::function<bool()>& body) {
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return seen;
+}
+
+void kill_at_every_change(const std::filesystem::path& from, std::int64_t changes,
+                          const std::function<bool()>& body, const std::function<void()>& check) {
+    const std::filesystem::path work = std::filesystem::current_path();
+    for (std::int64_t n = 1; n <= changes; ++n) {
+        SCOPED_TRACE("killed before change " + std::to_string(n) + " of " + std::to_string(changes));
+        copy_dir_contents(from, work);
+        ASSERT_EQ(run_killed_at(n, body), CrashOutcome::kKilled);
+        ASSERT_EQ(recover_as_start_up(), "");
+        check();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
 }
 
 }  // namespace test_support
