@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
+#include "data/bid_sheet_report.h"
 #include "data/job_status_report.h"
 #include "data/work_report.h"
 #include "report_fixture.h"
+#include "support/cups_server.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -125,6 +130,68 @@ TEST_F(JobReports, WorkReportBreaksAfterTheJobThatPassesTheBudget) {
     EXPECT_EQ(bytes.find("W94019"), bytes.find("Page   2") + bytes.substr(bytes.find("Page   2")).find("W94019"));
     EXPECT_EQ(bytes.substr(feed + 1, 10), "\x1B@\x1B" "P\x1B" "E\x1BW1" "W");  // no line end on later pages
     EXPECT_EQ(bytes.find('\f', feed + 1), bytes.size() - 1);  // then only the final form feed
+}
+
+}  // namespace
+
+namespace {
+
+// The reports on LPT1, a capture queue of a private print server: the
+// queue gets the disk file's bytes, and the paper is ejected at the end.
+class JobReportsOnQueue : public JobReports {
+protected:
+    test_support::CupsServer server{{"LPT1"}};
+    std::optional<ScopedEnv> env;
+
+    void SetUp() override {
+        JobReports::SetUp();
+        if (!server.running()) GTEST_SKIP() << server.not_running_reason();
+        env.emplace("CUPS_SERVER", server.socket().c_str());
+        data::settings().lpt[0] = {.kind = os::PrinterKind::kQueue, .target = "LPT1"};
+    }
+};
+
+TEST_F(JobReportsOnQueue, PrinterGetsTheDiskFileBytes) {
+    add_jobs();
+    struct Case {
+        const char* report;
+        std::function<data::ReportOutcome(const data::ReportSetting&)> write;
+        // What a printer gets after the disk file's last byte: the form
+        // feed of the end line, unless the report ends with one everywhere.
+        const char* printer_end;
+    };
+    const Case cases[] = {
+        {"Work (combined, 210 columns)",
+         [](const data::ReportSetting& s) {
+             data::active_font = report_test::test_font("\x1BP\x0F");
+             return data::write_work_report(s,
+                                            {.type = data::WorkReportType::kCombined, .fiscal_year = 1994});
+         },
+         ""},
+        {"Bid Sheet",
+         [](const data::ReportSetting& s) { return data::write_bid_sheet_report(s, {.fiscal_year = 1994}); },
+         "\f"},
+        {"Job Status",
+         [](const data::ReportSetting& s) {
+             return data::write_job_status_report(
+                 s, {.tagged = {true, true, true, true, true}, .fiscal_year = 1994});
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        data::ReportSetting printer = to_file(kToday);
+        printer.device_name = "LPT1:";
+        const data::ReportOutcome printed = c.write(printer);
+        ASSERT_TRUE(printed.ok) << c.report << ": " << printed.message;
+        const data::ReportOutcome filed = c.write(to_file(kToday));
+        ASSERT_TRUE(filed.ok) << c.report << ": " << filed.message;
+        const std::string file_bytes = written();
+        const auto job = server.next_job("LPT1");
+        ASSERT_TRUE(job.has_value()) << c.report << " never reached the queue";
+        EXPECT_TRUE(job->bytes == file_bytes + c.printer_end) << c.report;
+        EXPECT_EQ(job->bytes.back(), data::kFormFeed) << c.report;
+        EXPECT_EQ(job->format, "application/vnd.cups-raw") << c.report;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/job_keys.h"
 #include "data/job_status_report.h"
 #include "data/settings.h"
+#include "data/work_report.h"
 #include "keyfile/file_manager.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -35,12 +36,24 @@ data::JobRecord job(const std::string& code, char status, std::int64_t bid_cents
 }
 
 // lwtool's report is the menu's: the same generator on the same answers,
-// with the configuration and owner of the directory.
+// with the configuration, printer, fonts and owner of the directory.
 TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
     test_support::TempDir dir;
     test_support::write_file(dir / "ledgerwick.ini", "owner = Ann Smith Building Co.\n");
+    test_support::write_file(dir / "PRINTER.DAT", test_support::read_file(std::string(LW_SOURCE_DIR) +
+                                                                          "/tests/data/data/PRINTER.DAT"));
     {
         test_support::ChangeDir cd{dir.path()};
+        // The 24-pin dot matrix with Pica for the reports and Condensed
+        // 17 cpi for the 210-column Work report.
+        data::reset_config();
+        data::program_config.printer = 1;
+        data::program_config.printer_id = "DOT024";
+        data::program_config.report_font.record = 2;
+        data::program_config.report_font.size = 10;
+        data::program_config.wide_font.record = 4;
+        data::program_config.wide_font.size = 17;
+        ASSERT_EQ(data::save_config(), base::Status::kOk);
         ASSERT_EQ(keyfile::start_index_manager(3, 2), base::Status::kOk);
         ASSERT_EQ(data::open_job_files().status, base::Status::kOk);
         for (const data::JobRecord& r : {job("W94001" "0", 'Y', 125000, 1, 1994), job("W94002" "0", 'P', 50000, 3, 1994),
@@ -50,7 +63,7 @@ TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
         data::reset_config();
         data::reset_settings();
         static_cast<void>(data::load_settings());
-        static_cast<void>(data::load_config(""));
+        ASSERT_EQ(data::load_config(""), std::vector<std::string>{});
         const data::ReportSetting setting{.device_name = "MENU.TXT",
                                           .screen = {},
                                           .colours = {},
@@ -61,12 +74,23 @@ TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
             std::function<data::ReportOutcome()> menu;
         };
         const Case cases[] = {
-            {"daily", [&] { return data::write_daily_activity_report(setting, {{1, 1994}, {4, 1994}}); }},
-            {"status --statuses YP", [&] {
+            {"daily",
+             [&] {
+                 return data::write_daily_activity_report(setting, {{1, 1994}, {4, 1994}});
+             }},
+            {"status --statuses YP",
+             [&] {
                  return data::write_job_status_report(setting, {.tagged = {false, true, false, true, false},
                                                                 .fiscal_year = 1994});
              }},
-            {"bidsheet --fiscal-year 1994", [&] { return data::write_bid_sheet_report(setting, {.fiscal_year = 1994}); }},
+            {"bidsheet --fiscal-year 1994",
+             [&] { return data::write_bid_sheet_report(setting, {.fiscal_year = 1994}); }},
+            {"work --type combined --fiscal-year 1994",
+             [&] {
+                 const data::WideReportFont wide("");
+                 return data::write_work_report(
+                     setting, {.type = data::WorkReportType::kCombined, .fiscal_year = 1994});
+             }},
         };
         std::vector<std::pair<std::string, std::string>> menu_bytes;
         for (const Case& c : cases) {

@@ -1,0 +1,111 @@
+// The Job Status report against the walk it is built on, measured in one
+// run on the same files: lwtool sample writes 100,000 lines (six fiscal
+// years, 1991 to 1996, the configuration's defaults) into a fresh directory;
+// then the report with every status tagged is written to a disk file for
+// each of the six years, which lists every dated job and its lines, and one
+// ordered walk of JobDate.KTB (read_first and read_next, each key with its
+// line from Jobs.KTB) is timed on the same open files.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "data/config.h"
+#include "data/job_file_handles.h"
+#include "data/job_files.h"
+#include "data/job_record.h"
+#include "data/job_status_report.h"
+#include "data/settings.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
+#include "tools/sample.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFirstYear = 1991;
+constexpr int kLastYear = 1996;
+
+// A fresh directory on the local disk that is the current one while it lives.
+struct ScratchDir {
+    fs::path previous = fs::current_path();
+    fs::path path;
+    ScratchDir() {
+        std::string tmpl = (fs::temp_directory_path() / "lw-bench-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+        fs::current_path(path);
+    }
+    ~ScratchDir() {
+        fs::current_path(previous);
+        fs::remove_all(path);
+    }
+};
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One ordered walk of JobDate.KTB with every key's line; the keys walked.
+std::int64_t walk_job_dates() {
+    const int dates = data::job_file_numbers.job_dates;
+    const int lines = data::job_file_numbers.jobs;
+    std::string key;
+    std::string record(data::kJobRecordSize, ' ');
+    std::int64_t keys = 0;
+    for (base::Status rc = keyfile::read_first(dates, lines, key, record); rc == base::Status::kOk;
+         rc = keyfile::read_next(dates, lines, key, record)) {
+        benchmark::DoNotOptimize(record.data());
+        ++keys;
+    }
+    return keys;
+}
+
+void BM_JobStatusAgainstWalk(benchmark::State& state) {
+    ScratchDir dir;
+    std::string error;
+    if (!tools::write_sample({.lines = state.range(0), .last_year = kLastYear, .seed = 1}, error))
+        throw std::runtime_error(error);
+    data::reset_config();
+    data::reset_settings();
+    static_cast<void>(data::load_config(""));  // a new Config.KTB: the defaults, no printer
+    if (keyfile::start_index_manager(3, 2) != base::Status::kOk) throw std::runtime_error("manager");
+    if (data::open_job_files({.create_missing = false, .read_only = true}).status != base::Status::kOk)
+        throw std::runtime_error("open");
+    const data::ReportSetting setting{.device_name = "REPORT.TXT", .today = {8, 15, kLastYear}};
+    double report_s = 0;
+    double walk_s = 0;
+    std::int64_t keys = 0;
+    std::uintmax_t report_bytes = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        report_bytes = 0;
+        for (int year = kFirstYear; year <= kLastYear; ++year) {
+            const data::ReportOutcome out = data::write_job_status_report(
+                setting, {.tagged = {true, true, true, true, true}, .fiscal_year = year});
+            if (!out.ok) throw std::runtime_error(out.message);
+            report_bytes += fs::file_size("REPORT.TXT");
+        }
+        report_s += seconds_since(start);
+        start = Clock::now();
+        keys = walk_job_dates();
+        walk_s += seconds_since(start);
+    }
+    base::ignore_status(data::close_job_files());       // the run is over
+    base::ignore_status(keyfile::end_index_manager());  // started above
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["report_ms"] = report_s / n * 1000;
+    state.counters["walk_ms"] = walk_s / n * 1000;
+    state.counters["report_per_walk"] = report_s / walk_s;
+    state.counters["jobs"] = static_cast<double>(keys);
+    state.counters["report_bytes"] = static_cast<double>(report_bytes);
+}
+BENCHMARK(BM_JobStatusAgainstWalk)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
