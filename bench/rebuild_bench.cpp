@@ -17,6 +17,7 @@
 #include "jobs/disk_job_files.h"
 #include "keyfile/file_manager.h"
 #include "maint/rebuild_screen.h"
+#include "scratch_dir.h"
 #include "tools/check.h"
 #include "tools/sample.h"
 #include "ui/platform/colour.h"
@@ -25,27 +26,10 @@
 
 namespace {
 
+using bench_support::ScratchDir;
+using bench_support::seconds_since;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// A fresh directory on the local disk that is the current one while it lives.
-struct ScratchDir {
-    fs::path previous = fs::current_path();
-    fs::path path;
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "lw-bench-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-        fs::current_path(path);
-    }
-    ~ScratchDir() {
-        fs::current_path(previous);
-        fs::remove_all(path);
-    }
-};
-
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 void BM_RebuildAgainstWrite(benchmark::State& state) {
     platform::headless::reset();

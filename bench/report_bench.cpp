@@ -21,34 +21,18 @@
 #include "data/settings.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
+#include "scratch_dir.h"
 #include "tools/sample.h"
 
 namespace {
 
+using bench_support::ScratchDir;
+using bench_support::seconds_since;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFirstYear = 1991;
 constexpr int kLastYear = 1996;
-
-// A fresh directory on the local disk that is the current one while it lives.
-struct ScratchDir {
-    fs::path previous = fs::current_path();
-    fs::path path;
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "lw-bench-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-        fs::current_path(path);
-    }
-    ~ScratchDir() {
-        fs::current_path(previous);
-        fs::remove_all(path);
-    }
-};
-
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // One ordered walk of JobDate.KTB with every key's line; the keys walked.
 std::int64_t walk_job_dates() {

@@ -7,27 +7,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "scratch_dir.h"
 #include "tools/check.h"
 #include "tools/sample.h"
 
 namespace {
 
+using bench_support::ScratchDir;
 namespace fs = std::filesystem;
-
-// A fresh directory that is the current one while it lives.
-struct ScratchDir {
-    fs::path previous = fs::current_path();
-    fs::path path;
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "lw-bench-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-        fs::current_path(path);
-    }
-    ~ScratchDir() {
-        fs::current_path(previous);
-        fs::remove_all(path);
-    }
-};
 
 void write_lines(std::int64_t lines) {
     std::string error;
