@@ -390,7 +390,7 @@ int run_printer_setup_dialog() {
                     show_help_topic(kHelpTopic);
                 }
                 break;
-            case -1: {
+            case kClick: {
                 Focus clicked = focus;
                 if (field_at(answer.row, answer.column, clicked)) {
                     focus = clicked;

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "base/cp437.h"
-#include "ui/platform/backend.h"
-#include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/screen.h"
@@ -20,7 +18,7 @@ namespace {
 using platform::write_text;
 
 // What one key or click decided.
-constexpr int kKeepGoing = -1;
+constexpr int kKeepGoing = kListGoesOn;
 constexpr int kCancelled = 0;
 
 struct Run {
@@ -182,16 +180,8 @@ int run_choice_list(const ChoiceList& list, const std::vector<std::string>& item
     WindowStack stack;
     open_list_box(box, stack);
     draw(r);
-    int result = kKeepGoing;
-    while (result == kKeepGoing) {
-        std::string key;
-        const bool keyed = platform::read_key_nowait(key);
-        result = keyed ? on_key(r, key) : poll_mouse(r);
-        if (result != kKeepGoing) break;
-        // Drawn before the wait, which shows the screen.
-        draw(r);
-        if (!keyed) platform::idle(-1);
-    }
+    const int result = run_list_events([&r](const std::string& key) { return on_key(r, key); },
+                                       [&r] { return poll_mouse(r); }, [&r] { draw(r); });
     close_window(stack);
     mouse_show(list.mouse);
     return result;

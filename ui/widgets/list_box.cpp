@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/cp437.h"
+#include "ui/platform/backend.h"
+#include "ui/platform/keyboard.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
 #include "ui/platform/wait_for_key.h"
@@ -68,6 +70,18 @@ void flash_item(const std::function<void(bool highlighted)>& draw) {
 
 void list_beep(Sound sound) {
     if (sound != Sound::kNone) platform::error_beep();
+}
+
+int run_list_events(const std::function<int(const std::string& key)>& on_key,
+                    const std::function<int()>& poll_mouse, const std::function<void()>& draw) {
+    for (;;) {
+        std::string key;
+        const bool keyed = platform::read_key_nowait(key);
+        const int result = keyed ? on_key(key) : poll_mouse();
+        if (result != kListGoesOn) return result;
+        draw();
+        if (!keyed) platform::idle(-1);
+    }
 }
 
 }  // namespace widgets

@@ -61,4 +61,14 @@ void flash_item(const std::function<void(bool highlighted)>& draw);
 // The error beep, when the list's sound is on.
 void list_beep(Sound sound);
 
+// What a list answers to an event while it goes on.
+inline constexpr int kListGoesOn = -1;
+
+// The event loop of a list: a waiting key goes to on_key, else the mouse to
+// poll_mouse; while both answer kListGoesOn the list is drawn again before
+// the wait, which shows the screen, so the user sees what the event did.
+// Returns the first other answer.
+int run_list_events(const std::function<int(const std::string& key)>& on_key,
+                    const std::function<int()>& poll_mouse, const std::function<void()>& draw);
+
 }  // namespace widgets

@@ -4,8 +4,6 @@
 #include <cctype>
 
 #include "base/cp437.h"
-#include "ui/platform/backend.h"
-#include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/screen.h"
@@ -20,7 +18,7 @@ namespace {
 
 using platform::write_text;
 
-constexpr int kKeepGoing = -1;
+constexpr int kKeepGoing = kListGoesOn;
 constexpr int kEnd = 1;
 constexpr int kCancel = 0;
 
@@ -209,16 +207,8 @@ int run_tagging_menu(const TaggingMenu& menu, const std::vector<std::string>& it
                   stack);
     write_text(button, r.button_row, r.button_col, menu.button_attr);
     draw(r);
-    int result = kKeepGoing;
-    while (result == kKeepGoing) {
-        std::string key;
-        const bool keyed = platform::read_key_nowait(key);
-        result = keyed ? on_key(r, key) : poll_mouse(r);
-        if (result != kKeepGoing) break;
-        // Drawn before the wait, which shows the screen.
-        draw(r);
-        if (!keyed) platform::idle(-1);
-    }
+    const int result = run_list_events([&r](const std::string& key) { return on_key(r, key); },
+                                       [&r] { return poll_mouse(r); }, [&r] { draw(r); });
     close_window(stack);
     mouse_show(menu.mouse);
     if (result == kCancel) std::fill(tags.begin(), tags.end(), false);
