@@ -18,6 +18,8 @@ packages=(
   dpkg-dev file lintian             # the Debian package: dependencies, and its check
   man-db                            # the manual pages' check
   util-linux                        # setsid and setpriv for the install tests
+  arj jlha-utils zip unzip          # the back-up and restore archivers (jlha-utils brings a Java runtime)
+  mtools                            # formatting floppy images
 )
 
 missing=()
