@@ -15,6 +15,7 @@
 #include "keyfile/key_operations.h"
 #include "os/copy_file.h"
 #include "os/file_services.h"
+#include "os/host_paths.h"
 
 namespace data {
 
@@ -352,15 +353,20 @@ Status index_lines(const RebuildOptions& o, const JobFileNumbers& n, RebuildResu
     return Status::kOk;
 }
 
-// Jobs.bak becomes a second name of Jobs.KTB, then temp.KTB takes Jobs.KTB's
-// name in one rename: at every moment there is a Jobs.KTB.
+bool file_exists(const char* name) {
+    std::string host;
+    return os::resolve_path(name, host) == Status::kOk && os::is_regular_file(host);
+}
+
+// The backup becomes a second name of Jobs.KTB, then temp.KTB takes
+// Jobs.KTB's name in one rename: at every moment there is a Jobs.KTB.
 Status swap_in_packed_file(RebuildResult& out) {
-    if (Status rc = os::delete_file(kRebuildBackupName); rc != Status::kOk && rc != Status::kFileNotFound)
-        return fail(out, rc, kRebuildBackupName);
+    const char* backup = out.backup_name.c_str();
+    if (Status rc = os::delete_file(backup); rc != Status::kOk && rc != Status::kFileNotFound)
+        return fail(out, rc, backup);
     // A file system without hard links gets a copy instead.
-    if (os::link_file(kJobsName, kRebuildBackupName) != Status::kOk) {
-        if (Status rc = os::copy_file(kJobsName, kRebuildBackupName); rc != Status::kOk)
-            return fail(out, rc, kRebuildBackupName);
+    if (os::link_file(kJobsName, backup) != Status::kOk) {
+        if (Status rc = os::copy_file(kJobsName, backup); rc != Status::kOk) return fail(out, rc, backup);
     }
     if (Status rc = os::replace_file(kRebuildTempName, kJobsName); rc != Status::kOk)
         return fail(out, rc, kJobsName);
@@ -377,8 +383,14 @@ void remove_temp_files() {
 
 }  // namespace
 
+std::string rebuild_backup_name(RebuildMode mode) {
+    return mode == RebuildMode::kRecover && file_exists(kRebuildBackupName) ? kRecoveryBackupName
+                                                                            : kRebuildBackupName;
+}
+
 RebuildResult rebuild_job_files(const RebuildOptions& options) {
     RebuildResult out;
+    out.backup_name = rebuild_backup_name(options.mode);
     if (check_not_in_use(out) != Status::kOk) return out;
     const bool marked_before = unflushed_mark_present();
     const std::string deleted_job = marked_before ? marked_job_delete() : "";
@@ -436,8 +448,8 @@ std::string rebuild_failure_text(const RebuildResult& r) {
 std::string damaged_records_text(const RebuildResult& r) {
     const std::size_t n = r.damaged_records.size();
     if (n == 0) return "";
-    return n == 1 ? "1 damaged record was left out; it is kept in Jobs.bak"
-                  : std::to_string(n) + " damaged records were left out; they are kept in Jobs.bak";
+    return n == 1 ? "1 damaged record was left out; it is kept in " + r.backup_name
+                  : std::to_string(n) + " damaged records were left out; they are kept in " + r.backup_name;
 }
 
 }  // namespace data

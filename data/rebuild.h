@@ -16,6 +16,10 @@
 //                              Jobs.bak (a second name, so Jobs.KTB never
 //                              goes missing) and temp.KTB is renamed over
 //                              Jobs.KTB in one step
+// A recovery keeps a Jobs.bak that is there: on a disk whose names match in
+// any case it is also the close-out's JOBS.BAK, which after a close-out that
+// was cut off is the only copy of the jobs as they were. The old Jobs.KTB
+// then goes to Jobs.rcv instead.
 // The directory is marked as holding unflushed changes (unflushed_marker.h)
 // from the start to the end, so a rebuild cut off anywhere is run again at
 // the next start; temp.KTB left behind says the same.
@@ -28,7 +32,8 @@
 // to the file's length is read, and a record whose first three bytes are a
 // free-chain link is taken for a freed one. The lines of a job whose delete
 // was cut off (the mark names it) are left out, which finishes the delete.
-// Other records left out are damaged: counted, numbered, kept in Jobs.bak.
+// Other records left out are damaged: counted, numbered, kept in the file
+// the old Jobs.KTB went to.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,6 +45,7 @@ namespace data {
 
 inline constexpr const char* kRebuildTempName = "temp.KTB";
 inline constexpr const char* kRebuildBackupName = "Jobs.bak";
+inline constexpr const char* kRecoveryBackupName = "Jobs.rcv";
 
 enum class RebuildMode {
     kPack,     // the File menu: the files were closed cleanly
@@ -71,9 +77,14 @@ struct RebuildResult {
     std::int64_t jobs = 0;                       // of them line 0s
     std::int64_t freed_records = 0;              // freed records left out
     std::int64_t deleted_lines = 0;              // lines of a job whose delete was cut off
-    std::vector<std::uint32_t> damaged_records;  // record numbers in Jobs.bak
+    std::string backup_name;                     // where the old Jobs.KTB went
+    std::vector<std::uint32_t> damaged_records;  // record numbers in backup_name
     std::int64_t history_months = 0;
 };
+
+// The name the old Jobs.KTB will be kept under by a rebuild of that mode
+// started now.
+std::string rebuild_backup_name(RebuildMode mode);
 
 // Needs the index manager started and the six files closed; leaves them
 // closed. Jobs.KTB missing is an empty file.
@@ -84,7 +95,8 @@ RebuildResult rebuild_job_files(const RebuildOptions& options);
 // disk is full). Jobs.KTB and its indexes are as they were.").
 std::string rebuild_failure_text(const RebuildResult& r);
 
-// "2 damaged records were left out; they are kept in Jobs.bak", "" for none.
+// "2 damaged records were left out; they are kept in Jobs.bak" (or the
+// file the old Jobs.KTB went to), "" for none.
 std::string damaged_records_text(const RebuildResult& r);
 
 }  // namespace data

@@ -111,7 +111,9 @@ bool recover_if_needed() {
     } else if (!ask(std::string("File error■"_cp) + data::damage_text(*damaged) +
                     ". The indexes and the history can be rebuilt from the job lines of Jobs.KTB, which "
                     "keeps them "
-                    "all (Jobs.bak keeps the file as it is now). Rebuild them now?")) {
+                    "all (" +
+                    data::rebuild_backup_name(data::RebuildMode::kRecover) +
+                    " keeps the file as it is now). Rebuild them now?")) {
         widgets::show_note("No record was changed. The program will now stop.");
         return false;
     }

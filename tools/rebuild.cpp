@@ -24,6 +24,7 @@ std::string summary(const data::RebuildResult& r, bool recovery) {
     std::string s = std::string(recovery ? "recovered" : "rebuilt") + ": " + with_commas(r.lines) +
                     " live lines, " + with_commas(r.jobs) + " jobs, " + with_commas(r.freed_records) +
                     " removed free records, " + with_commas(r.history_months) + " history months\n";
+    s += "the old Jobs.KTB is kept in " + r.backup_name + "\n";
     if (r.deleted_lines > 0)
         s += with_commas(r.deleted_lines) + " lines of a job whose delete was cut off were left out\n";
     if (const std::string damaged = data::damaged_records_text(r); !damaged.empty()) {

@@ -2,7 +2,8 @@
 // run per change, on a directory of a few dozen jobs: after each kill the
 // next start recovers, each job is on file with every line unchanged or is
 // gone with every line (and only a job the close-out removes is gone), no
-// line is duplicated, the check finds nothing but the months the close-out's
+// line is duplicated, JOBS.BAK still holds the jobs as they were once the
+// removal began, the check finds nothing but the months the close-out's
 // kept history holds beyond the lines.
 #include <gtest/gtest.h>
 
@@ -143,9 +144,14 @@ TEST_F(CloseoutCrash, KilledAtEveryChangeEachJobIsWhollyThereOrWhollyGone) {
     expect_whole_jobs(removed);
     expect_only_kept_history_findings();
 
+    const std::string jobs_before = test_support::read_file(sample.path() / "Jobs.KTB");
     test_support::kill_at_every_change(sample.path(), changes, body, [&] {
         expect_whole_jobs(removed);
         expect_only_kept_history_findings();
+        // Once a job is gone, the recovery has kept JOBS.BAK as the close-out made it.
+        if (by_job(test_support::lines_on_file()).size() < by_job(before).size()) {
+            EXPECT_EQ(test_support::read_file("JOBS.BAK"), jobs_before);
+        }
     });
 }
 

@@ -76,6 +76,8 @@ TEST(JobFilesLwtool, RebuildAndCheckOfUnflushedChanges) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find(": rebuilt: 300 live lines, "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(" 0 removed free records, "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the old Jobs.KTB is kept in Jobs.bak"), std::string::npos) << r.output;
+    const std::string packed_from = test_support::read_file(data + "/Jobs.bak");
     EXPECT_EQ(r.output.find("Packing"), std::string::npos) << "no progress line off a terminal";
     EXPECT_EQ(lwtool("check " + data).status, 0);
 
@@ -91,7 +93,10 @@ TEST(JobFilesLwtool, RebuildAndCheckOfUnflushedChanges) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find(": recovered: 301 live lines, "), std::string::npos) << r.output;
     EXPECT_EQ(lwtool("check " + data).status, 0);
-    EXPECT_EQ(test_support::read_file(data + "/Jobs.bak").size(), jobs.size() + 109);
+    // The recovery keeps the earlier Jobs.bak and the file it started from beside it.
+    EXPECT_NE(r.output.find("the old Jobs.KTB is kept in Jobs.rcv"), std::string::npos) << r.output;
+    EXPECT_EQ(test_support::read_file(data + "/Jobs.bak"), packed_from);
+    EXPECT_EQ(test_support::read_file(data + "/Jobs.rcv").size(), jobs.size() + 109);
 
     EXPECT_EQ(lwtool("rebuild " + dir.str() + "/nowhere").status, 2);
 }
