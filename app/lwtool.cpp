@@ -88,9 +88,13 @@ int run_check(const std::string& dir) {
     if (!enter_dir(dir, false)) {
         return 2;
     }
-    const std::vector<std::string> findings = tools::check_data_dir();
+    const tools::CheckResult checked = tools::check_data_dir();
+    const std::vector<std::string>& findings = checked.problems;
     for (const std::string& f : findings) {
         std::cout << f << "\n";
+    }
+    for (const std::string& note : checked.notes) {
+        std::cout << "note: " << note << "\n";
     }
     if (!findings.empty()) {
         std::cout << findings.size() << " problem(s) found in " << dir << "\n";

@@ -48,7 +48,8 @@ void BM_RebuildAgainstWrite(benchmark::State& state) {
         const bool usable = maint::rebuild_on_screen(data::RebuildMode::kPack);
         rebuild_s += seconds_since(start);
         base::ignore_status(keyfile::end_index_manager());  // started above
-        if (!usable || !tools::check_data_dir().empty()) state.SkipWithError("the rebuild left findings");
+        if (!usable || !tools::check_data_dir().problems.empty())
+            state.SkipWithError("the rebuild left findings");
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["write_ms"] = write_s / n * 1000;

@@ -36,7 +36,7 @@ void BM_Check(benchmark::State& state) {
     ScratchDir dir;
     write_lines(state.range(0));
     for (auto _ : state) {
-        const auto findings = tools::check_data_dir();
+        const auto findings = tools::check_data_dir().problems;
         if (!findings.empty()) {
             state.SkipWithError(findings.front().c_str());
         }

@@ -1,5 +1,7 @@
 #include "data/history_check.h"
 
+#include <algorithm>
+
 #include "data/job_keys.h"
 
 namespace data {
@@ -8,6 +10,16 @@ namespace {
 
 std::string describe(const StatusTotal& t) {
     return std::to_string(t.count) + " job(s), " + base::money_text(t.amount, 2);
+}
+
+// What the lines give plus what some further lines posted: no count is
+// below the lines' own. A total may differ with its count unchanged, as a
+// priced continuation line posts money without counting a job.
+bool holds_removed_lines(const HistoryRecord& have, const HistoryRecord& want) {
+    for (std::size_t i = 0; i < kHistoryStatuses.size(); ++i) {
+        if (have.totals[i].count < want.totals[i].count) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -34,34 +46,42 @@ std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecor
     return out;
 }
 
-std::vector<std::string> compare_history(const std::map<std::string, HistoryRecord>& expected,
-                                         const std::vector<HistoryRecord>& stored) {
-    std::vector<std::string> out;
+HistoryComparison compare_history(const std::map<std::string, HistoryRecord>& expected,
+                                  const std::vector<HistoryRecord>& stored, HistoryRule rule) {
+    HistoryComparison out;
     std::map<std::string, const HistoryRecord*> seen;
     for (const HistoryRecord& h : stored) {
         if (!seen.emplace(h.month_key, &h).second) {
-            out.push_back("YTD.KTB: month \"" + h.month_key + "\" is stored twice");
+            out.differences.push_back("YTD.KTB: month \"" + h.month_key + "\" is stored twice");
         }
     }
+    const auto kept = [&](const HistoryRecord& have, const HistoryRecord& want) {
+        if (rule != HistoryRule::kMayKeepRemovedLines || !holds_removed_lines(have, want)) return false;
+        out.kept_months.push_back(have.month_key);
+        return true;
+    };
     for (const auto& [key, want] : expected) {
         const auto it = seen.find(key);
         if (it == seen.end()) {
-            out.push_back("YTD.KTB: month \"" + key + "\" is missing");
+            out.differences.push_back("YTD.KTB: month \"" + key + "\" is missing");
             continue;
         }
+        const HistoryRecord& have = *it->second;
+        if (have == want || kept(have, want)) continue;
         for (std::size_t i = 0; i < kHistoryStatuses.size(); ++i) {
-            const StatusTotal& have = it->second->totals[i];
-            if (have != want.totals[i]) {
-                out.push_back("YTD.KTB: month \"" + key + "\" status " + kHistoryStatuses[i] + " holds " +
-                              describe(have) + ", the job lines give " + describe(want.totals[i]));
+            if (have.totals[i] != want.totals[i]) {
+                out.differences.push_back("YTD.KTB: month \"" + key + "\" status " + kHistoryStatuses[i] +
+                                          " holds " + describe(have.totals[i]) + ", the job lines give " +
+                                          describe(want.totals[i]));
             }
         }
     }
     for (const auto& [key, have] : seen) {
-        if (!expected.contains(key) && !is_all_zero(*have)) {
-            out.push_back("YTD.KTB: month \"" + key + "\" holds totals but no job line is posted there");
-        }
+        if (expected.contains(key) || is_all_zero(*have) || kept(*have, empty_history(key))) continue;
+        out.differences.push_back("YTD.KTB: month \"" + key +
+                                  "\" holds totals but no job line is posted there");
     }
+    std::sort(out.kept_months.begin(), out.kept_months.end());
     return out;
 }
 

@@ -21,9 +21,23 @@ bool add_line_to_history(MonthHistory& months, const JobRecord& r);
 std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
                                                       std::vector<std::string>& problems);
 
-// One message per difference. A stored all-zero month that no line needs is
-// no difference: changing an "L" line creates one.
-std::vector<std::string> compare_history(const std::map<std::string, HistoryRecord>& expected,
-                                         const std::vector<HistoryRecord>& stored);
+enum class HistoryRule {
+    kExact,
+    // A month may also hold what lines removed with their history kept (the
+    // year-end close-out) posted: in each status at least the lines' count,
+    // and any total.
+    kMayKeepRemovedLines,
+};
+
+struct HistoryComparison {
+    std::vector<std::string> differences;  // one message per difference
+    std::vector<std::string> kept_months;  // kMayKeepRemovedLines: months holding more, in key order
+};
+
+// A stored all-zero month that no line needs is no difference: changing an
+// "L" line creates one.
+HistoryComparison compare_history(const std::map<std::string, HistoryRecord>& expected,
+                                  const std::vector<HistoryRecord>& stored,
+                                  HistoryRule rule = HistoryRule::kExact);
 
 }  // namespace data

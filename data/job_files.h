@@ -81,6 +81,8 @@ enum class LineStep { kFirst, kNext, kPrevious, kLast, kAtOrAfter };
 // job code), moving its history and its date key.
 [[nodiscard]] base::Status change_line(const JobRecord& old_r, const JobRecord& new_r);
 // 7. Deletes every line of a job, given its six-character job number.
+// The copy of Jobs.KTB the year-end close-out makes before it removes jobs.
+inline constexpr const char* kCloseoutBackupName = "JOBS.BAK";
 struct DeleteOptions {
     // The year-end close-out removes old jobs and keeps their bid history.
     bool keep_history = false;

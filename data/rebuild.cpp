@@ -15,7 +15,6 @@
 #include "keyfile/key_operations.h"
 #include "os/copy_file.h"
 #include "os/file_services.h"
-#include "os/host_paths.h"
 
 namespace data {
 
@@ -353,11 +352,6 @@ Status index_lines(const RebuildOptions& o, const JobFileNumbers& n, RebuildResu
     return Status::kOk;
 }
 
-bool file_exists(const char* name) {
-    std::string host;
-    return os::resolve_path(name, host) == Status::kOk && os::is_regular_file(host);
-}
-
 // The backup becomes a second name of Jobs.KTB, then temp.KTB takes
 // Jobs.KTB's name in one rename: at every moment there is a Jobs.KTB.
 Status swap_in_packed_file(RebuildResult& out) {
@@ -384,8 +378,8 @@ void remove_temp_files() {
 }  // namespace
 
 std::string rebuild_backup_name(RebuildMode mode) {
-    return mode == RebuildMode::kRecover && file_exists(kRebuildBackupName) ? kRecoveryBackupName
-                                                                            : kRebuildBackupName;
+    return mode == RebuildMode::kRecover && os::file_exists(kRebuildBackupName) ? kRecoveryBackupName
+                                                                                : kRebuildBackupName;
 }
 
 RebuildResult rebuild_job_files(const RebuildOptions& options) {

@@ -104,6 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i + 5 <= size && i < 5 * 1024; i += 5) run(data + i);
     if (data::close_job_files() != Status::kOk) std::abort();
     base::ignore_status(keyfile::end_index_manager());  // started above
-    if (!tools::check_data_dir().empty()) std::abort();
+    if (!tools::check_data_dir().problems.empty()) std::abort();
     return 0;
 }

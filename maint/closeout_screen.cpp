@@ -33,7 +33,6 @@ namespace {
 using base::Status;
 
 constexpr const char* kTitle = "Year-end Close-out";
-constexpr const char* kBackupName = "JOBS.BAK";
 constexpr const char* kJobsName = "Jobs.KTB";
 constexpr const char* kRoutine = "Closeout";
 constexpr const char* kListMask = "&  &   $$##,###,###.##   ##/##/####";
@@ -223,15 +222,16 @@ Removed remove_jobs(const Choices& c, List* list) {
 
 void drop_backup() {
     // A JOBS.BAK that cannot be removed only keeps a copy of the job data file.
-    base::ignore_status(os::delete_file(kBackupName));
+    base::ignore_status(os::delete_file(data::kCloseoutBackupName));
 }
 
 void close_out(const Choices& c) {
     widgets::show_function_keys("");
-    if (const Status copied = os::copy_file(kJobsName, kBackupName); copied != Status::kOk) {
+    if (const Status copied = os::copy_file(kJobsName, data::kCloseoutBackupName); copied != Status::kOk) {
         std::string why = "error " + base::to_string(copied);
         if (copied == Status::kShortTransfer) why += ", the disk is full";
-        tell(std::string(kBackupName) + " could not be made (" + why + "), so no job was removed.");
+        tell(std::string(data::kCloseoutBackupName) + " could not be made (" + why +
+             "), so no job was removed.");
         return;
     }
     List list;

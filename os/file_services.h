@@ -30,6 +30,9 @@ constexpr int kDosVersion = 330;
 // the way is missing (host_path is still set).
 [[nodiscard]] base::Status resolve_path(std::string_view dos_path, std::string& host_path);
 
+// Whether a DOS name leads to a regular file (in any case).
+[[nodiscard]] bool file_exists(std::string_view dos_name);
+
 // Create-new: 80 when the file exists, else creates it empty; 0 or a DOS error.
 [[nodiscard]] base::Status create_new(std::string_view name);
 

@@ -101,4 +101,9 @@ Status resolve_path(std::string_view dos_path, std::string& host_path) {
     return path_ok ? Status::kOk : Status::kPathNotFound;
 }
 
+bool file_exists(std::string_view dos_name) {
+    std::string host;
+    return resolve_path(dos_name, host) == Status::kOk && is_regular_file(host);
+}
+
 }  // namespace os

@@ -1,6 +1,5 @@
 #include "tools/check.h"
 
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -31,11 +30,6 @@ struct Entry {
     std::string key;
     std::int32_t record = 0;
 };
-
-bool file_exists(const char* name) {
-    std::string host;
-    return os::resolve_path(name, host) == base::Status::kOk && std::filesystem::is_regular_file(host);
-}
 
 // A file the program holds open may have its headers only in memory: such a
 // directory is not checked at all. The test opens for reading (with the
@@ -73,7 +67,7 @@ bool unflushed(Findings& out) {
 // Each file on its own: present, and sound by the index manager's rules.
 void check_structure(Findings& out) {
     for (const data::FileSpec& f : data::kJobFileSpecs) {
-        if (!file_exists(f.name)) {
+        if (!os::file_exists(f.name)) {
             out.push_back(std::string(f.name) + ": missing");
             continue;
         }
@@ -223,7 +217,7 @@ std::vector<data::HistoryRecord> stored_history(Findings& out) {
     return months;
 }
 
-void check_records_and_keys(Findings& out) {
+void check_records_and_keys(Findings& out, Findings& notes) {
     const auto lines = check_job_lines(out);
     std::map<std::string, std::int32_t> codes;
     std::map<std::string, std::int32_t> dates;
@@ -240,37 +234,49 @@ void check_records_and_keys(Findings& out) {
     std::vector<std::string> problems;
     const auto expected = data::history_of_lines(all, problems);
     out.insert(out.end(), problems.begin(), problems.end());
-    const auto diffs = data::compare_history(expected, stored_history(out));
-    out.insert(out.end(), diffs.begin(), diffs.end());
+    // JOBS.BAK is there once a close-out has removed jobs and kept their history.
+    const data::HistoryRule rule = os::file_exists(data::kCloseoutBackupName)
+                                       ? data::HistoryRule::kMayKeepRemovedLines
+                                       : data::HistoryRule::kExact;
+    const data::HistoryComparison history = data::compare_history(expected, stored_history(out), rule);
+    out.insert(out.end(), history.differences.begin(), history.differences.end());
+    if (!history.kept_months.empty()) {
+        std::string months;
+        for (const std::string& key : history.kept_months) months += " " + quoted_bytes(key);
+        notes.push_back("YTD.KTB: months" + months +
+                        " keep what job lines removed by a year-end close-out posted (a rebuild makes the "
+                        "history from the lines on file alone)");
+    }
 }
 
 }  // namespace
 
-std::vector<std::string> check_data_dir() {
-    Findings out;
+CheckResult check_data_dir() {
+    CheckResult result;
+    Findings& out = result.problems;
     if (in_use(out) || unflushed(out)) {
-        return out;
+        return result;
     }
     check_structure(out);
     if (!out.empty()) {
         out.push_back("the keys and the history were not compared, as the files above are not sound");
-        return out;
+        return result;
     }
     if (const Status rc = keyfile::start_index_manager(3, 2); rc != Status::kOk) {
         out.push_back("the index manager could not be started (error " + base::to_string(rc) + ")");
-        return out;
+        return result;
     }
     const data::OpenResult opened = data::open_job_files({.create_missing = false, .read_only = true});
     if (opened.status != Status::kOk) {
         out.push_back(data::open_failure_text(opened));
     } else {
-        check_records_and_keys(out);
+        check_records_and_keys(out, result.notes);
         // The check changes no record or key: a failed close loses nothing.
         base::ignore_status(data::close_job_files());
     }
     // Started above, so the end succeeds.
     base::ignore_status(keyfile::end_index_manager());
-    return out;
+    return result;
 }
 
 }  // namespace tools

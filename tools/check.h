@@ -7,14 +7,20 @@
 // read, and one the user may not write is checked). A directory whose last
 // run did not end cleanly (the mark of unflushed changes, a temp.KTB, a file
 // longer than its header says) is reported as "unflushed changes: run lwtool
-// rebuild" and not compared further.
+// rebuild" and not compared further. Where a close-out has left its
+// JOBS.BAK, the history may also hold what the job lines it removed posted
+// (it keeps them): that is sound, and said in a note.
 #include <string>
 #include <vector>
 
 namespace tools {
 
-// One message per problem; empty when everything is consistent. Starts and
-// ends the index manager itself.
-std::vector<std::string> check_data_dir();
+struct CheckResult {
+    std::vector<std::string> problems;  // one message per problem; empty when consistent
+    std::vector<std::string> notes;     // sound, but worth knowing
+};
+
+// Starts and ends the index manager itself.
+CheckResult check_data_dir();
 
 }  // namespace tools

@@ -94,7 +94,7 @@ protected:
         std::vector<std::string> problems;
         const auto expected = data::history_of_lines(all_lines(), problems);
         EXPECT_TRUE(problems.empty());
-        for (const auto& d : data::compare_history(expected, all_months())) {
+        for (const auto& d : data::compare_history(expected, all_months()).differences) {
             ADD_FAILURE() << d;
         }
     }

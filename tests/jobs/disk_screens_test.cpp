@@ -74,7 +74,7 @@ std::string check_files() {
     out += keyfile::describe(keyfile::check_open_index(data::job_file_numbers.history_months));
     std::vector<std::string> problems;
     for (const std::string& p :
-         data::compare_history(data::history_of_lines(all_lines(), problems), all_history()))
+         data::compare_history(data::history_of_lines(all_lines(), problems), all_history()).differences)
         out += p + "\n";
     return out;
 }

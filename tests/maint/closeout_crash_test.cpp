@@ -3,15 +3,13 @@
 // next start recovers, each job is on file with every line unchanged or is
 // gone with every line (and only a job the close-out removes is gone), no
 // line is duplicated, JOBS.BAK still holds the jobs as they were once the
-// removal began, the check finds nothing but the months the close-out's
-// kept history holds beyond the lines.
+// removal began, and the check passes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "data/config.h"
@@ -69,15 +67,6 @@ Jobs by_job(const Lines& lines) {
     Jobs jobs;
     for (const auto& [code, bytes] : lines) jobs[code.substr(0, 6)][code] = bytes;
     return jobs;
-}
-
-// The close-out test's rule: the history keeps what the removed jobs
-// posted, so the check may find only months the lines no longer give.
-void expect_only_kept_history_findings() {
-    std::istringstream findings(test_support::check_findings());
-    for (std::string finding; std::getline(findings, finding);) {
-        EXPECT_EQ(finding.rfind("YTD.KTB: month ", 0), 0u) << finding;
-    }
 }
 
 class CloseoutCrash : public ::testing::Test {
@@ -142,12 +131,12 @@ TEST_F(CloseoutCrash, KilledAtEveryChangeEachJobIsWhollyThereOrWhollyGone) {
     ASSERT_FALSE(removed.empty());
     ASSERT_LT(removed.size(), by_job(before).size());
     expect_whole_jobs(removed);
-    expect_only_kept_history_findings();
+    EXPECT_EQ(test_support::check_findings(), "");
 
     const std::string jobs_before = test_support::read_file(sample.path() / "Jobs.KTB");
     test_support::kill_at_every_change(sample.path(), changes, body, [&] {
         expect_whole_jobs(removed);
-        expect_only_kept_history_findings();
+        EXPECT_EQ(test_support::check_findings(), "");
         // Once a job is gone, the recovery has kept JOBS.BAK as the close-out made it.
         if (by_job(test_support::lines_on_file()).size() < by_job(before).size()) {
             EXPECT_EQ(test_support::read_file("JOBS.BAK"), jobs_before);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "data/job_record.h"
+#include "data/rebuild.h"
 #include "data/settings.h"
 #include "data/unflushed_marker.h"
 #include "keyfile/file_manager.h"
@@ -25,6 +25,7 @@
 #include "shell/dispatch.h"
 #include "support/job_dir.h"
 #include "support/temp_dir.h"
+#include "tools/check.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
@@ -191,17 +192,22 @@ TEST_P(Closeout, RemovesWhatQualifies) {
     }
     EXPECT_EQ(fs::exists(dir / "lpt2.prn"), c.listed);
     EXPECT_FALSE(fs::exists(dir / "lpt1.prn"));
-    // The history keeps what the removed jobs posted, so the check finds
-    // exactly its months the remaining lines no longer give, and nothing else.
+    // The history keeps what the removed jobs posted: the check passes and
+    // names the months the remaining lines no longer give.
     EXPECT_EQ(test_support::read_file(dir / "YTD.KTB").substr(kHeaderSize),
               history_before.substr(kHeaderSize));
-    std::istringstream findings(test_support::check_findings());
-    for (std::string finding; std::getline(findings, finding);) {
-        EXPECT_EQ(finding.rfind("YTD.KTB: month ", 0), 0u) << finding;
-    }
-    if (c.kept == kAll) {
-        EXPECT_EQ(test_support::check_findings(), "");
-    }
+    const tools::CheckResult checked = tools::check_data_dir();
+    EXPECT_TRUE(checked.problems.empty()) << checked.problems.front();
+    EXPECT_EQ(checked.notes.empty(), c.kept == kAll);
+
+    // A rebuild makes the history from the lines on file: those months are gone.
+    ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+    ASSERT_EQ(data::rebuild_job_files({.mode = data::RebuildMode::kPack}).status, Status::kOk);
+    ASSERT_EQ(keyfile::end_index_manager(), Status::kOk);
+    EXPECT_EQ(codes_on_file(), c.kept);
+    const tools::CheckResult rebuilt = tools::check_data_dir();
+    EXPECT_TRUE(rebuilt.problems.empty()) << rebuilt.problems.front();
+    EXPECT_TRUE(rebuilt.notes.empty()) << rebuilt.notes.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Closeout, ::testing::ValuesIn(kCases),

@@ -99,7 +99,7 @@ TEST_F(JobFilesSteps, FirstStartCreatesEverythingAndExitLeavesItConsistent) {
         EXPECT_EQ(fs::file_size(data / name), size) << name;
     }
     // Every file closed and the index manager ended: the check opens them again.
-    EXPECT_TRUE(tools::check_data_dir().empty());
+    EXPECT_TRUE(tools::check_data_dir().problems.empty());
 }
 
 TEST_F(JobFilesSteps, StatusLineCountsTheJobsOnFile) {
@@ -118,7 +118,7 @@ TEST_F(JobFilesSteps, StatusLineCountsTheJobsOnFile) {
     std::snprintf(expected, sizeof expected, "  %d,%03d Jobs on file │   2,500 lines on file", jobs / 1000,
                   jobs % 1000);
     EXPECT_TRUE(screen_has(expected)) << expected << "\n" << hl::screen_text();
-    EXPECT_TRUE(tools::check_data_dir().empty());
+    EXPECT_TRUE(tools::check_data_dir().problems.empty());
 }
 
 TEST_F(JobFilesSteps, MissingJobIndexIsCreatedAndSaidSoWithNoLineLost) {

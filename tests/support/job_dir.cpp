@@ -61,7 +61,7 @@ void add_lines(const std::vector<data::JobRecord>& lines) {
 
 std::string check_findings() {
     std::string out;
-    for (const std::string& f : tools::check_data_dir()) out += f + "\n";
+    for (const std::string& f : tools::check_data_dir().problems) out += f + "\n";
     return out;
 }
 

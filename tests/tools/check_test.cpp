@@ -61,12 +61,12 @@ protected:
 };
 
 TEST_F(JobFilesCheck, SampleDirectoryIsConsistent) {
-    const auto findings = tools::check_data_dir();
+    const auto findings = tools::check_data_dir().problems;
     for (const auto& f : findings) {
         ADD_FAILURE() << f;
     }
     // Checking twice finds the same: the check changed nothing that matters.
-    EXPECT_TRUE(tools::check_data_dir().empty());
+    EXPECT_TRUE(tools::check_data_dir().problems.empty());
 }
 
 TEST_F(JobFilesCheck, LostAndStrayKeysAreReported) {
@@ -77,7 +77,7 @@ TEST_F(JobFilesCheck, LostAndStrayKeysAreReported) {
         ASSERT_EQ(keyfile::add_key_for_record(data::job_file_numbers.job_dates, "19990101Z990000", 1),
                   Status::kOk);
     });
-    const auto findings = tools::check_data_dir();
+    const auto findings = tools::check_data_dir().problems;
     EXPECT_EQ(findings.size(), 2u);
     EXPECT_TRUE(mentions(findings, "JobNos.KTB: key \"" + lost + "\" of line record")) << findings[0];
     EXPECT_TRUE(mentions(findings, "JobDate.KTB: key \"19990101Z990000  \" belongs to no first line"));
@@ -88,7 +88,7 @@ TEST_F(JobFilesCheck, KeysLeadingToAnotherRecordAreReported) {
         ASSERT_EQ(keyfile::add_key_for_record(data::job_file_numbers.job_codes, "Z990000", 1), Status::kOk);
         ASSERT_EQ(keyfile::add_key_for_record(data::job_file_numbers.history_months, "999 ", 1), Status::kOk);
     });
-    const auto findings = tools::check_data_dir();
+    const auto findings = tools::check_data_dir().problems;
     EXPECT_EQ(findings.size(), 4u);
     EXPECT_TRUE(mentions(findings, "JobNdx.KTB: key \"Z990000\" leads to record 1, which holds line \""));
     EXPECT_TRUE(mentions(findings, "Jobs.KTB holds 300 lines, JobNdx.KTB has 301 keys"));
@@ -107,9 +107,19 @@ TEST_F(JobFilesCheck, HistoryThatDriftedFromTheLinesIsReported) {
         p.count = 1;
         ASSERT_EQ(data::post_history(p), Status::kOk);
     });
-    const auto findings = tools::check_data_dir();
+    const auto findings = tools::check_data_dir().problems;
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_NE(findings[0].find("status Y holds"), std::string::npos) << findings[0];
+
+    // Once a close-out has left its JOBS.BAK, a month holding one line more
+    // is what a removed job posted: a note, not a problem.
+    test_support::write_file(dir / "JOBS.BAK", "jobs as they were");
+    const tools::CheckResult after_closeout = tools::check_data_dir();
+    EXPECT_TRUE(after_closeout.problems.empty());
+    ASSERT_EQ(after_closeout.notes.size(), 1u);
+    EXPECT_NE(after_closeout.notes[0].find("keep what job lines removed by a year-end close-out posted"),
+              std::string::npos)
+        << after_closeout.notes[0];
 }
 
 TEST_F(JobFilesCheck, MissingOrDamagedFilesAreReported) {
@@ -117,7 +127,7 @@ TEST_F(JobFilesCheck, MissingOrDamagedFilesAreReported) {
     std::string ndx = test_support::read_file(dir / "JobNos.KTB");
     ndx[512 + 3 + 12] = 'Z';  // node 1: its first real key now sorts after the next
     test_support::write_file(dir / "JobNos.KTB", ndx);
-    auto findings = tools::check_data_dir();
+    auto findings = tools::check_data_dir().problems;
     EXPECT_TRUE(mentions(findings, "YTDndx.KTB: missing"));
     EXPECT_TRUE(mentions(findings, "JobNos.KTB: node 1"));
     EXPECT_TRUE(mentions(findings, "not compared"));
@@ -134,14 +144,14 @@ TEST_F(JobFilesCheck, DirectoryInUseIsReportedAndLeftAlone) {
     r.status = 'P';
     ASSERT_EQ(data::add_line(r), Status::kOk);
     const std::string before = test_support::read_file(dir / "Jobs.KTB");
-    const auto findings = tools::check_data_dir();
+    const auto findings = tools::check_data_dir().problems;
     EXPECT_EQ(test_support::read_file(dir / "Jobs.KTB"), before);
     // Clean-up: nothing here is what the test checks.
     base::ignore_status(data::close_job_files());
     base::ignore_status(keyfile::end_index_manager());
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0], "Jobs.KTB could not be opened (error 5: it is in use by another program)");
-    EXPECT_TRUE(tools::check_data_dir().empty());
+    EXPECT_TRUE(tools::check_data_dir().problems.empty());
 }
 
 TEST_F(JobFilesCheck, SampleRefusesJobsAlreadyOnFileAndMoreLinesThanAFileHolds) {
@@ -151,7 +161,7 @@ TEST_F(JobFilesCheck, SampleRefusesJobsAlreadyOnFileAndMoreLinesThanAFileHolds) 
     error.clear();
     EXPECT_FALSE(tools::write_sample({10, 1996, 5}, error));
     EXPECT_NE(error.find("is already on file"), std::string::npos) << error;
-    EXPECT_TRUE(tools::check_data_dir().empty());
+    EXPECT_TRUE(tools::check_data_dir().problems.empty());
 }
 
 }  // namespace
@@ -171,7 +181,7 @@ TEST(JobFilesCheckReadOnly, ADirectoryThatCannotBeWrittenIsChecked) {
             return std::string("remount: ") + std::strerror(errno);
         test_support::ChangeDir cd(dir);
         std::string out;
-        for (const std::string& f : tools::check_data_dir()) out += f + "\n";
+        for (const std::string& f : tools::check_data_dir().problems) out += f + "\n";
         return out;
     });
     if (!r.ran) GTEST_SKIP() << r.skip_reason;
@@ -185,7 +195,7 @@ TEST_F(JobFilesCheck, UnprintableKeysAreWrittenReadably) {
             keyfile::add_key_for_record(data::job_file_numbers.job_numbers, std::string("W\x01\x02", 3), 1),
             Status::kOk);
     });
-    const auto findings = tools::check_data_dir();
+    const auto findings = tools::check_data_dir().problems;
     EXPECT_TRUE(mentions(findings, "JobNos.KTB: key \"W\\x01\\x02    \" belongs to no first line"))
         << findings[0];
 }

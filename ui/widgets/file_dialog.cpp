@@ -3,7 +3,6 @@
 #include "base/cp437.h"
 #include "os/dos_path.h"
 #include "os/file_services.h"
-#include "os/host_paths.h"
 #include "ui/platform/screen.h"
 #include "ui/widgets/chooser_style.h"
 #include "ui/widgets/ensure_path.h"
@@ -16,17 +15,12 @@ using base::operator""_cp;
 
 namespace {
 
-bool file_exists(const std::string& dos_name) {
-    std::string host;
-    return os::resolve_path(dos_name, host) == base::Status::kOk && os::is_regular_file(host);
-}
-
 // Whether every name may be used as the question asks; says why not.
 bool names_usable(const FileQuestion& q, const std::string& directory,
                   const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         const std::string full = directory + name;
-        const bool exists = file_exists(full);
+        const bool exists = os::file_exists(full);
         if (q.use == FileUse::kWrite && exists &&
             !show_message(
                 {.row = 14, .column = 20, .width = 40, .kind = MessageKind::kYesNo, .mouse = q.mouse},
