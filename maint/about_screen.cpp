@@ -103,7 +103,8 @@ void draw_about() {
     platform::write_text(memory_line(), kMemoryRow, kTextColumn, attr);
     std::string data_dir;
     if (const base::Status status = os::current_directory(data_dir); status != base::Status::kOk) {
-        platform::write_text("Data path  cannot be read: the directory is gone", kDataRow, kTextColumn, attr);
+        platform::write_text("Data path cannot be read: the current directory is gone", kDataRow, kTextColumn,
+                             attr);
     } else {
         platform::write_text(base::to_cp437(data_dir).insert(0, "Data path "), kDataRow, kTextColumn, attr);
         if (data_dir.ends_with(":\\"))

@@ -133,6 +133,18 @@ TEST_F(About, TheRootOfADriveIsWarnedAbout) {
     }
 }
 
+// A current directory removed under the program is said, and no drive is
+// guessed for the disk figures.
+TEST_F(About, AGoneDataDirectoryIsSaid) {
+    fs::create_directories(tmp / "gone");
+    test_support::ChangeDir cd(tmp / "gone");
+    fs::remove(tmp / "gone");
+    show();
+    EXPECT_EQ(base::trim_field(row_text(12, 7, 74)),
+              "Data path cannot be read: the current directory is gone");
+    EXPECT_EQ(base::trim_field(row_text(14, 7, 74)), "");
+}
+
 TEST_F(About, DiskFiguresOfTheDataDrive) {
     struct Case {
         Disk disk;
