@@ -16,6 +16,16 @@ namespace os {
 using base::Status;
 namespace {
 
+Status statvfs_space(const std::string& host_dir, std::uint64_t& total, std::uint64_t& free) {
+    struct statvfs fs {};
+    if (statvfs(host_dir.c_str(), &fs) != 0) return error_from_errno(errno);
+    total = static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize;
+    free = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+    return Status::kOk;
+}
+
+DiskSpaceSource g_disk_space_source = statvfs_space;
+
 DriveTable make_default_table() {
     DriveTable table;
     table.drives['C' - 'A'] = Drive{std::string(1, '/'), false};
@@ -93,11 +103,9 @@ int floppy_drive_count() { return static_cast<int>(floppy_letters().size()); }
 Status disk_space(char letter, std::uint64_t& total, std::uint64_t& free) {
     std::string root;
     if (Status rc = drive_root(letter, root); rc != Status::kOk) return rc;
-    struct statvfs fs {};
-    if (statvfs(root.c_str(), &fs) != 0) return error_from_errno(errno);
-    total = static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize;
-    free = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
-    return Status::kOk;
+    return g_disk_space_source(root, total, free);
 }
+
+void set_disk_space_source(DiskSpaceSource source) { g_disk_space_source = source ? source : statvfs_space; }
 
 }  // namespace os

@@ -46,4 +46,11 @@ int floppy_drive_count();
 // Status::kOk, or the error of drive_root.
 [[nodiscard]] base::Status disk_space(char letter, std::uint64_t& total, std::uint64_t& free);
 
+// Where disk_space reads the figures of a drive's host directory: statvfs,
+// unless a source is installed (tests that need exact figures); nullptr puts
+// statvfs back.
+using DiskSpaceSource = base::Status (*)(const std::string& host_dir, std::uint64_t& total,
+                                         std::uint64_t& free);
+void set_disk_space_source(DiskSpaceSource source);
+
 }  // namespace os

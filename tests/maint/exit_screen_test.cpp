@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "maint/exit_screen.h"
 #include "ui/platform/headless.h"
 
@@ -10,6 +12,7 @@ namespace hl = platform::headless;
 struct Case {
     int adapter;
     int text_attr;
+    int window_attr;
 };
 
 class ExitScreen : public ::testing::TestWithParam<Case> {};
@@ -29,7 +32,21 @@ TEST_P(ExitScreen, RemindsThenClearsInTheTextColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, ExitScreen, ::testing::Values(Case{4, 10}, Case{0, 7}));
+// During the half second: the text in the display's text colour, the
+// highlight in 15, the frame in the window colour.
+TEST_P(ExitScreen, ReminderInTheDisplaysColours) {
+    hl::reset();
+    hl::set_adapter(GetParam().adapter);
+    maint::show_exit_screen();
+    EXPECT_EQ(hl::presented_attr(6, 26), GetParam().text_attr);
+    EXPECT_EQ(hl::presented_attr(6, 36), GetParam().text_attr);
+    EXPECT_EQ(hl::presented_attr(6, 38), 15);
+    EXPECT_EQ(hl::presented_attr(6, 54), 15);
+    for (const auto& [row, col] : {std::pair{5, 25}, std::pair{6, 55}, std::pair{7, 40}})
+        EXPECT_EQ(hl::presented_attr(row, col), GetParam().window_attr) << row << "," << col;
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, ExitScreen, ::testing::Values(Case{4, 10, 3}, Case{0, 7, 7}));
 
 // What shows during the half second.
 TEST(ExitScreenReminder, ShowsTheFramedReminder) {

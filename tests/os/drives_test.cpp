@@ -77,6 +77,27 @@ TEST_F(Drives, DiskSpaceComesFromTheFileSystem) {
     EXPECT_LE(free, total);
 }
 
+// An installed source is asked with the drive's directory; nullptr puts the
+// file system's own figures back.
+TEST_F(Drives, DiskSpaceFromAnInstalledSource) {
+    static std::string asked;
+    os::drive_table().drives[3] = os::Drive{tmp.str(), false};
+    os::set_disk_space_source([](const std::string& dir, std::uint64_t& total, std::uint64_t& free) {
+        asked = dir;
+        total = 4'000'000;
+        free = 1'000'000;
+        return Status::kOk;
+    });
+    std::uint64_t total = 0, free = 0;
+    EXPECT_EQ(os::disk_space('D', total, free), Status::kOk);
+    EXPECT_EQ(asked, tmp.str());
+    EXPECT_EQ(total, 4'000'000u);
+    EXPECT_EQ(free, 1'000'000u);
+    os::set_disk_space_source(nullptr);
+    ASSERT_EQ(os::disk_space('D', total, free), Status::kOk);
+    EXPECT_NE(total, 4'000'000u);
+}
+
 TEST_F(Drives, CurrentDirectoryAsDosPath) {
     fs::create_directories(tmp / "Long Folder Name.d" / "jobs");
     ChangeDir cd(tmp / "Long Folder Name.d" / "jobs");
