@@ -51,7 +51,7 @@ void write_heading(ReportRun& run, const std::string& title_line) {
 ReportOutcome write_bid_sheet_report(const ReportSetting& setting, const BidSheetOptions& options) {
     ReportRun run;
     ReportOutcome outcome;
-    if (!start_report_run(setting, kBidSheetTitle, false, run, outcome)) {
+    if (!start_report_run(setting, kBidSheetTitle, kNarrowColumns, run, outcome)) {
         return outcome;
     }
     ReportChannel& ch = run.channel;

@@ -77,7 +77,7 @@ CarryOverPeriod proposed_carry_over_period(const ReportDate& today) {
 ReportOutcome write_daily_activity_report(const ReportSetting& setting, const CarryOverPeriod& period) {
     ReportRun run;
     ReportOutcome outcome;
-    if (!start_report_run(setting, kDailyActivityTitle, false, run, outcome)) {
+    if (!start_report_run(setting, kDailyActivityTitle, kNarrowColumns, run, outcome)) {
         return outcome;
     }
     const std::string title_line = base::print_using(kTitleMask, {run.date_text});

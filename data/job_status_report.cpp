@@ -351,7 +351,7 @@ std::string selection_text(const std::array<bool, 5>& tagged) {
 ReportOutcome write_job_status_report(const ReportSetting& setting, const JobStatusOptions& options) {
     JobStatusRun s;
     ReportOutcome outcome;
-    if (!start_report_run(setting, kJobStatusTitle, false, s.run, outcome)) {
+    if (!start_report_run(setting, kJobStatusTitle, kNarrowColumns, s.run, outcome)) {
         return outcome;
     }
     s.options = options;

@@ -54,14 +54,12 @@ struct WorkRun {
     ReportRun run;
     WorkReportOptions options;
     std::string title;
-    std::string status_set;
-    int first_month = 1;
-    int first_year = 0;  // Y0, the calendar year the fiscal year begins in
+    WorkSelection selection;
     Figures totals{};
     std::array<Figures, 2> groups{};  // 0: not "C", 1: "C"
     std::int32_t listed = 0;
 
-    bool combined() const { return status_set.size() > 1; }
+    bool combined() const { return selection.status_set.size() > 1; }
 };
 
 void write_texts(ReportChannel& ch, std::initializer_list<HeadingText> texts) {
@@ -130,15 +128,6 @@ void write_heading(WorkRun& w) {
     run.lines = kHeadingLines;
 }
 
-bool selected(const WorkRun& w, const JobRecord& r) {
-    if (r.status == ' ' || w.status_set.find(r.status) == std::string::npos) {
-        return false;
-    }
-    const bool in_year = (r.month >= w.first_month && r.year == w.first_year) ||
-                         (r.month < w.first_month && r.year == w.first_year + 1);
-    return r.status == 'Y' || in_year;
-}
-
 // Writes the job block from its first line on; leaves the walk on the next
 // job's line 0, or with the status that ended it.
 Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
@@ -190,7 +179,7 @@ void walk_jobs(WorkRun& w) {
     JobRecord r = decode_job(record);
     while (rc == Status::kOk) {
         poll_cancel(ch);
-        if (selected(w, r)) {
+        if (takes_line(w.selection, r)) {
             rc = write_job_block(w, r, key);
             ++w.listed;
             end_line(ch);
@@ -220,7 +209,8 @@ void write_group_row(WorkRun& w, std::string_view label, std::size_t g) {
     for (int k = 1; k <= kMoneyColumns; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         move_to_column(ch, column_of(k));
-        write_text(ch, base::print_using(kGroupAmount, {w.groups[g][i], share_of(w.groups[g][i], w.totals[i])}));
+        write_text(ch,
+                   base::print_using(kGroupAmount, {w.groups[g][i], share_of(w.groups[g][i], w.totals[i])}));
     }
     end_line(ch);
 }
@@ -271,16 +261,39 @@ std::string work_report_title(WorkReportType type) {
 bool asks_fiscal_year(WorkReportType type) { return type != WorkReportType::kOnHand; }
 
 std::string work_report_page_title(const WorkReportOptions& options) {
-    std::string title = work_report_title(options.type);
-    if (asks_fiscal_year(options.type)) {
-        int fiscal_year = options.fiscal_year;
-        int month = program_config.first_month;
-        const int first_year = calendar_year_of(fiscal_year, month);
-        const std::string m = std::to_string(month);
-        title += " for FY " + std::to_string(options.fiscal_year) + " (" + m + "/" + std::to_string(first_year) +
-                 " to " + m + "/" + std::to_string(first_year + 1) + ")";
+    return work_report_title(options.type) + work_fiscal_year_text(options);
+}
+
+std::string work_fiscal_year_text(const WorkReportOptions& options) {
+    if (!asks_fiscal_year(options.type)) {
+        return {};
     }
-    return title;
+    int fiscal_year = options.fiscal_year;
+    int month = program_config.first_month;
+    const int first_year = calendar_year_of(fiscal_year, month);
+    const std::string m = std::to_string(month);
+    return " for FY " + std::to_string(options.fiscal_year) + " (" + m + "/" + std::to_string(first_year) +
+           " to " + m + "/" + std::to_string(first_year + 1) + ")";
+}
+
+WorkSelection work_selection(const WorkReportOptions& options) {
+    WorkSelection selection{.status_set = options.type == WorkReportType::kOnHand      ? "Y"
+                                          : options.type == WorkReportType::kCompleted ? "C"
+                                                                                       : "YC",
+                            .first_month = program_config.first_month};
+    int fiscal_year = options.fiscal_year;
+    int month = selection.first_month;
+    selection.first_year = asks_fiscal_year(options.type) ? calendar_year_of(fiscal_year, month) : 0;
+    return selection;
+}
+
+bool takes_line(const WorkSelection& selection, const JobRecord& line) {
+    if (line.status == ' ' || selection.status_set.find(line.status) == std::string::npos) {
+        return false;
+    }
+    const bool in_year = (line.month >= selection.first_month && line.year == selection.first_year) ||
+                         (line.month < selection.first_month && line.year == selection.first_year + 1);
+    return line.status == 'Y' || in_year;
 }
 
 int wide_report_pitch() { return effective_pitch(active_font, program_config.wide_font.size); }
@@ -288,18 +301,12 @@ int wide_report_pitch() { return effective_pitch(active_font, program_config.wid
 ReportOutcome write_work_report(const ReportSetting& setting, const WorkReportOptions& options) {
     WorkRun w;
     ReportOutcome outcome;
-    if (!start_report_run(setting, work_report_title(options.type), true, w.run, outcome)) {
+    if (!start_report_run(setting, work_report_title(options.type), kWorkReportColumns, w.run, outcome)) {
         return outcome;
     }
     w.options = options;
     w.title = work_report_page_title(options);
-    w.status_set = options.type == WorkReportType::kOnHand      ? "Y"
-                   : options.type == WorkReportType::kCompleted ? "C"
-                                                                : "YC";
-    w.first_month = program_config.first_month;
-    int fiscal_year = options.fiscal_year;
-    int month = w.first_month;
-    w.first_year = asks_fiscal_year(options.type) ? calendar_year_of(fiscal_year, month) : 0;
+    w.selection = work_selection(options);
     w.run.line_budget = configured_lines_per_page() - kBudgetReduction;
     write_heading(w);
     walk_jobs(w);
