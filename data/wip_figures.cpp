@@ -35,12 +35,20 @@ std::optional<Money> percent_complete(const WipFigures& f) {
     return percent_of(f.in.costs, f.estimated_cost);
 }
 
+// A margin rests on an estimate: none without one.
+std::optional<Money> margin_of(const WipFigures& f) {
+    if (f.estimated_cost.raw <= 0) {
+        return std::nullopt;
+    }
+    return percent_of(f.gross_profit, f.in.contract);
+}
+
 // The figures that follow from the inputs and the earned revenue.
 void derive(WipFigures& f) {
     f.over_billing = positive_part(Money{f.in.billed.raw - f.earned.raw});
     f.under_billing = positive_part(Money{f.earned.raw - f.in.billed.raw});
     f.gross_profit = Money{f.in.contract.raw - f.estimated_cost.raw};
-    f.margin = percent_of(f.gross_profit, f.in.contract);
+    f.margin = margin_of(f);
     f.profit_earned = Money{f.earned.raw - f.in.costs.raw};
     f.fade = Money{f.gross_profit.raw - f.in.bid_profit.raw};
     f.backlog = Money{f.in.contract.raw - f.earned.raw};
@@ -105,7 +113,7 @@ void add_to_totals(WipTotals& totals, const WipFigures& row) {
 WipFigures total_figures(const WipTotals& totals) {
     WipFigures f = totals.sums;
     f.percent_complete = percent_complete(f);
-    f.margin = percent_of(f.gross_profit, f.in.contract);
+    f.margin = margin_of(f);
     return f;
 }
 
