@@ -102,6 +102,10 @@ bool is_csv_file_name(std::string_view name) {
 }
 
 std::string csv_line(std::initializer_list<CsvField> fields) {
+    return csv_line(std::span<const CsvField>(fields.begin(), fields.size()));
+}
+
+std::string csv_line(std::span<const CsvField> fields) {
     std::string line;
     bool first = true;
     for (const CsvField& f : fields) {

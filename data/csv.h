@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,7 @@ CsvField csv_empty();
 bool is_csv_file_name(std::string_view name);
 
 // The fields quoted where needed, separated by commas, ended by CR LF.
+std::string csv_line(std::span<const CsvField> fields);
 std::string csv_line(std::initializer_list<CsvField> fields);
 
 }  // namespace data

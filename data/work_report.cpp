@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "base/cp437.h"
 #include "base/format_mask.h"
 #include "base/text.h"
 #include "data/config.h"
+#include "data/csv.h"
 #include "data/job_file_handles.h"
 #include "data/job_keys.h"
 #include "data/job_record.h"
@@ -128,6 +131,54 @@ void write_heading(WorkRun& w) {
     run.lines = kHeadingLines;
 }
 
+// A CSV row: what it is, the line's fields or a group's name, the seven
+// figures (a cell the report leaves blank is empty), their shares of the
+// column totals and the jobs counted.
+struct WorkRow {
+    std::string_view row;
+    std::string job{};
+    int line = -1;
+    std::string description{};
+    char status = ' ';
+    Figures figures{};
+    bool blank_unless_positive = false;
+    std::optional<Figures> shares{};
+    std::int32_t jobs = -1;
+};
+
+void write_row(ReportChannel& ch, const WorkRow& r) {
+    std::vector<CsvField> fields = {csv_text(r.row), csv_text(r.job),
+                                    r.line < 0 ? csv_empty() : csv_count(r.line), csv_text(r.description),
+                                    csv_text(std::string(1, r.status))};
+    for (const Money m : r.figures) {
+        fields.push_back(r.blank_unless_positive && m.raw <= 0 ? csv_empty() : csv_money(m));
+    }
+    for (std::size_t i = 0; i < kMoneyColumns; ++i) {
+        fields.push_back(r.shares ? csv_percent((*r.shares)[i]) : csv_empty());
+    }
+    fields.push_back(r.jobs < 0 ? csv_empty() : csv_count(r.jobs));
+    write_csv_row(ch, csv_line(fields));
+}
+
+void write_header_row(ReportChannel& ch) {
+    std::vector<CsvField> fields = {{"row"}, {"job number"}, {"line"}, {"description"}, {"status"}};
+    constexpr std::string_view kNames[kMoneyColumns] = {"contract price",
+                                                        "original estimated cost",
+                                                        "billed to date",
+                                                        "costs to date",
+                                                        "payments received to date",
+                                                        "estimated cost to complete",
+                                                        "estimated gross profit at time of bid"};
+    for (const std::string_view name : kNames) {
+        fields.push_back({std::string(name)});
+    }
+    for (const std::string_view name : kNames) {
+        fields.push_back({std::string(name) + " share percent"});
+    }
+    fields.push_back({"jobs listed"});
+    write_csv_row(ch, csv_line(fields));
+}
+
 // Writes the job block from its first line on; leaves the walk on the next
 // job's line 0, or with the status that ended it.
 Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
@@ -157,6 +208,15 @@ Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
         }
         end_line(ch);
         ++w.run.lines;
+        if (writes_csv(ch)) {
+            write_row(ch, {.row = "line",
+                           .job = job_code_of(r).substr(0, 6),
+                           .line = line_number(r),
+                           .description = r.description,
+                           .status = r.status,
+                           .figures = figures,
+                           .blank_unless_positive = true});
+        }
         std::string record(kJobRecordSize, ' ');
         const Status rc = keyfile::read_next(codes, lines, key, record);
         if (rc != Status::kOk) {
@@ -206,13 +266,19 @@ Money share_of(Money group, Money total) { return percentage_of(group, total, 0,
 void write_group_row(WorkRun& w, std::string_view label, std::size_t g) {
     ReportChannel& ch = w.run.channel;
     write_text(ch, label);
+    Figures shares{};
     for (int k = 1; k <= kMoneyColumns; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
+        shares[i] = share_of(w.groups[g][i], w.totals[i]);
         move_to_column(ch, column_of(k));
-        write_text(ch,
-                   base::print_using(kGroupAmount, {w.groups[g][i], share_of(w.groups[g][i], w.totals[i])}));
+        write_text(ch, base::print_using(kGroupAmount, {w.groups[g][i], shares[i]}));
     }
     end_line(ch);
+    write_row(ch, {.row = "group",
+                   .description = std::string(label.substr(0, label.find('.'))),
+                   .status = g == 1 ? 'C' : 'Y',
+                   .figures = w.groups[g],
+                   .shares = shares});
 }
 
 void write_end(WorkRun& w) {
@@ -240,6 +306,7 @@ void write_end(WorkRun& w) {
         move_to_column(ch, column_of(k) + static_cast<int>(emphasis_on.size()));
         write_text(ch, base::print_using(kAmount, {w.totals[static_cast<std::size_t>(k - 1)]}));
     }
+    write_row(ch, {.row = "total", .figures = w.totals, .jobs = w.listed});
     send_code(ch, run.printer.init_codes);
     form_feed(ch);
 }
@@ -308,6 +375,7 @@ ReportOutcome write_work_report(const ReportSetting& setting, const WorkReportOp
     w.title = work_report_page_title(options);
     w.selection = work_selection(options);
     w.run.line_budget = configured_lines_per_page() - kBudgetReduction;
+    write_header_row(w.run.channel);
     write_heading(w);
     walk_jobs(w);
     write_end(w);
