@@ -1,14 +1,12 @@
 #include "tools/report_command.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "base/calendar.h"
 #include "base/status.h"
@@ -16,9 +14,7 @@
 #include "data/config.h"
 #include "data/daily_activity_report.h"
 #include "data/history_reports.h"
-#include "data/job_files.h"
 #include "data/job_status_report.h"
-#include "data/printer_ports.h"
 #include "data/settings.h"
 #include "data/wip_schedule.h"
 #include "data/work_report.h"
