@@ -3,6 +3,8 @@
 //   lwtool rebuild DIR       pack Jobs.KTB and make the indexes and history again
 //   lwtool dump FILE         print a readable dump of one file
 //   lwtool sample DIR N      fill a data directory with N job lines
+//   lwtool report ...        write a report as the Reports menu writes it
+//   lwtool export ...        the job lines or the bid history as CSV
 //   lwtool --help, --version
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "os/file_services.h"
 #include "tools/check.h"
 #include "tools/dump.h"
+#include "tools/export_command.h"
 #include "tools/rebuild.h"
 #include "tools/report_command.h"
 #include "tools/sample.h"
@@ -36,6 +39,9 @@ constexpr const char* kUsage =
     "       lwtool report status DIR --statuses LETTERS [--fiscal-year YYYY] [OUTPUT]\n"
     "       lwtool report bidsheet DIR [--fiscal-year YYYY] [OUTPUT]\n"
     "       lwtool report work DIR --type on-hand|completed|combined [--fiscal-year YYYY] [OUTPUT]\n"
+    "       lwtool report wip DIR --type on-hand|completed|combined [--fiscal-year YYYY]\n"
+    "                         [--as-of MM/DD/YYYY] [OUTPUT]\n"
+    "       lwtool export jobs|history DIR [--out FILE]\n"
     "       lwtool --help | --version\n";
 
 int usage() {
@@ -59,7 +65,11 @@ int help() {
                  "                      (printed as the menu prints); --date MM/DD/YYYY is the date the\n"
                  "                      run takes as today; LETTERS from L, P, N, Y, C. Answers not\n"
                  "                      given are the ones the dialogs propose. Exit status 1 for a note\n"
-                 "                      (no history) or a report that could not be written\n"
+                 "                      (no history) or a report that could not be written. --csv\n"
+                 "                      writes the report's figures as CSV rows instead (not to a port);\n"
+                 "                      wip is the WIP schedule, --as-of the date it stands at\n"
+                 "  export jobs DIR     every job line of DIR with every field, as CSV\n"
+                 "  export history DIR  every month of the bid history with its counts and totals, as CSV\n"
                  "\n"
                  "Exit status: 0 on success, 1 when check finds problems or dump, rebuild and\n"
                  "sample fail, 2 for a bad argument or a directory or file that cannot be read.\n";
@@ -177,6 +187,10 @@ int main(int argc, char** argv) {
     }
     if ((args.size() == 3 || args.size() == 4) && args[0] == "sample") {
         return run_sample(args[1], args[2], args.size() == 4 ? args[3] : "");
+    }
+    if (args.size() >= 1 && args[0] == "export") {
+        return tools::run_export_command(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                         std::cerr);
     }
     if (args.size() >= 1 && args[0] == "report") {
         std::error_code ec;

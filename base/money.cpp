@@ -153,6 +153,37 @@ std::optional<double> money_share(Money part, Money whole) {
     return static_cast<double>(part.raw) / static_cast<double>(whole.raw);
 }
 
+std::optional<Money> money_mul_div(Money a, Money b, Money c, int decimals, HalfRounding halves) {
+    if (decimals < 0 || decimals > 4) {
+        throw std::invalid_argument("money has at most 4 decimals");
+    }
+    if (c.raw == 0) {
+        return std::nullopt;
+    }
+    // a.raw x b.raw / c.raw is the result in ten-thousandths; it is counted
+    // in steps of 10^(4 - decimals).
+    __extension__ using Wide = __int128;
+    Wide step = 1;
+    for (int i = decimals; i < 4; ++i) {
+        step *= 10;
+    }
+    const Wide numerator = static_cast<Wide>(a.raw) * b.raw;
+    const Wide denominator = static_cast<Wide>(c.raw) * step;
+    const bool negative = (numerator < 0) != (denominator < 0);
+    const Wide n = numerator < 0 ? -numerator : numerator;
+    const Wide d = denominator < 0 ? -denominator : denominator;
+    Wide quotient = n / d;
+    const Wide twice_rest = (n % d) * 2;
+    if (twice_rest > d || (twice_rest == d && (halves == HalfRounding::kAwayFromZero || quotient % 2 == 1))) {
+        ++quotient;
+    }
+    const Wide raw = (negative ? -quotient : quotient) * step;
+    if (raw > INT64_MAX || raw < INT64_MIN) {
+        return std::nullopt;
+    }
+    return Money{static_cast<std::int64_t>(raw)};
+}
+
 std::string money_text(Money m, int decimals) {
     if (decimals < 0 || decimals > 4) {
         throw std::invalid_argument("money has at most 4 decimals");

@@ -38,6 +38,13 @@ std::optional<Money> money_times(Money m, double factor);
 // part / whole; nullopt when whole is zero.
 std::optional<double> money_share(Money part, Money whole);
 
+// How a value exactly halfway between two neighbours is rounded.
+enum class HalfRounding { kAwayFromZero, kToEven };
+
+// a x b / c worked out exactly and rounded to `decimals` places (0..4);
+// nullopt when c is zero or the result does not fit.
+std::optional<Money> money_mul_div(Money a, Money b, Money c, int decimals, HalfRounding halves);
+
 // Plain text such as "-1234.50" with the given decimals (0..4), rounded.
 std::string money_text(Money m, int decimals);
 // Reads "  -1,234.5 " (blanks around, optional minus, digits with optional

@@ -6,6 +6,7 @@
 #include "base/format_mask.h"
 #include "base/month_name.h"
 #include "data/config.h"
+#include "data/csv.h"
 #include "data/history_reports.h"
 
 namespace data {
@@ -51,11 +52,18 @@ void write_heading(ReportRun& run, const std::string& title_line) {
 ReportOutcome write_bid_sheet_report(const ReportSetting& setting, const BidSheetOptions& options) {
     ReportRun run;
     ReportOutcome outcome;
-    if (!start_report_run(setting, kBidSheetTitle, false, run, outcome)) {
+    if (!start_report_run(setting, kBidSheetTitle, kNarrowColumns, run, outcome)) {
         return outcome;
     }
     ReportChannel& ch = run.channel;
     const std::string title_line = base::print_using(kTitleMask, {options.fiscal_year, run.date_text});
+    write_csv_row(ch, csv_line({{"row"},
+                                {"month"},
+                                {"all jobs"},
+                                {"completed"},
+                                {"total yes"},
+                                {"total no"},
+                                {"total pending"}}));
     write_heading(run, title_line);
 
     HistorySums sums;
@@ -76,6 +84,15 @@ ReportOutcome write_bid_sheet_report(const ReportSetting& setting, const BidShee
         write_text(ch, kBar);
         const base::Money amounts[] = {all_jobs_total(row), total_of(row, 'C'), total_of(row, 'Y'),
                                        total_of(row, 'N'), total_of(row, 'P')};
+        if (writes_csv(ch)) {
+            write_csv_row(ch, csv_line({{"month"},
+                                        csv_month(month, year),
+                                        csv_money(amounts[0]),
+                                        csv_money(amounts[1]),
+                                        csv_money(amounts[2]),
+                                        csv_money(amounts[3]),
+                                        csv_money(amounts[4])}));
+        }
         for (std::size_t i = 0; i < std::size(amounts); ++i) {
             if (i > 0) {
                 write_text(ch, kSeparator);
@@ -93,8 +110,23 @@ ReportOutcome write_bid_sheet_report(const ReportSetting& setting, const BidShee
             break;
         }
     }
-    write_line(ch, base::print_using(kGrandTotal, {all_jobs_total(sums), total_of(sums, 'C'), total_of(sums, 'Y'),
-                                                   total_of(sums, 'N'), total_of(sums, 'P')}));
+    write_csv_row(ch, csv_line({{"grand total"},
+                                {},
+                                csv_money(all_jobs_total(sums)),
+                                csv_money(total_of(sums, 'C')),
+                                csv_money(total_of(sums, 'Y')),
+                                csv_money(total_of(sums, 'N')),
+                                csv_money(total_of(sums, 'P'))}));
+    write_csv_row(ch, csv_line({{"jobs"},
+                                {},
+                                csv_count(job_count(sums)),
+                                csv_count(count_of(sums, 'C')),
+                                csv_count(count_of(sums, 'Y')),
+                                csv_count(count_of(sums, 'N')),
+                                csv_count(count_of(sums, 'P'))}));
+    write_line(ch,
+               base::print_using(kGrandTotal, {all_jobs_total(sums), total_of(sums, 'C'), total_of(sums, 'Y'),
+                                               total_of(sums, 'N'), total_of(sums, 'P')}));
     write_line(ch, base::print_using(kCounts, {job_count(sums), count_of(sums, 'C'), count_of(sums, 'Y'),
                                                count_of(sums, 'N'), count_of(sums, 'P')}));
     write_line(ch, kBottom);

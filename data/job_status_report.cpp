@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "base/cp437.h"
 #include "base/format_mask.h"
 #include "base/month_name.h"
 #include "data/config.h"
+#include "data/csv.h"
 #include "data/history_reports.h"
 #include "data/job_file_handles.h"
 #include "data/job_keys.h"
@@ -129,6 +131,45 @@ void write_heading(JobStatusRun& s) {
     }
 }
 
+// A CSV row: what it is, the line's fields or the month's, the count and
+// the share.
+struct StatusRow {
+    std::string_view row;
+    std::string job{};
+    int line = -1;
+    std::string description{};
+    char status = ' ';
+    Money amount{};
+    int month = 0;
+    int day = 0;
+    int year = 0;
+    int group_month = 0;
+    std::int32_t jobs = -1;
+    std::optional<Money> share{};
+};
+
+void write_row(JobStatusRun& s, const StatusRow& r) {
+    write_csv_row(s.run.channel,
+                  csv_line({csv_text(r.row), csv_text(r.job), r.line < 0 ? csv_empty() : csv_count(r.line),
+                            csv_text(r.description), csv_text(std::string(1, r.status)), csv_money(r.amount),
+                            csv_date(r.month, r.day, r.year),
+                            r.group_month > 0 ? csv_text(base::month_name(r.group_month)) : csv_empty(),
+                            r.jobs < 0 ? csv_empty() : csv_count(r.jobs), csv_percent(r.share)}));
+}
+
+void write_header_row(JobStatusRun& s) {
+    write_csv_row(s.run.channel, csv_line({{"row"},
+                                           {"job number"},
+                                           {"line"},
+                                           {"description"},
+                                           {"status"},
+                                           {"bid amount"},
+                                           {"bid date"},
+                                           {"month"},
+                                           {"jobs"},
+                                           {"percent"}}));
+}
+
 bool check(JobStatusRun& s) {
     return check_page(s.run, [&s] { write_heading(s); });
 }
@@ -160,8 +201,17 @@ void write_breakdown(JobStatusRun& s, Scope scope) {
             continue;
         }
         const Money share = percentage_of(counts.totals[i], whole, 2, HalfRounding::kAwayFromZero);
-        write_line(ch, base::print_using(kBreakdownLine, {label_start + kReportStatuses[i] + " Jobs",
-                                                          counts.counts[i], counts.totals[i], share}));
+        const std::string label = label_start + kReportStatuses[i] + " Jobs";
+        write_line(ch, base::print_using(kBreakdownLine, {label, counts.counts[i], counts.totals[i], share}));
+        if (writes_csv(ch)) {
+            write_row(s, {.row = scope == Scope::kMonth ? "month breakdown" : "year breakdown",
+                          .description = label,
+                          .status = kReportStatuses[i],
+                          .amount = counts.totals[i],
+                          .group_month = scope == Scope::kMonth ? s.group_month : 0,
+                          .jobs = counts.counts[i],
+                          .share = share});
+        }
         ++run.lines;
         if (scope == Scope::kMonth) {
             counts.counts[i] = 0;
@@ -200,6 +250,12 @@ void end_group(JobStatusRun& s) {
     write_text(ch, base::print_using(s.group_jobs == 1 ? kSubtotalOne : kSubtotalMany,
                                      {padded_text(base::month_name(s.group_month), kMonthNameWidth),
                                       s.group_jobs, s.group_total}));
+    if (writes_csv(ch)) {
+        write_row(s, {.row = "month subtotal",
+                      .amount = s.group_total,
+                      .group_month = s.group_month,
+                      .jobs = s.group_jobs});
+    }
     if (!s.to_paper()) {
         // The reversed bar runs to the end of the line; the screen wraps
         // after column 80 by itself.
@@ -257,6 +313,17 @@ void process_line(JobStatusRun& s, const JobRecord& r) {
         write_text(ch, std::string(1, r.status));
     }
     end_line(ch);
+    if (writes_csv(ch)) {
+        write_row(s, {.row = "line",
+                      .job = code.substr(0, 6),
+                      .line = line_number(r),
+                      .description = r.description,
+                      .status = r.status,
+                      .amount = r.bid,
+                      .month = r.month,
+                      .day = r.day,
+                      .year = r.year});
+    }
     ++run.lines;
     s.grand_total.raw += r.bid.raw;
     s.group_total.raw += r.bid.raw;
@@ -351,13 +418,14 @@ std::string selection_text(const std::array<bool, 5>& tagged) {
 ReportOutcome write_job_status_report(const ReportSetting& setting, const JobStatusOptions& options) {
     JobStatusRun s;
     ReportOutcome outcome;
-    if (!start_report_run(setting, kJobStatusTitle, false, s.run, outcome)) {
+    if (!start_report_run(setting, kJobStatusTitle, kNarrowColumns, s.run, outcome)) {
         return outcome;
     }
     s.options = options;
     s.tagged_count = static_cast<int>(std::count(options.tagged.begin(), options.tagged.end(), true));
     s.selection = selection_text(options.tagged);
     s.run.line_budget = s.to_paper() ? configured_lines_per_page() : kJobStatusScreenLines;
+    write_header_row(s);
     write_heading(s);
     walk_jobs(s);
     if (s.group_month != 0) {
@@ -371,6 +439,9 @@ ReportOutcome write_job_status_report(const ReportSetting& setting, const JobSta
     const std::string end_text = emphasised_end_text(s.run);
     write_text(ch, base::print_using(s.report_jobs == 1 ? kFinalOne : kFinalMany,
                                      {end_text, s.report_jobs, s.grand_total}));
+    if (writes_csv(ch)) {
+        write_row(s, {.row = "total", .amount = s.grand_total, .jobs = s.report_jobs});
+    }
     move_to_column(ch, 47);
     write_line(ch, rule(kDouble, kRuleLength));
     form_feed(ch);

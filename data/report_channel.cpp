@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "data/config.h"
+#include "data/csv.h"
 #include "data/settings.h"
 #include "os/file_services.h"
 
@@ -11,7 +12,6 @@ namespace data {
 
 namespace {
 
-constexpr int kWideColumns = 210;
 constexpr int kUprightInches = 8;
 constexpr char kBackspace = '\b';
 constexpr char kCarriageReturn = '\r';
@@ -38,13 +38,7 @@ void count_columns(ReportChannel& channel, std::string_view bytes) {
 // on the paper, so its printable bytes (the "@" of ESC @) do not count.
 enum class Counted { kYes, kNo };
 
-void send(ReportChannel& channel, std::string_view bytes, Counted counted = Counted::kYes) {
-    if (!channel.open || bytes.empty()) {
-        return;
-    }
-    if (counted == Counted::kYes) {
-        count_columns(channel, bytes);
-    }
+void put(ReportChannel& channel, std::string_view bytes) {
     if (channel.kind == DeviceKind::kScreen) {
         channel.screen.write(bytes, channel.attribute);
         return;
@@ -57,18 +51,29 @@ void send(ReportChannel& channel, std::string_view bytes, Counted counted = Coun
     }
 }
 
+// The report's lines; a CSV channel carries only its rows.
+void send(ReportChannel& channel, std::string_view bytes, Counted counted = Counted::kYes) {
+    if (!channel.open || bytes.empty() || channel.form == ReportForm::kCsv) {
+        return;
+    }
+    if (counted == Counted::kYes) {
+        count_columns(channel, bytes);
+    }
+    put(channel, bytes);
+}
+
 ChannelResult open_failed(std::string message) {
     return ChannelResult{.ok = false, .message = std::move(message)};
 }
 
 }  // namespace
 
-os::TextLayout text_layout(const FontDefinition& font, int chosen_size, int lines_per_page, bool wide) {
+os::TextLayout text_layout(const FontDefinition& font, int chosen_size, int lines_per_page, int columns) {
     const int pitch = effective_pitch(font, chosen_size);
     return os::TextLayout{
         .characters_per_inch = pitch,
         .lines_per_page = lines_per_page,
-        .landscape = wide && (pitch <= 0 || kWideColumns / pitch > kUprightInches),
+        .landscape = columns > kNarrowColumns && (pitch <= 0 || columns / pitch > kUprightInches),
     };
 }
 
@@ -77,7 +82,9 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
     channel = ReportChannel{};
     channel.device_name = std::string(device_name);
     channel.kind = device_kind(device_name);
+    channel.form = options.form;
     channel.screen = options.screen;
+    assert(channel.form == ReportForm::kPrinted || channel.kind == DeviceKind::kDiskFile);
     if (channel.kind == DeviceKind::kScreen) {
         assert(channel.screen.write && channel.screen.clear && channel.screen.continue_or_cancel);
         channel.open = true;
@@ -94,16 +101,28 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
         }
         destination = os::PrinterDestination{.kind = os::PrinterKind::kFile, .target = host};
     }
-    const FontSlot& slot = options.wide ? program_config.wide_font : program_config.report_font;
+    const bool wide = options.columns > kNarrowColumns;
+    const FontSlot& slot = wide ? program_config.wide_font : program_config.report_font;
     const os::PrintJobOptions job{
         .title = options.title,
-        .layout = text_layout(active_font, slot.size, program_config.lines_per_page, options.wide),
+        .layout = text_layout(active_font, slot.size, program_config.lines_per_page, options.columns),
     };
     if (os::PrintResult r = os::open_print_job(destination, job, channel.output); !r.ok) {
         return open_failed(std::move(r.message));
     }
     channel.open = true;
+    if (channel.form == ReportForm::kCsv) {
+        put(channel, kUtf8ByteOrderMark);
+    }
     return {};
+}
+
+bool writes_csv(const ReportChannel& channel) { return channel.form == ReportForm::kCsv; }
+
+void write_csv_row(ReportChannel& channel, std::string_view row) {
+    if (channel.open && writes_csv(channel)) {
+        put(channel, row);
+    }
 }
 
 bool sends_printer_codes(const ReportChannel& channel) { return channel.kind != DeviceKind::kScreen; }

@@ -38,11 +38,22 @@ struct ReportScreen {
     std::function<bool()> esc_pressed;
 };
 
+// The width of the lines a report writes. A report wider than 80 columns is
+// printed with the wide font slot's (condensed) font, and a text queue turns
+// the page on its side when its pitch needs more than 8 inches for them.
+inline constexpr int kNarrowColumns = 80;
+inline constexpr int kWorkReportColumns = 210;
+
+// What the channel carries: the report's lines, or only its figures as
+// comma-separated rows for a spreadsheet (data/csv.h): then text, line ends,
+// control strings and form feeds are dropped and only write_csv_row writes,
+// after the byte order mark that opens the file.
+enum class ReportForm { kPrinted, kCsv };
+
 struct ChannelOptions {
     std::string title{};  // the report's name: the job's name in a print queue
-    // The 210-column Work report: its font is the wide slot's and a text
-    // queue turns the page on its side when the pitch needs it.
-    bool wide = false;
+    int columns = kNarrowColumns;
+    ReportForm form = ReportForm::kPrinted;
     ReportScreen screen{};
 };
 
@@ -53,6 +64,7 @@ struct ReportChannel {
     // printer port a backspace takes one off.
     int column = 0;
     int attribute = 0x07;  // the colour last set, for the screen
+    ReportForm form = ReportForm::kPrinted;
     bool cancelled = false;
     bool open = false;
     std::string failure{};  // the first thing that went wrong, for the user
@@ -67,18 +79,24 @@ struct [[nodiscard]] ChannelResult {
 
 // What a text/plain print queue is told of the report's layout: the
 // effective pitch of the font in use (the wide slot's for a wide report),
-// the configured lines per page, and landscape for a wide report whose 210
-// columns need more than 8 inches at that pitch.
-os::TextLayout text_layout(const FontDefinition& font, int chosen_size, int lines_per_page, bool wide);
+// the configured lines per page, and landscape for a report wider than 80
+// columns whose lines need more than 8 inches at that pitch.
+os::TextLayout text_layout(const FontDefinition& font, int chosen_size, int lines_per_page, int columns);
 
 // Opens the channel (create or truncate): "SCRN:" on options.screen,
 // "LPTn:" on the port's destination in the settings, anything else as a
-// DOS file name. On failure the channel stays closed.
+// DOS file name. On failure the channel stays closed. The CSV form is for a
+// disk file only.
 ChannelResult open_report_channel(std::string_view device_name, const ChannelOptions& options,
                                   ReportChannel& channel);
 
 // The printer codes flag: control strings are sent (printer and disk file).
 bool sends_printer_codes(const ReportChannel& channel);
+
+// The channel carries the CSV form.
+bool writes_csv(const ReportChannel& channel);
+// One comma-separated row (data/csv.h csv_line); on a CSV channel only.
+void write_csv_row(ReportChannel& channel, std::string_view row);
 
 // Writes text without a line end.
 void write_text(ReportChannel& channel, std::string_view text);

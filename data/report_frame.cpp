@@ -7,13 +7,6 @@
 
 namespace data {
 
-namespace {
-
-// Room for a money value times 10^6 without overflow.
-__extension__ using Wide = __int128;
-
-}  // namespace
-
 std::string dos_date_text(const ReportDate& date) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month % 100, date.day % 100, date.year % 10000);
@@ -27,7 +20,7 @@ int configured_lines_per_page() {
     return program_config.lines_per_page > 0 ? program_config.lines_per_page : kDefaultLinesPerPage;
 }
 
-bool start_report_run(const ReportSetting& setting, std::string_view title, bool wide, ReportRun& run,
+bool start_report_run(const ReportSetting& setting, std::string_view title, int columns, ReportRun& run,
                       ReportOutcome& outcome) {
     run = ReportRun{};
     run.printer = active_printer;
@@ -36,7 +29,9 @@ bool start_report_run(const ReportSetting& setting, std::string_view title, bool
     run.owner_name = setting.owner_name;
     run.date_text = dos_date_text(setting.today);
     const ChannelResult opened = open_report_channel(
-        setting.device_name, ChannelOptions{.title = std::string(title), .wide = wide, .screen = setting.screen},
+        setting.device_name,
+        ChannelOptions{
+            .title = std::string(title), .columns = columns, .form = setting.form, .screen = setting.screen},
         run.channel);
     if (!opened.ok) {
         outcome = ReportOutcome{.ok = false, .message = opened.message};
@@ -96,25 +91,8 @@ base::Money percentage_of(base::Money part, base::Money whole, int decimals, Hal
     if (whole.raw <= 0) {
         return base::Money{};
     }
-    // part x 100 / whole in units of 10^-decimals, as an exact quotient.
-    Wide numerator = static_cast<Wide>(part.raw) * 100;
-    for (int i = 0; i < decimals; ++i) {
-        numerator *= 10;
-    }
-    const bool negative = numerator < 0;
-    const Wide magnitude = negative ? -numerator : numerator;
-    const Wide denominator = whole.raw;
-    Wide quotient = magnitude / denominator;
-    const Wide twice_rest = (magnitude % denominator) * 2;
-    if (twice_rest > denominator ||
-        (twice_rest == denominator && (halves == HalfRounding::kAwayFromZero || quotient % 2 == 1))) {
-        ++quotient;
-    }
-    std::int64_t scaled = static_cast<std::int64_t>(negative ? -quotient : quotient);
-    for (int i = decimals; i < 4; ++i) {
-        scaled *= 10;
-    }
-    return base::Money{scaled};
+    constexpr base::Money kHundred{100 * base::kMoneyScale};
+    return base::money_mul_div(part, kHundred, whole, decimals, halves).value_or(base::Money{});
 }
 
 }  // namespace data

@@ -40,13 +40,15 @@ struct ReportSetting {
     ReportColours colours{};
     std::string owner_name{};  // CP437
     ReportDate today{};
+    // The CSV form (a disk file only): the figures' rows, no headings.
+    ReportForm form = ReportForm::kPrinted;
 };
 
 // How a run ended.
 enum class ReportEnd { kCompleted, kCancelled };
 struct [[nodiscard]] ReportOutcome {
-    bool ok = true;          // the channel opened, was written and closed
-    std::string message{};   // for the user when !ok
+    bool ok = true;         // the channel opened, was written and closed
+    std::string message{};  // for the user when !ok
     ReportEnd end = ReportEnd::kCompleted;
 };
 
@@ -68,9 +70,10 @@ struct ReportRun {
 // Config.KTB keeps the 0 until it is loaded again).
 int configured_lines_per_page();
 
-// Opens the channel on the setting's device with the active printer and
-// font (active_printer, active_font). False with the reason in outcome.
-bool start_report_run(const ReportSetting& setting, std::string_view title, bool wide, ReportRun& run,
+// Opens the channel on the setting's device, in its form, with the active
+// printer and font (active_printer, active_font), for lines of `columns`.
+// False with the reason in outcome.
+bool start_report_run(const ReportSetting& setting, std::string_view title, int columns, ReportRun& run,
                       ReportOutcome& outcome);
 // Closes the channel; the outcome tells whether it was cancelled or failed.
 ReportOutcome finish_report_run(ReportRun& run);
@@ -109,7 +112,7 @@ std::string emphasised_end_text(ReportRun& run);
 // part x 100 / whole as a money value (so masks show it), exact and rounded
 // to `decimals` places (halves away from zero, or to the even neighbour);
 // 0 when whole is not above 0.
-enum class HalfRounding { kAwayFromZero, kToEven };
+using base::HalfRounding;
 base::Money percentage_of(base::Money part, base::Money whole, int decimals, HalfRounding halves);
 
 }  // namespace data

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "base/cp437.h"
 #include "base/format_mask.h"
 #include "base/text.h"
 #include "data/config.h"
+#include "data/csv.h"
 #include "data/job_file_handles.h"
 #include "data/job_keys.h"
 #include "data/job_record.h"
@@ -54,14 +57,12 @@ struct WorkRun {
     ReportRun run;
     WorkReportOptions options;
     std::string title;
-    std::string status_set;
-    int first_month = 1;
-    int first_year = 0;  // Y0, the calendar year the fiscal year begins in
+    WorkSelection selection;
     Figures totals{};
     std::array<Figures, 2> groups{};  // 0: not "C", 1: "C"
     std::int32_t listed = 0;
 
-    bool combined() const { return status_set.size() > 1; }
+    bool combined() const { return selection.status_set.size() > 1; }
 };
 
 void write_texts(ReportChannel& ch, std::initializer_list<HeadingText> texts) {
@@ -130,13 +131,52 @@ void write_heading(WorkRun& w) {
     run.lines = kHeadingLines;
 }
 
-bool selected(const WorkRun& w, const JobRecord& r) {
-    if (r.status == ' ' || w.status_set.find(r.status) == std::string::npos) {
-        return false;
+// A CSV row: what it is, the line's fields or a group's name, the seven
+// figures (a cell the report leaves blank is empty), their shares of the
+// column totals and the jobs counted.
+struct WorkRow {
+    std::string_view row;
+    std::string job{};
+    int line = -1;
+    std::string description{};
+    char status = ' ';
+    Figures figures{};
+    bool blank_unless_positive = false;
+    std::optional<Figures> shares{};
+    std::int32_t jobs = -1;
+};
+
+void write_row(ReportChannel& ch, const WorkRow& r) {
+    std::vector<CsvField> fields = {csv_text(r.row), csv_text(r.job),
+                                    r.line < 0 ? csv_empty() : csv_count(r.line), csv_text(r.description),
+                                    csv_text(std::string(1, r.status))};
+    for (const Money m : r.figures) {
+        fields.push_back(r.blank_unless_positive && m.raw <= 0 ? csv_empty() : csv_money(m));
     }
-    const bool in_year = (r.month >= w.first_month && r.year == w.first_year) ||
-                         (r.month < w.first_month && r.year == w.first_year + 1);
-    return r.status == 'Y' || in_year;
+    for (std::size_t i = 0; i < kMoneyColumns; ++i) {
+        fields.push_back(r.shares ? csv_percent((*r.shares)[i]) : csv_empty());
+    }
+    fields.push_back(r.jobs < 0 ? csv_empty() : csv_count(r.jobs));
+    write_csv_row(ch, csv_line(fields));
+}
+
+void write_header_row(ReportChannel& ch) {
+    std::vector<CsvField> fields = {{"row"}, {"job number"}, {"line"}, {"description"}, {"status"}};
+    constexpr std::string_view kNames[kMoneyColumns] = {"contract price",
+                                                        "original estimated cost",
+                                                        "billed to date",
+                                                        "costs to date",
+                                                        "payments received to date",
+                                                        "estimated cost to complete",
+                                                        "estimated gross profit at time of bid"};
+    for (const std::string_view name : kNames) {
+        fields.push_back({std::string(name)});
+    }
+    for (const std::string_view name : kNames) {
+        fields.push_back({std::string(name) + " share percent"});
+    }
+    fields.push_back({"jobs listed"});
+    write_csv_row(ch, csv_line(fields));
 }
 
 // Writes the job block from its first line on; leaves the walk on the next
@@ -168,6 +208,15 @@ Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
         }
         end_line(ch);
         ++w.run.lines;
+        if (writes_csv(ch)) {
+            write_row(ch, {.row = "line",
+                           .job = job_code_of(r).substr(0, 6),
+                           .line = line_number(r),
+                           .description = r.description,
+                           .status = r.status,
+                           .figures = figures,
+                           .blank_unless_positive = true});
+        }
         std::string record(kJobRecordSize, ' ');
         const Status rc = keyfile::read_next(codes, lines, key, record);
         if (rc != Status::kOk) {
@@ -190,7 +239,7 @@ void walk_jobs(WorkRun& w) {
     JobRecord r = decode_job(record);
     while (rc == Status::kOk) {
         poll_cancel(ch);
-        if (selected(w, r)) {
+        if (takes_line(w.selection, r)) {
             rc = write_job_block(w, r, key);
             ++w.listed;
             end_line(ch);
@@ -217,12 +266,19 @@ Money share_of(Money group, Money total) { return percentage_of(group, total, 0,
 void write_group_row(WorkRun& w, std::string_view label, std::size_t g) {
     ReportChannel& ch = w.run.channel;
     write_text(ch, label);
+    Figures shares{};
     for (int k = 1; k <= kMoneyColumns; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
+        shares[i] = share_of(w.groups[g][i], w.totals[i]);
         move_to_column(ch, column_of(k));
-        write_text(ch, base::print_using(kGroupAmount, {w.groups[g][i], share_of(w.groups[g][i], w.totals[i])}));
+        write_text(ch, base::print_using(kGroupAmount, {w.groups[g][i], shares[i]}));
     }
     end_line(ch);
+    write_row(ch, {.row = "group",
+                   .description = std::string(label.substr(0, label.find('.'))),
+                   .status = g == 1 ? 'C' : 'Y',
+                   .figures = w.groups[g],
+                   .shares = shares});
 }
 
 void write_end(WorkRun& w) {
@@ -250,6 +306,7 @@ void write_end(WorkRun& w) {
         move_to_column(ch, column_of(k) + static_cast<int>(emphasis_on.size()));
         write_text(ch, base::print_using(kAmount, {w.totals[static_cast<std::size_t>(k - 1)]}));
     }
+    write_row(ch, {.row = "total", .figures = w.totals, .jobs = w.listed});
     send_code(ch, run.printer.init_codes);
     form_feed(ch);
 }
@@ -271,16 +328,39 @@ std::string work_report_title(WorkReportType type) {
 bool asks_fiscal_year(WorkReportType type) { return type != WorkReportType::kOnHand; }
 
 std::string work_report_page_title(const WorkReportOptions& options) {
-    std::string title = work_report_title(options.type);
-    if (asks_fiscal_year(options.type)) {
-        int fiscal_year = options.fiscal_year;
-        int month = program_config.first_month;
-        const int first_year = calendar_year_of(fiscal_year, month);
-        const std::string m = std::to_string(month);
-        title += " for FY " + std::to_string(options.fiscal_year) + " (" + m + "/" + std::to_string(first_year) +
-                 " to " + m + "/" + std::to_string(first_year + 1) + ")";
+    return work_report_title(options.type) + work_fiscal_year_text(options);
+}
+
+std::string work_fiscal_year_text(const WorkReportOptions& options) {
+    if (!asks_fiscal_year(options.type)) {
+        return {};
     }
-    return title;
+    int fiscal_year = options.fiscal_year;
+    int month = program_config.first_month;
+    const int first_year = calendar_year_of(fiscal_year, month);
+    const std::string m = std::to_string(month);
+    return " for FY " + std::to_string(options.fiscal_year) + " (" + m + "/" + std::to_string(first_year) +
+           " to " + m + "/" + std::to_string(first_year + 1) + ")";
+}
+
+WorkSelection work_selection(const WorkReportOptions& options) {
+    WorkSelection selection{.status_set = options.type == WorkReportType::kOnHand      ? "Y"
+                                          : options.type == WorkReportType::kCompleted ? "C"
+                                                                                       : "YC",
+                            .first_month = program_config.first_month};
+    int fiscal_year = options.fiscal_year;
+    int month = selection.first_month;
+    selection.first_year = asks_fiscal_year(options.type) ? calendar_year_of(fiscal_year, month) : 0;
+    return selection;
+}
+
+bool takes_line(const WorkSelection& selection, const JobRecord& line) {
+    if (line.status == ' ' || selection.status_set.find(line.status) == std::string::npos) {
+        return false;
+    }
+    const bool in_year = (line.month >= selection.first_month && line.year == selection.first_year) ||
+                         (line.month < selection.first_month && line.year == selection.first_year + 1);
+    return line.status == 'Y' || in_year;
 }
 
 int wide_report_pitch() { return effective_pitch(active_font, program_config.wide_font.size); }
@@ -288,19 +368,14 @@ int wide_report_pitch() { return effective_pitch(active_font, program_config.wid
 ReportOutcome write_work_report(const ReportSetting& setting, const WorkReportOptions& options) {
     WorkRun w;
     ReportOutcome outcome;
-    if (!start_report_run(setting, work_report_title(options.type), true, w.run, outcome)) {
+    if (!start_report_run(setting, work_report_title(options.type), kWorkReportColumns, w.run, outcome)) {
         return outcome;
     }
     w.options = options;
     w.title = work_report_page_title(options);
-    w.status_set = options.type == WorkReportType::kOnHand      ? "Y"
-                   : options.type == WorkReportType::kCompleted ? "C"
-                                                                : "YC";
-    w.first_month = program_config.first_month;
-    int fiscal_year = options.fiscal_year;
-    int month = w.first_month;
-    w.first_year = asks_fiscal_year(options.type) ? calendar_year_of(fiscal_year, month) : 0;
+    w.selection = work_selection(options);
     w.run.line_budget = configured_lines_per_page() - kBudgetReduction;
+    write_header_row(w.run.channel);
     write_heading(w);
     walk_jobs(w);
     write_end(w);

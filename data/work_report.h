@@ -9,6 +9,7 @@
 // configured lines less 5; Esc is polled before every line.
 #include <string>
 
+#include "data/job_record.h"
 #include "data/report_frame.h"
 
 namespace data {
@@ -24,10 +25,23 @@ struct WorkReportOptions {
 // In Progress Report": the title of the printing notice.
 std::string work_report_title(WorkReportType type);
 // The title the pages carry: for kCompleted and kCombined followed by the
-// fiscal year and its months, " for FY 1994 (7/1993 to 7/1994)".
+// fiscal year and its months (work_fiscal_year_text).
 std::string work_report_page_title(const WorkReportOptions& options);
+// " for FY 1994 (7/1993 to 7/1994)" for kCompleted and kCombined, else "".
+std::string work_fiscal_year_text(const WorkReportOptions& options);
 // The type asks which fiscal year.
 bool asks_fiscal_year(WorkReportType type);
+
+// The lines a type takes (the WIP schedule asks the same questions): a
+// status in its set, and for "C" a date in the fiscal year; a "Y" line is
+// taken whatever its date, a line with a blank status never on its own.
+struct WorkSelection {
+    std::string status_set{};  // "Y", "C" or "YC"
+    int first_month = 1;
+    int first_year = 0;  // the calendar year the fiscal year begins in
+};
+WorkSelection work_selection(const WorkReportOptions& options);
+bool takes_line(const WorkSelection& selection, const JobRecord& line);
 
 // The pitch of the active (wide) font: its effective pitch with the size
 // chosen for the 210-column slot; 0 when it has none.

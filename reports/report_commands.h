@@ -11,6 +11,7 @@ void run_daily_activity_report();
 void run_job_status_report();
 void run_bid_sheet_report();
 void run_work_report();
+void run_wip_schedule();
 
 // The Reports menu's entries for the dispatch table.
 std::vector<shell::Command> report_menu_commands();

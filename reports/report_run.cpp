@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kNotPartOfTheDate = -1;
 
-std::optional<widgets::DateParts> ask_date(int row, int column, widgets::DateParts date) {
+std::optional<widgets::DateParts> ask_parts(int row, int column, widgets::DateParts date) {
     std::string text;
     int exit_key = 0;
     if (!widgets::edit_date_field(date, row, column, text, exit_key)) {
@@ -58,7 +58,7 @@ void write_at(int row, int column, std::string_view text, int attribute) {
 
 std::optional<data::MonthOfYear> ask_month(int row, int column, data::MonthOfYear start) {
     const std::optional<widgets::DateParts> date =
-        ask_date(row, column, {.month = start.month, .day = kNotPartOfTheDate, .year = start.year});
+        ask_parts(row, column, {.month = start.month, .day = kNotPartOfTheDate, .year = start.year});
     if (!date) {
         return std::nullopt;
     }
@@ -67,11 +67,20 @@ std::optional<data::MonthOfYear> ask_month(int row, int column, data::MonthOfYea
 
 std::optional<int> ask_year(int row, int column, int start) {
     const std::optional<widgets::DateParts> date =
-        ask_date(row, column, {.month = kNotPartOfTheDate, .day = kNotPartOfTheDate, .year = start});
+        ask_parts(row, column, {.month = kNotPartOfTheDate, .day = kNotPartOfTheDate, .year = start});
     if (!date) {
         return std::nullopt;
     }
     return date->year;
+}
+
+std::optional<data::ReportDate> ask_date(int row, int column, data::ReportDate start) {
+    const std::optional<widgets::DateParts> date =
+        ask_parts(row, column, {.month = start.month, .day = start.day, .year = start.year});
+    if (!date) {
+        return std::nullopt;
+    }
+    return data::ReportDate{.month = date->month, .day = date->day, .year = date->year};
 }
 
 data::ReportOutcome write_report(const std::string& device_name, std::string_view title,

@@ -30,6 +30,7 @@ void write_at(int row, int column, std::string_view text, int attribute);
 // accepted parts, or nothing after Esc.
 std::optional<data::MonthOfYear> ask_month(int row, int column, data::MonthOfYear start);
 std::optional<int> ask_year(int row, int column, int start);
+std::optional<data::ReportDate> ask_date(int row, int column, data::ReportDate start);
 
 using ReportWriter = std::function<data::ReportOutcome(const data::ReportSetting&)>;
 

@@ -14,6 +14,7 @@ namespace shell {
 namespace {
 
 constexpr int kExitItem = 9;
+constexpr int kWipScheduleItem = 5;
 
 }  // namespace
 
@@ -26,7 +27,8 @@ void set_enabled_flags(widgets::MenuTables& t, const widgets::MenuTables& define
             if (!(m == kFileMenu && i == kExitItem)) on = on && find_command(m, i) != nullptr;
             if (m == kFileMenu && i == 3) on = on && records;
             if (m == kJobsMenu && i == 2) on = on && records;
-            if (m == kReportsMenu) on = on && records && printer;
+            // The WIP schedule needs no printer: the screen and a disk file take it as it is.
+            if (m == kReportsMenu) on = on && records && (printer || i == kWipScheduleItem);
             t.enabled[m][i] = on ? 1 : 0;
         }
     }

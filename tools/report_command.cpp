@@ -1,16 +1,12 @@
 #include "tools/report_command.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "base/calendar.h"
 #include "base/status.h"
@@ -18,12 +14,11 @@
 #include "data/config.h"
 #include "data/daily_activity_report.h"
 #include "data/history_reports.h"
-#include "data/job_files.h"
 #include "data/job_status_report.h"
-#include "data/printer_ports.h"
 #include "data/settings.h"
+#include "data/wip_schedule.h"
 #include "data/work_report.h"
-#include "keyfile/file_manager.h"
+#include "tools/command_support.h"
 
 namespace tools {
 
@@ -31,39 +26,6 @@ namespace {
 
 constexpr int kFirstYear = 1900;  // the years the date entry takes
 constexpr int kLastYear = 2100;
-
-struct Refused {
-    std::string reason;
-};
-
-std::optional<int> number(std::string_view text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// "MM/DD/YYYY", "MM/YYYY" or "YYYY" split at the slashes.
-std::vector<int> parts_of(const std::string& text, std::size_t count, const std::string& what) {
-    std::vector<int> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '/') {
-            const std::optional<int> n = number(std::string_view(text).substr(start, i - start));
-            if (!n) {
-                throw Refused{what + " " + text + " is not a number in the form asked"};
-            }
-            parts.push_back(*n);
-            start = i + 1;
-        }
-    }
-    if (parts.size() != count) {
-        throw Refused{what + " " + text + " is not in the form asked"};
-    }
-    return parts;
-}
 
 int year_of(const std::string& text, const std::string& what) {
     const int year = parts_of(text, 1, what)[0];
@@ -81,12 +43,9 @@ data::MonthOfYear month_of(const std::string& text, const std::string& what) {
     return {.month = p[0], .year = p[1]};
 }
 
-data::ReportDate date_of(const std::string& text) {
-    const std::vector<int> p = parts_of(text, 3, "--date");
-    if (!base::is_valid_date(p[0], p[1], p[2])) {
-        throw Refused{"--date " + text + " is not a date the program takes"};
-    }
-    return {.month = p[0], .day = p[1], .year = p[2]};
+data::ReportDate report_date_of(const std::string& text, const std::string& what) {
+    const Date d = date_of(text, what);
+    return {.month = d.month, .day = d.day, .year = d.year};
 }
 
 data::ReportDate system_date() {
@@ -124,52 +83,15 @@ data::WorkReportType work_type_of(const std::string& text) {
     throw Refused{"--type " + text + " is not on-hand, completed or combined"};
 }
 
-// The options: each "--name value" once, only those the report takes.
-std::map<std::string, std::string> options_of(const std::vector<std::string>& args, std::size_t from,
-                                              const std::vector<std::string>& allowed) {
-    std::map<std::string, std::string> options;
-    for (std::size_t i = from; i < args.size(); i += 2) {
-        if (std::find(allowed.begin(), allowed.end(), args[i]) == allowed.end()) {
-            throw Refused{args[i] + " is not an option of this report"};
-        }
-        if (i + 1 >= args.size()) {
-            throw Refused{args[i] + " needs a value"};
-        }
-        if (!options.emplace(args[i], args[i + 1]).second) {
-            throw Refused{args[i] + " is given twice"};
-        }
-    }
-    if (options.count("--out") > 0 && options.count("--port") > 0) {
-        throw Refused{"--out and --port cannot both be given"};
-    }
-    return options;
-}
-
-struct OpenFiles {
-    bool ok = false;
-    OpenFiles() {
-        if (keyfile::start_index_manager(3, 2) != base::Status::kOk) {
-            return;
-        }
-        ok = data::open_job_files({.create_missing = false, .read_only = true}).status == base::Status::kOk;
-    }
-    ~OpenFiles() {
-        if (ok) {
-            base::ignore_status(data::close_job_files());
-        }
-        base::ignore_status(keyfile::end_index_manager());
-    }
-    OpenFiles(const OpenFiles&) = delete;
-    OpenFiles& operator=(const OpenFiles&) = delete;
-};
-
 }  // namespace
 
-int run_report_command(const std::vector<std::string>& args, const std::string& program_dir,
+int run_report_command(const std::vector<std::string>& arguments, const std::string& program_dir,
                        std::ostream& out, std::ostream& err) {
     try {
+        std::vector<std::string> args = arguments;
+        const bool csv = take_flag(args, "--csv");
         if (args.size() < 2) {
-            throw Refused{"report needs a report (daily, status, bidsheet, work) and a directory"};
+            throw Refused{"report needs a report (daily, status, bidsheet, work, wip) and a directory"};
         }
         const std::string& kind = args[0];
         std::vector<std::string> allowed = {"--out", "--port", "--date"};
@@ -181,11 +103,17 @@ int run_report_command(const std::vector<std::string>& args, const std::string& 
             allowed.insert(allowed.end(), {"--fiscal-year"});
         } else if (kind == "work") {
             allowed.insert(allowed.end(), {"--type", "--fiscal-year"});
+        } else if (kind == "wip") {
+            allowed.insert(allowed.end(), {"--type", "--fiscal-year", "--as-of"});
         } else {
-            throw Refused{kind + " is not a report (daily, status, bidsheet, work)"};
+            throw Refused{kind + " is not a report (daily, status, bidsheet, work, wip)"};
         }
         std::map<std::string, std::string> options = options_of(args, 2, allowed);
-        const data::ReportDate today = options.count("--date") ? date_of(options["--date"]) : system_date();
+        if (csv && options.count("--port") > 0) {
+            throw Refused{"--csv goes to a file or standard output, not to --port"};
+        }
+        const data::ReportDate today =
+            options.count("--date") ? report_date_of(options["--date"], "--date") : system_date();
 
         std::error_code ec;
         std::filesystem::current_path(args[1], ec);
@@ -199,6 +127,8 @@ int run_report_command(const std::vector<std::string>& args, const std::string& 
         for (const std::string& problem : data::load_config(program_dir)) {
             err << "lwtool: " << problem << "\n";
         }
+        // A relative --out is taken in the data directory.
+        const Output output = output_of(options);
         OpenFiles files;
         if (!files.ok) {
             err << "lwtool: the job files of " << args[1] << " cannot be opened\n";
@@ -208,28 +138,12 @@ int run_report_command(const std::vector<std::string>& args, const std::string& 
         const int fiscal_year = options.count("--fiscal-year")
                                     ? year_of(options["--fiscal-year"], "--fiscal-year")
                                     : current_fiscal_year;
-
-        const bool to_stdout =
-            options.count("--port") == 0 && (options.count("--out") == 0 || options["--out"] == "-");
-        const std::string stdout_file =
-            (std::filesystem::temp_directory_path() / ("lwtool-report-" + std::to_string(getpid()))).string();
-        std::string device;
-        if (options.count("--port")) {
-            const std::string& port = options["--port"];
-            if (port != "LPT1" && port != "LPT2" && port != "LPT3") {
-                throw Refused{"--port " + port + " is not LPT1, LPT2 or LPT3"};
-            }
-            device = port + ":";
-        } else {
-            const std::string host =
-                to_stdout ? stdout_file : std::filesystem::absolute(options["--out"]).string();
-            device = "C:" + host;
-        }
-        const data::ReportSetting setting{.device_name = device,
+        const data::ReportSetting setting{.device_name = output.device,
                                           .screen = {},
                                           .colours = {},
                                           .owner_name = data::settings().owner_name,
-                                          .today = today};
+                                          .today = today,
+                                          .form = csv ? data::ReportForm::kCsv : data::ReportForm::kPrinted};
 
         data::ReportOutcome outcome;
         if (kind == "daily") {
@@ -257,19 +171,22 @@ int run_report_command(const std::vector<std::string>& args, const std::string& 
             if (!options.count("--type")) {
                 throw Refused{"--type is needed: on-hand, completed or combined"};
             }
-            const data::WorkReportType type = work_type_of(options["--type"]);
+            const data::WorkReportOptions work{.type = work_type_of(options["--type"]),
+                                               .fiscal_year = fiscal_year};
             const data::WideReportFont wide(program_dir);
-            if (data::wide_report_pitch() == 0) {
-                out << "The 210-column font has no pitch: choose it again in Preferences/Printer.\n";
-                return 1;
+            if (kind == "wip") {
+                const data::ReportDate as_of =
+                    options.count("--as-of") ? report_date_of(options["--as-of"], "--as-of") : today;
+                outcome = data::write_wip_schedule(setting, {.work = work, .as_of = as_of});
+            } else {
+                if (!csv && data::wide_report_pitch() == 0) {
+                    out << "The 210-column font has no pitch: choose it again in Preferences/Printer.\n";
+                    return 1;
+                }
+                outcome = data::write_work_report(setting, work);
             }
-            outcome = data::write_work_report(setting, {.type = type, .fiscal_year = fiscal_year});
         }
-        if (to_stdout && outcome.ok) {
-            std::ifstream in(stdout_file, std::ios::binary);
-            out << in.rdbuf();
-        }
-        std::filesystem::remove(stdout_file, ec);
+        finish_output(output, outcome.ok, out);
         if (!outcome.ok) {
             err << "lwtool: " << outcome.message << "\n";
             return 1;

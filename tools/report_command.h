@@ -1,11 +1,13 @@
 #pragma once
-// lwtool report: the four reports without the screen, byte for byte what
+// lwtool report: the reports without the screen, byte for byte what
 // the Reports menu writes for the same answers.
 //   report daily DIR [--from MM/YYYY] [--to MM/YYYY]
 //   report status DIR --statuses LETTERS [--fiscal-year YYYY]
 //   report bidsheet DIR [--fiscal-year YYYY]
 //   report work DIR --type on-hand|completed|combined [--fiscal-year YYYY]
-// each with [--out FILE|-] or [--port LPT1|LPT2|LPT3], and [--date MM/DD/YYYY].
+//   report wip DIR --type on-hand|completed|combined [--fiscal-year YYYY] [--as-of MM/DD/YYYY]
+// each with [--out FILE|-] or [--port LPT1|LPT2|LPT3], [--date MM/DD/YYYY],
+// and [--csv] for the report's figures as comma-separated rows.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ namespace tools {
 
 // args start after "report". Exit status: 0 written, 1 a note (no history,
 // nothing to print) or a failure to write, 2 an answer refused.
-int run_report_command(const std::vector<std::string>& args, const std::string& program_dir, std::ostream& out,
-                       std::ostream& err);
+int run_report_command(const std::vector<std::string>& args, const std::string& program_dir,
+                       std::ostream& out, std::ostream& err);
 
 }  // namespace tools

@@ -330,18 +330,21 @@ TEST_F(ReportChannelTest, TextLayoutFromTheFontInUseAndTheLinesPerPage) {
     struct Case {
         int pitch;
         int chosen;
-        bool wide;
+        int columns;
         os::TextLayout layout;
     };
     const Case cases[] = {
-        {10, 0, false, {.characters_per_inch = 10, .lines_per_page = 55, .landscape = false}},
-        {17, 0, true, {.characters_per_inch = 17, .lines_per_page = 55, .landscape = true}},
-        {-1, 30, true, {.characters_per_inch = 30, .lines_per_page = 55, .landscape = false}},
-        {0, 0, true, {.characters_per_inch = 0, .lines_per_page = 55, .landscape = true}},
-        {0, 0, false, {.characters_per_inch = 0, .lines_per_page = 55, .landscape = false}},
+        {10, 0, 80, {.characters_per_inch = 10, .lines_per_page = 55, .landscape = false}},
+        {17, 0, 210, {.characters_per_inch = 17, .lines_per_page = 55, .landscape = true}},
+        {-1, 30, 210, {.characters_per_inch = 30, .lines_per_page = 55, .landscape = false}},
+        {0, 0, 210, {.characters_per_inch = 0, .lines_per_page = 55, .landscape = true}},
+        {0, 0, 80, {.characters_per_inch = 0, .lines_per_page = 55, .landscape = false}},
+        // 132 columns: upright at 17 cpi (7.8 inches), on its side at 12.
+        {17, 0, 132, {.characters_per_inch = 17, .lines_per_page = 55, .landscape = false}},
+        {12, 0, 132, {.characters_per_inch = 12, .lines_per_page = 55, .landscape = true}},
     };
     for (const Case& c : cases) {
-        const os::TextLayout l = data::text_layout(font_of(c.pitch), c.chosen, 55, c.wide);
+        const os::TextLayout l = data::text_layout(font_of(c.pitch), c.chosen, 55, c.columns);
         EXPECT_EQ(l.characters_per_inch, c.layout.characters_per_inch) << c.pitch;
         EXPECT_EQ(l.lines_per_page, c.layout.lines_per_page);
         EXPECT_EQ(l.landscape, c.layout.landscape) << c.pitch;
@@ -382,7 +385,8 @@ TEST_F(ReportChannelOnQueue, TextQueueIsToldThePitchOfTheWideFontAndThePageLengt
     data::program_config.wide_font.size = 17;
     data::program_config.lines_per_page = 66;
     ReportChannel ch;
-    ASSERT_TRUE(data::open_report_channel("LPT1:", {.title = "Work", .wide = true}, ch).ok);
+    ASSERT_TRUE(
+        data::open_report_channel("LPT1:", {.title = "Work", .columns = data::kWorkReportColumns}, ch).ok);
     data::write_line(ch, "\xC4\xC4 Work");
     close(ch);
     const auto job = server.next_job("LPT1");

@@ -10,6 +10,7 @@
 #include "data/job_keys.h"
 #include "data/job_status_report.h"
 #include "data/settings.h"
+#include "data/wip_schedule.h"
 #include "data/work_report.h"
 #include "keyfile/file_manager.h"
 #include "support/run_command.h"
@@ -56,8 +57,15 @@ TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
         ASSERT_EQ(data::save_config(), base::Status::kOk);
         ASSERT_EQ(keyfile::start_index_manager(3, 2), base::Status::kOk);
         ASSERT_EQ(data::open_job_files().status, base::Status::kOk);
-        for (const data::JobRecord& r : {job("W94001" "0", 'Y', 125000, 1, 1994), job("W94002" "0", 'P', 50000, 3, 1994),
-                                         job("W94003" "0", 'C', 99999, 3, 1994)}) {
+        for (const data::JobRecord& r : {job("W94001"
+                                             "0",
+                                             'Y', 125000, 1, 1994),
+                                         job("W94002"
+                                             "0",
+                                             'P', 50000, 3, 1994),
+                                         job("W94003"
+                                             "0",
+                                             'C', 99999, 3, 1994)}) {
             ASSERT_EQ(data::add_line(r), base::Status::kOk);
         }
         data::reset_config();
@@ -69,6 +77,8 @@ TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
                                           .colours = {},
                                           .owner_name = data::settings().owner_name,
                                           .today = {5, 15, 1994}};
+        data::ReportSetting csv = setting;
+        csv.form = data::ReportForm::kCsv;
         struct Case {
             std::string args;
             std::function<data::ReportOutcome()> menu;
@@ -80,8 +90,8 @@ TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
              }},
             {"status --statuses YP",
              [&] {
-                 return data::write_job_status_report(setting, {.tagged = {false, true, false, true, false},
-                                                                .fiscal_year = 1994});
+                 return data::write_job_status_report(
+                     setting, {.tagged = {false, true, false, true, false}, .fiscal_year = 1994});
              }},
             {"bidsheet --fiscal-year 1994",
              [&] { return data::write_bid_sheet_report(setting, {.fiscal_year = 1994}); }},
@@ -90,6 +100,34 @@ TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
                  const data::WideReportFont wide("");
                  return data::write_work_report(
                      setting, {.type = data::WorkReportType::kCombined, .fiscal_year = 1994});
+             }},
+            {"wip --type combined --fiscal-year 1994 --as-of 04/30/1994",
+             [&] {
+                 const data::WideReportFont wide("");
+                 return data::write_wip_schedule(
+                     setting, {.work = {.type = data::WorkReportType::kCombined, .fiscal_year = 1994},
+                               .as_of = {4, 30, 1994}});
+             }},
+            {"wip --type on-hand --csv",
+             [&] {
+                 return data::write_wip_schedule(
+                     csv, {.work = {.type = data::WorkReportType::kOnHand}, .as_of = {5, 15, 1994}});
+             }},
+            {"daily --csv",
+             [&] {
+                 return data::write_daily_activity_report(csv, {{1, 1994}, {4, 1994}});
+             }},
+            {"status --csv --statuses YP",
+             [&] {
+                 return data::write_job_status_report(
+                     csv, {.tagged = {false, true, false, true, false}, .fiscal_year = 1994});
+             }},
+            {"bidsheet --fiscal-year 1994 --csv",
+             [&] { return data::write_bid_sheet_report(csv, {.fiscal_year = 1994}); }},
+            {"work --type completed --csv",
+             [&] {
+                 return data::write_work_report(
+                     csv, {.type = data::WorkReportType::kCompleted, .fiscal_year = 1994});
              }},
         };
         std::vector<std::pair<std::string, std::string>> menu_bytes;
@@ -104,15 +142,18 @@ TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
         data::reset_settings();
         for (const auto& [args, bytes] : menu_bytes) {
             const std::size_t blank = args.find(' ');
-            const CommandRun r = lwtool("report " + args.substr(0, blank) + " " + dir.str() +
-                                        (blank == std::string::npos ? "" : args.substr(blank)) +
-                                        " --date 05/15/1994 --out -");
+            const CommandRun r =
+                lwtool("report " + args.substr(0, blank) + " " + dir.str() +
+                       (blank == std::string::npos ? "" : args.substr(blank)) + " --date 05/15/1994 --out -");
             EXPECT_EQ(r.status, 0) << args << r.output;
             EXPECT_EQ(r.output, bytes) << args;
         }
     }
-    for (const char* refused : {"status DIR --statuses PX", "daily DIR --from 13/1994", "bidsheet DIR --fiscal-year 94x",
-                                "daily DIR --date 02/30/1994", "work DIR --type halfway", "weekly DIR"}) {
+    for (const char* refused :
+         {"status DIR --statuses PX", "daily DIR --from 13/1994", "bidsheet DIR --fiscal-year 94x",
+          "daily DIR --date 02/30/1994", "work DIR --type halfway", "weekly DIR",
+          "wip DIR --type on-hand --as-of 13/01/1994", "wip DIR --fiscal-year 1994",
+          "wip DIR --type on-hand --csv --port LPT1", "bidsheet DIR --csv --csv"}) {
         std::string args = refused;
         args.replace(args.find("DIR"), 3, dir.str());
         EXPECT_EQ(lwtool("report " + args).status, 2) << refused;

@@ -260,7 +260,7 @@ TEST_F(MenuBarTest, DisabledItems) {
     EXPECT_EQ(run(), P(3, 0));
 
     SetUp();
-    for (int i = 1; i <= 4; ++i) t.enabled[3][i] = 0;
+    for (int i = 1; i <= t.counts[3]; ++i) t.enabled[3][i] = 0;
     hl::push_keys("r");  // nothing usable: the highlight stays where it lands
     hl::push_key(kDown);
     hl::push_key(kEnter);

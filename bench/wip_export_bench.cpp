@@ -1,0 +1,104 @@
+// The WIP schedule and the job export against the walk they are built on,
+// measured in one run on the same files: lwtool sample writes 100,000 lines
+// into a fresh directory; then the combined WIP schedule is written to a
+// disk file (the printed form, and the CSV form), all job lines are
+// exported as CSV, and one ordered walk of JobNdx.KTB (read_first and
+// read_next, each key with its line from Jobs.KTB) is timed on the same
+// open files. Each of the three walks JobNdx.KTB once.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "data/config.h"
+#include "data/job_export.h"
+#include "data/job_file_handles.h"
+#include "data/job_files.h"
+#include "data/job_record.h"
+#include "data/settings.h"
+#include "data/wip_schedule.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
+#include "scratch_dir.h"
+#include "tools/sample.h"
+
+namespace {
+
+using bench_support::ScratchDir;
+using bench_support::seconds_since;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLastYear = 1996;
+
+// One ordered walk of JobNdx.KTB with every key's line; the keys walked.
+std::int64_t walk_job_codes() {
+    const int codes = data::job_file_numbers.job_codes;
+    const int lines = data::job_file_numbers.jobs;
+    std::string key;
+    std::string record(data::kJobRecordSize, ' ');
+    std::int64_t keys = 0;
+    for (base::Status rc = keyfile::read_first(codes, lines, key, record); rc == base::Status::kOk;
+         rc = keyfile::read_next(codes, lines, key, record)) {
+        benchmark::DoNotOptimize(record.data());
+        ++keys;
+    }
+    return keys;
+}
+
+template <typename Write>
+double timed(Write&& write) {
+    const auto start = Clock::now();
+    const data::ReportOutcome out = write();
+    if (!out.ok) throw std::runtime_error(out.message);
+    return seconds_since(start);
+}
+
+void BM_WipAndExportAgainstWalk(benchmark::State& state) {
+    ScratchDir dir;
+    std::string error;
+    if (!tools::write_sample({.lines = state.range(0), .last_year = kLastYear, .seed = 1}, error))
+        throw std::runtime_error(error);
+    data::reset_config();
+    data::reset_settings();
+    static_cast<void>(data::load_config(""));  // a new Config.KTB: the defaults, no printer
+    if (keyfile::start_index_manager(3, 2) != base::Status::kOk) throw std::runtime_error("manager");
+    if (data::open_job_files({.create_missing = false, .read_only = true}).status != base::Status::kOk)
+        throw std::runtime_error("open");
+    const data::WipScheduleOptions options{
+        .work = {.type = data::WorkReportType::kCombined, .fiscal_year = kLastYear},
+        .as_of = {8, 15, kLastYear}};
+    data::ReportSetting printed{.device_name = "WIP.TXT", .today = {8, 15, kLastYear}};
+    data::ReportSetting csv = printed;
+    csv.device_name = "WIP.CSV";
+    csv.form = data::ReportForm::kCsv;
+    double wip_s = 0, wip_csv_s = 0, export_s = 0, walk_s = 0;
+    std::int64_t keys = 0;
+    for (auto _ : state) {
+        wip_s += timed([&] { return data::write_wip_schedule(printed, options); });
+        wip_csv_s += timed([&] { return data::write_wip_schedule(csv, options); });
+        export_s += timed([] { return data::export_job_lines("JOBS.CSV"); });
+        const auto start = Clock::now();
+        keys = walk_job_codes();
+        walk_s += seconds_since(start);
+    }
+    state.counters["wip_bytes"] = static_cast<double>(fs::file_size("WIP.TXT"));
+    state.counters["export_bytes"] = static_cast<double>(fs::file_size("JOBS.CSV"));
+    base::ignore_status(data::close_job_files());       // the run is over
+    base::ignore_status(keyfile::end_index_manager());  // started above
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["wip_ms"] = wip_s / n * 1000;
+    state.counters["wip_csv_ms"] = wip_csv_s / n * 1000;
+    state.counters["export_ms"] = export_s / n * 1000;
+    state.counters["walk_ms"] = walk_s / n * 1000;
+    state.counters["wip_per_walk"] = wip_s / walk_s;
+    state.counters["export_per_walk"] = export_s / walk_s;
+    state.counters["lines"] = static_cast<double>(keys);
+}
+BENCHMARK(BM_WipAndExportAgainstWalk)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,57 @@
+// Reports / WIP Schedule: the Work report's questions and the date the
+// figures stand at; on the screen, a printer or a disk file, which gets the
+// CSV form when its name ends in ".csv".
+#include <optional>
+#include <string>
+
+#include "base/cp437.h"
+#include "data/config.h"
+#include "data/csv.h"
+#include "data/printer_ports.h"
+#include "data/wip_schedule.h"
+#include "reports/report_commands.h"
+#include "reports/report_run.h"
+#include "reports/work_questions.h"
+#include "shell/program_state.h"
+
+namespace reports {
+
+using base::operator""_cp;
+
+namespace {
+
+constexpr int kAsOfRow = 8;
+
+std::string heading(data::WorkReportType type) {
+    return std::string(data::kWipScheduleTitle) + std::string(" ── "_cp) + data::work_report_title(type);
+}
+
+}  // namespace
+
+void run_wip_schedule() {
+    const std::optional<data::WorkReportOptions> work = ask_work_options(heading);
+    if (!work) {
+        return;
+    }
+    const std::string prompt = "As of which date?  ";
+    write_at(kAsOfRow, 1, prompt, body_colour());
+    const std::optional<data::ReportDate> as_of =
+        ask_date(kAsOfRow, static_cast<int>(prompt.size()) + 1, report_today());
+    if (!as_of) {
+        return;
+    }
+    const data::WipScheduleOptions options{.work = *work, .as_of = *as_of};
+    // The printed form's condensed font is the wide slot's.
+    const data::WideReportFont wide(shell::program_dir);
+    run_on_chosen_device(data::kWipScheduleTitle, ScreenWait::kEnterOrEsc,
+                         [&](const data::ReportSetting& setting) {
+                             data::ReportSetting chosen = setting;
+                             if (data::device_kind(chosen.device_name) == data::DeviceKind::kDiskFile &&
+                                 data::is_csv_file_name(chosen.device_name)) {
+                                 chosen.form = data::ReportForm::kCsv;
+                             }
+                             return data::write_wip_schedule(chosen, options);
+                         });
+}
+
+}  // namespace reports

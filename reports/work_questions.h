@@ -1,0 +1,17 @@
+#pragma once
+// The questions of the Work report, which the WIP schedule asks too: the
+// "Report Type" pop-up (on hand, completed, combined) and, for completed
+// jobs, the fiscal year.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "data/work_report.h"
+
+namespace reports {
+
+// `title` is written at row 4 once the type is chosen. Nothing after Esc.
+std::optional<data::WorkReportOptions> ask_work_options(
+    const std::function<std::string(data::WorkReportType)>& title);
+
+}  // namespace reports

@@ -1,0 +1,60 @@
+#pragma once
+// What lwtool's report and export commands share: refused answers, the
+// "--name value" options, the job files opened read-only for the run, and
+// the output, a file or standard output.
+#include <filesystem>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// An answer the command refuses: a usage error, exit status 2.
+struct Refused {
+    std::string reason;
+};
+
+// Takes a flag without a value out of the arguments; true when it was there.
+bool take_flag(std::vector<std::string>& args, const std::string& flag);
+
+// The options from args[from] on: each "--name value" once, only those
+// allowed; "--out" and "--port" not both. Throws Refused.
+std::map<std::string, std::string> options_of(const std::vector<std::string>& args, std::size_t from,
+                                              const std::vector<std::string>& allowed);
+
+// "MM/DD/YYYY", "MM/YYYY" or "YYYY": the `count` numbers between the
+// slashes. Throws Refused naming `what`.
+std::vector<int> parts_of(const std::string& text, std::size_t count, const std::string& what);
+
+// "MM/DD/YYYY" as a date the program takes. Throws Refused naming `what`.
+struct Date {
+    int month = 0;
+    int day = 0;
+    int year = 0;
+};
+Date date_of(const std::string& text, const std::string& what);
+
+// The six job files of the current directory opened read-only while it
+// lives, the index manager started for them.
+struct OpenFiles {
+    bool ok = false;
+    OpenFiles();
+    ~OpenFiles();
+    OpenFiles(const OpenFiles&) = delete;
+    OpenFiles& operator=(const OpenFiles&) = delete;
+};
+
+// Where the output goes: the file of "--out FILE", or standard output (the
+// default, and "--out -") through a temporary file the channel writes.
+struct Output {
+    std::string device{};  // the DOS name the channel opens
+    bool to_stdout = false;
+    std::filesystem::path stdout_file{};
+};
+Output output_of(const std::map<std::string, std::string>& options);
+// Copies what was written to standard output when it was asked and the run
+// went well, and removes the temporary file.
+void finish_output(const Output& output, bool ok, std::ostream& out);
+
+}  // namespace tools
