@@ -14,14 +14,14 @@ int run_export_command(const std::vector<std::string>& args, std::ostream& out, 
             throw Refused{"export needs what to export (jobs, history) and a directory"};
         }
         const std::map<std::string, std::string> options = options_of(args, 2, {"--out"});
+        // A relative --out is taken where lwtool was started.
+        const Output output = output_of(options);
         std::error_code ec;
         std::filesystem::current_path(args[1], ec);
         if (ec) {
             err << "lwtool: " << args[1] << ": " << ec.message() << "\n";
             return 2;
         }
-        // A relative --out is taken in the data directory, as lwtool report takes it.
-        const Output output = output_of(options);
         OpenFiles files;
         if (!files.ok) {
             err << "lwtool: the job files of " << args[1] << " cannot be opened\n";

@@ -115,6 +115,8 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         const data::ReportDate today =
             options.count("--date") ? report_date_of(options["--date"], "--date") : system_date();
 
+        // A relative --out is taken where lwtool was started.
+        const Output output = output_of(options);
         std::error_code ec;
         std::filesystem::current_path(args[1], ec);
         if (ec) {
@@ -127,8 +129,6 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         for (const std::string& problem : data::load_config(program_dir)) {
             err << "lwtool: " << problem << "\n";
         }
-        // A relative --out is taken in the data directory.
-        const Output output = output_of(options);
         OpenFiles files;
         if (!files.ok) {
             err << "lwtool: the job files of " << args[1] << " cannot be opened\n";
