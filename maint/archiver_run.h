@@ -1,0 +1,19 @@
+#pragma once
+// Running an archiver of the back-up or the restore with the terminal given
+// to it, and saying what went wrong when it did not do its work.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "maint/backup_method.h"
+
+namespace maint {
+
+// Runs argv (no shell) while the terminal is released. "" when the archiver
+// ran and succeeded(its exit code) holds; otherwise the problem for the
+// finished notice: not installed (naming its Debian package), not started,
+// or the exit code it ended with.
+std::string run_archiver(const Archiver& archiver, const std::vector<std::string>& argv,
+                         const std::function<bool(int exit_code)>& succeeded);
+
+}  // namespace maint
