@@ -16,7 +16,6 @@
 #include "keyfile/manager_state.h"
 #include "maint/transfer_options.h"
 #include "os/drives.h"
-#include "os/name_match.h"
 #include "support/temp_dir.h"
 #include "tools/sample.h"
 #include "ui/platform/colour.h"
@@ -48,17 +47,6 @@ inline std::map<std::string, std::string> entries_of(const fs::path& dir) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(dir))
         out[e.path().filename().string()] = e.is_directory() ? "<dir>" : test_support::read_file(e.path());
-    return out;
-}
-
-// The same with the names in capitals, as DOS compares them.
-inline std::map<std::string, std::string> dos_entries_of(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    for (auto& [name, bytes] : entries_of(dir)) {
-        std::string folded = name;
-        for (char& c : folded) c = os::fold_case(c);
-        out[folded] = bytes;
-    }
     return out;
 }
 
