@@ -13,6 +13,11 @@ namespace maint {
 // ran and succeeded(its exit code) holds; otherwise the problem for the
 // finished notice: not installed (naming its Debian package), not started,
 // or the exit code it ended with.
+// The absolute host path of a DOS path, for an argument vector (a restore
+// runs its archiver from another directory). "" when it was found, else the
+// problem: "A:\ cannot be reached (DOS error 21)."
+std::string archiver_path(const std::string& dos_path, std::string& host_path);
+
 std::string run_archiver(const Archiver& archiver, const std::vector<std::string>& argv,
                          const std::function<bool(int exit_code)>& succeeded);
 

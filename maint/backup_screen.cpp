@@ -1,11 +1,8 @@
 #include "maint/backup_screen.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "base/cp437.h"
 #include "data/config.h"
 #include "maint/archiver_run.h"
 #include "maint/backup_method.h"
@@ -14,9 +11,7 @@
 #include "maint/size_texts.h"
 #include "maint/window_rows.h"
 #include "os/copy_file.h"
-#include "os/file_services.h"
 #include "os/find.h"
-#include "os/host_paths.h"
 #include "ui/platform/esc_poll.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/shared_state.h"
@@ -105,9 +100,7 @@ std::vector<DataFile> list_data_files(const std::string& pattern) {
 }
 
 bool exists_at(const widgets::DrivePath& target, const std::string& name) {
-    std::string host;
-    return os::resolve_path(target.drive + target.directory + name, host) == Status::kOk &&
-           os::is_regular_file(host);
+    return file_is_there(target.drive + target.directory + name);
 }
 
 // The archivers write to the terminal from its top left corner.
@@ -121,15 +114,11 @@ std::string archive_to(BackupMethod method, const std::vector<DataFile>& files,
                        const widgets::DrivePath& target) {
     const std::string where = target.drive + target.directory;
     std::string target_dir;
-    if (const Status rc = os::resolve_path(where, target_dir); rc != Status::kOk)
-        return where + " cannot be reached (DOS error " + base::to_string(rc) + ").";
-    std::error_code ignored;  // a path that cannot be made absolute is passed as it is
-    const std::filesystem::path absolute = std::filesystem::absolute(target_dir, ignored);
+    if (std::string problem = archiver_path(where, target_dir); !problem.empty()) return problem;
     std::vector<std::string> names;
     for (const DataFile& f : files) names.push_back(f.name);
     const std::string problem =
-        run_archiver(backup_archiver(method),
-                     backup_command(method, absolute.empty() ? target_dir : absolute.string(), names),
+        run_archiver(backup_archiver(method), backup_command(method, target_dir, names),
                      [method](int exit_code) { return backup_succeeded(method, exit_code); });
     if (!problem.empty()) return problem;
     if (!exists_at(target, archive_name(method)))

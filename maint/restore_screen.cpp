@@ -1,8 +1,6 @@
 #include "maint/restore_screen.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "base/cp437.h"
@@ -16,9 +14,7 @@
 #include "maint/size_texts.h"
 #include "maint/window_rows.h"
 #include "os/copy_file.h"
-#include "os/file_services.h"
 #include "os/find.h"
-#include "os/host_paths.h"
 #include "os/scratch_dir.h"
 #include "shell/desktop.h"
 #include "shell/startup_steps.h"
@@ -100,17 +96,12 @@ std::vector<std::string> choose_backup_files(const std::string& drive, BackupMet
     return names;
 }
 
-bool is_in_data_dir(const std::string& name) {
-    std::string host;
-    return os::resolve_path(name, host) == Status::kOk && os::is_regular_file(host);
-}
-
 // One copied file back: onto the scratch directory, then over the data file.
 bool copy_back(const std::string& drive, const std::string& name) {
     const os::ScratchDir scratch;
     return scratch.status() == Status::kOk &&
            os::copy_file(drive + "\\" + name, scratch.name() + "\\") == Status::kOk &&
-           place_restored_file(scratch, name) == Status::kOk && is_in_data_dir(name);
+           place_restored_file(scratch, name) == Status::kOk && file_is_there(name);
 }
 
 void blank_status_row() { platform::write_text(std::string(39, ' '), kMemoryRow, 36, kAttr | kBlink); }
@@ -143,11 +134,8 @@ bool copy_back_asking(const std::string& drive, const std::string& name, const T
 std::vector<std::string> unpack(BackupMethod method, const std::string& drive, const std::string& name) {
     const std::string nothing = " Nothing of " + name + " was restored.";
     std::string archive;
-    if (const Status rc = os::resolve_path(drive + "\\" + name, archive); rc != Status::kOk)
-        return {drive + "\\" + name + " cannot be reached " + error_text(rc) + "." + nothing};
-    std::error_code ignored;  // a path that cannot be made absolute is passed as it is
-    const std::filesystem::path absolute = std::filesystem::absolute(archive, ignored);
-    if (!absolute.empty()) archive = absolute.string();
+    if (std::string problem = archiver_path(drive + "\\" + name, archive); !problem.empty())
+        return {problem + nothing};
 
     const os::ScratchDir scratch;
     if (scratch.status() != Status::kOk)

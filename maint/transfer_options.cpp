@@ -1,5 +1,7 @@
 #include "maint/transfer_options.h"
 
+#include "os/file_services.h"
+#include "os/host_paths.h"
 #include "os/name_match.h"
 
 namespace maint {
@@ -9,6 +11,11 @@ bool valid_data_pattern(const std::string& pattern) {
     const std::size_t found = name.find('.');
     const std::size_t dot = found == std::string::npos ? 0 : found + 1;  // its position from 1; 0 none
     return !name.empty() && name.size() <= 12 && dot <= 9 && name.size() - dot <= 3;
+}
+
+bool file_is_there(const std::string& dos_path) {
+    std::string host;
+    return os::resolve_path(dos_path, host) == base::Status::kOk && os::is_regular_file(host);
 }
 
 }  // namespace maint

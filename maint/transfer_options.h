@@ -36,4 +36,8 @@ inline constexpr std::uint64_t kArchiverMemory = 100'000;
 // without a dot has at most 3).
 bool valid_data_pattern(const std::string& pattern);
 
+// A regular file at a DOS path, its names in any case: how both commands
+// look for a copy that should have arrived.
+bool file_is_there(const std::string& dos_path);
+
 }  // namespace maint
