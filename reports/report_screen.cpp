@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "base/cp437.h"
-#include "ui/platform/backend.h"
-#include "ui/platform/keyboard.h"
+#include "ui/platform/esc_poll.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/teletype.h"
 #include "ui/platform/video.h"
@@ -25,14 +24,7 @@ data::ReportScreen report_screen() {
                 platform::locate(1, 1);
             },
         .continue_or_cancel = [] { return widgets::continue_or_cancel(); },
-        .esc_pressed =
-            [] {
-                // A wait that ends at once: the screen is shown and the keys
-                // typed meanwhile reach the keyboard buffer.
-                platform::idle(platform::now_us());
-                std::string key;
-                return platform::read_key_nowait(key) && key == "\x1B";
-            },
+        .esc_pressed = platform::esc_pressed,
     };
 }
 

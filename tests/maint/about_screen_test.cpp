@@ -3,6 +3,8 @@
 // figures of the data drive, and the Ok button that ends it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,7 @@
 #include "os/program_path.h"
 #include "shell/dispatch.h"
 #include "shell/menus.h"
+#include "support/machine_figures.h"
 #include "support/temp_dir.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
@@ -38,17 +41,11 @@ struct Disk {
     std::uint64_t total = 0;
     std::uint64_t free = 0;
 };
-Disk g_disk;
-
-Status fake_disk_space(const std::string&, std::uint64_t& total, std::uint64_t& free) {
-    total = g_disk.total;
-    free = g_disk.free;
-    return g_disk.status;
-}
-
 class About : public ::testing::Test {
 protected:
     test_support::TempDir tmp;
+    test_support::FakeProc proc{tmp / "proc"};
+    std::optional<test_support::FixedDiskSpace> disk;
     void SetUp() override {
         hl::reset();
         platform::fill_colour_table(platform::colour_table);
@@ -56,28 +53,27 @@ protected:
         // D: is the test's directory, so the data can sit at a drive's root.
         os::drive_table().drives['D' - 'A'] = os::Drive{fs::canonical(tmp.path()).string(), false};
         fs::create_directories(tmp / "JOBS");
-        fs::create_directories(tmp / "proc" / "self");
-        os::set_proc_dir((tmp / "proc").string());
         write_proc(
             "MemFree: 12 kB\nMemAvailable: 64 kB\nSwapFree: 9 kB\nCommitLimit: 600 kB\nCommitted_AS: 0 kB\n",
             "VmStk: 4 kB\n", 10240);
-        g_disk = {.total = 4'000'000, .free = 1'000'000};
-        os::set_disk_space_source(fake_disk_space);
+        use_disk({.total = 4'000'000, .free = 1'000'000});
         os::set_program_path((tmp / "prog" / "ledgerwick").string());
         shell::command_table() = maint::menu_commands();
     }
     void TearDown() override {
         shell::reset_command_table();
         os::set_program_path("");
-        os::set_disk_space_source(nullptr);
-        os::set_proc_dir("");
         os::reset_drive_table();
     }
     void write_proc(const std::string& meminfo, const std::string& status, std::uint64_t stack_limit) {
-        write_file(tmp / "proc" / "meminfo", meminfo);
-        write_file(tmp / "proc" / "self" / "status", status);
-        write_file(tmp / "proc" / "self" / "limits",
+        proc.write("meminfo", meminfo);
+        proc.write("self/status", status);
+        proc.write("self/limits",
                    "Max stack size            " + std::to_string(stack_limit) + "              unlimited\n");
+    }
+    void use_disk(const Disk& d) {
+        disk.reset();
+        disk.emplace(d.total, d.free, d.status);
     }
     // Help / About up to its Ok button, which waits.
     static void show() { EXPECT_THROW(shell::dispatch(shell::kHelpMenu, kAboutItem), hl::ScriptExhausted); }
@@ -163,7 +159,7 @@ TEST_F(About, DiskFiguresOfTheDataDrive) {
     test_support::ChangeDir cd(tmp / "JOBS");
     for (const Case& c : cases) {
         hl::reset();
-        g_disk = c.disk;
+        use_disk(c.disk);
         show();
         const std::string row = row_text(14, 9, 74);
         EXPECT_EQ(row, c.shown + std::string(66 - c.shown.size(), ' '));

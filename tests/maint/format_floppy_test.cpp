@@ -15,6 +15,7 @@
 #include "os/memory_figures.h"
 #include "shell/dispatch.h"
 #include "shell/menus.h"
+#include "support/machine_figures.h"
 #include "support/run_command.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -38,15 +39,14 @@ protected:
     test_support::TempDir tmp;
     test_support::ChangeDir cd{tmp.path()};
     ScopedEnv path{"PATH", (tmp.str() + "/bin:/usr/bin:/bin").c_str()};
+    test_support::FakeProc proc{tmp / "proc"};
 
     void SetUp() override {
         hl::reset();
         platform::fill_colour_table(platform::colour_table);
         data::reset_settings();
         fs::create_directories(tmp / "bin");
-        fs::create_directories(tmp / "proc" / "self");
-        os::set_proc_dir((tmp / "proc").string());
-        set_free_memory_kb(1'000'000);
+        proc.set_free_memory_kb(1'000'000);
         map_floppies({tmp / "A"});
         // A formatter that writes down the arguments it was given.
         write_program("record-format", "printf '%s\\n' \"$@\" > " + (tmp / "formatter.args").string());
@@ -55,13 +55,9 @@ protected:
     }
     void TearDown() override {
         shell::reset_command_table();
-        os::set_proc_dir("");
         data::reset_settings();
     }
 
-    void set_free_memory_kb(int kb) {
-        write_file(tmp / "proc" / "meminfo", "MemAvailable: " + std::to_string(kb) + " kB\n");
-    }
     void map_floppies(const std::vector<fs::path>& dirs) {
         for (std::size_t i = 0; i < data::settings().floppy.size(); ++i)
             data::settings().floppy[i] = {i < dirs.size() ? dirs[i].string() : std::string(), false};
@@ -100,7 +96,7 @@ protected:
 TEST_F(Format, CompanionOrDriveChoiceByFreeMemory) {
     struct Case {
         bool companion;
-        int free_kb;
+        std::uint64_t free_kb;
         std::string companion_args;
         std::string formatter_args;
     };
@@ -114,7 +110,7 @@ TEST_F(Format, CompanionOrDriveChoiceByFreeMemory) {
         fs::remove(tmp / "companion.ran");
         fs::remove(tmp / "formatter.args");
         if (c.companion) add_companion();
-        set_free_memory_kb(c.free_kb);
+        proc.set_free_memory_kb(c.free_kb);
         run_format();
         EXPECT_EQ(companion_args(), c.companion_args) << c.free_kb;
         EXPECT_EQ(formatter_args(), c.formatter_args) << c.free_kb;

@@ -1,0 +1,227 @@
+#include "maint/restore_screen.h"
+
+#include <string>
+#include <vector>
+
+#include "base/cp437.h"
+#include "data/config.h"
+#include "data/job_files.h"
+#include "maint/archiver_run.h"
+#include "maint/backup_method.h"
+#include "maint/drive_check.h"
+#include "maint/finished_notice.h"
+#include "maint/restored_files.h"
+#include "maint/size_texts.h"
+#include "maint/window_rows.h"
+#include "os/copy_file.h"
+#include "os/file_services.h"
+#include "os/find.h"
+#include "os/memory_figures.h"
+#include "os/scratch_dir.h"
+#include "shell/desktop.h"
+#include "shell/startup_steps.h"
+#include "ui/platform/screen.h"
+#include "ui/platform/shared_state.h"
+#include "ui/widgets/error_screen.h"
+#include "ui/widgets/file_chooser.h"
+#include "ui/widgets/floppy_chooser.h"
+#include "ui/widgets/message_box.h"
+#include "ui/widgets/window.h"
+
+namespace maint {
+
+namespace {
+
+using base::operator""_cp;
+using base::Status;
+
+constexpr int kAttr = 0x07;
+constexpr int kBlink = 0x80;
+constexpr int kArchiverAttr = 0x03;  // the archivers write in cyan on black
+constexpr int kLabelColumn = 37;
+constexpr int kLabelWidth = 36;
+constexpr int kFigureEnd = 73;
+
+constexpr int kMethodRow = 7;
+constexpr int kFilesRow = 8;
+constexpr int kBytesRow = 9;
+constexpr int kDriveRow = 10;
+constexpr int kMemoryRow = 11;
+
+constexpr const char* kRoutine = "Restore";
+
+void draw_window(const std::string& pattern, BackupMethod method, std::uint64_t memory) {
+    const std::string title = "Restore " + pattern + " from back-up copy";
+    widgets::draw_window({.title = title,
+                          .top = 6,
+                          .left = 35,
+                          .bottom = 12,
+                          .right = 75,
+                          .attr = kAttr,
+                          .frame = widgets::FrameStyle::kSingle});
+    platform::write_text(dotted("Restore method", kLabelWidth - 1), kMethodRow, kLabelColumn, kAttr);
+    platform::write_text(dotted("Files to restore", kLabelWidth), kFilesRow, kLabelColumn, kAttr);
+    platform::write_text(dotted("Bytes to restore", kLabelWidth), kBytesRow, kLabelColumn, kAttr);
+    platform::write_text("Drive", kDriveRow, kLabelColumn, kAttr);
+    platform::write_text(dotted("Free memory", kLabelWidth), kMemoryRow, kLabelColumn, kAttr);
+    write_ending_at(method_text(method), kMethodRow, kFigureEnd, kAttr);
+    write_ending_at(memory_text(memory), kMemoryRow, kFigureEnd, kAttr);
+}
+
+std::string error_text(Status rc) { return "(DOS error " + base::to_string(rc) + ")"; }
+
+// The tagged files' sizes on the floppy: what is about to be restored.
+std::uint64_t size_on_drive(const std::string& drive, const std::vector<std::string>& names) {
+    std::uint64_t bytes = 0;
+    for (const std::string& name : names) {
+        os::FindState state;
+        os::FindEntry entry;
+        if (os::find_first(drive + "\\" + name, os::kAttrArchive, state, entry) == Status::kOk)
+            bytes += entry.size;
+    }
+    return bytes;
+}
+
+// Highlighted while the user tags; gone once the choice is made.
+std::vector<std::string> choose_backup_files(const std::string& drive, BackupMethod method,
+                                             const std::string& data_pattern) {
+    const platform::ScreenSave saved = platform::save_screen();
+    widgets::show_message(
+        {.row = 14, .column = 47, .width = 30, .kind = widgets::MessageKind::kMessage},
+        std::string("Highlight file(s) & press the |«SpaceBar»| or use mouse to tag & untag files."_cp));
+    std::vector<std::string> names = widgets::choose_files(
+        {.pattern = drive + "\\" + offered_pattern(method, data_pattern),
+         .display = static_cast<widgets::DisplayForm>(data::program_config.directory_display),
+         .several = true,
+         .mouse = platform::mouse_present});
+    platform::restore_screen(saved);
+    return names;
+}
+
+// One copied file back: onto the scratch directory, then over the data file.
+bool copy_back(const std::string& drive, const std::string& name) {
+    const os::ScratchDir scratch;
+    return scratch.status() == Status::kOk &&
+           os::copy_file(drive + "\\" + name, scratch.name() + "\\") == Status::kOk &&
+           place_restored_file(scratch, name) == Status::kOk && os::file_exists(name);
+}
+
+void blank_status_row() { platform::write_text(std::string(39, ' '), kMemoryRow, 36, kAttr | kBlink); }
+
+// False when the user gives up.
+bool copy_back_asking(const std::string& drive, const std::string& name) {
+    blank_status_row();
+    platform::write_text("Restoring", kMemoryRow, 42, kAttr | kBlink);
+    platform::write_text(name + std::string(9, ' '), kMemoryRow, 52, kAttr);
+    for (;;) {
+        DiskFigures disk;
+        if (!wait_for_drive(drive, NotReadyPrompt::kRestore, disk)) return false;
+        if (copy_back(drive, name)) return true;
+        if (!widgets::show_message(
+                {.row = 12,
+                 .column = 20,
+                 .width = 30,
+                 .kind = widgets::MessageKind::kYesNo,
+                 .sound = widgets::Sound::kTick,
+                 .mouse = platform::mouse_present},
+                std::string("The hard disk seems to be out of room or the floppy disk is bad ── file "_cp) +
+                    name + " was not restored."))
+            return false;
+    }
+}
+
+// Unpacks one archive into a scratch directory and moves what it held over
+// the data files. A failed archiver moves nothing: what it left may be
+// broken. Returns the problems.
+std::vector<std::string> unpack(BackupMethod method, const std::string& drive, const std::string& name) {
+    const std::string nothing = " Nothing of " + name + " was restored.";
+    std::string archive;
+    if (std::string problem = archiver_path(drive + "\\" + name, archive); !problem.empty())
+        return {problem + nothing};
+
+    const os::ScratchDir scratch;
+    if (scratch.status() != Status::kOk)
+        return {"No scratch directory could be made in the data directory " + error_text(scratch.status()) +
+                "." + nothing};
+    std::string problem;
+    const Status inside = scratch.run_inside([&] {
+        problem = run_archiver(restore_archiver(method), restore_command(method, archive), restore_succeeded);
+    });
+    if (problem.empty() && inside != Status::kOk)
+        problem = "The scratch directory could not be entered " + error_text(inside) + ".";
+    if (!problem.empty()) return {problem + nothing};
+
+    const std::vector<std::string> files = scratch_files(scratch);
+    if (files.empty()) return {name + " held no file to restore."};
+    std::vector<std::string> problems;
+    for (const std::string& file : files) {
+        if (const Status rc = place_restored_file(scratch, file); rc != Status::kOk)
+            problems.push_back(file + " could not be put in place " + error_text(rc) + ".");
+    }
+    return problems;
+}
+
+void clear_for_archiver() {
+    platform::fill_rect(platform::kWholeScreen, ' ', kArchiverAttr);
+    platform::locate(1, 1);
+}
+
+TransferResult run_restore(BackupMethod method, const TransferOptions& options) {
+    draw_window(options.pattern, method, os::free_memory_bytes());
+    if (!valid_data_pattern(options.pattern)) return TransferResult::kBadPattern;
+    const std::string drive = widgets::choose_floppy_drive();
+    if (drive.empty()) return TransferResult::kCancelled;
+    DiskFigures disk;
+    if (!wait_for_drive(drive, NotReadyPrompt::kRestore, disk)) return TransferResult::kCancelled;
+    platform::write_text(drive + " is a", kDriveRow, 43, kAttr);
+    platform::write_text(disk_size_text(disk.total), kDriveRow, 51, kAttr);
+
+    const std::vector<std::string> names = choose_backup_files(drive, method, options.pattern);
+    if (names.empty()) return TransferResult::kCancelled;
+    write_ending_at(number_text("#,###", names.size()), kFilesRow, kFigureEnd, kAttr);
+    write_ending_at(restore_bytes_text(size_on_drive(drive, names)), kBytesRow, kFigureEnd, kAttr);
+
+    std::vector<std::string> problems;
+    for (const std::string& name : names) {
+        if (!is_archiver(method)) {
+            if (!copy_back_asking(drive, name)) return TransferResult::kCancelled;
+            continue;
+        }
+        clear_for_archiver();
+        for (std::string& problem : unpack(method, drive, name)) problems.push_back(std::move(problem));
+    }
+    blank_status_row();
+    show_finished_notice({.transfer = Transfer::kRestore,
+                          .drive = drive,
+                          .archiver = is_archiver(method),
+                          .problems = problems});
+    return problems.empty() ? TransferResult::kFinished : TransferResult::kFailed;
+}
+
+}  // namespace
+
+TransferResult restore_backup(std::int16_t& stored_method, const TransferOptions& options) {
+    const BackupMethod method = normalise_method(stored_method);
+    const platform::ScreenSave saved = begin_transfer_screen();
+    const TransferResult result = run_restore(method, options);
+    platform::restore_screen(saved);
+    return result;
+}
+
+void run_restore_data() {
+    if (const Status closed = data::close_job_files(); closed != Status::kOk) {
+        // The files could not be flushed and closed: nothing is restored over them.
+        widgets::show_error_screen(base::status_number(closed), kRoutine);
+    }
+    restore_backup(data::program_config.backup_method);
+    // A restored Config.KTB would otherwise be written over at exit by the
+    // record in memory.
+    shell::run_step(shell::data_steps().load_configuration);
+    // As at start-up: an index that is missing now is made and rebuilt.
+    if (!shell::run_step(shell::data_steps().open_job_files))
+        widgets::show_error_screen(base::status_number(Status::kNotOpen), kRoutine);
+    data::refresh_record_counts();
+    shell::paint_status_lines();
+}
+
+}  // namespace maint
