@@ -21,6 +21,7 @@
 #include "data/settings.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
+#include "ordered_walk.h"
 #include "scratch_dir.h"
 #include "tools/sample.h"
 
@@ -28,26 +29,12 @@ namespace {
 
 using bench_support::ScratchDir;
 using bench_support::seconds_since;
+using bench_support::walk_job_index;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFirstYear = 1991;
 constexpr int kLastYear = 1996;
-
-// One ordered walk of JobDate.KTB with every key's line; the keys walked.
-std::int64_t walk_job_dates() {
-    const int dates = data::job_file_numbers.job_dates;
-    const int lines = data::job_file_numbers.jobs;
-    std::string key;
-    std::string record(data::kJobRecordSize, ' ');
-    std::int64_t keys = 0;
-    for (base::Status rc = keyfile::read_first(dates, lines, key, record); rc == base::Status::kOk;
-         rc = keyfile::read_next(dates, lines, key, record)) {
-        benchmark::DoNotOptimize(record.data());
-        ++keys;
-    }
-    return keys;
-}
 
 void BM_JobStatusAgainstWalk(benchmark::State& state) {
     ScratchDir dir;
@@ -76,7 +63,7 @@ void BM_JobStatusAgainstWalk(benchmark::State& state) {
         }
         report_s += seconds_since(start);
         start = Clock::now();
-        keys = walk_job_dates();
+        keys = walk_job_index(data::job_file_numbers.job_dates);
         walk_s += seconds_since(start);
     }
     base::ignore_status(data::close_job_files());       // the run is over

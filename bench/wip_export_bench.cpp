@@ -21,6 +21,7 @@
 #include "data/wip_schedule.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
+#include "ordered_walk.h"
 #include "scratch_dir.h"
 #include "tools/sample.h"
 
@@ -28,25 +29,11 @@ namespace {
 
 using bench_support::ScratchDir;
 using bench_support::seconds_since;
+using bench_support::walk_job_index;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLastYear = 1996;
-
-// One ordered walk of JobNdx.KTB with every key's line; the keys walked.
-std::int64_t walk_job_codes() {
-    const int codes = data::job_file_numbers.job_codes;
-    const int lines = data::job_file_numbers.jobs;
-    std::string key;
-    std::string record(data::kJobRecordSize, ' ');
-    std::int64_t keys = 0;
-    for (base::Status rc = keyfile::read_first(codes, lines, key, record); rc == base::Status::kOk;
-         rc = keyfile::read_next(codes, lines, key, record)) {
-        benchmark::DoNotOptimize(record.data());
-        ++keys;
-    }
-    return keys;
-}
 
 template <typename Write>
 double timed(Write&& write) {
@@ -81,7 +68,7 @@ void BM_WipAndExportAgainstWalk(benchmark::State& state) {
         wip_csv_s += timed([&] { return data::write_wip_schedule(csv, options); });
         export_s += timed([] { return data::export_job_lines("JOBS.CSV"); });
         const auto start = Clock::now();
-        keys = walk_job_codes();
+        keys = walk_job_index(data::job_file_numbers.job_codes);
         walk_s += seconds_since(start);
     }
     state.counters["wip_bytes"] = static_cast<double>(fs::file_size("WIP.TXT"));

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -102,33 +104,55 @@ OpenFiles::~OpenFiles() {
     base::ignore_status(keyfile::end_index_manager());
 }
 
+Output::Output(Output&& other) noexcept
+    : device(std::move(other.device)), to_stdout(other.to_stdout), stdout_dir(std::move(other.stdout_dir)) {
+    other.stdout_dir.clear();
+}
+
+Output::~Output() {
+    if (stdout_dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(stdout_dir, ec);  // only what the run wrote
+}
+
 Output output_of(const std::map<std::string, std::string>& options) {
     Output output;
     const auto out = options.find("--out");
     output.to_stdout = options.count("--port") == 0 && (out == options.end() || out->second == "-");
-    output.stdout_file =
-        std::filesystem::temp_directory_path() / ("lwtool-output-" + std::to_string(getpid()));
     const auto port = options.find("--port");
     if (port != options.end()) {
         if (port->second != "LPT1" && port->second != "LPT2" && port->second != "LPT3") {
             throw Refused{"--port " + port->second + " is not LPT1, LPT2 or LPT3"};
         }
         output.device = port->second + ":";
-    } else {
-        const std::filesystem::path host =
-            output.to_stdout ? output.stdout_file : std::filesystem::absolute(out->second);
-        output.device = "C:" + host.string();
+        return output;
     }
+    if (!output.to_stdout) {
+        output.device = "C:" + std::filesystem::absolute(out->second).string();
+        return output;
+    }
+    // A directory of its own, so no other user's file or link can stand in
+    // for the one the channel writes.
+    std::string dir = (std::filesystem::temp_directory_path() / "lwtool-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) {
+        throw Refused{"no temporary directory for standard output: " + std::string(std::strerror(errno))};
+    }
+    output.stdout_dir = dir;
+    output.device = "C:" + (output.stdout_dir / "output").string();
     return output;
 }
 
-void finish_output(const Output& output, bool ok, std::ostream& out) {
-    if (output.to_stdout && ok) {
-        std::ifstream in(output.stdout_file, std::ios::binary);
+int finish_output(const Output& output, const data::ReportOutcome& outcome, std::ostream& out,
+                  std::ostream& err) {
+    if (output.to_stdout && outcome.ok) {
+        std::ifstream in(output.stdout_dir / "output", std::ios::binary);
         out << in.rdbuf();
     }
-    std::error_code ec;
-    std::filesystem::remove(output.stdout_file, ec);
+    if (!outcome.ok) {
+        err << "lwtool: " << outcome.message << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace tools

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/report_frame.h"
+
 namespace tools {
 
 // An answer the command refuses: a usage error, exit status 2.
@@ -46,15 +48,23 @@ struct OpenFiles {
 };
 
 // Where the output goes: the file of "--out FILE", or standard output (the
-// default, and "--out -") through a temporary file the channel writes.
+// default, and "--out -") through a file the channel writes in a private
+// temporary directory. Throws Refused.
 struct Output {
     std::string device{};  // the DOS name the channel opens
     bool to_stdout = false;
-    std::filesystem::path stdout_file{};
+    std::filesystem::path stdout_dir{};  // made for standard output only, removed with the object
+
+    Output() = default;
+    Output(Output&& other) noexcept;
+    Output& operator=(Output&&) = delete;
+    ~Output();
 };
 Output output_of(const std::map<std::string, std::string>& options);
 // Copies what was written to standard output when it was asked and the run
-// went well, and removes the temporary file.
-void finish_output(const Output& output, bool ok, std::ostream& out);
+// went well, and gives lwtool's exit status:
+// 0, or 1 with the outcome's message on err.
+int finish_output(const Output& output, const data::ReportOutcome& outcome, std::ostream& out,
+                  std::ostream& err);
 
 }  // namespace tools

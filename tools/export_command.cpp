@@ -29,12 +29,7 @@ int run_export_command(const std::vector<std::string>& args, std::ostream& out, 
         }
         const data::ReportOutcome outcome =
             args[0] == "jobs" ? data::export_job_lines(output.device) : data::export_history(output.device);
-        finish_output(output, outcome.ok, out);
-        if (!outcome.ok) {
-            err << "lwtool: " << outcome.message << "\n";
-            return 1;
-        }
-        return 0;
+        return finish_output(output, outcome, out, err);
     } catch (const Refused& r) {
         err << "lwtool: " << r.reason << "\n";
         return 2;

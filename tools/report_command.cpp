@@ -186,12 +186,7 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
                 outcome = data::write_work_report(setting, work);
             }
         }
-        finish_output(output, outcome.ok, out);
-        if (!outcome.ok) {
-            err << "lwtool: " << outcome.message << "\n";
-            return 1;
-        }
-        return 0;
+        return finish_output(output, outcome, out, err);
     } catch (const Refused& r) {
         err << "lwtool: " << r.reason << "\n";
         return 2;
