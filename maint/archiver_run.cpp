@@ -1,12 +1,15 @@
 #include "maint/archiver_run.h"
+#include "maint/program_output_text.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "base/status.h"
 #include "os/file_services.h"
 #include "os/run_program.h"
-#include "ui/platform/outside_program.h"
+#include "ui/platform/backend.h"
+#include "ui/platform/teletype.h"
 
 namespace maint {
 
@@ -19,11 +22,14 @@ std::string archiver_path(const std::string& dos_path, std::string& host_path) {
     return "";
 }
 
-std::string run_archiver(const Archiver& archiver, const std::vector<std::string>& argv,
+std::string run_archiver(const Archiver& archiver, const std::vector<std::string>& argv, int attr,
                          const std::function<bool(int exit_code)>& succeeded) {
-    base::Status ran = base::Status::kOk;
     int exit_code = 0;
-    platform::run_outside([&] { ran = os::run_program(argv, exit_code); });
+    ProgramOutputText text;
+    const base::Status ran = os::run_program_captured(argv, exit_code, [&](std::string_view bytes) {
+        platform::write_teletype(text.add(bytes), attr);
+        platform::flush();
+    });
     if (ran == base::Status::kFileNotFound)
         return archiver.program + " is not installed: install the package " + archiver.package + ".";
     if (ran != base::Status::kOk)

@@ -120,7 +120,7 @@ std::string archive_to(BackupMethod method, const std::vector<DataFile>& files,
     std::vector<std::string> names;
     for (const DataFile& f : files) names.push_back(f.name);
     const std::string problem =
-        run_archiver(backup_archiver(method), backup_command(method, target_dir, names),
+        run_archiver(backup_archiver(method), backup_command(method, target_dir, names), kAttr,
                      [method](int exit_code) { return backup_succeeded(method, exit_code); });
     if (!problem.empty()) return problem;
     if (!exists_at(target, archive_name(method)))

@@ -145,7 +145,8 @@ std::vector<std::string> unpack(BackupMethod method, const std::string& drive, c
                 "." + nothing};
     std::string problem;
     const Status inside = scratch.run_inside([&] {
-        problem = run_archiver(restore_archiver(method), restore_command(method, archive), restore_succeeded);
+        problem = run_archiver(restore_archiver(method), restore_command(method, archive), kArchiverAttr,
+                               restore_succeeded);
     });
     if (problem.empty() && inside != Status::kOk)
         problem = "The scratch directory could not be entered " + error_text(inside) + ".";

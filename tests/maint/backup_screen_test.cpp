@@ -61,7 +61,7 @@ TEST_F(BackupScreen, TheWindowShowsTheFilesAndAnEmpty360kDisk) {
     EXPECT_EQ(test_support::read_file(floppy / "A.KTB"), "an older copy");
 }
 
-TEST_F(BackupScreen, ArjSpansDisksAndIsRunWithTheTerminalGivenBack) {
+TEST_F(BackupScreen, ArjSpansDisksAndItsOutputStaysOnTheScreen) {
     write_files(3, 524'288);  // 1,572,864 bytes
     std::int16_t method = 2;
     hl::push_key(platform::kEnter);
@@ -73,8 +73,9 @@ TEST_F(BackupScreen, ArjSpansDisksAndIsRunWithTheTerminalGivenBack) {
     EXPECT_EQ(text_at(10, 69, "1 to  5"), "1 to  5");
     EXPECT_TRUE(shows("Back-up Finished")) << hl::screen_text();
     EXPECT_TRUE(shows("You can remove the floppy disk now. Check the screen for ARJ/LZH/ZIP errors."));
-    EXPECT_EQ(hl::suspends(), 1);
-    EXPECT_EQ(hl::resumes(), 1);
+    // What arj wrote is there to check, from row 3 down, its lines ended.
+    EXPECT_EQ(text_at(5, 1, "Creating archive"), "Creating archive") << hl::screen_text();
+    EXPECT_EQ(hl::suspends(), 0);
     EXPECT_TRUE(fs::is_regular_file(floppy / "BackUp.arj"));
 }
 
@@ -112,7 +113,7 @@ TEST_F(BackupScreen, ArchiversNeedFreeMemory) {
     EXPECT_TRUE(was_shown("Not enough free memory"));
     EXPECT_TRUE(was_shown(" 99,328"));
     EXPECT_FALSE(was_shown("Enter DOS Path Name"));
-    EXPECT_EQ(hl::suspends(), 0);
+    EXPECT_TRUE(fs::is_empty(floppy));
 }
 
 TEST_F(BackupScreen, EscDuringAPlainCopyAsksWhetherToCancel) {

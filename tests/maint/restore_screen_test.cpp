@@ -105,7 +105,7 @@ TEST_F(RestoreScreen, ArjIsGivenTheTaggedArchiveAndExtractsIntoTheDataDirectory)
     EXPECT_EQ(arj.runs(), (std::vector<Argv>{{"e", (floppy / "BACKUP.ARJ").string(), "-i1", "-y", "-v"}}));
     EXPECT_EQ(entries_of(data),
               (std::map<std::string, std::string>{{"JOBS.KTB", "the backed-up job lines"}}));
-    EXPECT_EQ(hl::suspends(), 1);
+    EXPECT_TRUE(was_shown("Extracting")) << "arj's own lines are shown";
 }
 
 TEST_F(RestoreScreen, AnArchiverThatFailsRestoresNothingAndSaysSo) {

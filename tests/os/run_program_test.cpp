@@ -50,4 +50,24 @@ TEST(RunProgram, AMissingProgramIsNotFound) {
     EXPECT_EQ(os::run_program({}, code), Status::kFileNotFound);
 }
 
+// Output and error output arrive in order through the callback; the program
+// reads no terminal (its input is empty), and its exit status is kept.
+TEST(RunProgram, CapturedOutputComesThroughTheCallback) {
+    std::string seen;
+    int code = -1;
+    ASSERT_EQ(os::run_program_captured({"sh", "-c", "echo out; echo err >&2; cat; printf tail; exit 3"}, code,
+                                       [&](std::string_view bytes) { seen += bytes; }),
+              Status::kOk);
+    EXPECT_EQ(seen, "out\nerr\ntail");
+    EXPECT_EQ(code, 3);
+    // Much more than a pipe holds is read while the program writes it.
+    std::size_t bytes_seen = 0;
+    ASSERT_EQ(os::run_program_captured({"head", "-c", "1000000", "/dev/zero"}, code,
+                                       [&](std::string_view bytes) { bytes_seen += bytes.size(); }),
+              Status::kOk);
+    EXPECT_EQ(bytes_seen, 1'000'000u);
+    EXPECT_EQ(os::run_program_captured({"no-such-program-ledgerwick"}, code, [](std::string_view) {}),
+              Status::kFileNotFound);
+}
+
 }  // namespace
