@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kZipNothingToUpdate = 12;
 
-struct MethodSpec {
+struct MethodRow {
     const char* text;
     const char* offered;  // nullptr: the data files
     const char* archive;
@@ -18,14 +18,14 @@ struct MethodSpec {
 };
 
 // Indexed by the method's value - 1.
-const std::array<MethodSpec, 4> kMethods{{
+const std::array<MethodRow, 4> kMethods{{
     {"DOS Copy", nullptr, "", {}, {}},
     {"ARJ", "*.ARJ", "BACKUP.ARJ", {"arj", "arj"}, {"arj", "arj"}},
     {"LHARC", "*.LZH", "BACKUP.LZH", {"jlha", "jlha-utils"}, {"jlha", "jlha-utils"}},
     {"PKZIP", "*.ZIP", "BACKUP.ZIP", {"zip", "zip"}, {"unzip", "unzip"}},
 }};
 
-const MethodSpec& spec(BackupMethod method) {
+const MethodRow& row_of(BackupMethod method) {
     return kMethods[static_cast<std::size_t>(static_cast<int>(method) - 1)];
 }
 
@@ -41,18 +41,18 @@ BackupMethod normalise_method(std::int16_t& stored) {
 
 bool is_archiver(BackupMethod method) { return method != BackupMethod::kDosCopy; }
 
-std::string method_text(BackupMethod method) { return spec(method).text; }
+std::string method_text(BackupMethod method) { return row_of(method).text; }
 
 std::string offered_pattern(BackupMethod method, const std::string& data_pattern) {
-    const char* offered = spec(method).offered;
+    const char* offered = row_of(method).offered;
     return offered ? offered : data_pattern;
 }
 
-std::string archive_name(BackupMethod method) { return spec(method).archive; }
+std::string archive_name(BackupMethod method) { return row_of(method).archive; }
 
-Archiver backup_archiver(BackupMethod method) { return spec(method).backup; }
+Archiver backup_archiver(BackupMethod method) { return row_of(method).backup; }
 
-Archiver restore_archiver(BackupMethod method) { return spec(method).restore; }
+Archiver restore_archiver(BackupMethod method) { return row_of(method).restore; }
 
 std::vector<std::string> backup_command(BackupMethod method, const std::string& target_dir,
                                         const std::vector<std::string>& names) {
