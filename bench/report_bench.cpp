@@ -13,20 +13,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/config.h"
 #include "data/job_file_handles.h"
 #include "data/job_files.h"
-#include "data/job_record.h"
 #include "data/job_status_report.h"
-#include "data/settings.h"
-#include "keyfile/file_manager.h"
-#include "keyfile/key_operations.h"
-#include "ordered_walk.h"
+#include "report_sample.h"
 #include "scratch_dir.h"
-#include "tools/sample.h"
 
 namespace {
 
+using bench_support::SampleJobFiles;
 using bench_support::ScratchDir;
 using bench_support::seconds_since;
 using bench_support::walk_job_index;
@@ -38,15 +33,7 @@ constexpr int kLastYear = 1996;
 
 void BM_JobStatusAgainstWalk(benchmark::State& state) {
     ScratchDir dir;
-    std::string error;
-    if (!tools::write_sample({.lines = state.range(0), .last_year = kLastYear, .seed = 1}, error))
-        throw std::runtime_error(error);
-    data::reset_config();
-    data::reset_settings();
-    static_cast<void>(data::load_config(""));  // a new Config.KTB: the defaults, no printer
-    if (keyfile::start_index_manager(3, 2) != base::Status::kOk) throw std::runtime_error("manager");
-    if (data::open_job_files({.create_missing = false, .read_only = true}).status != base::Status::kOk)
-        throw std::runtime_error("open");
+    const SampleJobFiles files(state.range(0), kLastYear);
     const data::ReportSetting setting{.device_name = "REPORT.TXT", .today = {8, 15, kLastYear}};
     double report_s = 0;
     double walk_s = 0;
@@ -66,8 +53,6 @@ void BM_JobStatusAgainstWalk(benchmark::State& state) {
         keys = walk_job_index(data::job_file_numbers.job_dates);
         walk_s += seconds_since(start);
     }
-    base::ignore_status(data::close_job_files());       // the run is over
-    base::ignore_status(keyfile::end_index_manager());  // started above
     const auto n = static_cast<double>(state.iterations());
     state.counters["report_ms"] = report_s / n * 1000;
     state.counters["walk_ms"] = walk_s / n * 1000;

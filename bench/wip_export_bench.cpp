@@ -12,21 +12,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/config.h"
 #include "data/job_export.h"
 #include "data/job_file_handles.h"
 #include "data/job_files.h"
-#include "data/job_record.h"
-#include "data/settings.h"
 #include "data/wip_schedule.h"
-#include "keyfile/file_manager.h"
-#include "keyfile/key_operations.h"
-#include "ordered_walk.h"
+#include "report_sample.h"
 #include "scratch_dir.h"
-#include "tools/sample.h"
 
 namespace {
 
+using bench_support::SampleJobFiles;
 using bench_support::ScratchDir;
 using bench_support::seconds_since;
 using bench_support::walk_job_index;
@@ -45,15 +40,7 @@ double timed(Write&& write) {
 
 void BM_WipAndExportAgainstWalk(benchmark::State& state) {
     ScratchDir dir;
-    std::string error;
-    if (!tools::write_sample({.lines = state.range(0), .last_year = kLastYear, .seed = 1}, error))
-        throw std::runtime_error(error);
-    data::reset_config();
-    data::reset_settings();
-    static_cast<void>(data::load_config(""));  // a new Config.KTB: the defaults, no printer
-    if (keyfile::start_index_manager(3, 2) != base::Status::kOk) throw std::runtime_error("manager");
-    if (data::open_job_files({.create_missing = false, .read_only = true}).status != base::Status::kOk)
-        throw std::runtime_error("open");
+    const SampleJobFiles files(state.range(0), kLastYear);
     const data::WipScheduleOptions options{
         .work = {.type = data::WorkReportType::kCombined, .fiscal_year = kLastYear},
         .as_of = {8, 15, kLastYear}};
@@ -73,8 +60,6 @@ void BM_WipAndExportAgainstWalk(benchmark::State& state) {
     }
     state.counters["wip_bytes"] = static_cast<double>(fs::file_size("WIP.TXT"));
     state.counters["export_bytes"] = static_cast<double>(fs::file_size("JOBS.CSV"));
-    base::ignore_status(data::close_job_files());       // the run is over
-    base::ignore_status(keyfile::end_index_manager());  // started above
     const auto n = static_cast<double>(state.iterations());
     state.counters["wip_ms"] = wip_s / n * 1000;
     state.counters["wip_csv_ms"] = wip_csv_s / n * 1000;
