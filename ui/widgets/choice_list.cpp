@@ -82,38 +82,13 @@ int choose(Run& r, int item) {
 }
 
 int on_key(Run& r, const std::string& key) {
-    const int page = std::max(1, r.window.visible);
-    switch (platform::key_code(key)) {
-        case platform::kEnter:
-            return r.window.count == 0 ? kCancelled : choose(r, r.window.current);
-        case platform::kEsc:
-            return kCancelled;
-        case platform::kUp:
-            move(r, r.window.current - 1);
-            return kKeepGoing;
-        case platform::kDown:
-            move(r, r.window.current + 1);
-            return kKeepGoing;
-        default:
-            break;
-    }
-    if (!r.list.wraps) {
-        switch (platform::key_code(key)) {
-            case platform::kPgUp:
-                move(r, r.window.current - page);
-                return kKeepGoing;
-            case platform::kPgDn:
-                move(r, r.window.current + page);
-                return kKeepGoing;
-            case platform::kHome:
-                move(r, 1);
-                return kKeepGoing;
-            case platform::kEnd:
-                move(r, r.window.count);
-                return kKeepGoing;
-            default:
-                break;
-        }
+    const int code = platform::key_code(key);
+    if (code == platform::kEnter) return r.window.count == 0 ? kCancelled : choose(r, r.window.current);
+    if (code == platform::kEsc) return kCancelled;
+    // A list that wraps moves one item at a time.
+    if (const std::optional<int> to = item_for_key(r.window, code, !r.list.wraps)) {
+        move(r, *to);
+        return kKeepGoing;
     }
     list_beep(r.list.box.sound);
     return kKeepGoing;

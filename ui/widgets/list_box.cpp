@@ -5,6 +5,7 @@
 #include "base/cp437.h"
 #include "ui/platform/backend.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/platform/sound.h"
 #include "ui/platform/wait_for_key.h"
@@ -50,6 +51,31 @@ void ListWindow::go_to(int item) {
 void ListWindow::go_to_top_row(int item) {
     current = std::clamp(item, 1, std::max(1, count));
     first = std::clamp(current, 1, std::max(1, count - visible + 1));
+}
+
+std::optional<int> item_for_key(const ListWindow& w, int key_code, bool paging) {
+    const int page = std::max(1, w.visible);
+    switch (key_code) {
+        case platform::kUp:
+            return w.current - 1;
+        case platform::kDown:
+            return w.current + 1;
+        default:
+            break;
+    }
+    if (!paging) return std::nullopt;
+    switch (key_code) {
+        case platform::kPgUp:
+            return w.current - page;
+        case platform::kPgDn:
+            return w.current + page;
+        case platform::kHome:
+            return 1;
+        case platform::kEnd:
+            return w.count;
+        default:
+            return std::nullopt;
+    }
 }
 
 int item_on_row(const ListWindow& w, int first_row, int row) {

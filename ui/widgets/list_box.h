@@ -4,6 +4,7 @@
 // the window of rows onto a longer list, the confirmation flash and the
 // error beep.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,11 @@ struct ListWindow {
     bool more_above() const { return first > 1; }
     bool more_below() const { return first + visible - 1 < count; }
 };
+
+// The item a movement key asks for: Up and Down one item and, with paging,
+// PgUp and PgDn one window, Home and End the ends. It may lie outside the
+// list (the caller wraps or clamps it); none for another key.
+std::optional<int> item_for_key(const ListWindow& w, int key_code, bool paging);
 
 // The item shown on a screen row of a window whose top row is first_row, or
 // 0 when the row shows none.

@@ -97,30 +97,15 @@ void jump_to_letter(Run& r, char key) {
 
 int on_key(Run& r, const std::string& key) {
     const int code = platform::key_code(key);
-    const int page = std::max(1, r.window.visible);
+    if (const std::optional<int> to = item_for_key(r.window, code, true)) {
+        move(r, *to);
+        return kKeepGoing;
+    }
     switch (code) {
         case platform::kEnter:
             return kEnd;
         case platform::kEsc:
             return kCancel;
-        case platform::kUp:
-            move(r, r.window.current - 1);
-            return kKeepGoing;
-        case platform::kDown:
-            move(r, r.window.current + 1);
-            return kKeepGoing;
-        case platform::kPgUp:
-            move(r, r.window.current - page);
-            return kKeepGoing;
-        case platform::kPgDn:
-            move(r, r.window.current + page);
-            return kKeepGoing;
-        case platform::kHome:
-            move(r, 1);
-            return kKeepGoing;
-        case platform::kEnd:
-            move(r, r.window.count);
-            return kKeepGoing;
         case ' ':
             if (r.window.count == 0) {
                 list_beep(r.menu.sound);
