@@ -246,11 +246,8 @@ TransferResult run_backup(BackupMethod method, const TransferOptions& options) {
 }  // namespace
 
 TransferResult back_up(std::int16_t& stored_method, const TransferOptions& options) {
-    const BackupMethod method = normalise_method(stored_method);
-    const platform::ScreenSave saved = begin_transfer_screen();
-    const TransferResult result = run_backup(method, options);
-    platform::restore_screen(saved);
-    return result;
+    return run_in_transfer_screen(stored_method,
+                                  [&](BackupMethod method) { return run_backup(method, options); });
 }
 
 void run_back_up_data() { back_up(data::program_config.backup_method); }

@@ -202,11 +202,8 @@ TransferResult run_restore(BackupMethod method, const TransferOptions& options) 
 }  // namespace
 
 TransferResult restore_backup(std::int16_t& stored_method, const TransferOptions& options) {
-    const BackupMethod method = normalise_method(stored_method);
-    const platform::ScreenSave saved = begin_transfer_screen();
-    const TransferResult result = run_restore(method, options);
-    platform::restore_screen(saved);
-    return result;
+    return run_in_transfer_screen(stored_method,
+                                  [&](BackupMethod method) { return run_restore(method, options); });
 }
 
 void run_restore_data() {

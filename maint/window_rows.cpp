@@ -12,13 +12,17 @@ namespace {
 constexpr char kDot = '\xFA';  // CP437 250, the middle dot
 }  // namespace
 
-platform::ScreenSave begin_transfer_screen() {
+TransferResult run_in_transfer_screen(std::int16_t& stored_method,
+                                      const std::function<TransferResult(BackupMethod)>& run) {
+    const BackupMethod method = normalise_method(stored_method);
     widgets::show_function_keys("FC");
     const platform::ScreenSave saved = platform::save_screen();
     // The reset hides the pointer and clears its counters; whether a mouse
     // is there was settled at start-up.
     static_cast<void>(widgets::mouse_reset());
-    return saved;
+    const TransferResult result = run(method);
+    platform::restore_screen(saved);
+    return result;
 }
 
 std::string dotted(const std::string& label, int width) {
