@@ -205,6 +205,8 @@ TEST_F(JobFiles, DeletingAThreeLineJobRemovesEverythingAndLeavesNoNegativeCounts
     EXPECT_EQ(key_count(&JobFileNumbers::job_numbers), 2);
     EXPECT_EQ(key_count(&JobFileNumbers::job_dates), 2);
     EXPECT_EQ(month("946").totals[2], (data::StatusTotal{1, Money{0}}));  // a zero bid counts
+    // The priced continuation line counts in its job's month.
+    EXPECT_EQ(month("946").totals[3], (data::StatusTotal{1, Money{720000}}));
     expect_history_matches_lines();
 
     ASSERT_EQ(data::delete_job("W94003"), Status::kOk);
@@ -216,7 +218,8 @@ TEST_F(JobFiles, DeletingAThreeLineJobRemovesEverythingAndLeavesNoNegativeCounts
     const HistoryRecord june = month("946");
     EXPECT_EQ(june.totals[3], (data::StatusTotal{0, Money{0}}));
     EXPECT_EQ(june.totals[2], (data::StatusTotal{1, Money{0}}));
-    EXPECT_TRUE(data::is_all_zero(month(" 00")));
+    HistoryRecord none;
+    EXPECT_EQ(data::read_history(" 00", none), Status::kNotFound);
     expect_history_matches_lines();
 
     EXPECT_EQ(data::delete_job("W99999"), Status::kNotFound);
