@@ -85,14 +85,14 @@ TEST_F(CostsScreenTest, EscAfterAChangeAsksBeforeItDiscards) {
     EXPECT_EQ(at("W940020").billed.raw, 300 * 10000);
 }
 
-TEST_F(CostsScreenTest, AChangedContractPriceLeavesTheHistoryUntilARebuild) {
+TEST_F(CostsScreenTest, AChangedContractPriceMovesTheHistoryWithIt) {
     keys({kEnter});
     backspaces(4);
     type("1200", {kF1, kEsc});
     run();
     EXPECT_EQ(at("W940020").bid.raw, 1200 * 10000);
     const data::HistoryRecord& march = model.history.at("943 ");
-    EXPECT_EQ(march.totals[2].amount.raw, 1000 * 10000);  // "P": the amount first posted
+    EXPECT_EQ(march.totals[2].amount.raw, 1200 * 10000);  // "P", as the General Information screen posts
     EXPECT_EQ(march.totals[2].count, 1);
     EXPECT_EQ(text_at(8, 9, 11), "    1200.00");
 }
