@@ -279,8 +279,10 @@ Status step_line(LineStep step, std::string& key, JobRecord& out) {
 
 Status add_line(const JobRecord& r) {
     const std::string code = job_code_of(r);
-    std::string month;
-    if (const Status rc = month_of_job(r, month); rc != Status::kOk) {
+    // Only a line that counts is posted, so only it needs its job's month.
+    std::string month = job_month_key(r);
+    if (const Status rc = counts_in_history(r.status) ? month_of_job(r, month) : Status::kOk;
+        rc != Status::kOk) {
         return rc;
     }
     if (const Status marked = note_job_reused(job_number_of_line(r)); marked != Status::kOk) {

@@ -228,6 +228,37 @@ TEST_F(JobFiles, DeletingAThreeLineJobRemovesEverythingAndLeavesNoNegativeCounts
     EXPECT_EQ(data::delete_job("W94004"), Status::kEmptyIndex);
 }
 
+// A line 0 that changes month takes its job's priced lines along; when one
+// of those postings cannot be made, everything is as it was.
+TEST_F(JobFiles, ALineZeroChangingMonthMovesItsPricedLinesOrNothing) {
+    ASSERT_EQ(data::add_line(line("K270060", 'Y', 970000, 10, 2026)), Status::kOk);
+    ASSERT_EQ(data::add_line(line("K270061", 'Y', 45000, 0, 0)), Status::kOk);  // a change order
+    ASSERT_EQ(data::add_line(line("K270062", ' ', 0, 0, 0)), Status::kOk);
+    EXPECT_EQ(month("2610").totals[0], (data::StatusTotal{1, Money{1015000}}));
+    JobRecord first;
+    ASSERT_EQ(data::read_line("K270060", first), Status::kOk);
+    JobRecord november = first;
+    november.month = 11;
+
+    // November can take line 0's bid but not the change order's as well.
+    ASSERT_EQ(data::post_history({"2611", 'Y', Money{INT64_MAX - 970000}, 0}), Status::kOk);
+    const std::vector<HistoryRecord> months_before = all_months();
+    EXPECT_EQ(data::change_line(first, november), Status::kHistoryOverflow);
+    EXPECT_EQ(all_months(), months_before);
+    JobRecord now;
+    ASSERT_EQ(data::read_line("K270060", now), Status::kOk);
+    EXPECT_EQ(now, first);
+    EXPECT_TRUE(has_key(&JobFileNumbers::job_dates, data::job_date_key(first)));
+    EXPECT_FALSE(has_key(&JobFileNumbers::job_dates, data::job_date_key(november)));
+
+    ASSERT_EQ(data::post_history({"2611", 'Y', Money{-(INT64_MAX - 970000)}, 0}), Status::kOk);
+    ASSERT_EQ(data::read_line("K270060", first), Status::kOk);
+    ASSERT_EQ(data::change_line(first, november), Status::kOk);
+    EXPECT_EQ(month("2610").totals[0], (data::StatusTotal{}));
+    EXPECT_EQ(month("2611").totals[0], (data::StatusTotal{1, Money{1015000}}));
+    expect_history_matches_lines();
+}
+
 TEST_F(JobFiles, DatelessLineGoesUnderBlankZeroZero) {
     const JobRecord r = line("W000010", 'N', 300, 0, 0);
     EXPECT_EQ(data::date_key_of(r), "00000000");

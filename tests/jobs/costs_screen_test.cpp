@@ -98,6 +98,23 @@ TEST_F(CostsScreenTest, AChangedContractPriceMovesTheHistoryWithIt) {
     EXPECT_EQ(text_at(8, 9, 11), "    1200.00");
 }
 
+// A full disk: the box, then the figures as typed, saved again with F1.
+TEST_F(CostsScreenTest, ADiskFullWhileSavingLeavesTheFiguresToSaveAgain) {
+    model.fail_writes = base::Status::kShortTransfer;
+    keys({kEnter, kEnter, kEnter});
+    type("300", {kF1});  // amount billed: the save fails
+    keys({kEnter});      // the box
+    keys({kF1, kEsc});   // the figures still as typed, saved again
+    run();
+    EXPECT_EQ(model.writes, 1);
+    EXPECT_EQ(at("W940020").billed.raw, 300 * 10000);
+    bool told = false;
+    for (const auto& frame : hl::frames())
+        for (int row = 1; row <= 25; ++row)
+            told = told || frame.line(row).find("The disk is full, so the change") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
 TEST_F(CostsScreenTest, EveryFieldIsReachedInTurn) {
     keys({kEnter});
     for (const char* v : {"", "1", "2", "3", "4", "5", "6"}) type(v, {kEnter});
