@@ -90,11 +90,6 @@ std::string write_denial_of(const std::string& name) {
     return dir.access == os::WriteAccess::kFailed ? "" : os::write_denial(dir, "its directory");
 }
 
-// Posts unless the line contributes nothing.
-Status post_contribution(const Posting& p) {
-    return counts_in_history(p.status) ? post_history(p) : Status::kOk;
-}
-
 Status post_reversed(const Posting& p) {
     const auto r = reversed(p);
     return r ? post_history(*r) : Status::kHistoryOverflow;
@@ -302,8 +297,23 @@ Status add_line(const JobRecord& r) {
             date_added = rc == Status::kOk;
         }
     }
+    std::vector<Posting> postings;
+    if (rc == Status::kOk && counts_in_history(r.status)) {
+        postings.push_back(line_posting(r, month));
+    }
+    // Priced lines of the job on file without their line 0 (posted under
+    // their own month) now count in its month.
+    std::vector<JobRecord> adopted;
+    if (rc == Status::kOk && line_number(r) == 0) {
+        rc = priced_lines_of(job_number_of_line(r), adopted);
+    }
+    for (const JobRecord& line : adopted) {
+        if (!add_move(postings, line_posting(line, job_month_key(line)), line_posting(line, month))) {
+            rc = Status::kHistoryOverflow;
+        }
+    }
     if (rc == Status::kOk) {
-        rc = post_contribution(line_posting(r, month));
+        rc = post_all(postings);
     }
     // A line that cannot be keyed or posted in full is taken out again, so
     // the indexes and the history never disagree with the lines. The first

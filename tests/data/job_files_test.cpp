@@ -259,6 +259,19 @@ TEST_F(JobFiles, ALineZeroChangingMonthMovesItsPricedLinesOrNothing) {
     expect_history_matches_lines();
 }
 
+// A line 0 added for continuation lines that lost theirs takes their bids
+// into its month: the history stays what the lines give.
+TEST_F(JobFiles, ALineZeroAddedForLoneLinesTakesTheirBidsIntoItsMonth) {
+    ASSERT_EQ(data::add_line(line("W940011", ' ', 0, 0, 0)), Status::kOk);
+    ASSERT_EQ(data::add_line(line("W940012", 'Y', 20000, 0, 0)), Status::kOk);
+    EXPECT_EQ(month(" 00").totals[0], (data::StatusTotal{0, Money{20000}}));
+    expect_history_matches_lines();
+    ASSERT_EQ(data::add_line(line("W940010", 'Y', 500000, 2, 1994)), Status::kOk);
+    EXPECT_EQ(month(" 00").totals[0], (data::StatusTotal{}));
+    EXPECT_EQ(month("942").totals[0], (data::StatusTotal{1, Money{520000}}));
+    expect_history_matches_lines();
+}
+
 TEST_F(JobFiles, DatelessLineGoesUnderBlankZeroZero) {
     const JobRecord r = line("W000010", 'N', 300, 0, 0);
     EXPECT_EQ(data::date_key_of(r), "00000000");
