@@ -24,8 +24,8 @@ bool holds_removed_lines(const HistoryRecord& have, const HistoryRecord& want) {
 
 }  // namespace
 
-bool add_line_to_history(MonthHistory& months, const JobRecord& r) {
-    const Posting p = line_posting(r);
+bool add_line_to_history(MonthHistory& months, const JobRecord& r, const std::string& job_month) {
+    const Posting p = line_posting(r, job_month);
     if (!counts_in_history(p.status)) {
         return true;
     }
@@ -36,10 +36,16 @@ bool add_line_to_history(MonthHistory& months, const JobRecord& r) {
 
 std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
                                                       std::vector<std::string>& problems) {
+    std::map<std::string, std::string> job_months;  // job number -> its line 0's month key
+    for (const JobRecord& r : lines) {
+        if (line_number(r) == 0) job_months.emplace(job_number_of_line(r), job_month_key(r));
+    }
     MonthHistory out;
     for (const JobRecord& r : lines) {
-        if (!add_line_to_history(out, r)) {
-            problems.push_back("month \"" + padded_text(posting_month_key(r), kMonthKeySize) +
+        const auto job = job_months.find(job_number_of_line(r));
+        const std::string month = job == job_months.end() ? job_month_key(r) : job->second;
+        if (!add_line_to_history(out, r, month)) {
+            problems.push_back("month \"" + padded_text(month, kMonthKeySize) +
                                "\": the totals of the job lines overflow at line " + job_code_of(r));
         }
     }

@@ -11,13 +11,14 @@ namespace data {
 
 using MonthHistory = std::map<std::string, HistoryRecord>;  // month key, blank-padded to 4
 
-// Adds what one line contributes by the one history rule (a month record
-// only for a line that counts); false when a count or total would overflow,
-// and the month is left as it was.
-bool add_line_to_history(MonthHistory& months, const JobRecord& r);
+// Adds what one line contributes by the one history rule under its job's
+// month key (a month record only for a line that counts); false when a count
+// or total would overflow, and the month is left as it was.
+bool add_line_to_history(MonthHistory& months, const JobRecord& r, const std::string& job_month);
 
 // Month key (blank-padded to 4) -> record, summed by the one history rule.
-// A total that overflows is reported in problems.
+// The lines may come in any order: each is posted under the month of its
+// job's line 0 among them. A total that overflows is reported in problems.
 std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
                                                       std::vector<std::string>& problems);
 

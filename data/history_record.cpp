@@ -63,16 +63,16 @@ bool is_all_zero(const HistoryRecord& r) {
 
 bool counts_in_history(char status) { return status_index(status) < kHistoryStatuses.size(); }
 
-std::string posting_month_key(const JobRecord& r) {
-    if (r.month <= 0 || r.year <= 0) {
+std::string job_month_key(const JobRecord& first_line) {
+    if (first_line.month <= 0 || first_line.year <= 0) {
         return month_key_of(0, 0);
     }
-    return month_key_of(r.year, r.month);
+    return month_key_of(first_line.year, first_line.month);
 }
 
-Posting line_posting(const JobRecord& r) {
+Posting line_posting(const JobRecord& r, const std::string& job_month) {
     Posting p;
-    p.month_key = posting_month_key(r);
+    p.month_key = job_month;
     p.status = r.status;
     if (counts_in_history(r.status)) {
         p.amount = r.bid;

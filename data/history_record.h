@@ -53,15 +53,20 @@ struct Posting {
     int count = 0;
 };
 
+// The month key a job's lines are posted under: the bid month of its line 0
+// ("933", "9311"), " 00" for a line 0 without a date (month or year 0).
+std::string job_month_key(const JobRecord& first_line);
+
 // The one history rule for adding, changing, deleting and rebuilding: a line
 // with status "P", "N", "Y" or "C" contributes its bid amount, and a count of
-// 1 for line 0 (0 for other lines), under its month key; a line without a
-// date (month or year 0) under " 00". Every other line contributes nothing
-// (its posting carries zeros, and only creates its month's record).
-Posting line_posting(const JobRecord& r);
+// 1 for line 0 (0 for other lines), under its job's month key job_month. A
+// priced continuation line (a change order, which has no date of its own)
+// thus counts in its job's month, as the reports that walk the lines count
+// it; a line whose job has no line 0 is posted under its own job_month_key.
+// Every other line contributes nothing (its posting carries zeros, and only
+// creates its month's record).
+Posting line_posting(const JobRecord& r, const std::string& job_month);
 bool counts_in_history(char status);
-// The month key a line is posted under.
-std::string posting_month_key(const JobRecord& r);
 
 // The same posting with amount and count reversed; nullopt on overflow.
 std::optional<Posting> reversed(const Posting& p);

@@ -90,14 +90,71 @@ std::string write_denial_of(const std::string& name) {
     return dir.access == os::WriteAccess::kFailed ? "" : os::write_denial(dir, "its directory");
 }
 
-// Posts unless the line contributes nothing.
-Status post_contribution(const Posting& p) {
-    return counts_in_history(p.status) ? post_history(p) : Status::kOk;
-}
-
 Status post_reversed(const Posting& p) {
     const auto r = reversed(p);
     return r ? post_history(*r) : Status::kHistoryOverflow;
+}
+
+// A line by its record number; neither the data file's current record nor
+// anything else changes but the position in JobNdx.KTB.
+Status line_at(std::int32_t record, JobRecord& out) {
+    std::string rec;
+    const Status rc = keyfile::read_record(jobs_dat(), record, rec);
+    if (rc == Status::kOk) out = decode_job(rec);
+    return rc;
+}
+
+// The month key the lines of r's job are posted under: that of its line 0,
+// or r's own when the job has none on file. Leaves the data file's current
+// record alone, so the change that follows rewrites the right one.
+Status month_of_job(const JobRecord& r, std::string& month) {
+    month = job_month_key(r);
+    if (line_number(r) == 0) return Status::kOk;
+    std::int32_t record = 0;
+    const Status rc = keyfile::find_key(job_ndx(), job_number_of_line(r) + "0", record);
+    if (missing(rc)) return Status::kOk;
+    JobRecord first;
+    if (rc == Status::kOk && line_at(record, first) == Status::kOk) month = job_month_key(first);
+    return rc;
+}
+
+// The continuation lines of a job that count in the history, in line order.
+Status priced_lines_of(const std::string& job_number, std::vector<JobRecord>& out) {
+    std::string key = job_number + "0";
+    std::int32_t record = 0;
+    Status rc = keyfile::find_key(job_ndx(), key, record);
+    while (rc == Status::kOk && (rc = keyfile::next_key(job_ndx(), key, record)) == Status::kOk &&
+           key.compare(0, 6, job_number) == 0) {
+        JobRecord r;
+        if (rc = line_at(record, r); rc != Status::kOk) return rc;
+        if (counts_in_history(r.status)) out.push_back(r);
+    }
+    return rc == Status::kOk || missing(rc) || rc == Status::kEndOfIndex ? Status::kOk : rc;
+}
+
+// Posts each in order; when one fails, those made are taken back and its
+// failure is returned.
+Status post_all(const std::vector<Posting>& postings) {
+    for (std::size_t i = 0; i < postings.size(); ++i) {
+        if (const Status rc = post_history(postings[i]); rc != Status::kOk) {
+            while (i-- > 0) {
+                // Undoing what was posted; the first failure is the one reported.
+                base::ignore_status(post_reversed(postings[i]));
+            }
+            return rc;
+        }
+    }
+    return Status::kOk;
+}
+
+// The history of a line taken from one month and status to another: its
+// old posting reversed, then its new one.
+bool add_move(std::vector<Posting>& postings, const Posting& from, const Posting& to) {
+    const auto back = reversed(from);
+    if (!back) return false;
+    postings.push_back(*back);
+    postings.push_back(to);
+    return true;
 }
 
 }  // namespace
@@ -217,7 +274,13 @@ Status step_line(LineStep step, std::string& key, JobRecord& out) {
 
 Status add_line(const JobRecord& r) {
     const std::string code = job_code_of(r);
-    if (const Status marked = note_job_reused(code.substr(0, 6)); marked != Status::kOk) {
+    // Only a line that counts is posted, so only it needs its job's month.
+    std::string month = job_month_key(r);
+    if (const Status rc = counts_in_history(r.status) ? month_of_job(r, month) : Status::kOk;
+        rc != Status::kOk) {
+        return rc;
+    }
+    if (const Status marked = note_job_reused(job_number_of_line(r)); marked != Status::kOk) {
         return marked;
     }
     Status rc = keyfile::add_record(job_ndx(), jobs_dat(), code, encode_job(r));
@@ -234,8 +297,23 @@ Status add_line(const JobRecord& r) {
             date_added = rc == Status::kOk;
         }
     }
+    std::vector<Posting> postings;
+    if (rc == Status::kOk && counts_in_history(r.status)) {
+        postings.push_back(line_posting(r, month));
+    }
+    // Priced lines of the job on file without their line 0 (posted under
+    // their own month) now count in its month.
+    std::vector<JobRecord> adopted;
+    if (rc == Status::kOk && line_number(r) == 0) {
+        rc = priced_lines_of(job_number_of_line(r), adopted);
+    }
+    for (const JobRecord& line : adopted) {
+        if (!add_move(postings, line_posting(line, job_month_key(line)), line_posting(line, month))) {
+            rc = Status::kHistoryOverflow;
+        }
+    }
     if (rc == Status::kOk) {
-        rc = post_contribution(line_posting(r));
+        rc = post_all(postings);
     }
     // A line that cannot be keyed or posted in full is taken out again, so
     // the indexes and the history never disagree with the lines. The first
@@ -260,9 +338,26 @@ Status change_line(const JobRecord& old_r, const JobRecord& new_r) {
     // new key goes in first and every step is undone when a later one fails,
     // so a failed change leaves the line, its keys and the history as they
     // were. Both months are posted, so a line of any status creates the
-    // records of its old and new month. The first failure is the one
-    // reported, whatever the undoing meets.
-    const bool move_date = line_number(new_r) == 0 && date_key_of(old_r) != date_key_of(new_r);
+    // records of its old and new month. A line 0 that changes month takes
+    // its job's priced continuation lines with it. The first failure is the
+    // one reported, whatever the undoing meets.
+    const bool first_line = line_number(new_r) == 0;
+    const bool move_date = first_line && date_key_of(old_r) != date_key_of(new_r);
+    std::string old_month = job_month_key(old_r);
+    std::string new_month = job_month_key(new_r);
+    std::vector<JobRecord> moved;
+    if (!first_line) {
+        if (const Status rc = month_of_job(new_r, new_month); rc != Status::kOk) return rc;
+        old_month = new_month;
+    } else if (old_month != new_month) {
+        if (const Status rc = priced_lines_of(job_number_of_line(new_r), moved); rc != Status::kOk) return rc;
+    }
+    std::vector<Posting> postings;
+    bool in_range = add_move(postings, line_posting(old_r, old_month), line_posting(new_r, new_month));
+    for (const JobRecord& r : moved) {
+        in_range = in_range && add_move(postings, line_posting(r, old_month), line_posting(r, new_month));
+    }
+    if (!in_range) return Status::kHistoryOverflow;
     if (const Status marked = mark_unflushed(); marked != Status::kOk) {
         return marked;
     }
@@ -270,19 +365,13 @@ Status change_line(const JobRecord& old_r, const JobRecord& new_r) {
     if (rc != Status::kOk) {
         return rc;
     }
-    const Posting old_p = line_posting(old_r);
-    const Posting new_p = line_posting(new_r);
-    rc = post_reversed(old_p);
+    rc = post_all(postings);
     if (rc == Status::kOk) {
-        rc = post_history(new_p);
-        if (rc == Status::kOk) {
-            rc = keyfile::update_record(jobs_dat(), encode_job(new_r));
-            if (rc != Status::kOk) {
-                base::ignore_status(post_reversed(new_p));
-            }
-        }
+        rc = keyfile::update_record(jobs_dat(), encode_job(new_r));
         if (rc != Status::kOk) {
-            base::ignore_status(post_history(old_p));
+            for (auto p = postings.rbegin(); p != postings.rend(); ++p) {
+                base::ignore_status(post_reversed(*p));
+            }
         }
     }
     if (rc != Status::kOk) {
@@ -296,25 +385,34 @@ Status change_line(const JobRecord& old_r, const JobRecord& new_r) {
 
 Status delete_job(const std::string& job_number, const DeleteOptions& options) {
     const std::string number = job_number.substr(0, 6);
+    // The job's first line on file: its line 0, or for a job that lost it
+    // (a file written by hand or by an older close-out) a continuation line.
+    std::string key = number + "0";
     JobRecord r;
-    Status rc = read_line(number + "0", r);
+    Status rc = step_line(LineStep::kAtOrAfter, key, r);
+    if (rc == Status::kEndOfIndex || (rc == Status::kOk && job_number_of_line(r) != number)) {
+        rc = Status::kNotFound;
+    }
     if (rc != Status::kOk) {
         return rc;
     }
+    const std::string month = job_month_key(r);
+    const bool has_first_line = line_number(r) == 0;
     // A recovery after a stop part way finishes the delete.
     if (rc = mark_job_delete(number); rc != Status::kOk) {
         return rc;
     }
-    while (rc == Status::kOk && job_code_of(r).compare(0, 6, number) == 0) {
+    while (rc == Status::kOk && job_number_of_line(r) == number) {
         if (!options.keep_history && counts_in_history(r.status)) {
-            if (rc = post_reversed(line_posting(r)); rc != Status::kOk) {
+            const Posting p = line_posting(r, has_first_line ? month : job_month_key(r));
+            if (rc = post_reversed(p); rc != Status::kOk) {
                 return rc;
             }
         }
         const std::string code = job_code_of(r);
-        for (const auto& [index, key] :
+        for (const auto& [index, index_key] :
              {std::pair{job_nos(), code}, std::pair{job_date(), job_date_key(r)}}) {
-            if (const Status k = keyfile::delete_key(index, key); k != Status::kOk && !missing(k)) {
+            if (const Status k = keyfile::delete_key(index, index_key); k != Status::kOk && !missing(k)) {
                 return k;
             }
         }
@@ -323,7 +421,7 @@ Status delete_job(const std::string& job_number, const DeleteOptions& options) {
         }
         // The next line on from the deleted key, whatever position the
         // deletion left.
-        std::string key = code;
+        key = code;
         rc = step_line(LineStep::kAtOrAfter, key, r);
     }
     // The deletion reached the last line, or emptied the file.

@@ -12,6 +12,8 @@ std::string two_digits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); 
 
 std::string job_code_of(const JobRecord& r) { return r.code.substr(0, kJobCodeSize); }
 
+std::string job_number_of_line(const JobRecord& r) { return r.code.substr(0, kJobCodeSize - 1); }
+
 std::string date_key_of(const JobRecord& r) {
     const std::string year = r.year == 0 ? "0000" : std::to_string(r.year);
     return year + two_digits(r.month) + two_digits(r.day);

@@ -13,6 +13,8 @@ inline constexpr std::size_t kMonthKeySize = 4;     // YTDndx.KTB
 
 // The 7 characters at offset 0 of the record.
 std::string job_code_of(const JobRecord& r);
+// The six-character job number of a line: its code without the line digit.
+std::string job_number_of_line(const JobRecord& r);
 // Year as a plain number ("0000" for year 0), then month and day as two
 // digits each: 19940107; eight zeros for a record without a date.
 std::string date_key_of(const JobRecord& r);

@@ -301,6 +301,44 @@ Status make_derived_files(const RebuildOptions& o, DerivedFiles& files, RebuildR
     return Status::kOk;
 }
 
+// A line of temp.KTB by its record number.
+Status read_packed_line(int fd, std::int32_t number, JobRecord& out) {
+    std::string rec(kRecordLength, ' ');
+    const Status rc = os::read_at(fd, keyfile::record_offset(static_cast<std::uint32_t>(number), kRecordLength),
+                                  rec.data(), rec.size());
+    if (rc == Status::kOk) out = decode_job(rec);
+    return rc;
+}
+
+// The priced continuation lines (record numbers in temp.KTB) go into the
+// history under the month of their job's line 0, found through JobNdx.KTB
+// now that it is complete; a line whose job has no line 0 under its own.
+Status add_priced_lines(int fd, const JobFileNumbers& n, const std::vector<std::int32_t>& priced_lines,
+                        MonthHistory& months, const char*& failed) {
+    for (const std::int32_t number : priced_lines) {
+        JobRecord r;
+        failed = kRebuildTempName;
+        if (Status rc = read_packed_line(fd, number, r); rc != Status::kOk) return rc;
+        std::string month = job_month_key(r);
+        std::int32_t first = 0;
+        failed = "JobNdx.KTB";
+        if (const Status found = keyfile::find_key(n.job_codes, job_number_of_line(r) + "0", first);
+            found == Status::kOk) {
+            JobRecord first_line;
+            failed = kRebuildTempName;
+            if (Status rc = read_packed_line(fd, first, first_line); rc != Status::kOk) return rc;
+            month = job_month_key(first_line);
+        } else if (found != Status::kNotFound) {
+            return found;
+        }
+        if (!add_line_to_history(months, r, month)) {
+            failed = "YTD.KTB";
+            return Status::kHistoryOverflow;
+        }
+    }
+    return Status::kOk;
+}
+
 // The keys of every line of temp.KTB, and the history summed from them.
 Status index_lines(const RebuildOptions& o, const JobFileNumbers& n, RebuildResult& out) {
     announce(o, RebuildStep::kRebuildingIndexes);
@@ -310,6 +348,7 @@ Status index_lines(const RebuildOptions& o, const JobFileNumbers& n, RebuildResu
         return fail(out, rc, kRebuildTempName);
     PercentReport report(o.progress, RebuildPhase::kIndexing, static_cast<std::uint64_t>(out.lines));
     MonthHistory months;
+    std::vector<std::int32_t> priced_lines;  // record numbers, posted once every line 0 is indexed
     std::vector<char> in(static_cast<std::size_t>(kChunkRecords) * kRecordLength);
     const auto lines = static_cast<std::uint32_t>(out.lines);
     Status rc = Status::kOk;
@@ -333,13 +372,16 @@ Status index_lines(const RebuildOptions& o, const JobFileNumbers& n, RebuildResu
                     rc = keyfile::add_key_for_record(n.job_dates, job_date_key(r), number);
                 }
             }
-            if (rc == Status::kOk && !add_line_to_history(months, r)) {
+            if (rc == Status::kOk && line_number(r) > 0 && counts_in_history(r.status)) {
+                priced_lines.push_back(number);
+            } else if (rc == Status::kOk && !add_line_to_history(months, r, job_month_key(r))) {
                 failed = "YTD.KTB";
                 rc = Status::kHistoryOverflow;
             }
         }
         report.at(first + count - 1);
     }
+    if (rc == Status::kOk) rc = add_priced_lines(fd, n, priced_lines, months, failed);
     // The file was only read.
     base::ignore_status(os::close_file(fd));
     for (auto it = months.begin(); rc == Status::kOk && it != months.end(); ++it) {

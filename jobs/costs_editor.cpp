@@ -54,15 +54,9 @@ bool edit_money(data::JobRecord& rec, const MoneyField& f, int row, int& exit) {
     return true;
 }
 
-}  // namespace
-
-int edit_costs_line(JobFiles& files, const std::string& key, int row) {
-    data::JobRecord rec;
-    const base::Status read = files.get_eq(key, rec);
-    if (read != kStatusOk) {
-        report_file_error(read, "JobEdit");
-        return kEsc;
-    }
+// Edits the fields of the line on its row until the editing ends; the key
+// that ended it goes to exit. True when a value was changed.
+bool edit_fields(data::JobRecord& rec, int row, int& exit) {
     const ScreenSave whole = save_screen();
     widgets::draw_window({.title = "Est. Cost",
                           .top = row + 1,
@@ -78,7 +72,6 @@ int edit_costs_line(JobFiles& files, const std::string& key, int row) {
     write_text(list_line_text(rec, kCostsMode), row, g.left, window_attr());
     bool changed = false;
     int field = 0;
-    int exit = kEnter;
     for (;;) {
         changed |= edit_money(rec, kFields[static_cast<std::size_t>(field)], row, exit);
         write_text(list_line_text(rec, kCostsMode), row, g.left, window_attr());
@@ -91,20 +84,41 @@ int edit_costs_line(JobFiles& files, const std::string& key, int row) {
         }
     }
     restore_screen(whole);
-    if (!changed) return exit;
-    if ((exit == kEsc || exit == kF2) &&
-        !message_box({.row = 15,
-                      .column = 20,
-                      .width = 40,
-                      .kind = widgets::MessageKind::kYesNo,
-                      .sound = widgets::Sound::kTick},
-                     "Do you want to save the changes you made to this line?"))
-        return exit;
-    // The record alone is rewritten: a new contract price reaches the monthly
-    // history only at the next rebuild.
-    const base::Status status = files.update_record(rec);
-    if (status != kStatusOk) report_file_error(status, "JobEdit");
-    return exit;
+    return changed;
+}
+
+}  // namespace
+
+int edit_costs_line(JobFiles& files, const std::string& key, int row) {
+    data::JobRecord rec;
+    const base::Status read = files.get_eq(key, rec);
+    if (read != kStatusOk) {
+        report_file_error(read, "JobEdit");
+        return kEsc;
+    }
+    const data::JobRecord as_read = rec;
+    bool changed = false;
+    for (;;) {
+        int exit = kEnter;
+        changed |= edit_fields(rec, row, exit);
+        if (!changed) return exit;
+        if ((exit == kEsc || exit == kF2) &&
+            !message_box({.row = 15,
+                          .column = 20,
+                          .width = 40,
+                          .kind = widgets::MessageKind::kYesNo,
+                          .sound = widgets::Sound::kTick},
+                         "Do you want to save the changes you made to this line?"))
+            return exit;
+        // A new contract price is the line's bid amount: it moves the
+        // monthly history as the General Information screen's change does,
+        // so the reports of the history and those of the lines agree. The
+        // other figures are the record's alone.
+        const base::Status status =
+            rec.bid == as_read.bid ? files.update_record(rec) : files.change_line(as_read, rec);
+        // After a full disk the figures stay as typed, to be saved again.
+        if (status == kStatusOk || !report_change_failure(status, "JobEdit")) return exit;
+    }
 }
 
 }  // namespace jobs

@@ -24,8 +24,14 @@ void delete_current_job(JobFiles& files, ListState& state) {
                       .sound = widgets::Sound::kSweep},
                      "Permanently delete job " + number + "?"))
         return;
-    const base::Status status = files.delete_job(number);
-    if (status != kStatusOk) widgets::show_error_screen(base::status_number(status), "JobDE");
+    // A job that lost its line 0 is deleted from the line shown. A full disk
+    // is told in a box and the list goes on; any other failure is one the
+    // program cannot get past.
+    if (const base::Status status = files.delete_job(number); status == base::Status::kShortTransfer) {
+        report_change_failure(status, "JobDE");
+    } else if (status != kStatusOk) {
+        widgets::show_error_screen(base::status_number(status), "JobDE");
+    }
     platform::write_text(empty_row_text(kGeneralMode), state.row, g.left, window_attr());
     files.status_lines();
     if (files.line_count() <= 0) {

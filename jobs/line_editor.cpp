@@ -228,15 +228,18 @@ bool ready_to_save(const Editor& ed) {
     return !trimmed(ed.rec.code).empty() && !trimmed(ed.rec.description).empty();
 }
 
-// Saves the line; false after a failure has been reported.
-bool save(Editor& ed, std::string& key) {
+enum class Saved { kYes, kNo, kTryAgain };
+
+// Saves the line. kNo after a failure has been reported; kTryAgain after a
+// full disk, with the line still as typed, for the user to save again once
+// there is room.
+Saved save(Editor& ed, std::string& key) {
     const base::Status status = ed.on_file ? ed.files.change_line(ed.old, ed.rec) : ed.files.add_line(ed.rec);
     if (status != kStatusOk) {
-        report_file_error(status, "JobEdit");
-        return false;
+        return report_change_failure(status, "JobEdit") ? Saved::kTryAgain : Saved::kNo;
     }
     if (!ed.on_file) key = ed.rec.code;
-    return true;
+    return Saved::kYes;
 }
 
 // The status test of F1 (and of a Yes to the save question).
@@ -323,7 +326,9 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
                 field = kStatus;
                 continue;
             }
-            return save(ed, key) ? exit : kEsc;
+            const Saved saved = save(ed, key);
+            if (saved == Saved::kTryAgain) continue;
+            return saved == Saved::kYes ? exit : kEsc;
         }
         int next = field;
         if (is_forward(exit))
@@ -333,7 +338,9 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
         if (next == kEnd) {
             print_row(ed);
             if (!ready_to_save(ed)) return exit;
-            return save(ed, key) ? exit : kEsc;
+            const Saved saved = save(ed, key);
+            if (saved == Saved::kTryAgain) continue;
+            return saved == Saved::kYes ? exit : kEsc;
         }
         field = next;
     }

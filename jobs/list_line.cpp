@@ -2,6 +2,7 @@
 
 #include "base/cp437.h"
 #include "base/format_mask.h"
+#include "ui/widgets/fitted_number.h"
 
 namespace jobs {
 
@@ -48,9 +49,7 @@ const ListGeometry& list_geometry(int mode) {
     return mode == kCostsMode ? costs : general;
 }
 
-std::string money_field(const std::string& picture, base::Money m) {
-    return fit(base::print_using(picture, {m}), picture.size());
-}
+std::string money_field(const std::string& picture, base::Money m) { return widgets::fitted_number(picture, m); }
 
 std::string empty_row_text(int mode) {
     const ListGeometry& g = list_geometry(mode);

@@ -31,8 +31,9 @@ std::string empty_row_text(int mode);
 // Mode 1 shows every line, mode 2 only those with a bid amount above 0.
 bool is_visible(const data::JobRecord& r, int mode);
 
-// A number through a picture, cut or padded to the picture's width so that a
-// figure too large for it never runs over the next column.
+// A number through a picture within the picture's width, so that a figure
+// too large for it never runs over the next column: it shows with the
+// overflow mark instead (widgets::fitted_number).
 std::string money_field(const std::string& picture, base::Money m);
 
 }  // namespace jobs

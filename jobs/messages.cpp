@@ -32,6 +32,21 @@ void report_file_error(base::Status status, const std::string& routine) {
                 "File error " + base::to_string(status) + " occured in " + routine);
 }
 
+bool report_change_failure(base::Status status, const std::string& routine) {
+    if (status != base::Status::kShortTransfer) {
+        report_file_error(status, routine);
+        return false;
+    }
+    message_box({.row = 12,
+                 .column = 20,
+                 .width = 40,
+                 .kind = widgets::MessageKind::kOk,
+                 .sound = widgets::Sound::kSweep},
+                "The disk is full, so the change was not made (error " + base::to_string(status) + " in " +
+                    routine + ").~Make room on the disk, then try again.");
+    return true;
+}
+
 void no_jobs_tone() { platform::tone(150, static_cast<double>(platform::ticks_to_us(2)) / 1000.0); }
 
 }  // namespace jobs

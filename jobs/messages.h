@@ -19,6 +19,13 @@ std::string status_help_text();
 // (base::is_fatal) goes to the error screen under the routine's name and the program ends.
 void report_file_error(base::Status status, const std::string& routine);
 
+// A change the job files refused: for a full disk (a short transfer while
+// writing, which the record operations undo) a box says so and true is
+// returned, so that the caller keeps what the user typed for a second try
+// once there is room; any other failure goes to report_file_error and false
+// is returned.
+bool report_change_failure(base::Status status, const std::string& routine);
+
 // The 150 Hz tone for 2 clock ticks: Find with no job on file.
 void no_jobs_tone();
 

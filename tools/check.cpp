@@ -229,6 +229,15 @@ void check_records_and_keys(Findings& out, Findings& notes) {
             dates.emplace(data::job_date_key(line.first), line.second);
         }
     }
+    // A continuation line needs its line 0: the job screen shows it under
+    // another job, and only the delete of its own job removes it.
+    for (const auto& [code, line] : lines) {
+        if (data::line_number(line.first) > 0 && !lines.contains(code.substr(0, 6) + "0")) {
+            out.push_back("Jobs.KTB: line " + quoted_bytes(code) + " (record " + std::to_string(line.second) +
+                          ") is a continuation line of job " + quoted_bytes(code.substr(0, 6)) +
+                          ", which has no line 0: delete that job on the General Information screen");
+        }
+    }
     check_job_index("JobNos.KTB", data::job_file_numbers.job_numbers, codes, out);
     check_job_index("JobDate.KTB", data::job_file_numbers.job_dates, dates, out);
     std::vector<std::string> problems;

@@ -26,11 +26,16 @@ TEST(HistoryCheck, TheLinesGiveTheirMonths) {
     ASSERT_EQ(h.size(), 3u);
     const HistoryRecord& jan = h.at("941 ");
     EXPECT_EQ(jan.totals[0], (data::StatusTotal{1, Money{0}}));    // Y
-    EXPECT_EQ(jan.totals[2], (data::StatusTotal{1, Money{100}}));  // P
+    // P: line 0 and its priced continuation line, which has no date of its own.
+    EXPECT_EQ(jan.totals[2], (data::StatusTotal{1, Money{130}}));
     EXPECT_EQ(h.at("9310").totals[3], (data::StatusTotal{1, Money{55}}));
-    // Dateless lines, the priced continuation line among them.
-    EXPECT_EQ(h.at(" 00 ").totals[1], (data::StatusTotal{1, Money{9}}));
-    EXPECT_EQ(h.at(" 00 ").totals[2], (data::StatusTotal{0, Money{30}}));
+    EXPECT_EQ(h.at(" 00 ").totals[1], (data::StatusTotal{1, Money{9}}));  // a dateless line 0
+    EXPECT_EQ(h.at(" 00 ").totals[2], (data::StatusTotal{}));
+
+    // The same lines in another order (as a rebuild reads them, by record
+    // number) give the same months.
+    std::vector<JobRecord> reordered(lines.rbegin(), lines.rend());
+    EXPECT_EQ(data::history_of_lines(reordered, problems), h);
 }
 
 TEST(HistoryCheck, DifferencesAreReportedOnePerMismatch) {

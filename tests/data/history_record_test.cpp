@@ -31,21 +31,25 @@ using core_test::line;
 TEST(HistoryRule, WhatALineContributes) {
     struct Case {
         JobRecord r;
+        JobRecord first_line;  // of its job: the month it is posted under
         const char* key;
         std::int64_t amount;
         int count;
     };
+    const JobRecord october = line("W940010", 'P', 50, 10, 1993);
     const Case cases[] = {
-        {line("W940010", 'P', 50, 1, 1994), "941", 50, 1},
-        {line("W940011", 'P', 50, 1, 1994), "941", 50, 0},  // continuation line: no count
-        {line("W940010", 'Y', 0, 10, 1993), "9310", 0, 1},  // a zero bid still counts
-        {line("W940010", 'C', 7, 0, 0), " 00", 7, 1},       // dateless
-        {line("W940010", 'N', 7, 4, 0), " 00", 7, 1},
-        {line("W940010", 'L', 0, 3, 1993), "933", 0, 0},
-        {line("W940013", ' ', 9, 3, 1993), "933", 0, 0},
+        {line("W940010", 'P', 50, 1, 1994), line("W940010", 'P', 50, 1, 1994), "941", 50, 1},
+        // A change order: no count, its job's month whatever date it carries.
+        {line("W940011", 'Y', 45, 0, 0), october, "9310", 45, 0},
+        {line("W940011", 'P', 50, 1, 1994), october, "9310", 50, 0},
+        {line("W940010", 'Y', 0, 10, 1993), line("W940010", 'Y', 0, 10, 1993), "9310", 0, 1},  // a zero bid
+        {line("W940010", 'C', 7, 0, 0), line("W940010", 'C', 7, 0, 0), " 00", 7, 1},  // dateless
+        {line("W940010", 'N', 7, 4, 0), line("W940010", 'N', 7, 4, 0), " 00", 7, 1},
+        {line("W940010", 'L', 0, 3, 1993), line("W940010", 'L', 0, 3, 1993), "933", 0, 0},
+        {line("W940013", ' ', 9, 3, 1993), october, "9310", 0, 0},
     };
     for (const auto& c : cases) {
-        const data::Posting p = data::line_posting(c.r);
+        const data::Posting p = data::line_posting(c.r, data::job_month_key(c.first_line));
         EXPECT_EQ(p.month_key, c.key) << c.r.code << c.r.status;
         EXPECT_EQ(p.amount.raw, c.amount) << c.r.code << c.r.status;
         EXPECT_EQ(p.count, c.count) << c.r.code << c.r.status;
@@ -55,7 +59,7 @@ TEST(HistoryRule, WhatALineContributes) {
 
 TEST(HistoryRule, PostingsAddUpAndReverseAndRefuseOverflow) {
     HistoryRecord r = data::empty_history("941");
-    const data::Posting p = data::line_posting(line("W940010", 'P', 500, 1, 1994));
+    const data::Posting p = data::line_posting(line("W940010", 'P', 500, 1, 1994), "941");
     ASSERT_TRUE(data::apply_posting(r, p));
     ASSERT_TRUE(data::apply_posting(r, p));
     EXPECT_EQ(r.totals[2], (data::StatusTotal{2, Money{1000}}));

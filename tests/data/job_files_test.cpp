@@ -205,6 +205,8 @@ TEST_F(JobFiles, DeletingAThreeLineJobRemovesEverythingAndLeavesNoNegativeCounts
     EXPECT_EQ(key_count(&JobFileNumbers::job_numbers), 2);
     EXPECT_EQ(key_count(&JobFileNumbers::job_dates), 2);
     EXPECT_EQ(month("946").totals[2], (data::StatusTotal{1, Money{0}}));  // a zero bid counts
+    // The priced continuation line counts in its job's month.
+    EXPECT_EQ(month("946").totals[3], (data::StatusTotal{1, Money{720000}}));
     expect_history_matches_lines();
 
     ASSERT_EQ(data::delete_job("W94003"), Status::kOk);
@@ -216,13 +218,58 @@ TEST_F(JobFiles, DeletingAThreeLineJobRemovesEverythingAndLeavesNoNegativeCounts
     const HistoryRecord june = month("946");
     EXPECT_EQ(june.totals[3], (data::StatusTotal{0, Money{0}}));
     EXPECT_EQ(june.totals[2], (data::StatusTotal{1, Money{0}}));
-    EXPECT_TRUE(data::is_all_zero(month(" 00")));
+    HistoryRecord none;
+    EXPECT_EQ(data::read_history(" 00", none), Status::kNotFound);
     expect_history_matches_lines();
 
     EXPECT_EQ(data::delete_job("W99999"), Status::kNotFound);
     ASSERT_EQ(data::delete_job("W94004"), Status::kOk);
     EXPECT_TRUE(data::is_all_zero(month("946")));
     EXPECT_EQ(data::delete_job("W94004"), Status::kEmptyIndex);
+}
+
+// A line 0 that changes month takes its job's priced lines along; when one
+// of those postings cannot be made, everything is as it was.
+TEST_F(JobFiles, ALineZeroChangingMonthMovesItsPricedLinesOrNothing) {
+    ASSERT_EQ(data::add_line(line("K270060", 'Y', 970000, 10, 2026)), Status::kOk);
+    ASSERT_EQ(data::add_line(line("K270061", 'Y', 45000, 0, 0)), Status::kOk);  // a change order
+    ASSERT_EQ(data::add_line(line("K270062", ' ', 0, 0, 0)), Status::kOk);
+    EXPECT_EQ(month("2610").totals[0], (data::StatusTotal{1, Money{1015000}}));
+    JobRecord first;
+    ASSERT_EQ(data::read_line("K270060", first), Status::kOk);
+    JobRecord november = first;
+    november.month = 11;
+
+    // November can take line 0's bid but not the change order's as well.
+    ASSERT_EQ(data::post_history({"2611", 'Y', Money{INT64_MAX - 970000}, 0}), Status::kOk);
+    const std::vector<HistoryRecord> months_before = all_months();
+    EXPECT_EQ(data::change_line(first, november), Status::kHistoryOverflow);
+    EXPECT_EQ(all_months(), months_before);
+    JobRecord now;
+    ASSERT_EQ(data::read_line("K270060", now), Status::kOk);
+    EXPECT_EQ(now, first);
+    EXPECT_TRUE(has_key(&JobFileNumbers::job_dates, data::job_date_key(first)));
+    EXPECT_FALSE(has_key(&JobFileNumbers::job_dates, data::job_date_key(november)));
+
+    ASSERT_EQ(data::post_history({"2611", 'Y', Money{-(INT64_MAX - 970000)}, 0}), Status::kOk);
+    ASSERT_EQ(data::read_line("K270060", first), Status::kOk);
+    ASSERT_EQ(data::change_line(first, november), Status::kOk);
+    EXPECT_EQ(month("2610").totals[0], (data::StatusTotal{}));
+    EXPECT_EQ(month("2611").totals[0], (data::StatusTotal{1, Money{1015000}}));
+    expect_history_matches_lines();
+}
+
+// A line 0 added for continuation lines that lost theirs takes their bids
+// into its month: the history stays what the lines give.
+TEST_F(JobFiles, ALineZeroAddedForLoneLinesTakesTheirBidsIntoItsMonth) {
+    ASSERT_EQ(data::add_line(line("W940011", ' ', 0, 0, 0)), Status::kOk);
+    ASSERT_EQ(data::add_line(line("W940012", 'Y', 20000, 0, 0)), Status::kOk);
+    EXPECT_EQ(month(" 00").totals[0], (data::StatusTotal{0, Money{20000}}));
+    expect_history_matches_lines();
+    ASSERT_EQ(data::add_line(line("W940010", 'Y', 500000, 2, 1994)), Status::kOk);
+    EXPECT_EQ(month(" 00").totals[0], (data::StatusTotal{}));
+    EXPECT_EQ(month("942").totals[0], (data::StatusTotal{1, Money{520000}}));
+    expect_history_matches_lines();
 }
 
 TEST_F(JobFiles, DatelessLineGoesUnderBlankZeroZero) {

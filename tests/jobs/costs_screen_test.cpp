@@ -2,6 +2,7 @@
 #include "jobs/screen_colours.h"
 #include "screen_fixture.h"
 #include "ui/platform/keys.h"
+#include "ui/platform/screen.h"
 
 namespace {
 
@@ -85,16 +86,33 @@ TEST_F(CostsScreenTest, EscAfterAChangeAsksBeforeItDiscards) {
     EXPECT_EQ(at("W940020").billed.raw, 300 * 10000);
 }
 
-TEST_F(CostsScreenTest, AChangedContractPriceLeavesTheHistoryUntilARebuild) {
+TEST_F(CostsScreenTest, AChangedContractPriceMovesTheHistoryWithIt) {
     keys({kEnter});
     backspaces(4);
     type("1200", {kF1, kEsc});
     run();
     EXPECT_EQ(at("W940020").bid.raw, 1200 * 10000);
     const data::HistoryRecord& march = model.history.at("943 ");
-    EXPECT_EQ(march.totals[2].amount.raw, 1000 * 10000);  // "P": the amount first posted
+    EXPECT_EQ(march.totals[2].amount.raw, 1200 * 10000);  // "P", as the General Information screen posts
     EXPECT_EQ(march.totals[2].count, 1);
     EXPECT_EQ(text_at(8, 9, 11), "    1200.00");
+}
+
+// A full disk: the box, then the figures as typed, saved again with F1.
+TEST_F(CostsScreenTest, ADiskFullWhileSavingLeavesTheFiguresToSaveAgain) {
+    model.fail_writes = base::Status::kShortTransfer;
+    keys({kEnter, kEnter, kEnter});
+    type("300", {kF1});  // amount billed: the save fails
+    keys({kEnter});      // the box
+    keys({kF1, kEsc});   // the figures still as typed, saved again
+    run();
+    EXPECT_EQ(model.writes, 1);
+    EXPECT_EQ(at("W940020").billed.raw, 300 * 10000);
+    bool told = false;
+    for (const auto& frame : hl::frames())
+        for (int row = 1; row <= 25; ++row)
+            told = told || frame.line(row).find("The disk is full, so the change") != std::string::npos;
+    EXPECT_TRUE(told);
 }
 
 TEST_F(CostsScreenTest, EveryFieldIsReachedInTurn) {
@@ -137,6 +155,67 @@ TEST_F(CostsScreenTest, InsAndDelDoNothing) {
     keys({kIns, kDel, kF2});
     run();
     EXPECT_EQ(model.lines, before);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace jobs_test;
+using namespace platform;
+
+class WidestBidTest : public CostsScreenTest {
+protected:
+    struct Area {
+        int row;
+        int col;  // the 11 columns of a "########.##" field from here
+    };
+    // The screen once the keys are used up, for the job's bid and estimate.
+    Screen screen_after(std::initializer_list<int> codes, double amount) {
+        model = ModelFiles{};
+        SetUp();
+        data::JobRecord& r = model.lines.at("W940020");
+        r.bid = *base::money_from_double(amount);
+        r.estimated_cost = r.bid;
+        keys(codes);
+        run_until_question();
+        return save_screen();
+    }
+};
+
+// The widest bid General Information takes has 9 integer digits; these
+// columns hold 8. Shown, edited, and in the Est. Cost pop-up, it stays within
+// its column with the overflow mark, and every other cell is what an
+// ordinary bid leaves there.
+TEST_F(WidestBidTest, StaysWithinItsColumnShownAndEdited) {
+    const struct {
+        std::initializer_list<int> keys;
+        std::vector<Area> fields;
+    } stages[] = {
+        {{}, {{8, 9}}},                          // the list
+        {{kEnter}, {{8, 9}, {10, 17}}},          // the contract price edited, the estimate shown
+        {{kEnter, kEnter}, {{8, 9}, {10, 17}}},  // the estimate edited in the pop-up
+    };
+    for (const auto& stage : stages) {
+        const Screen ordinary = screen_after(stage.keys, 1000);
+        const Screen widest = screen_after(stage.keys, 999999999.99);
+        const auto in_field = [&](int row, int col) {
+            for (const Area& a : stage.fields)
+                if (row == a.row && col >= a.col && col < a.col + 11) return true;
+            return false;
+        };
+        for (const Area& a : stage.fields)
+            EXPECT_EQ(text_at(a.row, a.col, 11), "%1000000000") << "stage " << stage.keys.size();
+        for (int row = 1; row <= kRows; ++row) {
+            for (int col = 1; col <= kCols; ++col) {
+                if (in_field(row, col)) continue;
+                const std::size_t i = static_cast<std::size_t>((row - 1) * kCols + col - 1);
+                EXPECT_EQ(widest[i].ch, ordinary[i].ch) << "row " << row << " column " << col << ", stage "
+                                                        << stage.keys.size();
+                EXPECT_EQ(widest[i].attr, ordinary[i].attr) << "row " << row << " column " << col;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "data/config.h"
 #include "data/history_check.h"
 #include "data/job_files.h"
@@ -18,6 +20,7 @@
 #include "keyfile/manager_state.h"
 #include "support/small_fs.h"
 #include "support/temp_dir.h"
+#include "tools/check.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
@@ -77,6 +80,18 @@ std::string check_files() {
          data::compare_history(data::history_of_lines(all_lines(), problems), all_history()).differences)
         out += p + "\n";
     return out;
+}
+
+// Whether a frame presented since the reset showed all the texts at once.
+bool shown_together(std::initializer_list<const char*> texts) {
+    for (const auto& frame : hl::frames()) {
+        std::string all;
+        for (int row = 1; row <= 25; ++row) all += frame.line(row) + "\n";
+        bool every = true;
+        for (const char* t : texts) every = every && all.find(t) != std::string::npos;
+        if (every) return true;
+    }
+    return false;
 }
 
 // The keys that add two jobs, the first with two continuation lines.
@@ -174,8 +189,8 @@ TEST_F(DiskScreensTest, CostsAreWrittenBackWithTheHistoryInStep) {
     EXPECT_EQ(r.estimated_cost.raw, 1200 * 10000);
     EXPECT_EQ(check_files(), "");
 
-    // A new contract price is written to the line only; the history keeps
-    // the amount posted before, which the check then reports.
+    // A new contract price moves the month's history with it, as the
+    // General Information screen's change does: the check still passes.
     hl::push_key(kEnter);
     for (int i = 0; i < 4; ++i) hl::push_key(kBackspace);
     type("1750", {kF1});
@@ -183,10 +198,101 @@ TEST_F(DiskScreensTest, CostsAreWrittenBackWithTheHistoryInStep) {
     jobs::run_costs_estimates();
     data::HistoryRecord h;
     ASSERT_EQ(data::read_history("941", h), Status::kOk);
-    EXPECT_EQ(h.totals[2].amount.raw, 1500 * 10000);
+    EXPECT_EQ(h.totals[2].amount.raw, 1750 * 10000);
     ASSERT_EQ(data::read_line("W940010", r), Status::kOk);
     EXPECT_EQ(r.bid.raw, 1750 * 10000);
-    EXPECT_NE(check_files(), "");
+    EXPECT_EQ(check_files(), "");
+}
+
+// lwtool check on the directory after each contract-price change on the
+// Costs & Estimates screen: the history followed the change, so the check
+// passes, and the month's total is the new price.
+TEST_F(DiskScreensTest, TheCheckPassesAfterAContractPriceChange) {
+    add_two_jobs();
+    hl::push_key(kEsc);
+    jobs::run_general_information();
+    struct Case {
+        int downs;  // list rows below the first
+        const char* code;
+        const char* price;
+        const char* month;
+        std::size_t status;  // in kHistoryStatuses order
+        std::int64_t total;
+    };
+    for (const Case& c : {Case{0, "W940010", "1750", "941", 2, 1750}, Case{1, "W940020", "95", "942", 0, 95},
+                          Case{0, "W940010", "2", "941", 2, 2}}) {
+        for (int i = 0; i < c.downs; ++i) hl::push_key(kDown);
+        hl::push_key(kEnter);
+        for (int i = 0; i < 7; ++i) hl::push_key(kBackspace);
+        type(c.price, {kF1});
+        hl::push_key(kEsc);
+        jobs::run_costs_estimates();
+        data::JobRecord r;
+        ASSERT_EQ(data::read_line(c.code, r), Status::kOk);
+        EXPECT_EQ(r.bid.raw, std::stoll(c.price) * 10000) << c.code;
+        // The check starts its own index manager, on the closed files.
+        ASSERT_EQ(data::close_job_files(), Status::kOk);
+        ASSERT_EQ(keyfile::end_index_manager(), Status::kOk);
+        const tools::CheckResult check = tools::check_data_dir();
+        for (const std::string& p : check.problems) ADD_FAILURE() << c.code << " " << c.price << ": " << p;
+        ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+        ASSERT_EQ(data::open_job_files().status, Status::kOk);
+        data::HistoryRecord h;
+        ASSERT_EQ(data::read_history(c.month, h), Status::kOk);
+        EXPECT_EQ(h.totals[c.status].amount.raw, c.total * 10000) << c.code << " " << c.price;
+    }
+}
+
+// Lines of a job that lost its line 0 (a file written by hand, or by an
+// older close-out): lwtool check names them, and Del on one of them asks
+// the usual question and removes that job's lines, the program running on.
+TEST_F(DiskScreensTest, AJobWithoutItsLineZeroIsReportedAndRemovedByDel) {
+    const auto line = [](const char* code, const char* text, char status, int bid, int month, int year) {
+        data::JobRecord r;
+        r.code = code;
+        r.description = data::padded_text(text, 39);
+        r.status = status;
+        r.bid = base::Money{bid * 10000LL};
+        r.month = static_cast<std::int16_t>(month);
+        r.day = static_cast<std::int16_t>(month ? 5 : 0);
+        r.year = static_cast<std::int16_t>(year);
+        return r;
+    };
+    for (const data::JobRecord& r : {line("W930010", "Brown kitchen", 'Y', 900, 10, 1993),
+                                     line("W940011", "  left without its job", ' ', 0, 0, 0),
+                                     line("W940012", "  a change order", 'Y', 200, 0, 0),
+                                     line("W940020", "Jones porch", 'P', 800, 2, 1994)})
+        ASSERT_EQ(data::add_line(r), Status::kOk) << r.code;
+    const auto check_now = [] {
+        // The check starts its own index manager, on the closed files.
+        EXPECT_EQ(data::close_job_files(), Status::kOk);
+        EXPECT_EQ(keyfile::end_index_manager(), Status::kOk);
+        const std::vector<std::string> problems = tools::check_data_dir().problems;
+        EXPECT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+        EXPECT_EQ(data::open_job_files().status, Status::kOk);
+        return problems;
+    };
+    const std::vector<std::string> before = check_now();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[0],
+              "Jobs.KTB: line \"W940011\" (record 2) is a continuation line of job \"W94001\", which has no "
+              "line 0: delete that job on the General Information screen");
+    EXPECT_NE(before[1].find("line \"W940012\""), std::string::npos) << before[1];
+
+    struct Ended {};
+    widgets::set_program_end([](int) { throw Ended{}; });
+    hl::push_key(kDown);  // the first line of the job without a line 0
+    hl::push_key(kDel);
+    type("Y");
+    hl::push_key(kEsc);
+    EXPECT_NO_THROW(jobs::run_general_information()) << hl::screen_text();
+    widgets::reset_program_end();
+    EXPECT_TRUE(shown_together({"Permanently delete job", "W94001?"}));
+    EXPECT_EQ(all_lines().size(), 2u);
+    data::JobRecord r;
+    EXPECT_EQ(data::read_line("W940012", r), Status::kNotFound);
+    EXPECT_EQ(check_files(), "");
+    EXPECT_EQ(check_now(), std::vector<std::string>{});
 }
 
 // A flush that cannot write a header after the screen is reported, not lost.
@@ -206,7 +312,10 @@ TEST_F(DiskScreensTest, AFailedFlushIsReported) {
     EXPECT_NE(shown.find("occured in JobEdit"), std::string::npos) << shown;
 }
 
-TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
+// A save on a full disk is told in a box with the line still on the screen
+// as typed; the program goes on, and once room is made the same line is
+// saved. Every line saved before is kept, and the files stay consistent.
+TEST(DiskScreensFull, ASaveOnAFullDiskCanBeMadeAgainOnceThereIsRoom) {
     auto result = test_support::run_on_small_fs(64, [](const std::filesystem::path& d) -> std::string {
         test_support::ChangeDir cd(d);
         hl::reset();
@@ -215,34 +324,61 @@ TEST(DiskScreensFull, ADiskFullWhileSavingIsReportedAndTheFilesStayConsistent) {
         data::current_fiscal_year = 1994;
         if (keyfile::start_index_manager(3, 2) != Status::kOk || data::open_job_files().status != Status::kOk)
             return "files not opened";
-        // Fill the disk so that the next node or record cannot be written.
-        { test_support::write_file(d / "filler", std::string(60 * 1024, 'x')); }
-        struct Ended {};
-        widgets::set_program_end([](int) { throw Ended{}; });
-        bool ended = false;
-        for (int i = 0; i < 200 && !ended; ++i) {
-            hl::reset();
-            fill_colour_table(colour_table);
-            hl::push_key(kIns);
-            hl::push_key(kEnter);
-            type("a job that fills the disk", {kEnter});
-            type("P", {kEnter});
-            type("100", {kEnter, kEnter});
-            type("01051994", {kEnter});
-            hl::push_key(kEsc);
-            hl::push_key(kEsc);
-            hl::push_key(kEnter);  // for the error screen
-            try {
-                jobs::run_general_information();
-            } catch (const Ended&) {
-                ended = true;
+        add_two_jobs();
+        hl::push_key(kEsc);
+        jobs::run_general_information();
+        const std::vector<data::JobRecord> saved_before = all_lines();
+        // Every free block taken: the next save cannot write its first byte.
+        {
+            std::ofstream filler(d / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
             }
         }
+        struct Ended {};
+        widgets::set_program_end([](int) { throw Ended{}; });
+        jobs::JobFiles files = jobs::disk_job_files();
+        std::vector<Status> adds;
+        files.add_line = [&, add = files.add_line](const data::JobRecord& r) {
+            adds.push_back(add(r));
+            // The user makes room while the box is up.
+            if (adds.back() == Status::kShortTransfer) std::filesystem::remove(d / "filler");
+            return adds.back();
+        };
+        hl::reset();
+        fill_colour_table(colour_table);
+        hl::push_key(kIns);
+        hl::push_key(kEnter);
+        type("a job on a full disk", {kEnter});
+        type("P", {kEnter});
+        type("100", {kEnter, kEnter});
+        type("01051994", {kEnter});  // the last field: the save
+        hl::push_key(kEnter);        // the box
+        hl::push_key(kF1);           // the same line saved again
+        hl::push_key(kEsc);
+        try {
+            jobs::job_general_information(files);
+        } catch (const Ended&) {
+            widgets::reset_program_end();
+            return "the program ended:\n" + hl::screen_text();
+        }
         widgets::reset_program_end();
-        if (!ended) return "the disk never filled";
-        if (hl::screen_text().find("disk full") == std::string::npos)
-            return "no disk-full report:\n" + hl::screen_text();
-        std::filesystem::remove(d / "filler");
+        if (adds != std::vector<Status>{Status::kShortTransfer, Status::kOk})
+            return "the saves returned " + std::to_string(adds.size()) + " statuses, not -2 then 0";
+        if (!shown_together({"The disk is full, so the change", "a job on a"}))
+            return "no disk-full box over the line typed";
+        if (base::Status flushed = data::flush_job_files(); flushed != Status::kOk)
+            return "flush: " + base::to_string(flushed);
+        std::vector<data::JobRecord> lines = all_lines();
+        if (lines.size() != saved_before.size() + 1) return std::to_string(lines.size()) + " lines on file";
+        for (const data::JobRecord& r : saved_before) {
+            data::JobRecord now;
+            if (data::read_line(r.code, now) != Status::kOk || !(now == r)) return r.code + " was not kept";
+        }
+        data::JobRecord added;
+        if (data::read_line("W940030", added) != Status::kOk ||
+            added.description != data::padded_text("a job on a full disk", 39))
+            return "the line typed was not saved";
         const std::string problems = check_files();
         // Clean-up: nothing here is what the test checks.
         base::ignore_status(data::close_job_files());

@@ -279,18 +279,31 @@ TEST_F(GeneralScreenTest, AFailedReadOfTheJobToDeleteEndsOnTheErrorScreen) {
     widgets::reset_program_end();
 }
 
-TEST_F(GeneralScreenTest, ADiskFullWhileSavingEndsOnTheErrorScreen) {
+// A full disk is told, the line stays as typed, and saving it again (with
+// room made meanwhile) keeps it: the program never stops for it.
+TEST_F(GeneralScreenTest, ADiskFullWhileSavingIsToldAndTheLineIsSavedAgain) {
     struct Ended {};
     widgets::set_program_end([](int) { throw Ended{}; });
     model.fail_writes = base::Status::kShortTransfer;
     keys({kIns, kEnter});
     type("a job", {kEnter});
-    type("L", {kEnter});
-    keys({kEnter});
-    EXPECT_THROW(run(), Ended);
-    EXPECT_TRUE(on_screen("disk full"));
-    EXPECT_TRUE(on_screen("JobEdit"));
-    EXPECT_TRUE(model.lines.empty());
+    type("L", {kEnter});  // the last field: the save fails
+    keys({kEnter});       // the box
+    keys({kF1, kEsc});    // the line, still as typed, saved again
+    run();
+    bool told = false;
+    for (const auto& frame : platform::headless::frames()) {
+        bool box = false, line = false;
+        for (int row = 1; row <= 25; ++row) {
+            box = box || frame.line(row).find("The disk is full, so the change") != std::string::npos;
+            line = line || frame.line(row).find("a job") != std::string::npos;
+        }
+        told = told || (box && line);
+    }
+    EXPECT_TRUE(told) << "the box, with the line typed behind it";
+    ASSERT_EQ(model.lines.size(), 1u);
+    EXPECT_EQ(model.lines.begin()->second.description, data::padded_text("a job", data::kDescriptionSize));
+    EXPECT_EQ(model.lines.begin()->second.status, 'L');
     widgets::reset_program_end();
 }
 

@@ -15,7 +15,16 @@ void post(ModelFiles& m, const data::Posting& p) {
     data::apply_posting(it->second, p);
 }
 
-void unpost(ModelFiles& m, const data::JobRecord& r) { post(m, *data::reversed(data::line_posting(r))); }
+// The month a line's job is posted under: its line 0's, or its own when the
+// job has no line 0.
+std::string job_month(const ModelFiles& m, const data::JobRecord& r) {
+    const auto first = m.lines.find(data::job_number_of_line(r) + "0");
+    return data::job_month_key(first == m.lines.end() ? r : first->second);
+}
+
+void unpost(ModelFiles& m, const data::JobRecord& r, const std::string& month) {
+    post(m, *data::reversed(data::line_posting(r, month)));
+}
 
 Status take(Status& failure) {
     const Status s = failure;
@@ -31,7 +40,7 @@ void ModelFiles::add(const data::JobRecord& r) {
         job_nos.insert(r.code);
         job_dates.insert(data::job_date_key(r));
     }
-    post(*this, data::line_posting(r));
+    post(*this, data::line_posting(r, job_month(*this, r)));
 }
 
 data::JobRecord line(const std::string& code, const std::string& description, char status, double bid,
@@ -106,9 +115,21 @@ jobs::JobFiles ModelFiles::files() {
     f.change_line = [this](const data::JobRecord& old, const data::JobRecord& now) {
         if (fail_writes != Status::kOk) return take(fail_writes);
         ++writes;
-        unpost(*this, old);
+        const std::string old_month = job_month(*this, old);
+        unpost(*this, old, old_month);
+        // The job's priced lines follow a line 0 to its new month.
+        const auto first = lines.upper_bound(now.code);
+        auto end = first;
+        while (end != lines.end() && end->first.compare(0, 6, now.code, 0, 6) == 0) ++end;
+        if (data::line_number(now) == 0) {
+            for (auto it = first; it != end; ++it) unpost(*this, it->second, old_month);
+        }
         lines[now.code] = now;
-        post(*this, data::line_posting(now));
+        const std::string new_month = job_month(*this, now);
+        post(*this, data::line_posting(now, new_month));
+        if (data::line_number(now) == 0) {
+            for (auto it = first; it != end; ++it) post(*this, data::line_posting(it->second, new_month));
+        }
         if (data::line_number(now) == 0 && data::job_date_key(old) != data::job_date_key(now)) {
             job_dates.erase(data::job_date_key(old));
             job_dates.insert(data::job_date_key(now));
@@ -117,11 +138,14 @@ jobs::JobFiles ModelFiles::files() {
     };
     f.delete_job = [this](const std::string& number) {
         if (fail_writes != Status::kOk) return take(fail_writes);
-        auto it = lines.find(number + "0");
-        if (it == lines.end()) return Status::kNotFound;
+        // From its line 0, or the first line of a job that has none.
+        auto it = lines.lower_bound(number + "0");
+        if (it == lines.end() || it->first.compare(0, 6, number) != 0) return Status::kNotFound;
         ++writes;
+        const std::string month = job_month(*this, it->second);
+        const bool has_first_line = data::line_number(it->second) == 0;
         while (it != lines.end() && it->first.compare(0, 6, number) == 0) {
-            unpost(*this, it->second);
+            unpost(*this, it->second, has_first_line ? month : data::job_month_key(it->second));
             job_nos.erase(it->first);
             job_dates.erase(data::job_date_key(it->second));
             it = lines.erase(it);

@@ -102,7 +102,7 @@ TEST_F(JobFilesCheck, HistoryThatDriftedFromTheLinesIsReported) {
         std::string key = first_line0();
         ASSERT_EQ(data::read_line(key, r), Status::kOk);
         // A posting the line never made.
-        data::Posting p = data::line_posting(r);
+        data::Posting p = data::line_posting(r, data::job_month_key(r));
         p.status = 'Y';
         p.count = 1;
         ASSERT_EQ(data::post_history(p), Status::kOk);

@@ -76,7 +76,8 @@ TEST(JobFilesDump, DataAndIndexFilesWithFreedRecordsAndKeysInOrder) {
     EXPECT_NE(jobs.find("\"W910030\" \""), std::string::npos);
 
     const std::string months = dump("YTD.KTB", test_support::read_file(dir / "YTD.KTB"));
-    EXPECT_NE(months.find("month \" 00 \" Y "), std::string::npos) << months.substr(0, 300);
+    EXPECT_NE(months.find("\n  1  month \""), std::string::npos) << months.substr(0, 300);
+    EXPECT_NE(months.find("\" Y "), std::string::npos) << months.substr(0, 300);
 
     // A tree of several levels: the keys come out in order all the same.
     const std::string keys = dump("JobNdx.KTB", test_support::read_file(dir / "JobNdx.KTB"));

@@ -162,13 +162,12 @@ TEST(ExportCommand, JobLinesReadBackAsStored) {
         test_support::run_command(std::string(LW_BINARY_DIR) + "/app/lwtool export history " + dir.str());
     ASSERT_EQ(history.status, 0);
     const std::vector<Row> months = parse_csv(history.output.substr(3));
-    // In month-key order: the lines without a date (" 00"), January 2000,
-    // March and June 1994, December 1999.
-    ASSERT_EQ(months.size(), 6u);
-    EXPECT_EQ(months[1], (Row{" 00", " 0", "0", "0", "50.00", "0", "0.00", "0", "0.00", "0", "0.00"}));
-    EXPECT_EQ(months[2], (Row{"001", "00", "1", "0", "0.00", "1", "-3.50", "0", "0.00", "0", "0.00"}));
-    EXPECT_EQ(months[3], (Row{"943", "94", "3", "1", "12500.00", "0", "0.00", "0", "0.00", "0", "0.00"}));
-    EXPECT_EQ(months[5], (Row{"9912", "99", "12", "0", "0.00", "0", "0.00", "1", "0.0001", "0", "0.00"}));
+    // In month-key order: January 2000, March 1994 (with the priced
+    // continuation line of its job), June 1994, December 1999.
+    ASSERT_EQ(months.size(), 5u);
+    EXPECT_EQ(months[1], (Row{"001", "00", "1", "0", "0.00", "1", "-3.50", "0", "0.00", "0", "0.00"}));
+    EXPECT_EQ(months[2], (Row{"943", "94", "3", "1", "12550.00", "0", "0.00", "0", "0.00", "0", "0.00"}));
+    EXPECT_EQ(months[4], (Row{"9912", "99", "12", "0", "0.00", "0", "0.00", "1", "0.0001", "0", "0.00"}));
 
     for (const char* refused : {"export", "export jobs", "export invoices DIR", "export jobs DIR --port LPT1",
                                 "export history DIR --out"}) {

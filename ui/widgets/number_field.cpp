@@ -1,25 +1,26 @@
 #include "ui/widgets/number_field.h"
 
-#include "base/format_mask.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
 #include "ui/widgets/cursor_shape.h"
 #include "ui/widgets/dialog_sounds.h"
 #include "ui/widgets/field_colours.h"
+#include "ui/widgets/fitted_number.h"
 #include "ui/widgets/number_entry.h"
 
 namespace widgets {
 
 namespace {
 
-// The picture's text for the entry; a trailing sign is kept out of the
-// number field and shown after it.
+// The picture's text for the entry, never wider than the picture (a value
+// given wider shows with the overflow mark); a trailing sign is kept out of
+// the number field and shown after it.
 std::string shown(const NumberPicture& pic, const NumberEntry& e) {
-    if (!pic.has_sign) return base::print_using(pic.picture, {number_value(e)});
+    if (!pic.has_sign) return fitted_number(pic.picture, number_value(e));
     const std::string field = pic.picture.substr(0, pic.picture.size() - 1);
     const bool minus = e.negative && number_value(e) != 0;
-    return base::print_using(field, {minus ? -number_value(e) : number_value(e)}) + (minus ? "-" : " ");
+    return fitted_number(field, minus ? -number_value(e) : number_value(e)) + (minus ? "-" : " ");
 }
 
 bool ends_input(char c) { return c == '\r' || c == '+' || c == '\x1B' || c == '\t'; }

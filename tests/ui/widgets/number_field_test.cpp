@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_screen.h"
+#include "ui/widgets/fitted_number.h"
 #include "ui/platform/keys.h"
 
 namespace {
@@ -87,6 +88,48 @@ TEST_F(NumberFieldTest, EndingKeys) {
         EXPECT_EQ(run("########.##", "0"), "7");
         EXPECT_EQ(exit, c.exit);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dialog_test;
+
+TEST(FittedNumber, ANumberTooWideKeepsTheMarkWithinTheWidth) {
+    const struct {
+        const char* picture;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"########.##", 1234.5, "    1234.50"},
+        {"########.##", 99999999.99, "99999999.99"},
+        {"########.##", 999999999.99, "%1000000000"},  // the widest bid of General Information
+        {"########.##", 123456789.12, " %123456789"},
+        {"########.##", -12345678.5, " %-12345679"},
+        {"#######.##", 99999999.99, "%100000000"},
+        {"###,###,###.##", 1234567890.5, "%1,234,567,891"},
+        {"########.##", 1e14, "%%%%%%%%%%%"},
+        {"########", 123456789.0, "%%%%%%%%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(widgets::fitted_number(c.picture, c.value), c.shown) << c.value;
+}
+
+// Edited, a value wider than the picture stays within the field: the cell
+// after it is never written.
+TEST_F(NumberFieldTest, AValueWiderThanThePictureIsEditedWithinIt) {
+    platform::cell(5, 21).ch = '|';
+    hl::push_keys("");
+    EXPECT_THROW(run("########.##", "999999999.99"), hl::ScriptExhausted);
+    EXPECT_EQ(row_text(5, 10, 21), "%1000000000|");
+    SetUp();
+    platform::cell(5, 21).ch = '|';
+    hl::push_key(8);  // Backspace: one decimal less
+    hl::push_key(8);
+    hl::push_key(8);  // and the point with the digit before it: it fits again
+    hl::push_key(13);
+    EXPECT_EQ(run("########.##", "999999999.99"), "99999999");
+    EXPECT_EQ(row_text(5, 10, 21), "99999999.00|");
 }
 
 }  // namespace
