@@ -1,5 +1,6 @@
 #include "data/settings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "os/drives.h"
@@ -57,6 +58,20 @@ std::vector<std::string> load_settings() {
     }
     apply_drive_settings(settings());
     return problems;
+}
+
+std::string settings_problems_note(const std::vector<std::string>& problems) {
+    std::string note;
+    const std::size_t shown = std::min(problems.size(), kSettingsProblemsShown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) note += '~';
+        note += problems[i];
+    }
+    if (problems.size() > shown) {
+        note += "~... and " + std::to_string(problems.size() - shown) + " more: " +
+                std::to_string(problems.size()) + " problems in all. The lines with problems were not used.";
+    }
+    return note;
 }
 
 void apply_drive_settings(const Settings& s) {
