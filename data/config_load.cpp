@@ -59,9 +59,10 @@ void read_config_file(std::vector<std::string>& problems) {
     if (const std::vector<std::string> reset = reset_values_out_of_range(program_config); !reset.empty()) {
         std::string list;
         for (const std::string& r : reset) {
-            list += (list.empty() ? "" : ", ") + r;
+            list += (list.empty() ? "" : "; ") + r;
         }
-        problems.push_back("Config.KTB held settings out of their ranges, set to their defaults: " + list + ".");
+        problems.push_back("Config.KTB held settings out of their ranges, set to their defaults: " + list +
+                           ".");
         if (const Status w = save_config(); w != Status::kOk) {
             problems.push_back("Config.KTB could not be written" + dos_error_text(w) + ".");
         }

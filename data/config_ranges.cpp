@@ -19,7 +19,8 @@ void keep_in_range(std::int16_t& value, std::string_view name, Range range, std:
     if (value >= range.lowest && value <= range.highest) {
         return;
     }
-    reset.push_back(std::string(name) + " " + std::to_string(value) + ", now " + std::to_string(range.fallback));
+    reset.push_back(std::string(name) + " " + std::to_string(value) + " (now " +
+                    std::to_string(range.fallback) + ")");
     value = range.fallback;
 }
 
@@ -53,8 +54,9 @@ std::vector<std::string> reset_values_out_of_range(ConfigRecord& c) {
     }
     const char letter = c.job_letter.empty() ? ' ' : c.job_letter[0];
     if (letter != ' ' && !is_job_letter(letter)) {
-        reset.push_back("default job letter (character " + std::to_string(static_cast<unsigned char>(letter)) +
-                        "), now " + std::string(kDefaultJobLetter));
+        reset.push_back("default job letter of character " +
+                        std::to_string(static_cast<unsigned char>(letter)) + " (now " +
+                        std::string(kDefaultJobLetter) + ")");
         c.job_letter = std::string(kDefaultJobLetter);
     }
     return reset;

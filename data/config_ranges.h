@@ -10,7 +10,7 @@
 namespace data {
 
 // Puts every field outside its range back to its default; returns what was
-// reset, one text each ("first month of the fiscal year 13, now 1"). A blank
+// reset, one text each ("first month of the fiscal year 13 (now 1)"). A blank
 // job letter and lines per page of 0 are the designed "not set" values (read
 // as "W" and 55) and are not named.
 std::vector<std::string> reset_values_out_of_range(ConfigRecord& c);

@@ -61,15 +61,15 @@ std::vector<std::string> load_settings() {
 }
 
 std::string settings_problems_note(const std::vector<std::string>& problems) {
-    std::string note;
     const std::size_t shown = std::min(problems.size(), kSettingsProblemsShown);
+    // The count comes first, where the note shows it without scrolling.
+    std::string note = problems.size() > shown
+                           ? std::to_string(problems.size()) + " problems; the lines with " +
+                                 "problems were not used. The first " + std::to_string(shown) + ":~"
+                           : "";
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) note += '~';
         note += problems[i];
-    }
-    if (problems.size() > shown) {
-        note += "~... and " + std::to_string(problems.size() - shown) + " more: " +
-                std::to_string(problems.size()) + " problems in all. The lines with problems were not used.";
     }
     return note;
 }

@@ -48,7 +48,8 @@ std::vector<std::string> load_settings();
 std::vector<std::string> read_settings_file(const std::string& path, Settings& out);
 
 // The problems of load_settings as the one note start-up shows, however
-// many there are: the first few, one a line, and how many in all.
+// many there are: how many in all when they are more than a few, then the
+// first few, one a line.
 inline constexpr std::size_t kSettingsProblemsShown = 5;
 std::string settings_problems_note(const std::vector<std::string>& problems);
 

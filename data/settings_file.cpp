@@ -211,7 +211,8 @@ std::vector<std::string> read_settings_file(const std::string& path, Settings& o
                 why = "\"" + key + "\" is given twice; this line is used";
         }
         if (!why.empty())
-            problems.push_back(path + ", line " + std::to_string(number) + ": " + why + ": " + quoted_line(text));
+            problems.push_back(path + ", line " + std::to_string(number) + ": " + why + ": " +
+                               quoted_line(text));
     }
     if (in.bad()) problems.push_back(path + ": reading stopped: " + std::strerror(errno));
     return problems;
