@@ -63,10 +63,11 @@ std::vector<std::string> load_settings() {
 std::string settings_problems_note(const std::vector<std::string>& problems) {
     const std::size_t shown = std::min(problems.size(), kSettingsProblemsShown);
     // The count comes first, where the note shows it without scrolling.
-    std::string note = problems.size() > shown
-                           ? std::to_string(problems.size()) + " problems; the lines with " +
-                                 "problems were not used. The first " + std::to_string(shown) + ":~"
-                           : "";
+    std::string note;
+    if (problems.size() > shown) {
+        note = std::to_string(problems.size()) +
+               " problems; the lines with problems were not used. The first " + std::to_string(shown) + ":~";
+    }
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) note += '~';
         note += problems[i];
