@@ -54,8 +54,8 @@ void read_config_file(std::vector<std::string>& problems) {
                            " bytes: the missing settings were given their defaults.");
     }
     program_config = decode_config(bytes);
-    // A value out of its range is never used: the default goes in its place,
-    // in the file too, so the next start does not meet it again.
+    // A value out of its range is never used: the default takes its place,
+    // and the file gets it with the next save.
     if (const std::vector<std::string> reset = reset_values_out_of_range(program_config); !reset.empty()) {
         std::string list;
         for (const std::string& r : reset) {
@@ -63,9 +63,6 @@ void read_config_file(std::vector<std::string>& problems) {
         }
         problems.push_back("Config.KTB held settings out of their ranges, set to their defaults: " + list +
                            ".");
-        if (const Status w = save_config(); w != Status::kOk) {
-            problems.push_back("Config.KTB could not be written" + dos_error_text(w) + ".");
-        }
     }
     if (program_config.lines_per_page == 0) {
         program_config.lines_per_page = kLinesPerPageWhenUnset;

@@ -303,7 +303,7 @@ void process_line(JobStatusRun& s, const JobRecord& r) {
             end_line(ch);
         }
     }
-    const std::string number = safe_report_text(main_line ? code.substr(0, 6) : std::string(6, ' '));
+    const std::string number = main_line ? safe_report_text(code.substr(0, 6)) : std::string(6, ' ');
     const std::string description = safe_report_text(r.description);
     if (!main_line && r.status == ' ') {
         write_text(ch, base::print_using(kContinuationLine, {number, description}));

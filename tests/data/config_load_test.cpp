@@ -266,8 +266,8 @@ TEST_F(ConfigLoad, AFailedFirstWriteLeavesNoEmptyFile) {
 
 namespace {
 
-// A value out of its range is named, replaced by its default in memory and
-// in the file, and never used; the values next to it stay as they were.
+// A value out of its range is named and replaced by its default, never used;
+// the values next to it stay as they were.
 TEST_F(ConfigLoad, ValuesOutOfTheirRangesAreNamedAndReset) {
     struct Case {
         const char* what;
@@ -352,7 +352,9 @@ TEST_F(ConfigLoad, ValuesOutOfTheirRangesAreNamedAndReset) {
         if (planted.port == 2) {
             EXPECT_EQ(data::program_config.port, 2);
         }
-        // The file holds the defaults now: the next load says nothing.
+        // The file is written at the next save, with the defaults.
+        EXPECT_EQ(config_bytes(), stored);
+        ASSERT_EQ(data::save_config(), Status::kOk);
         EXPECT_TRUE(data::load_config("").empty());
         c.check(data::program_config);
     }
