@@ -40,11 +40,24 @@ constexpr std::string_view kBar = "║"_cp;
 constexpr std::string_view kSeparator = "│"_cp;
 constexpr std::string_view kRoundingNote = "Totals are rounded to the nearest dollar.";
 
+// On the screen the column titles stand out: written over again in the
+// heading colour where the title line put them, on row 6.
+constexpr int kColumnTitlesRow = 6;
+struct ColumnTitle {
+    int column;
+    std::string_view text;
+};
+constexpr ColumnTitle kHighlightedTitles[] = {{3, "Month of.."},   {17, "All Jobs"},   {30, "Completed"},
+                                              {42, "Total 'Yes'"}, {55, "Total 'No'"}, {68, "Total Pend"}};
+
 void write_heading(ReportRun& run, const std::string& title_line) {
     write_owner_heading(run, title_line);
     write_line(run.channel, kTop);
     write_line(run.channel, kColumnTitles);
     write_line(run.channel, kUnderTitles);
+    for (const ColumnTitle& title : kHighlightedTitles) {
+        write_over_on_screen(run.channel, kColumnTitlesRow, title.column, title.text, run.colours.heading);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/config_printer.h"
+#include "data/config_ranges.h"
 #include "data/printer_file.h"
 #include "os/file_services.h"
 
@@ -53,10 +54,20 @@ void read_config_file(std::vector<std::string>& problems) {
                            " bytes: the missing settings were given their defaults.");
     }
     program_config = decode_config(bytes);
-    if (program_config.lines_per_page == 0) {
-        program_config.lines_per_page = 55;
+    // A value out of its range is never used: the default takes its place,
+    // and the file gets it with the next save.
+    if (const std::vector<std::string> reset = reset_values_out_of_range(program_config); !reset.empty()) {
+        std::string list;
+        for (const std::string& r : reset) {
+            list += (list.empty() ? "" : "; ") + r;
+        }
+        problems.push_back("Config.KTB held settings out of their ranges, set to their defaults: " + list +
+                           ".");
     }
-    if (program_config.job_letter == " " || program_config.job_letter == std::string(1, '\0')) {
+    if (program_config.lines_per_page == 0) {
+        program_config.lines_per_page = kLinesPerPageWhenUnset;
+    }
+    if (program_config.job_letter == " ") {
         program_config.job_letter = "W";
     }
 }

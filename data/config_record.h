@@ -34,6 +34,8 @@
 namespace data {
 
 inline constexpr std::size_t kConfigRecordSize = 318;
+// Lines per page of a record that holds 0 (a new Config.KTB).
+inline constexpr std::int16_t kLinesPerPageWhenUnset = 55;
 
 struct FontSlot {
     std::int16_t record = 0;  // PRINTER.DAT record; -1 a soft-font file; 0 none

@@ -32,14 +32,17 @@ constexpr std::string_view kDatedLine = "&  &  $$##,###,###.##  ##/##/####";
 constexpr std::string_view kUndatedLine = "&  &  $$##,###,###.##";
 constexpr std::string_view kContinuationLine = "&  &";
 constexpr int kStatusColumn = 79;
+// The counts of jobs take seven digits, ending in column 39 as the
+// breakdown's and the subtotal's did with six: the breakdown's label and the
+// month name leave them the room.
 constexpr std::string_view kBreakdownLine =
-    "        \\                      \\   #### jobs     $$##,###,###.##  ###.##%";
-constexpr std::string_view kSubtotalMany = "        Subtotal for & ###,### jobs  $$#,###,###,###.##";
-constexpr std::string_view kSubtotalOne = "        Subtotal for &       # job   $$#,###,###,###.##";
-constexpr std::string_view kFinalMany = "&          ###,### jobs  $$#,###,###,###.## total";
+    "        \\                    \\#,###,### jobs     $$##,###,###.##  ###.##%";
+constexpr std::string_view kSubtotalMany = "        Subtotal for &#,###,### jobs  $$#,###,###,###.##";
+constexpr std::string_view kSubtotalOne = "        Subtotal for &        # job   $$#,###,###,###.##";
+constexpr std::string_view kFinalMany = "&        #,###,### jobs  $$#,###,###,###.## total";
 constexpr std::string_view kFinalOne = "&                # job   $$#,###,###,###.## total";
-constexpr std::size_t kMonthNameWidth = 10;
-constexpr int kRuleIndent = 46;  // the rules stand under the amounts, columns 47 to 64
+constexpr std::size_t kMonthNameWidth = 9;  // "September"
+constexpr int kRuleIndent = 46;             // the rules stand under the amounts, columns 47 to 64
 constexpr int kRuleLength = 18;
 constexpr int kScreenWidth = 80;
 constexpr int kFirstBodyLine = 9;  // the counter is above it once a body line is written
@@ -300,17 +303,18 @@ void process_line(JobStatusRun& s, const JobRecord& r) {
             end_line(ch);
         }
     }
-    const std::string number = main_line ? code.substr(0, 6) : std::string(6, ' ');
+    const std::string number = main_line ? safe_report_text(code.substr(0, 6)) : std::string(6, ' ');
+    const std::string description = safe_report_text(r.description);
     if (!main_line && r.status == ' ') {
-        write_text(ch, base::print_using(kContinuationLine, {number, r.description}));
+        write_text(ch, base::print_using(kContinuationLine, {number, description}));
     } else if (r.month > 0) {
-        write_text(ch, base::print_using(kDatedLine, {number, r.description, r.bid, r.month, r.day, r.year}));
+        write_text(ch, base::print_using(kDatedLine, {number, description, r.bid, r.month, r.day, r.year}));
     } else {
-        write_text(ch, base::print_using(kUndatedLine, {number, r.description, r.bid}));
+        write_text(ch, base::print_using(kUndatedLine, {number, description, r.bid}));
     }
     if (s.tagged_count > 1) {
         move_to_column(ch, kStatusColumn);
-        write_text(ch, std::string(1, r.status));
+        write_text(ch, safe_report_text(std::string(1, r.status)));
     }
     end_line(ch);
     if (writes_csv(ch)) {

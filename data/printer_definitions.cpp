@@ -117,14 +117,19 @@ int effective_pitch(const FontDefinition& f, int chosen_size) {
     if (f.pitch == -1) {
         return chosen_size;
     }
-    // A damaged record may hold any bit pattern: a NaN, an infinity or a
-    // negative HMI gives no pitch, and so does one too small for a pitch
-    // that a 16-bit pitch field could hold.
-    if (!std::isfinite(f.hmi) || f.hmi <= 0.0F) {
+    // BASIC's integer division rounds both sides to whole numbers first
+    // (halves to even): 120 \ 7.2 is 120 \ 7, 17. A damaged record may hold
+    // any bit pattern: a NaN, an infinity or an HMI that rounds to 0 or
+    // below gives no pitch, and one above 120 a pitch of 0 as well.
+    if (!std::isfinite(f.hmi)) {
         return 0;
     }
-    const double pitch = 120.0 / static_cast<double>(f.hmi);
-    return pitch < 32768.0 ? static_cast<int>(pitch) : 0;
+    constexpr double kInchInHmi = 120.0;
+    const double hmi = std::nearbyint(static_cast<double>(f.hmi));
+    if (hmi < 1.0 || hmi > kInchInHmi) {
+        return 0;
+    }
+    return static_cast<int>(kInchInHmi) / static_cast<int>(hmi);
 }
 
 }  // namespace data

@@ -92,8 +92,9 @@ FontDefinition decode_font(std::string_view record);
 std::vector<std::string> printer_records(const std::string& file_bytes);
 
 // Characters per inch of a font: its pitch when above 0; the pitch chosen for
-// the slot when the pitch is -1; else 120 / HMI (the whole part) when the HMI
-// is above 0; else 0, no pitch.
+// the slot when the pitch is -1; else 120 \ HMI, BASIC's integer division of
+// the HMI rounded to a whole number (7.2 gives 17), when that is above 0;
+// else 0, no pitch.
 int effective_pitch(const FontDefinition& f, int chosen_size);
 
 }  // namespace data

@@ -86,7 +86,8 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
     channel.screen = options.screen;
     assert(channel.form == ReportForm::kPrinted || channel.kind == DeviceKind::kDiskFile);
     if (channel.kind == DeviceKind::kScreen) {
-        assert(channel.screen.write && channel.screen.clear && channel.screen.continue_or_cancel);
+        assert(channel.screen.write && channel.screen.write_at && channel.screen.clear &&
+               channel.screen.continue_or_cancel);
         channel.open = true;
         return {};
     }
@@ -127,6 +128,21 @@ void write_csv_row(ReportChannel& channel, std::string_view row) {
 
 bool sends_printer_codes(const ReportChannel& channel) { return channel.kind != DeviceKind::kScreen; }
 
+std::string safe_report_text(std::string_view text) {
+    constexpr char kStandIn = '?';
+    constexpr unsigned char kDelete = 127;
+    std::string out(text);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0) {
+            c = ' ';
+        } else if (u < ' ' || u == kDelete) {
+            c = kStandIn;
+        }
+    }
+    return out;
+}
+
 void write_text(ReportChannel& channel, std::string_view text) { send(channel, text); }
 
 void end_line(ReportChannel& channel) { send(channel, "\r\n"); }
@@ -159,6 +175,12 @@ void send_code(ReportChannel& channel, std::string_view field) {
 void form_feed(ReportChannel& channel) {
     if (sends_printer_codes(channel)) {
         send(channel, std::string_view(&kFormFeed, 1));
+    }
+}
+
+void write_over_on_screen(ReportChannel& channel, int row, int column, std::string_view text, int attribute) {
+    if (channel.open && channel.kind == DeviceKind::kScreen) {
+        channel.screen.write_at(row, column, text, attribute);
     }
 }
 

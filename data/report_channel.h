@@ -30,6 +30,9 @@ struct ReportScreen {
     // Writes bytes at the cursor in an attribute, as a teletype would:
     // CR, LF and backspace move the cursor, the bottom line scrolls.
     std::function<void(std::string_view bytes, int attribute)> write;
+    // Writes text at (row, column) in an attribute, the cursor left where it
+    // is (FASTPRINT).
+    std::function<void(int row, int column, std::string_view text, int attribute)> write_at;
     // Clears the screen in an attribute, the cursor at the top left.
     std::function<void(int attribute)> clear;
     // The page pause (CONTCAN): true to go on, false when the user cancels.
@@ -98,6 +101,14 @@ bool writes_csv(const ReportChannel& channel);
 // One comma-separated row (data/csv.h csv_line); on a CSV channel only.
 void write_csv_row(ReportChannel& channel, std::string_view row);
 
+// A text read from a file (a job's number, description or status, the
+// owner's name) as a report shows it: each byte its CP437 character, but a
+// control byte (below 32, or 127), which a printer, the teletype or a
+// terminal showing the report file would take as a command, becomes "?", and
+// character 0, whose glyph is a blank, a blank. Only the definitions' control
+// strings (send_code) reach the device as commands.
+std::string safe_report_text(std::string_view text);
+
 // Writes text without a line end.
 void write_text(ReportChannel& channel, std::string_view text);
 // CR LF.
@@ -113,6 +124,10 @@ void write_blanks(ReportChannel& channel, int n);
 void send_code(ReportChannel& channel, std::string_view field);
 // A form feed without a line end; on a printer or disk file only.
 void form_feed(ReportChannel& channel);
+
+// On the screen only: text written over again at (row, column) in an
+// attribute; the cursor and the column stay where they are.
+void write_over_on_screen(ReportChannel& channel, int row, int column, std::string_view text, int attribute);
 
 // The colour the screen text is written in from now on.
 void set_colour(ReportChannel& channel, int attribute);

@@ -16,8 +16,7 @@ std::string dos_date_text(const ReportDate& date) {
 int reversed_colour(int attribute) { return ((attribute & 0x0F) << 4) | ((attribute >> 4) & 0x0F); }
 
 int configured_lines_per_page() {
-    constexpr int kDefaultLinesPerPage = 55;
-    return program_config.lines_per_page > 0 ? program_config.lines_per_page : kDefaultLinesPerPage;
+    return program_config.lines_per_page > 0 ? program_config.lines_per_page : kLinesPerPageWhenUnset;
 }
 
 bool start_report_run(const ReportSetting& setting, std::string_view title, int columns, ReportRun& run,
@@ -26,7 +25,7 @@ bool start_report_run(const ReportSetting& setting, std::string_view title, int 
     run.printer = active_printer;
     run.font = active_font;
     run.colours = setting.colours;
-    run.owner_name = setting.owner_name;
+    run.owner_name = safe_report_text(setting.owner_name);
     run.date_text = dos_date_text(setting.today);
     const ChannelResult opened = open_report_channel(
         setting.device_name,

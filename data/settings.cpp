@@ -1,5 +1,6 @@
 #include "data/settings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "os/drives.h"
@@ -57,6 +58,21 @@ std::vector<std::string> load_settings() {
     }
     apply_drive_settings(settings());
     return problems;
+}
+
+std::string settings_problems_note(const std::vector<std::string>& problems) {
+    const std::size_t shown = std::min(problems.size(), kSettingsProblemsShown);
+    // The count comes first, where the note shows it without scrolling.
+    std::string note;
+    if (problems.size() > shown) {
+        note = std::to_string(problems.size()) +
+               " problems; the lines with problems were not used. The first " + std::to_string(shown) + ":~";
+    }
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) note += '~';
+        note += problems[i];
+    }
+    return note;
 }
 
 void apply_drive_settings(const Settings& s) {

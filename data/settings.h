@@ -4,6 +4,7 @@
 // formatter command, the sound and mouse switches, and the colours. Every key
 // has a working default, so no file is needed. docs/usage.md lists the keys.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,15 @@ void reset_settings();
 std::vector<std::string> load_settings();
 
 // Reads one settings file over the values already in out; returns the
-// problems found ("FILE, line N: what is wrong: the line").
+// problems found ("FILE, line N: what is wrong: the line", a long line cut
+// short). A UTF-8 byte order mark before the first line is no part of it.
 std::vector<std::string> read_settings_file(const std::string& path, Settings& out);
+
+// The problems of load_settings as the one note start-up shows, however
+// many there are: how many in all when they are more than a few, then the
+// first few, one a line.
+inline constexpr std::size_t kSettingsProblemsShown = 5;
+std::string settings_problems_note(const std::vector<std::string>& problems);
 
 // Copies the floppy settings into the drive table.
 void apply_drive_settings(const Settings& s);

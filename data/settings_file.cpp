@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "data/csv.h"
 #include "data/settings.h"
 #include "os/user_dirs.h"
 
@@ -16,6 +17,16 @@ std::string trim(std::string_view s) {
     if (b == std::string_view::npos) return {};
     std::size_t e = s.find_last_not_of(" \t");
     return std::string(s.substr(b, e - b + 1));
+}
+
+// A bad line as its problem quotes it: a long one cut short, between two
+// UTF-8 characters.
+std::string quoted_line(const std::string& text) {
+    constexpr std::size_t kLongest = 80;
+    if (text.size() <= kLongest) return text;
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
 }
 
 std::string lower(std::string s) {
@@ -186,6 +197,8 @@ std::vector<std::string> read_settings_file(const std::string& path, Settings& o
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Editors that save UTF-8 may put its byte order mark first.
+        if (number == 1 && line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
         std::string text = trim(line);
         if (text.empty() || text[0] == '#' || text[0] == ';') continue;
         std::string why;
@@ -198,7 +211,8 @@ std::vector<std::string> read_settings_file(const std::string& path, Settings& o
                 why = "\"" + key + "\" is given twice; this line is used";
         }
         if (!why.empty())
-            problems.push_back(path + ", line " + std::to_string(number) + ": " + why + ": " + text);
+            problems.push_back(path + ", line " + std::to_string(number) + ": " + why + ": " +
+                               quoted_line(text));
     }
     if (in.bad()) problems.push_back(path + ": reading stopped: " + std::strerror(errno));
     return problems;

@@ -293,14 +293,14 @@ void write_csv_header(ReportChannel& ch) {
 void write_job(WipRun& w, const JobRecord& first, const WipFigures& f) {
     ReportChannel& ch = w.run.channel;
     const std::string number = job_code_of(first).substr(0, 6);
-    write_text(ch, number);
+    write_text(ch, safe_report_text(number));
     if (w.combined()) {
         move_to_column(ch, kStatusColumn);
-        write_text(ch, std::string(1, first.status));
+        write_text(ch, safe_report_text(std::string(1, first.status)));
     }
     if (w.form->description) {
         move_to_column(ch, kDescriptionColumn);
-        write_text(ch, first.description);
+        write_text(ch, safe_report_text(first.description));
     }
     for (int line = 0; line < w.form->row_lines; ++line) {
         write_figures(w, f, line);

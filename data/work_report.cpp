@@ -34,7 +34,7 @@ constexpr int kRuleLength = 207;
 constexpr int kUnderlineRun = 20;
 constexpr std::string_view kAmount = "##,###,###.##";
 constexpr std::string_view kGroupAmount = "##,###,###.## (###%)";
-constexpr std::string_view kFinalMany = "& ###,### jobs listed";
+constexpr std::string_view kFinalMany = "& #,###,### jobs listed";
 constexpr std::string_view kFinalOne = "&  # job listed";
 constexpr std::string_view kPageMask = "Page ###";
 
@@ -187,10 +187,10 @@ Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
     const int codes = job_file_numbers.job_codes;
     for (;;) {
         if (line_number(r) == 0) {
-            write_text(ch, job_code_of(r).substr(0, 6));
+            write_text(ch, safe_report_text(job_code_of(r).substr(0, 6)));
         }
         move_to_column(ch, kDescriptionColumn);
-        write_text(ch, r.description);
+        write_text(ch, safe_report_text(r.description));
         Figures& group = w.groups[r.status == 'C' ? 1 : 0];
         const Figures figures = figures_of(r);
         for (int k = 1; k <= kMoneyColumns; ++k) {
@@ -204,7 +204,7 @@ Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
         }
         if (w.combined()) {
             move_to_column(ch, kStatusColumn);
-            write_text(ch, std::string(1, r.status));
+            write_text(ch, safe_report_text(std::string(1, r.status)));
         }
         end_line(ch);
         ++w.run.lines;

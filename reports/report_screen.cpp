@@ -18,6 +18,8 @@ using base::operator""_cp;
 data::ReportScreen report_screen() {
     return data::ReportScreen{
         .write = [](std::string_view bytes, int attribute) { platform::write_teletype(bytes, attribute); },
+        .write_at = [](int row, int column, std::string_view text,
+                       int attribute) { platform::write_text(text, row, column, attribute); },
         .clear =
             [](int attribute) {
                 platform::fill_rect(platform::kWholeScreen, ' ', attribute);

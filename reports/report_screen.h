@@ -10,7 +10,8 @@
 namespace reports {
 
 // The screen procedures of the report channel: teletype output at the
-// cursor, clearing, the Enter/Esc page pause and the Esc poll.
+// cursor, text written over at a place, clearing, the Enter/Esc page pause
+// and the Esc poll.
 data::ReportScreen report_screen();
 
 // The "Printing" notice's text and where it stands: width the larger of 24

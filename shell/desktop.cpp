@@ -37,7 +37,9 @@ std::string date_text() {
 void paint_status_lines() {
     run_step(data_steps().count_records);
     write_text(std::string(80, ' '), 25, 1, status_attr());
-    std::string mask = std::string("###,### Jobs on file ") + std::string("│"_cp) + " ###,### lines on file";
+    // Seven digits each: a million lines show without the overflow mark.
+    std::string mask =
+        std::string("#,###,### Jobs on file ") + std::string("│"_cp) + " #,###,### lines on file";
     write_text(base::print_using(mask, {data::record_counts.jobs, data::record_counts.lines}), 25, 1,
                status_attr());
     write_text(std::string("│ "_cp) + date_text(), 25, 69, status_attr());

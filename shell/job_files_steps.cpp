@@ -28,8 +28,9 @@ constexpr const char* kRecoveryMessage =
     "Ledgerwick did not close properly last time; the indexes are being rebuilt";
 
 void load_settings() {
-    for (const std::string& problem : data::load_settings()) {
-        widgets::show_note(std::string("ledgerwick.ini■"_cp) + problem);
+    const std::vector<std::string> problems = data::load_settings();
+    if (!problems.empty()) {
+        widgets::show_note(std::string("ledgerwick.ini■"_cp) + data::settings_problems_note(problems));
     }
     apply_switches(data::settings());
 }

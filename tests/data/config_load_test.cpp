@@ -263,3 +263,113 @@ TEST_F(ConfigLoad, AFailedFirstWriteLeavesNoEmptyFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value out of its range is named and replaced by its default, never used;
+// the values next to it stay as they were.
+TEST_F(ConfigLoad, ValuesOutOfTheirRangesAreNamedAndReset) {
+    struct Case {
+        const char* what;
+        void (*plant)(data::ConfigRecord&);
+        const char* named;  // in the message; "" for a value that is in range
+        void (*check)(const data::ConfigRecord&);
+    };
+    const Case cases[] = {
+        {"month 13", [](data::ConfigRecord& c) { c.first_month = 13; },
+         "first month of the fiscal year 13 (now 1)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.first_month, 1); }},
+        {"month 0", [](data::ConfigRecord& c) { c.first_month = 0; },
+         "first month of the fiscal year 0 (now 1)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.first_month, 1); }},
+        {"lines per page 32767", [](data::ConfigRecord& c) { c.lines_per_page = 32767; },
+         "lines per page 32767 (now 55)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.lines_per_page, 55); }},
+        {"lines per page -4", [](data::ConfigRecord& c) { c.lines_per_page = -4; },
+         "lines per page -4 (now 55)", [](const data::ConfigRecord& c) { EXPECT_EQ(c.lines_per_page, 55); }},
+        {"job letter ESC", [](data::ConfigRecord& c) { c.job_letter = "\x1B"; },
+         "default job letter of character 27 (now W)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.job_letter, "W"); }},
+        {"job letter NUL", [](data::ConfigRecord& c) { c.job_letter = std::string(1, '\0'); },
+         "default job letter of character 0 (now W)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.job_letter, "W"); }},
+        {"port 4", [](data::ConfigRecord& c) { c.port = 4; }, "printer port 4 (now 1)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.port, 1); }},
+        {"offset 2", [](data::ConfigRecord& c) { c.fiscal_offset = 2; }, "fiscal-year offset 2 (now 0)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.fiscal_offset, 0); }},
+        {"back-up method 9", [](data::ConfigRecord& c) { c.backup_method = 9; }, "back-up method 9 (now 1)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.backup_method, 1); }},
+        {"country 6", [](data::ConfigRecord& c) { c.country = 6; }, "country setting 6 (now 1)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.country, 1); }},
+        {"error sound -1", [](data::ConfigRecord& c) { c.error_sound = -1; }, "error sound -1 (now 0)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.error_sound, 0); }},
+        {"directory display 3", [](data::ConfigRecord& c) { c.directory_display = 3; },
+         "directory display 3 (now 0)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.directory_display, 0); }},
+        {"wide font size -17", [](data::ConfigRecord& c) { c.wide_font.size = -17; },
+         "210-column font size -17 (now 0)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.wide_font.size, 0); }},
+        {"title font record -2", [](data::ConfigRecord& c) { c.title_font.record = -2; },
+         "title font record -2 (now 0)",
+         [](const data::ConfigRecord& c) { EXPECT_EQ(c.title_font.record, 0); }},
+        {"in range: the designed unset values and the ends of the ranges",
+         [](data::ConfigRecord& c) {
+             c.first_month = 12;
+             c.fiscal_offset = -1;
+             c.lines_per_page = 0;
+             c.job_letter = " ";
+             c.report_font.record = -1;
+             c.directory_display = -1;
+         },
+         "",
+         [](const data::ConfigRecord& c) {
+             EXPECT_EQ(c.first_month, 12);
+             EXPECT_EQ(c.fiscal_offset, -1);
+             EXPECT_EQ(c.lines_per_page, 55);
+             EXPECT_EQ(c.job_letter, "W");
+             EXPECT_EQ(c.report_font.record, -1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::reset_config();
+        data::ConfigRecord planted;
+        planted.port = 2;  // a neighbour that stays
+        c.plant(planted);
+        const std::string stored = data::encode_config(planted);
+        write_file(dir / "Config.KTB", stored);
+        const std::vector<std::string> problems = data::load_config("");
+        c.check(data::program_config);
+        if (std::string(c.named).empty()) {
+            EXPECT_TRUE(problems.empty()) << problems[0];
+            EXPECT_EQ(config_bytes(), stored);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("Config.KTB held settings out of their ranges"), std::string::npos)
+            << problems[0];
+        EXPECT_NE(problems[0].find(c.named), std::string::npos) << problems[0];
+        if (planted.port == 2) {
+            EXPECT_EQ(data::program_config.port, 2);
+        }
+        // The file is written at the next save, with the defaults.
+        EXPECT_EQ(config_bytes(), stored);
+        ASSERT_EQ(data::save_config(), Status::kOk);
+        EXPECT_TRUE(data::load_config("").empty());
+        c.check(data::program_config);
+    }
+    // Several at once: one message names each.
+    data::ConfigRecord planted;
+    planted.first_month = 13;
+    planted.lines_per_page = 32767;
+    planted.job_letter = "\x1B";
+    write_file(dir / "Config.KTB", data::encode_config(planted));
+    const std::vector<std::string> problems = data::load_config("");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(
+        problems[0],
+        "Config.KTB held settings out of their ranges, set to their defaults: first month of the fiscal "
+        "year 13 (now 1); lines per page 32767 (now 55); default job letter of character 27 (now W).");
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/cp437.h"
 #include "data/bid_sheet_report.h"
 #include "data/daily_activity_report.h"
 #include "report_fixture.h"
@@ -11,6 +12,7 @@ using data::MonthOfYear;
 using data::ReportDate;
 using report_test::expect_golden;
 using report_test::Line;
+using base::operator""_cp;
 
 class HistoryReports : public report_test::ReportFiles {
 protected:
@@ -18,16 +20,36 @@ protected:
     // the months of 1994 up to May.
     void add_bids() {
         add({
-            Line{"W93001" "0", "Kitchen for Brown", 'Y', 1250000, 10, 4, 1993},
-            Line{"W94001" "0", "Garage, Elm Street", 'P', 750050, 1, 12, 1994},
-            Line{"W94002" "0", "Porch repairs", 'N', 125049, 2, 3, 1994},
-            Line{"W94003" "0", "Office fit-out", 'C', 4500000, 3, 21, 1994},
-            Line{"W94003" "1", "  second floor", ' ', 0, 0, 0, 0},
-            Line{"W94004" "0", "Roof, Main Street", 'Y', 980000, 4, 30, 1994},
-            Line{"W94005" "0", "Bathroom for Lee", 'P', 310000, 5, 2, 1994},
-            Line{"W94006" "0", "Shed", 'L', 0, 0, 0, 0},
-            Line{"W94007" "0", "Deck for Green", 'Y', 225075, 5, 9, 1994},
-            Line{"W94008" "0", "Basement, Oak Road", 'C', 123456760, 6, 14, 1994},
+            Line{"W93001"
+                 "0",
+                 "Kitchen for Brown", 'Y', 1250000, 10, 4, 1993},
+            Line{"W94001"
+                 "0",
+                 "Garage, Elm Street", 'P', 750050, 1, 12, 1994},
+            Line{"W94002"
+                 "0",
+                 "Porch repairs", 'N', 125049, 2, 3, 1994},
+            Line{"W94003"
+                 "0",
+                 "Office fit-out", 'C', 4500000, 3, 21, 1994},
+            Line{"W94003"
+                 "1",
+                 "  second floor", ' ', 0, 0, 0, 0},
+            Line{"W94004"
+                 "0",
+                 "Roof, Main Street", 'Y', 980000, 4, 30, 1994},
+            Line{"W94005"
+                 "0",
+                 "Bathroom for Lee", 'P', 310000, 5, 2, 1994},
+            Line{"W94006"
+                 "0",
+                 "Shed", 'L', 0, 0, 0, 0},
+            Line{"W94007"
+                 "0",
+                 "Deck for Green", 'Y', 225075, 5, 9, 1994},
+            Line{"W94008"
+                 "0",
+                 "Basement, Oak Road", 'C', 123456760, 6, 14, 1994},
         });
     }
 };
@@ -53,6 +75,32 @@ TEST_F(HistoryReports, ProposedCarryOverPeriods) {
         EXPECT_EQ(p.from, c.period.from) << c.first_month << " " << c.today.month;
         EXPECT_EQ(p.to, c.period.to) << c.first_month << " " << c.today.month;
     }
+}
+
+// A count of jobs past a million stands in its column without the overflow
+// mark: eleven months of 100,000 bids each carried over, 100,000 more in June.
+TEST_F(HistoryReports, DailyActivityCountsOfAMillionJobs) {
+    data::program_config.first_month = 7;
+    const ReportDate today{6, 15, 1994};
+    for (int n = 0; n < 12; ++n) {
+        const int month = (6 + n) % 12 + 1;
+        const int year = month >= 7 ? 1993 : 1994;
+        for (const char status : {'Y', 'N', 'P', 'C'}) {
+            ASSERT_EQ(data::post_history({.month_key = data::month_key_of(year, month),
+                                          .status = status,
+                                          .amount = report_test::cents(100),
+                                          .count = 25000}),
+                      base::Status::kOk);
+        }
+    }
+    const data::ReportOutcome out =
+        data::write_daily_activity_report(to_file(today), data::proposed_carry_over_period(today));
+    ASSERT_TRUE(out.ok) << out.message;
+    const std::string report = written();
+    EXPECT_NE(report.find("║1,100,000 │"_cp), std::string::npos) << report;
+    EXPECT_NE(report.find("║  100,000 │"_cp), std::string::npos) << report;
+    EXPECT_NE(report.find("║1,200,000 │"_cp), std::string::npos) << report;
+    EXPECT_EQ(report.find('%'), std::string::npos) << report;
 }
 
 TEST_F(HistoryReports, DailyActivityToDiskFiles) {

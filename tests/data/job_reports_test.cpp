@@ -80,7 +80,7 @@ TEST_F(JobReports, JobStatusCancelledByEsc) {
     add_jobs();
     int polls = 0;
     // Esc arrives with the third line read (the first continuation line).
-    data::ReportScreen keys{.write = {}, .clear = {}, .continue_or_cancel = {}, .esc_pressed = [&polls] { return ++polls == 3; }};
+    data::ReportScreen keys{.write = {}, .write_at = {}, .clear = {}, .continue_or_cancel = {}, .esc_pressed = [&polls] { return ++polls == 3; }};
     const data::ReportOutcome out = data::write_job_status_report(
         to_file(kToday, keys), {.tagged = {true, true, true, true, true}, .fiscal_year = 1994});
     ASSERT_TRUE(out.ok) << out.message;

@@ -78,10 +78,15 @@ TEST(PrinterDefinitions, EffectivePitch) {
         int chosen;
         int expected;
     };
+    // 120 \ HMI is BASIC's integer division: the HMI is rounded first, halves
+    // to the even neighbour (6.5 to 6, 7.5 to 8); one that rounds to 0 gives
+    // no pitch.
     const Case cases[] = {
-        {10, 0.0F, 0, 10}, {17, 12.0F, 5, 17}, {-1, 7.0F, 15, 15}, {-1, 0.0F, 0, 0},  {0, 7.0F, 0, 17},
-        {0, 12.0F, 0, 10}, {0, 10.0F, 0, 12},  {0, 7.2F, 0, 16},   {0, 0.0F, 9, 0},   {0, -3.0F, 0, 0},
-        {0, nan, 0, 0},    {0, inf, 0, 0},     {0, 1e-30F, 0, 0},  {0, 200.0F, 0, 0}, {-5, 12.0F, 0, 10},
+        {10, 0.0F, 0, 10}, {17, 12.0F, 5, 17}, {-1, 7.0F, 15, 15}, {-1, 0.0F, 0, 0},   {0, 7.0F, 0, 17},
+        {0, 12.0F, 0, 10}, {0, 10.0F, 0, 12},  {0, 0.0F, 9, 0},    {0, -3.0F, 0, 0},   {0, nan, 0, 0},
+        {0, inf, 0, 0},    {0, 1e-30F, 0, 0},  {0, 200.0F, 0, 0},  {-5, 12.0F, 0, 10}, {0, 7.2F, 0, 17},
+        {0, 6.5F, 0, 20},  {0, 7.5F, 0, 15},   {0, 9.6F, 0, 12},   {0, 0.5F, 0, 0},    {0, 0.6F, 0, 120},
+        {0, 120.4F, 0, 1}, {0, 120.6F, 0, 0},  {0, -0.4F, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(data::effective_pitch(font("X", "F", c.pitch, c.hmi), c.chosen), c.expected)

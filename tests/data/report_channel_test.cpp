@@ -72,6 +72,11 @@ struct ScreenLog {
     data::ReportScreen screen() {
         return {.write = [this](std::string_view bytes,
                                 int attr) { shown += "[" + std::to_string(attr) + "]" + std::string(bytes); },
+                .write_at =
+                    [this](int row, int column, std::string_view text, int attr) {
+                        shown += "{at " + std::to_string(row) + "," + std::to_string(column) + " " +
+                                 std::to_string(attr) + "}" + std::string(text);
+                    },
                 .clear =
                     [this](int attr) {
                         ++clears;

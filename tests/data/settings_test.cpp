@@ -186,6 +186,36 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
     EXPECT_EQ(settings().owner_name, "Bob");
 }
 
+// An editor's UTF-8 byte order mark does not spoil the first key; a long bad
+// line is quoted cut short, between two characters.
+TEST_F(SettingsFile, ByteOrderMarkIsNoPartOfTheFirstLineAndLongLinesAreCut) {
+    const std::string path = (data_dir / "ledgerwick.ini").string();
+    write_file(path, "\xEF\xBB\xBFowner = Ann Smith\r\nsound = " + std::string(71, 'x') + "\xC3\xA9" +
+                         std::string(100, 'y') + "\n");
+    const std::vector<std::string> problems = data::load_settings();
+    EXPECT_EQ(settings().owner_name, "Ann Smith");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], path + ", line 2: expected on or off: sound = " + std::string(71, 'x') + "...");
+}
+
+// However many problems there are, start-up shows one note: how many there
+// are in all, then the first few, one a line.
+TEST(SettingsProblemsNote, ShowsTheFirstProblemsAndTheCount) {
+    const auto problems = [](std::size_t n) {
+        std::vector<std::string> out;
+        for (std::size_t i = 1; i <= n; ++i) out.push_back("line " + std::to_string(i));
+        return out;
+    };
+    EXPECT_EQ(data::settings_problems_note(problems(1)), "line 1");
+    EXPECT_EQ(data::settings_problems_note(problems(5)), "line 1~line 2~line 3~line 4~line 5");
+    EXPECT_EQ(
+        data::settings_problems_note(problems(6)),
+        "6 problems; the lines with problems were not used. The first 5:~line 1~line 2~line 3~line 4~line 5");
+    EXPECT_EQ(data::settings_problems_note(problems(50000)),
+              "50000 problems; the lines with problems were not used. The first 5:~line 1~line 2~line 3~line "
+              "4~line 5");
+}
+
 TEST_F(SettingsFile, UnreadableFileIsReported) {
     std::vector<std::string> problems = data::read_settings_file((tmp / "none.ini").string(), settings());
     ASSERT_EQ(problems.size(), 1u);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "base/text.h"
 #include "data/bid_sheet_report.h"
 #include "data/config.h"
 #include "data/daily_activity_report.h"
@@ -22,6 +23,8 @@
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "data/job_status_report.h"
+#include "data/printer_definitions.h"
+#include "data/printer_file.h"
 #include "data/settings.h"
 #include "data/work_report.h"
 #include "keyfile/file_manager.h"
@@ -29,6 +32,7 @@
 #include "shell/main_loop.h"
 #include "shell/menus.h"
 #include "shell/program_state.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
@@ -305,6 +309,281 @@ TEST_F(ReportCommands, ScreenRunsPauseWhereTheReportsSay) {
         static_cast<void>(run(c.item, {.codes = keys}));
         EXPECT_TRUE(some_frame_shows(c.shown, c.not_shown)) << hl::screen_text();
     }
+}
+
+// The first frame in which every row given starts with its text; nullptr
+// when the user saw none.
+const hl::Frame* frame_with_rows(const std::vector<std::pair<int, std::string>>& rows) {
+    for (const hl::Frame& f : hl::frames()) {
+        if (std::all_of(rows.begin(), rows.end(),
+                        [&f](const auto& r) { return f.line(r.first).starts_with(r.second); }))
+            return &f;
+    }
+    return nullptr;
+}
+
+// On the screen every row stands where the report's layout puts it: a line
+// of 80 characters (the title with its date, the owner with the page
+// number) and its line end take one row, not two.
+TEST_F(ReportCommands, ScreenRowsStandWhereTheLayoutsPutThem) {
+    constexpr int kEnough = 40;
+    const std::string blank(80, ' ');
+    const std::string today = "05-15-1994";
+    struct Case {
+        const char* what;
+        int item;
+        std::vector<int> keys;
+        std::vector<std::pair<int, std::string>> rows;
+    };
+    const Case cases[] = {
+        {"daily activity, first screen",
+         kDaily,
+         {kEnter, kEnter, kEnter},
+         {{1, "Daily Activity Report" + std::string(49, ' ') + today},
+          {2, "Ann Smith Building Co."},
+          {3, blank},
+          {4, blank},
+          {5, "╔═══"},
+          {6, "║ Carry-over period ── From  1/1994 to  4/1994"},
+          {11, "║        3 │"},
+          {12, "╚═══"},
+          {13, blank},
+          {14, "╔═══"},
+          {15, "║ Current period ──  5/1994"},
+          {20, "║        1 │"},
+          {21, "╚═══"}}},
+        {"daily activity, second screen",
+         kDaily,
+         {kEnter, kEnter, kEnter},
+         {{1, "Daily Activity Report"},
+          {2, "Ann Smith Building Co."},
+          {5, "╔═══"},
+          {6, "║ Year-to-date Results"},
+          {11, "║        4 │"},
+          {12, "╚═══"},
+          {13, "** End of Report **"}}},
+        {"job status, first page",
+         kStatus,
+         {' ', ' ', ' ', ' ', ' ', kEnter, kEnter, kEnter},
+         {{1, "Job Status Report for Fiscal Year 1994" + std::string(32, ' ') + today},
+          {2, "Ann Smith Building Co." + std::string(50, ' ') + "Page   1"},
+          {3, blank},
+          {4, "All jobs"},
+          {5, blank},
+          {6, "Job "},
+          {7, "Number  Description"},
+          {8, "──────  ───"},
+          {9, "W94001  Job W94001"},
+          {10, "        Subtotal of Y Jobs            1 jobs           $1,250.00  100.00%"},
+          {13, "        Subtotal for January          1 job            $1,250.00"},  // the full-width bar
+          {14, std::string(46, ' ') + "──────────────────"},
+          {15, blank},
+          {16, blank},
+          {17, "W94002  Job W94002"}}},
+        {"bid sheet, first screen",
+         kBidSheet,
+         {kEnter, kEnter},
+         {{1, "Summarized Monthly Bid Sheet for FY 1994" + std::string(30, ' ') + today},
+          {2, "Ann Smith Building Co."},
+          {3, blank},
+          {4, blank},
+          {5, "╔════════════╦"},
+          {6, "║ Month of.. ║  All Jobs"},
+          {7, "╠════════════╬"},
+          {8, "║ January"},
+          {9, "╟────────────╫"},
+          {18, "║ June"},
+          {19, "╟────────────╫"}}},
+        {"bid sheet, second screen",
+         kBidSheet,
+         {kEnter, kEnter},
+         {{6, "║ Month of.. ║  All Jobs"},
+          {8, "║ July"},
+          {18, "║ December"},
+          {20, "║GRAND TOTAL ║"},
+          {21, "║       Jobs ║"},
+          {22, "╚════════════╩"},
+          {23, "** End of Report **"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hl::reset();
+        hl::set_date(kToday.month, kToday.day, kToday.year);
+        fill_colour_table(colour_table);
+        std::vector<int> keys = c.keys;
+        keys.insert(keys.end(), kEnough, kEnter);
+        static_cast<void>(run(c.item, {.codes = keys}));
+        EXPECT_NE(frame_with_rows(c.rows), nullptr) << hl::screen_text();
+    }
+}
+
+// On the screen the Bid Sheet's six column titles are written over again in
+// the highlight colour; the rest of their row and the row under them keep
+// the body colour.
+TEST_F(ReportCommands, BidSheetColumnTitlesAreHighlightedOnTheScreen) {
+    static_cast<void>(run(kBidSheet, {.codes = std::vector<int>(40, kEnter)}));
+    const hl::Frame* f = frame_with_rows({{6, "║ Month of.. ║"}, {8, "║ January"}});
+    ASSERT_NE(f, nullptr) << hl::screen_text();
+    const int highlight = colour_table[0][5];
+    const int body = colour_table[0][4];
+    ASSERT_NE(highlight, body);
+    struct Title {
+        int column;
+        int length;
+    };
+    const Title titles[] = {{3, 10}, {17, 8}, {30, 9}, {42, 11}, {55, 10}, {68, 10}};
+    std::string colours;  // of row 6: H highlight, B body
+    std::string expected;
+    for (int col = 1; col <= 79; ++col) {
+        const bool in_title = std::any_of(std::begin(titles), std::end(titles), [col](const Title& t) {
+            return col >= t.column && col < t.column + t.length;
+        });
+        expected += in_title ? 'H' : 'B';
+        const int a = f->attr(6, col);
+        colours += a == highlight ? 'H' : a == body ? 'B' : '?';
+    }
+    EXPECT_EQ(colours, expected);
+    for (int col = 1; col <= 79; ++col) EXPECT_EQ(f->attr(7, col), body) << col;
+}
+
+// The Work report's note gives the pitch of a font known by its HMI as the
+// PC's BASIC worked it out: the shipped "16.67 cpi" fonts (HMI 7.2) are
+// 17 cpi, 120 \ 7, and need 12-inch paper, 210 \ 17.
+TEST_F(ReportCommands, WorkReportNoteGivesThePitchOfTheShippedHmiFont) {
+    std::filesystem::copy_file(std::string(LW_BINARY_DIR) + "/app/PRINTER.DAT", dir / "PRINTER.DAT",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::vector<std::string> records =
+        data::printer_records(test_support::read_file(dir / "PRINTER.DAT"));
+    int laser = 0;
+    for (const data::PrinterChoice& p : data::printer_choices(records, data::PrinterFilter::kBoth))
+        if (p.name == "PCL laser printer") laser = p.record;
+    ASSERT_GT(laser, 0);
+    int line_printer = 0;
+    for (const data::FontChoice& f : data::font_choices(records, laser))
+        if (f.name == "Line Printer 16.67 cpi, landscape") line_printer = f.record;
+    ASSERT_GT(line_printer, 0);
+    data::program_config.printer = static_cast<std::int16_t>(laser);
+    data::program_config.wide_font.record = static_cast<std::int16_t>(line_printer);
+    ASSERT_TRUE(data::refresh_active_definitions("").empty());
+    files_before = files();
+    EXPECT_TRUE(run(kWork, {.codes = {kEsc}}));  // Esc at the report type
+    EXPECT_TRUE(some_frame_shows({"You have selected a 17cpi font,", "12-inch"}, {})) << hl::screen_text();
+    EXPECT_EQ(files(), files_before);
+}
+
+// The control strings of the printer definitions are the only control bytes
+// a report sends: a job's number, description and status and the owner's
+// name, planted with escape sequences in the files, reach a file or a
+// printer with each control byte as a stand-in, from the menu and from
+// lwtool alike.
+TEST_F(ReportCommands, EscapeBytesInTheFilesReachNoReportRaw) {
+    const std::string planted =
+        "\x1B[2J\x1B]0;x\x07\x1B]52;c;QQ==\x07\x9B"
+        "31m\b\r\n";
+    ASSERT_EQ(data::add_line(job("W94005"
+                                 "0",
+                                 'Y', 30000, 5, 1994)),
+              base::Status::kOk);
+    data::JobRecord planted_line =
+        job("W94005"
+            "1",
+            '\x1B', 0, 0, 0);
+    planted_line.description = data::padded_text(planted, data::kDescriptionSize);
+    ASSERT_EQ(data::add_line(planted_line), base::Status::kOk);
+    data::JobRecord planted_job =
+        job("W94006"
+            "0",
+            'Y', 40000, 5, 1994);
+    planted_job.description = data::padded_text("Esc\x1B[2Jhere", data::kDescriptionSize);
+    ASSERT_EQ(data::add_line(planted_job), base::Status::kOk);
+    // The owner as UTF-8: the glyphs of ESC and BEL become those bytes.
+    test_support::write_file(dir / "ledgerwick.ini",
+                             "owner = Ann ←[2J •]52;c;QQ==• ¢31m\n"
+                             "lpt1 = " +
+                                 (dir / "lpt1.prn").string() + "\n");
+    ASSERT_TRUE(data::load_settings().empty());
+    ASSERT_NE(data::settings().owner_name.find('\x1B'), std::string::npos);
+
+    // Everything a report may send raw: the definitions' control strings.
+    std::vector<std::string> codes;
+    for (const std::string& r : data::printer_records(test_support::read_file(dir / "PRINTER.DAT"))) {
+        if (r[0] == '.' || r[0] == '>') {
+            const data::PrinterDefinition p = data::decode_printer(r);
+            for (const std::string* c : {&p.init_codes, &p.underline_on, &p.underline_off, &p.emphasis_on,
+                                         &p.emphasis_off, &p.subtitle_on, &p.subtitle_off})
+                codes.push_back(base::trim_field(*c));
+        } else {
+            codes.push_back(base::trim_field(data::decode_font(r).select_codes));
+        }
+    }
+    std::sort(codes.begin(), codes.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    const auto raw_controls = [&codes](std::string bytes) {
+        for (const std::string& c : codes) {
+            if (c.empty()) continue;
+            for (std::size_t at = bytes.find(c); at != std::string::npos; at = bytes.find(c, at))
+                bytes.erase(at, c.size());
+        }
+        std::string left;
+        for (const char c : bytes) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u < ' ' && c != '\r' && c != '\n' && c != '\f') || u == 127) left += c;
+        }
+        return left;
+    };
+
+    struct Case {
+        const char* what;
+        int item;
+        std::vector<int> answers;
+        std::string written;
+    };
+    const std::vector<int> disk_file = {kDown, kDown, kEnter};
+    const Case cases[] = {
+        {"job status to a file", kStatus, {' ', ' ', ' ', ' ', ' ', kEnter, kEnter}, "MENU.TXT"},
+        {"bid sheet to a file", kBidSheet, {kEnter}, "MENU.TXT"},
+        {"daily activity to a file", kDaily, {kEnter, kEnter}, "MENU.TXT"},
+        {"work, combined, to the printer", kWork, {kDown, kDown, kEnter, kEnter}, "lpt1.prn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hl::reset();
+        fill_colour_table(colour_table);
+        std::vector<int> keys = c.answers;
+        const bool to_disk = c.written == "MENU.TXT";
+        if (to_disk) keys.insert(keys.end(), disk_file.begin(), disk_file.end());
+        ASSERT_TRUE(run(c.item, {.codes = keys,
+                                 .typed = to_disk ? "MENU.TXT" : "",
+                                 .after = to_disk ? std::vector<int>{kEnter} : std::vector<int>{}}))
+            << hl::screen_text();
+        const std::string bytes = test_support::read_file(dir / c.written);
+        EXPECT_EQ(raw_controls(bytes), "");
+        EXPECT_NE(bytes.find("Ann ?[2J"), std::string::npos) << "the owner's text stays readable";
+        if (c.item == kStatus || c.item == kWork) {
+            EXPECT_NE(bytes.find("?[2J?]0;x??]52;c;QQ==?\x9B"
+                                 "31m???"),
+                      std::string::npos)
+                << bytes;
+            EXPECT_NE(bytes.find("Esc?[2Jhere"), std::string::npos);
+        }
+        std::filesystem::remove(dir / c.written);
+    }
+
+    // lwtool reads the same files: its reports send no more raw.
+    base::ignore_status(data::close_job_files());
+    ASSERT_EQ(data::save_config(), base::Status::kOk);
+    const std::string lwtool = std::string(LW_BINARY_DIR) + "/app/lwtool report ";
+    const std::string where = " " + dir.str() + " --date 05/15/1994 --out " + (dir / "TOOL.TXT").string();
+    for (const std::string& command : {"status" + where + " --statuses LPNYC --fiscal-year 1994",
+                                       "work" + where + " --type combined --fiscal-year 1994",
+                                       "wip" + where + " --type combined --fiscal-year 1994"}) {
+        SCOPED_TRACE(command);
+        const test_support::CommandRun r = test_support::run_command(lwtool + command);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string bytes = test_support::read_file(dir / "TOOL.TXT");
+        EXPECT_EQ(raw_controls(bytes), "");
+        EXPECT_NE(bytes.find("Esc?[2Jhere"), std::string::npos);
+    }
+    ASSERT_EQ(data::open_job_files().status, base::Status::kOk);
 }
 
 // A 210-column font without a pitch ends the Work report at once: no note, no

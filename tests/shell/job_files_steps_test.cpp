@@ -90,7 +90,7 @@ protected:
 TEST_F(JobFilesSteps, FirstStartCreatesEverythingAndExitLeavesItConsistent) {
     choose_exit();
     ASSERT_EQ(shell::run_program(), 0);
-    EXPECT_TRUE(screen_has("      0 Jobs on file │       0 lines on file")) << hl::screen_text();
+    EXPECT_TRUE(screen_has("        0 Jobs on file │         0 lines on file")) << hl::screen_text();
     EXPECT_EQ(read_file(data / "Config.KTB"), data::encode_config(data::ConfigRecord{}));
     const std::pair<const char*, std::uintmax_t> sizes[] = {{"Jobs.KTB", 32},     {"JobNdx.KTB", 1024},
                                                             {"JobNos.KTB", 1024}, {"JobDate.KTB", 1024},
@@ -115,8 +115,8 @@ TEST_F(JobFilesSteps, StatusLineCountsTheJobsOnFile) {
     choose_exit();
     ASSERT_EQ(shell::run_program(), 0);
     char expected[80];
-    std::snprintf(expected, sizeof expected, "  %d,%03d Jobs on file │   2,500 lines on file", jobs / 1000,
-                  jobs % 1000);
+    std::snprintf(expected, sizeof expected, "    %d,%03d Jobs on file │     2,500 lines on file",
+                  jobs / 1000, jobs % 1000);
     EXPECT_TRUE(screen_has(expected)) << expected << "\n" << hl::screen_text();
     EXPECT_TRUE(tools::check_data_dir().problems.empty());
 }
@@ -178,7 +178,7 @@ TEST_F(JobFilesSteps, AMissingJobIndexIsRebuiltAtStartUp) {
     choose_exit();
     ASSERT_EQ(shell::run_program(), 0);
     char expected[80];
-    std::snprintf(expected, sizeof expected, "%7d Jobs on file │      %d lines on file", jobs, lines);
+    std::snprintf(expected, sizeof expected, "%9d Jobs on file │        %d lines on file", jobs, lines);
     EXPECT_TRUE(screen_has(expected)) << expected << "\n" << hl::screen_text();
     EXPECT_EQ(test_support::check_findings(), "");
 }
@@ -242,6 +242,26 @@ TEST_F(JobFilesSteps, BadSettingsLineIsShownAtStartUp) {
     EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);
     EXPECT_TRUE(screen_has("ledgerwick.ini")) << hl::screen_text();
     EXPECT_TRUE(screen_has("line 1")) << hl::screen_text();
+}
+
+// A settings file of 50,000 bad lines gives one note, which one Enter
+// closes, and the program goes on to the menu with the defaults.
+TEST_F(JobFilesSteps, ManyBadSettingsLinesGiveOneNote) {
+    std::string lines;
+    for (int i = 0; i < 50000; ++i) lines += "colour = blue\n";
+    write_file(data / "ledgerwick.ini", lines);
+    hl::push_key(platform::kEnter);  // the note's Ok
+    choose_exit();
+    ASSERT_EQ(shell::run_program(), 0) << hl::screen_text();
+    bool shown = false;
+    for (const hl::Frame& f : hl::frames()) {
+        std::string text;
+        for (int row = 1; row <= 25; ++row) text += f.line(row);
+        shown |= text.find("ledgerwick.ini") != std::string::npos &&
+                 text.find("50000 problems") != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(data::settings().pc_colours);
 }
 
 TEST(JobFilesStepsMessage, OnlyWhenSomeButNotAllFilesWereCreated) {

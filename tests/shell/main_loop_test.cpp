@@ -86,7 +86,7 @@ TEST_F(MainLoop, StartUpLoopAndExitInOrder) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"load", "btinit", "open", "count", "close", "btend",
                                                  "exit screen", "save"}));
     EXPECT_EQ(hl::pending_events(), 0u);
-    EXPECT_TRUE(screen_has("      0 Jobs on file │       0 lines on file"));
+    EXPECT_TRUE(screen_has("        0 Jobs on file │         0 lines on file"));
     EXPECT_TRUE(screen_has("│ 06-15-2026"));
     EXPECT_TRUE(screen_has("Printer or fonts not set-up ── choose Preferences/Printer"));
     EXPECT_EQ(hl::attr_at(24, 39), shell::hint_attr());
@@ -164,14 +164,28 @@ TEST_F(MainLoop, PrinterHintOnlyForAZeroRecord) {
     EXPECT_FALSE(data::printer_ready());
 }
 
+// Counts up to seven digits stand in their fields, a million without the
+// overflow mark; the date keeps its place.
 TEST_F(MainLoop, StatusLineCountsJobsAndLines) {
-    shell::data_steps().count_records = [] {
-        data::record_counts.lines = 1234;
-        data::record_counts.jobs = 3;
+    struct Case {
+        std::int32_t jobs;
+        std::int32_t lines;
+        const char* shown;
     };
-    shell::paint_status_lines();
-    EXPECT_EQ(base::to_cp437(hl::screen_line(25)).substr(0, 44),
-              base::to_cp437("      3 Jobs on file │   1,234 lines on file"));
+    const Case cases[] = {
+        {3, 1234, "        3 Jobs on file │     1,234 lines on file"},
+        {250000, 1000000, "  250,000 Jobs on file │ 1,000,000 lines on file"},
+        {9999999, 9999999, "9,999,999 Jobs on file │ 9,999,999 lines on file"},
+    };
+    shell::data_steps().count_records = [] {};
+    for (const Case& c : cases) {
+        data::record_counts.lines = c.lines;
+        data::record_counts.jobs = c.jobs;
+        shell::paint_status_lines();
+        const std::string row = base::to_cp437(hl::screen_line(25));
+        EXPECT_EQ(row.substr(0, 48), base::to_cp437(c.shown));
+        EXPECT_EQ(row.substr(48, 21), std::string(20, ' ') + base::to_cp437("│")) << row;
+    }
 }
 
 TEST_F(MainLoop, DispatchSavesAndRestoresTheScreen) {

@@ -47,7 +47,7 @@ TEST(JobFilesDump, PrinterDefinitions) {
     const std::string shipped =
         dump("PRINTER.DAT", test_support::read_file(std::string(LW_BINARY_DIR) + "/app/PRINTER.DAT"));
     EXPECT_NE(
-        shipped.find("\"Line Printer 16.67 cpi             \" pitch 0 hmi 7.2 (effective pitch 16) select "
+        shipped.find("\"Line Printer 16.67 cpi             \" pitch 0 hmi 7.2 (effective pitch 17) select "
                      "\"\\x1B(s0p16.67h0T   \""),
         std::string::npos)
         << shipped;

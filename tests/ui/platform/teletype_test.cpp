@@ -47,4 +47,55 @@ TEST_F(TeletypeTest, WrapsAfterColumn80AndScrollsAtTheBottom) {
     EXPECT_EQ(platform::cursor().col, 5);
 }
 
+// A full row holds the wrap until the next character: its CR LF ends that
+// row only, also on the bottom row, where nothing scrolls until it must.
+TEST_F(TeletypeTest, AFullRowWaitsForTheNextCharacterBeforeItWraps) {
+    struct Case {
+        const char* what;
+        int row;
+        const char* after;  // written after the 80 characters
+        int cursor_row;
+        int cursor_col;
+        int next_text_row;  // where "next" of `after` stands, 0: nowhere
+    };
+    const Case cases[] = {
+        {"CR LF ends the row", 3, "\r\nnext", 4, 5, 4},
+        {"a character wraps", 3, "next", 4, 5, 4},
+        {"the bell keeps the wrap", 3, "\anext", 4, 5, 4},
+        {"a backspace takes it back", 3, "\b", 3, 79, 0},
+        {"on the bottom row CR LF scrolls once", 25, "\r\nnext", 25, 5, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hl::reset();
+        platform::cell(1, 1).ch = 'T';
+        platform::locate(c.row, 1);
+        platform::write_teletype(std::string(79, '-') + "|", 0x1B);
+        EXPECT_EQ(platform::cursor().row, c.row);
+        EXPECT_EQ(platform::cursor().col, 80);
+        EXPECT_EQ(hl::char_at(1, 1), 'T') << "nothing scrolled yet";
+        platform::write_teletype(c.after, 0x1B);
+        EXPECT_EQ(platform::cursor().row, c.cursor_row);
+        EXPECT_EQ(platform::cursor().col, c.cursor_col);
+        const int full_row = c.row == 25 ? 24 : c.row;
+        EXPECT_EQ(hl::char_at(full_row, 80), '|');
+        if (c.next_text_row > 0) {
+            EXPECT_EQ(hl::screen_line(c.next_text_row).substr(0, 5), "next ");
+        }
+        // One row went up at most: the row above the full one is whole.
+        if (c.row == 25) {
+            EXPECT_EQ(hl::char_at(1, 1), ' ');
+            EXPECT_EQ(hl::char_at(23, 1), ' ');
+        }
+    }
+    // The wrap waits only while the cursor stays on the cell.
+    hl::reset();
+    platform::locate(5, 1);
+    platform::write_teletype(std::string(80, 'x'), 0x07);
+    platform::locate(7, 80);
+    platform::write_teletype("ab", 0x07);
+    EXPECT_EQ(hl::char_at(7, 80), 'a');
+    EXPECT_EQ(hl::char_at(8, 1), 'b');
+}
+
 }  // namespace
