@@ -12,4 +12,13 @@ namespace tools {
 // the bytes are of no known kind.
 bool dump_bytes(std::string_view file_name, const std::string& bytes, std::ostream& out, std::string& error);
 
+// The same for the file at the host path: only a regular file (a directory,
+// device or pipe is refused), read a part at a time and no further than its
+// kind's header implies (a data file's records up to its next record number,
+// an index file's nodes the root leads to, the one record of Config.KTB, the
+// records of PRINTER.DAT the program reads), so that any file is dumped in
+// bounded memory. False with a message in error when it cannot be read or
+// is of no known kind.
+bool dump_file(const std::string& path, std::ostream& out, std::string& error);
+
 }  // namespace tools
