@@ -31,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 std::optional<int> number(std::string_view text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -60,7 +59,9 @@ bool data_dir_file_name(std::string_view name) {
 }
 
 // Whether two stats are of the same file.
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // The file --out names, checked: see Output. Throws Refused.
 fs::path output_file(const std::string& name, const std::string& data_dir) {
@@ -249,11 +250,12 @@ Output output_of(const std::map<std::string, std::string>& options, const std::s
     }
     if (!output.to_stdout) {
         output.file = output_file(out->second, data_dir);
-        std::string temp = (output.file.parent_path() / ("." + output.file.filename().string() + ".lwtool-XXXXXX")).string();
+        std::string temp =
+            (output.file.parent_path() / ("." + output.file.filename().string() + ".lwtool-XXXXXX")).string();
         const int fd = mkstemp(temp.data());
         if (fd < 0) {
-            throw Refused{"--out " + out->second + ": no file can be made in its directory: " +
-                          std::strerror(errno)};
+            throw Refused{"--out " + out->second +
+                          ": no file can be made in its directory: " + std::strerror(errno)};
         }
         // As an ordinary new file would be, not mkstemp's owner-only mode.
         const mode_t mask = umask(0);

@@ -153,7 +153,8 @@ void dump_data(const Source& in, std::ostream& out) {
     std::string run;
     for (std::uint64_t n = 1; n <= slots; ++n) {
         const std::uint64_t at = (n - 1) % per_read;
-        if (at == 0) run = in.read(offset(n), static_cast<std::size_t>(std::min(per_read, slots - n + 1) * length));
+        if (at == 0)
+            run = in.read(offset(n), static_cast<std::size_t>(std::min(per_read, slots - n + 1) * length));
         const std::string rec = run.substr(static_cast<std::size_t>(at * length), length);
         out << "  " << n << "  ";
         if (free[n]) {
@@ -189,7 +190,8 @@ struct IndexWalk {
             return;
         }
         const std::uint64_t at = static_cast<std::uint64_t>(n) * keyfile::kBlockSize;
-        if (at + keyfile::kBlockSize > in.size || n > keyfile::kMaxNode || depth > keyfile::kMaxDepth || seen[n]) {
+        if (at + keyfile::kBlockSize > in.size || n > keyfile::kMaxNode || depth > keyfile::kMaxDepth ||
+            seen[n]) {
             out << "  (node " << n << " not followed: outside the file, met twice or too deep)\n";
             return;
         }
@@ -251,7 +253,8 @@ bool dump_source(std::string_view file_name, const Source& in, std::ostream& out
 
 bool dump_bytes(std::string_view file_name, const std::string& bytes, std::ostream& out, std::string& error) {
     const Source in{.size = bytes.size(), .read = [&bytes](std::uint64_t at, std::size_t count) {
-                        return at >= bytes.size() ? std::string() : bytes.substr(static_cast<std::size_t>(at), count);
+                        return at >= bytes.size() ? std::string()
+                                                  : bytes.substr(static_cast<std::size_t>(at), count);
                     }};
     return dump_source(file_name, in, out, error);
 }
@@ -274,21 +277,20 @@ bool dump_file(const std::string& path, std::ostream& out, std::string& error) {
         return false;
     }
     bool failed = false;
-    const Source in{.size = static_cast<std::uint64_t>(st.st_size),
-                    .read = [&](std::uint64_t at, std::size_t count) {
-                        std::string bytes(count, '\0');
-                        std::size_t got = 0;
-                        while (got < count) {
-                            const ssize_t n =
-                                ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(at + got));
-                            if (n < 0 && errno == EINTR) continue;
-                            if (n < 0) failed = true;
-                            if (n <= 0) break;
-                            got += static_cast<std::size_t>(n);
-                        }
-                        bytes.resize(got);
-                        return bytes;
-                    }};
+    const Source in{
+        .size = static_cast<std::uint64_t>(st.st_size), .read = [&](std::uint64_t at, std::size_t count) {
+            std::string bytes(count, '\0');
+            std::size_t got = 0;
+            while (got < count) {
+                const ssize_t n = ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(at + got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) failed = true;
+                if (n <= 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            bytes.resize(got);
+            return bytes;
+        }};
     if (!dump_source(path, in, out, error)) return false;
     if (failed) {
         error = path + ": reading stopped: " + std::strerror(errno);

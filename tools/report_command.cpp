@@ -138,8 +138,9 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
             }
         }
         if (!csv && !data::printer_definitions_problem.empty()) {
-            complain(err, "nothing was written: the report needs the control strings of the printer set up for " +
-                              args[1] + ", and its printer definitions could not be read");
+            complain(err,
+                     "nothing was written: the report needs the control strings of the printer set up for " +
+                         args[1] + ", and its printer definitions could not be read");
             return 1;
         }
         OpenFiles files;

@@ -193,10 +193,12 @@ TEST(ReportCommand, PortThatIsNotReadyGetsNoJob) {
         const char* reason;
     };
     for (const Case& c : {
-             Case{"stopped", "cupsdisable LPT2", "LPT2", "lwtool: LPT2: is not ready, nothing was printed: the "
-                                                         "CUPS queue \"LPT2\" is stopped\n"},
+             Case{"stopped", "cupsdisable LPT2", "LPT2",
+                  "lwtool: LPT2: is not ready, nothing was printed: the "
+                  "CUPS queue \"LPT2\" is stopped\n"},
              Case{"rejecting", "cupsreject LPT2", "LPT2", "the CUPS queue \"LPT2\" is not accepting jobs\n"},
-             Case{"unmapped", nullptr, "LPT3", "LPT3: is not ready, nothing was printed: no printer is set up"},
+             Case{"unmapped", nullptr, "LPT3",
+                  "LPT3: is not ready, nothing was printed: no printer is set up"},
              Case{"device missing", nullptr, "LPT1", "the device /dev/usb/lp-missing is missing"},
          }) {
         SCOPED_TRACE(c.what);
