@@ -178,13 +178,13 @@ std::string job_files_problem(FileUse use) {
             }
             continue;
         }
+        if (const std::string error = os::read_error(host); !error.empty()) {
+            return std::string(f.name) + " cannot be read: " + error;
+        }
         if (use == FileUse::kRebuild) {
             if (const std::string denial = os::write_denial(os::check_write(host)); !denial.empty()) {
                 return std::string(f.name) + " cannot be written: " + denial;
             }
-        }
-        if (const std::string error = os::read_error(host); !error.empty()) {
-            return std::string(f.name) + " cannot be read: " + error;
         }
         int fd = -1;
         std::uint64_t size = 0;

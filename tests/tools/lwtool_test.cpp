@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
+#include "base/status.h"
+#include "os/file_services.h"
+#include "support/other_user.h"
 #include "support/run_command.h"
 #include "support/small_fs.h"
 #include "support/temp_dir.h"
@@ -221,6 +227,84 @@ TEST(JobFilesLwtool, FailedOutputLeavesTheOldFile) {
     test_support::write_file(kept, "old");
     ASSERT_EQ(lwtool("export jobs " + data + " --out " + kept).status, 0);
     EXPECT_EQ(test_support::read_file(kept), lwtool("export jobs " + data).output);
+}
+
+}  // namespace
+
+namespace {
+
+// Each command that cannot use the job files says why: the file in use by
+// another program, missing or not to be read, or, for the rebuild, which
+// writes, the directory read-only or another user's. The reading commands
+// work on a directory they may not write.
+TEST(JobFilesLwtool, CommandsNameWhyTheyCannotUseTheFiles) {
+    test_support::TempDir top;
+    fs::permissions(top.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::string user = test_support::unprivileged_command_prefix();
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> arrange;
+        bool as_user;
+        // Shown by report and export, and by rebuild; "" where the command works.
+        std::string reading;
+        std::string rebuilding;
+    };
+    std::optional<int> held;
+    const Case cases[] = {
+        {"in use",
+         [&](const fs::path& d) {
+             test_support::ChangeDir cd{d};
+             int fd = -1;
+             std::uint64_t size = 0;
+             ASSERT_EQ(os::open_file("Jobs.KTB", 18, fd, size), base::Status::kOk);
+             held = fd;
+         },
+         false, "Jobs.KTB is in use by another program", "Jobs.KTB is in use by another program"},
+        {"missing", [](const fs::path& d) { fs::remove(d / "Jobs.KTB"); }, false, "Jobs.KTB is missing",
+         "Jobs.KTB is missing"},
+        {"unreadable",
+         [](const fs::path& d) {
+             test_support::give_to_unprivileged_user(d.string());
+             for (const auto& e : fs::directory_iterator(d))
+                 test_support::give_to_unprivileged_user(e.path());
+             fs::permissions(d / "JobNos.KTB", fs::perms::none);
+         },
+         true, "JobNos.KTB cannot be read: Permission denied",
+         "JobNos.KTB cannot be read: Permission denied"},
+        {"read-only directory",
+         [](const fs::path& d) {
+             test_support::give_to_unprivileged_user(d.string());
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         true, "", "the directory cannot be written: it is read-only"},
+        {"another user's directory", [](const fs::path&) {}, true, "",
+         "the directory cannot be written: it belongs to the user root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.as_user && !test_support::running_as_root() &&
+            std::string(c.what) == "another user's directory")
+            continue;  // a user cannot make another user's directory
+        const fs::path d = top.path() / c.what;
+        ASSERT_EQ(lwtool("sample " + test_support::shell_quote(d.string()) + " 30").status, 0);
+        // Config.KTB is there, so a report writes nothing in the directory.
+        ASSERT_EQ(lwtool("report bidsheet " + test_support::shell_quote(d.string())).status, 0);
+        c.arrange(d);
+        const std::string prefix = (c.as_user ? user : "") + std::string(LW_BINARY_DIR) + "/app/lwtool ";
+        const std::string q = test_support::shell_quote(d.string());
+        for (const std::string& command : {"report bidsheet " + q, "export history " + q, "rebuild " + q}) {
+            const std::string& reason = command.rfind("rebuild", 0) == 0 ? c.rebuilding : c.reading;
+            const CommandRun r = test_support::run_command(prefix + command + " 2>&1 >/dev/null");
+            EXPECT_EQ(r.status, reason.empty() ? 0 : 1) << command << "\n" << r.output;
+            if (!reason.empty()) {
+                EXPECT_EQ(r.output.rfind("lwtool: " + d.string() + ": ", 0), 0u) << r.output;
+                EXPECT_NE(r.output.find(reason), std::string::npos) << command << "\n" << r.output;
+            } else {
+                EXPECT_EQ(r.output, "") << command;
+            }
+        }
+        if (held) base::ignore_status(os::close_file(*std::exchange(held, std::nullopt)));
+    }
 }
 
 }  // namespace
