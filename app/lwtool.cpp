@@ -135,11 +135,9 @@ int run_rebuild(const std::string& dir) {
 
 int run_dump(const std::string& file) {
     std::string error;
-    if (!tools::dump_file(file, std::cout, error)) {
-        tools::complain(std::cerr, error);
-        return 2;
-    }
-    return 0;
+    const int status = tools::dump_file(file, std::cout, error);
+    if (status != 0) tools::complain(std::cerr, error);
+    return status;
 }
 
 int run_sample(const std::string& dir, std::string_view count, std::string_view seed) {

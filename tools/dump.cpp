@@ -259,22 +259,22 @@ bool dump_bytes(std::string_view file_name, const std::string& bytes, std::ostre
     return dump_source(file_name, in, out, error);
 }
 
-bool dump_file(const std::string& path, std::ostream& out, std::string& error) {
+int dump_file(const std::string& path, std::ostream& out, std::string& error) {
     // Not blocking on a pipe's open; the descriptor is closed however the dump ends.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
+        return 2;
     }
     const std::unique_ptr<const int, void (*)(const int*)> closing(&fd, [](const int* f) { ::close(*f); });
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
+        return 2;
     }
     if (!S_ISREG(st.st_mode)) {
         error = path + ": not a regular file (a directory, device or pipe): nothing is dumped";
-        return false;
+        return 2;
     }
     bool failed = false;
     const Source in{
@@ -291,12 +291,12 @@ bool dump_file(const std::string& path, std::ostream& out, std::string& error) {
             bytes.resize(got);
             return bytes;
         }};
-    if (!dump_source(path, in, out, error)) return false;
+    if (!dump_source(path, in, out, error)) return 1;
     if (failed) {
         error = path + ": reading stopped: " + std::strerror(errno);
-        return false;
+        return 1;
     }
-    return true;
+    return 0;
 }
 
 }  // namespace tools

@@ -17,8 +17,9 @@ bool dump_bytes(std::string_view file_name, const std::string& bytes, std::ostre
 // kind's header implies (a data file's records up to its next record number,
 // an index file's nodes the root leads to, the one record of Config.KTB, the
 // records of PRINTER.DAT the program reads), so that any file is dumped in
-// bounded memory. False with a message in error when it cannot be read or
-// is of no known kind.
-bool dump_file(const std::string& path, std::ostream& out, std::string& error);
+// bounded memory. Returns lwtool's exit status: 0 dumped; 1 of no known
+// kind, or the reading stopped; 2 not to be read or not a regular file;
+// with a message in error but for 0.
+int dump_file(const std::string& path, std::ostream& out, std::string& error);
 
 }  // namespace tools

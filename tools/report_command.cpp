@@ -138,9 +138,11 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
             }
         }
         if (!csv && !data::printer_definitions_problem.empty()) {
+            const std::string host_dir =
+                program_dir.rfind("C:", 0) == 0 ? program_dir.substr(2) : program_dir;
             complain(err,
                      "nothing was written: the report needs the control strings of the printer set up for " +
-                         args[1] + ", and its printer definitions could not be read");
+                         args[1] + ", and PRINTER.DAT could not be read from it or from " + host_dir);
             return 1;
         }
         OpenFiles files;

@@ -167,6 +167,7 @@ TEST(JobFilesLwtool, HostileArgumentsChangeNoDataFile) {
         {"dump /dev/zero", 2, "/dev/zero: not a regular file"},
         {"dump " + q, 2, "not a regular file"},
         {"dump ''", 2, "cannot be read"},
+        {"dump " + q + "/ledgerwick.ini", 1, "ledgerwick.ini: not a file this tool knows"},
         {"check ''", 2, "lwtool: the directory name is empty"},
         {"rebuild ''", 2, "lwtool: the directory name is empty"},
         {"sample " + q + "/more 99999999999999999999", 2, "N and SEED are whole numbers"},
