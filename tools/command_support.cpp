@@ -287,10 +287,23 @@ int finish_output(Output& output, const data::ReportOutcome& outcome, std::ostre
         out << in.rdbuf();
     }
     if (!output.temp.empty()) {
-        std::error_code ec;
-        fs::rename(output.temp, output.file, ec);
-        if (ec) {
-            complain(err, output.file.string() + " could not be written: " + ec.message());
+        // On the disk before it takes the name, so a stop leaves the old
+        // file or the whole new one.
+        const std::string temp = "C:" + output.temp.string();
+        const std::string file = "C:" + output.file.string();
+        int fd = -1;
+        std::uint64_t size = 0;
+        base::Status rc = os::open_file(temp, 0, fd, size);
+        if (rc == base::Status::kOk) {
+            rc = os::commit(fd);
+            // Only read: the commit above is what counts.
+            base::ignore_status(os::close_file(fd));
+        }
+        if (rc == base::Status::kOk) rc = os::replace_file(temp, file);
+        if (rc == base::Status::kOk) rc = os::commit_directory_of(file);
+        if (rc != base::Status::kOk) {
+            complain(err, output.file.string() + " could not be written (error " + base::to_string(rc) +
+                              "); an existing one is as it was");
             return 1;
         }
         output.temp.clear();
