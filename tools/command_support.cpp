@@ -63,6 +63,29 @@ bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+}  // namespace
+
+bool is_data_dir_file(const std::filesystem::path& file, const std::string& data_dir) {
+    std::error_code ec;
+    const fs::path own_dir = fs::canonical(data_dir, ec);
+    if (ec) return false;
+    const fs::path dir = fs::canonical(file.parent_path(), ec);
+    if (!ec && dir == own_dir && data_dir_file_name(file.filename().string())) return true;
+    // Through a link, or another name of the same file.
+    struct stat target {};
+    if (stat(file.c_str(), &target) != 0) return false;
+    for (fs::directory_iterator it(own_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat own {};
+        if (data_dir_file_name(it->path().filename().string()) && stat(it->path().c_str(), &own) == 0 &&
+            same_file(own, target)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
 // The file --out names, checked: see Output. Throws Refused.
 fs::path output_file(const std::string& name, const std::string& data_dir) {
     if (name.empty()) {
@@ -86,18 +109,8 @@ fs::path output_file(const std::string& name, const std::string& data_dir) {
         throw Refused{"--out " + name + ": its directory " + file.parent_path().string() +
                       " cannot be used: " + ec.message()};
     }
-    const fs::path own_dir = fs::canonical(data_dir, ec);
-    const std::string refused = "--out " + name + " is one of the data directory's own files";
-    if (!ec && dir == own_dir && data_dir_file_name(file.filename().string())) {
-        throw Refused{refused};
-    }
-    // Through a link, or another name of the same file.
-    for (fs::directory_iterator it(own_dir, ec), end; exists && !ec && it != end; it.increment(ec)) {
-        struct stat own {};
-        if (data_dir_file_name(it->path().filename().string()) && stat(it->path().c_str(), &own) == 0 &&
-            same_file(own, target)) {
-            throw Refused{refused};
-        }
+    if (is_data_dir_file(dir / file.filename(), data_dir)) {
+        throw Refused{"--out " + name + " is one of the data directory's own files"};
     }
     return dir / file.filename();
 }

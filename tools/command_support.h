@@ -61,6 +61,13 @@ struct OpenFiles {
     OpenFiles& operator=(const OpenFiles&) = delete;
 };
 
+// Whether the file at the host path is one of the data directory's own
+// files: any *.KTB, the settings, PRINTER.DAT, the close-out's and the
+// rebuild's copies, the mark of unflushed changes; by its name in any case
+// or, when it is there, as the same file under another name or through a
+// link. No output is written over one.
+bool is_data_dir_file(const std::filesystem::path& file, const std::string& data_dir);
+
 // Where the output goes: the file of "--out FILE", or standard output (the
 // default, and "--out -") through a file the channel writes in a private
 // temporary directory. A file is written under a temporary name beside it

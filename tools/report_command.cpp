@@ -136,6 +136,13 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
                 complain(err, output.device + " is not ready, nothing was printed: " + status.reason);
                 return 1;
             }
+            const os::PrinterDestination& to = data::settings().lpt[static_cast<std::size_t>(port) - 1];
+            if (to.kind == os::PrinterKind::kFile &&
+                is_data_dir_file(std::filesystem::absolute(to.target), ".")) {
+                complain(err, output.device + " goes to " + to.target +
+                                  ", one of the data directory's own files: nothing was printed");
+                return 1;
+            }
         }
         if (!csv && !data::printer_definitions_problem.empty()) {
             const std::string host_dir =

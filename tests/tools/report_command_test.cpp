@@ -215,3 +215,28 @@ TEST(ReportCommand, PortThatIsNotReadyGetsNoJob) {
 }
 
 }  // namespace
+
+namespace {
+
+// A port the settings send to a file prints to it, but never over one of
+// the data directory's own files.
+TEST(ReportCommand, PortMappedToADataFilePrintsNothing) {
+    test_support::TempDir dir;
+    ASSERT_EQ(lwtool("sample " + dir.str() + " 40").status, 0);
+    test_support::write_file(dir / "ledgerwick.ini",
+                             "lpt1 = " + dir.str() + "/lpt1.prn\nlpt2 = " + dir.str() + "/JobNdx.KTB\n");
+    CommandRun r = lwtool("report bidsheet " + dir.str() + " --port LPT1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(test_support::read_file(dir / "lpt1.prn").find("Summarized Monthly Bid Sheet"),
+              std::string::npos);
+    const std::string index = test_support::read_file(dir / "JobNdx.KTB");
+    r = lwtool("report bidsheet " + dir.str() + " --port LPT2");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(
+        r.output.find("LPT2: goes to " + dir.str() + "/JobNdx.KTB, one of the data directory's own files"),
+        std::string::npos)
+        << r.output;
+    EXPECT_EQ(test_support::read_file(dir / "JobNdx.KTB"), index);
+}
+
+}  // namespace
