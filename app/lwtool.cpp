@@ -10,11 +10,9 @@
 
 #include <charconv>
 #include <ctime>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "base/version.h"
@@ -79,20 +77,13 @@ int help() {
 }
 
 bool enter_dir(const std::string& dir, bool create) {
-    if (dir.empty()) {
-        tools::complain(std::cerr, "the directory name is empty");
+    try {
+        tools::enter_data_dir(dir, create);
+        return true;
+    } catch (const tools::Refused& r) {
+        tools::complain(std::cerr, r.reason);
         return false;
     }
-    std::error_code ec;
-    if (create) {
-        std::filesystem::create_directories(dir, ec);
-    }
-    std::filesystem::current_path(dir, ec);
-    if (ec) {
-        tools::complain(std::cerr, dir + ": " + ec.message());
-        return false;
-    }
-    return true;
 }
 
 bool parse_number(std::string_view text, std::int64_t& out) {

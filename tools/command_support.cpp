@@ -176,6 +176,20 @@ Date date_of(const std::string& text, const std::string& what) {
     return {.month = p[0], .day = p[1], .year = p[2]};
 }
 
+void enter_data_dir(const std::string& dir, bool create) {
+    if (dir.empty()) {
+        throw Refused{"the directory name is empty"};
+    }
+    std::error_code ec;
+    if (create) {
+        fs::create_directories(dir, ec);
+    }
+    fs::current_path(dir, ec);
+    if (ec) {
+        throw Refused{dir + ": " + ec.message()};
+    }
+}
+
 std::string job_files_problem(FileUse use) {
     if (use == FileUse::kRebuild) {
         if (const std::string denial = os::write_denial(os::check_write(".")); !denial.empty()) {

@@ -38,6 +38,11 @@ struct Date {
 };
 Date date_of(const std::string& text, const std::string& what);
 
+// Makes the data directory named on the command line the current directory,
+// making it first when asked. Throws Refused: an empty name, or why it
+// cannot be entered.
+void enter_data_dir(const std::string& dir, bool create = false);
+
 // What a command does with the job files of the current directory.
 enum class FileUse {
     kRead,     // reads them only: a directory the user may not write will do

@@ -1,6 +1,5 @@
 #include "tools/export_command.h"
 
-#include <filesystem>
 #include <ostream>
 
 #include "data/job_export.h"
@@ -16,12 +15,7 @@ int run_export_command(const std::vector<std::string>& args, std::ostream& out, 
         const std::map<std::string, std::string> options = options_of(args, 2, {"--out"});
         // A relative --out is taken where lwtool was started.
         Output output = output_of(options, args[1]);
-        std::error_code ec;
-        std::filesystem::current_path(args[1], ec);
-        if (ec) {
-            complain(err, args[1] + ": " + ec.message());
-            return 2;
-        }
+        enter_data_dir(args[1]);
         OpenFiles files;
         if (!files.ok) {
             complain(err, args[1] + ": the job files cannot be opened: " + files.problem);

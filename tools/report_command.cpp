@@ -118,12 +118,7 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
 
         // A relative --out is taken where lwtool was started.
         Output output = output_of(options, args[1]);
-        std::error_code ec;
-        std::filesystem::current_path(args[1], ec);
-        if (ec) {
-            complain(err, args[1] + ": " + ec.message());
-            return 2;
-        }
+        enter_data_dir(args[1]);
         for (const std::string& problem : data::load_settings()) {
             complain(err, problem);
         }

@@ -170,6 +170,8 @@ TEST(JobFilesLwtool, HostileArgumentsChangeNoDataFile) {
         {"dump " + q + "/ledgerwick.ini", 1, "ledgerwick.ini: not a file this tool knows"},
         {"check ''", 2, "lwtool: the directory name is empty"},
         {"rebuild ''", 2, "lwtool: the directory name is empty"},
+        {"report daily '' --date 06/15/2026", 2, "lwtool: the directory name is empty"},
+        {"export jobs ''", 2, "lwtool: the directory name is empty"},
         {"sample " + q + "/more 99999999999999999999", 2, "N and SEED are whole numbers"},
         {"sample " + q + "/more 16777216", 2, "N is at most 16,777,215"},
         {"sample " + q + "/more -5", 2, "N and SEED are whole numbers"},
