@@ -306,7 +306,17 @@ Output output_of(const std::map<std::string, std::string>& options, const std::s
 
 int finish_output(Output& output, const data::ReportOutcome& outcome, std::ostream& out, std::ostream& err) {
     if (!outcome.ok) {
-        complain(err, outcome.message);
+        // Told by the name asked for, not the temporary one it was written under.
+        std::string message = outcome.message;
+        if (const std::string temp = output.temp.string(); !temp.empty()) {
+            const std::string file = output.file.string();
+            for (std::size_t at = message.find(temp); at != std::string::npos;
+                 at = message.find(temp, at + file.size())) {
+                message.replace(at, temp.size(), file);
+            }
+            message += " Nothing was written to " + file + ".";
+        }
+        complain(err, message);
         return 1;
     }
     if (output.to_stdout) {

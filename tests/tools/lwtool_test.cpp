@@ -216,8 +216,11 @@ TEST(JobFilesLwtool, FailedOutputLeavesTheOldFile) {
         test_support::write_file(kept, "the export of last week\n");
         const CommandRun run = lwtool("export jobs " + data + " --out " + kept.string());
         if (run.status != 1) return "exit status " + std::to_string(run.status) + ": " + run.output;
-        if (run.output.find("No space left on device") == std::string::npos)
+        if (run.output.find("could not be written to the file " + kept.string() +
+                            ": No space left on device") == std::string::npos ||
+            run.output.find("Nothing was written to " + kept.string() + ".") == std::string::npos) {
             return "no reason: " + run.output;
+        }
         if (test_support::read_file(kept) != "the export of last week\n")
             return std::string("jobs.csv was changed");
         if (contents_of(dir).size() != 1) return std::string("a temporary file was left behind");
