@@ -10,20 +10,20 @@
 
 #include <charconv>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "base/version.h"
+#include "keyfile/data_format.h"
 #include "os/file_services.h"
+#include "os/program_path.h"
 #include "tools/check.h"
+#include "tools/command_support.h"
 #include "tools/dump.h"
 #include "tools/export_command.h"
+#include "tools/quoted_text.h"
 #include "tools/rebuild.h"
 #include "tools/report_command.h"
 #include "tools/sample.h"
@@ -77,16 +77,13 @@ int help() {
 }
 
 bool enter_dir(const std::string& dir, bool create) {
-    std::error_code ec;
-    if (create) {
-        std::filesystem::create_directories(dir, ec);
-    }
-    std::filesystem::current_path(dir, ec);
-    if (ec) {
-        std::cerr << "lwtool: " << dir << ": " << ec.message() << "\n";
+    try {
+        tools::enter_data_dir(dir, create);
+        return true;
+    } catch (const tools::Refused& r) {
+        tools::complain(std::cerr, r.reason);
         return false;
     }
-    return true;
 }
 
 bool parse_number(std::string_view text, std::int64_t& out) {
@@ -101,16 +98,16 @@ int run_check(const std::string& dir) {
     const tools::CheckResult checked = tools::check_data_dir();
     const std::vector<std::string>& findings = checked.problems;
     for (const std::string& f : findings) {
-        std::cout << f << "\n";
+        std::cout << tools::terminal_text(f) << "\n";
     }
     for (const std::string& note : checked.notes) {
-        std::cout << "note: " << note << "\n";
+        std::cout << "note: " << tools::terminal_text(note) << "\n";
     }
     if (!findings.empty()) {
-        std::cout << findings.size() << " problem(s) found in " << dir << "\n";
+        std::cout << findings.size() << " problem(s) found in " << tools::terminal_text(dir) << "\n";
         return 1;
     }
-    std::cout << dir << ": all files consistent\n";
+    std::cout << tools::terminal_text(dir) << ": all files consistent\n";
     return 0;
 }
 
@@ -119,31 +116,30 @@ int run_rebuild(const std::string& dir) {
         return 2;
     }
     const tools::RebuildReport r = tools::rebuild_data_dir(std::cout, isatty(STDOUT_FILENO) == 1);
-    (r.ok ? std::cout : std::cerr) << (r.ok ? dir + ": " : "lwtool: ") << r.text;
-    return r.ok ? 0 : 1;
+    if (!r.ok) {
+        tools::complain(std::cerr, dir + ": " + r.text.substr(0, r.text.find_last_not_of('\n') + 1));
+        return 1;
+    }
+    std::cout << tools::terminal_text(dir) << ": " << r.text;
+    return 0;
 }
 
 int run_dump(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "lwtool: " << file << ": cannot be read\n";
-        return 2;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     std::string error;
-    if (!tools::dump_bytes(file, bytes.str(), std::cout, error)) {
-        std::cerr << "lwtool: " << error << "\n";
-        return 1;
-    }
-    return 0;
+    const int status = tools::dump_file(file, std::cout, error);
+    if (status != 0) tools::complain(std::cerr, error);
+    return status;
 }
 
 int run_sample(const std::string& dir, std::string_view count, std::string_view seed) {
     tools::SampleOptions options;
     std::int64_t s = 1;
     if (!parse_number(count, options.lines) || (!seed.empty() && !parse_number(seed, s))) {
-        std::cerr << "lwtool: N and SEED are whole numbers\n";
+        tools::complain(std::cerr, "N and SEED are whole numbers");
+        return 2;
+    }
+    if (options.lines > std::int64_t{keyfile::kMaxRecord}) {
+        tools::complain(std::cerr, "N is at most 16,777,215, the lines a job file holds");
         return 2;
     }
     options.seed = static_cast<std::uint64_t>(s);
@@ -157,10 +153,10 @@ int run_sample(const std::string& dir, std::string_view count, std::string_view 
     }
     std::string error;
     if (!tools::write_sample(options, error)) {
-        std::cerr << "lwtool: " << error << "\n";
+        tools::complain(std::cerr, error);
         return 1;
     }
-    std::cout << options.lines << " lines written to " << dir << "\n";
+    std::cout << options.lines << " lines written to " << tools::terminal_text(dir) << "\n";
     return 0;
 }
 
@@ -193,11 +189,9 @@ int main(int argc, char** argv) {
                                          std::cerr);
     }
     if (args.size() >= 1 && args[0] == "report") {
-        std::error_code ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        const std::string program_dir = ec ? std::string() : "C:" + exe.parent_path().string() + "/";
-        return tools::run_report_command(std::vector<std::string>(args.begin() + 1, args.end()), program_dir,
-                                         std::cout, std::cerr);
+        // The companion files are found as the program finds them.
+        return tools::run_report_command(std::vector<std::string>(args.begin() + 1, args.end()),
+                                         "C:" + os::program_dir_host(), std::cout, std::cerr);
     }
     return usage();
 }

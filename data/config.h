@@ -21,6 +21,11 @@ extern int current_fiscal_year;
 // by refresh_active_definitions.
 extern PrinterDefinition active_printer;
 extern FontDefinition active_font;
+// Why the last load could not read the definitions of the printer the
+// configuration names (PRINTER.DAT missing or unreadable), the problem it
+// gave; "" when they were read or no printer is set up. A report printed
+// without them would lack the printer's control strings.
+extern std::string printer_definitions_problem;
 
 // Defaults everywhere, no active definitions; for tests.
 void reset_config();

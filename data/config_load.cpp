@@ -100,6 +100,7 @@ void recheck_printer_file(std::string_view program_dir, std::vector<std::string>
     const bool had_printer = program_config.printer > 0;
     PrinterFile file;
     const bool read = read_definitions(program_dir, file, problems);
+    printer_definitions_problem = had_printer && !read ? problems.back() : "";
     const PrinterCheck check = recheck_printer(program_config, file.records);
     set_active(check.active);
     if (check.printer_lost && had_printer && read) {

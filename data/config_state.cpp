@@ -8,6 +8,7 @@ ConfigRecord program_config;
 int current_fiscal_year = 0;
 PrinterDefinition active_printer;
 FontDefinition active_font;
+std::string printer_definitions_problem;
 
 namespace {
 
@@ -30,6 +31,7 @@ void reset_config() {
     current_fiscal_year = 0;
     active_printer = PrinterDefinition{};
     active_font = FontDefinition{};
+    printer_definitions_problem.clear();
 }
 
 int fiscal_year_of(int& year, int& month) {

@@ -1,5 +1,6 @@
 #include "tools/command_support.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,11 +15,21 @@
 #include "base/calendar.h"
 #include "base/status.h"
 #include "data/job_files.h"
+#include "data/printer_file.h"
+#include "data/rebuild.h"
+#include "data/settings.h"
+#include "data/unflushed_marker.h"
 #include "keyfile/file_manager.h"
+#include "os/access_checks.h"
+#include "os/file_services.h"
+#include "os/name_match.h"
+#include "tools/quoted_text.h"
 
 namespace tools {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::optional<int> number(std::string_view text) {
     int value = 0;
@@ -27,6 +38,81 @@ std::optional<int> number(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+constexpr int kReadOnlyLocked = 16;  // read only, deny all
+
+// The names of the data directory's own files, in any case: the job and
+// history files, the configuration and every other *.KTB (all of them go
+// into a back-up), the settings and printer definitions it is read with,
+// the rebuild's and the close-out's copies and the mark of unflushed changes.
+bool data_dir_file_name(std::string_view name) {
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string_view::npos && os::same_name(name.substr(dot), ".KTB")) return true;
+    for (const std::string_view own :
+         {data::kSettingsFileName, data::kPrinterFileName, std::string_view(data::kCloseoutBackupName),
+          std::string_view(data::kRebuildBackupName), std::string_view(data::kRecoveryBackupName),
+          std::string_view(data::kUnflushedMarkName)}) {
+        if (os::same_name(name, own)) return true;
+    }
+    return false;
+}
+
+// Whether two stats are of the same file.
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+bool is_data_dir_file(const std::filesystem::path& file, const std::string& data_dir) {
+    std::error_code ec;
+    const fs::path own_dir = fs::canonical(data_dir, ec);
+    if (ec) return false;
+    const fs::path dir = fs::canonical(file.parent_path(), ec);
+    if (!ec && dir == own_dir && data_dir_file_name(file.filename().string())) return true;
+    // Through a link, or another name of the same file.
+    struct stat target {};
+    if (stat(file.c_str(), &target) != 0) return false;
+    for (fs::directory_iterator it(own_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat own {};
+        if (data_dir_file_name(it->path().filename().string()) && stat(it->path().c_str(), &own) == 0 &&
+            same_file(own, target)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// The file --out names, checked: see Output. Throws Refused.
+fs::path output_file(const std::string& name, const std::string& data_dir) {
+    if (name.empty()) {
+        throw Refused{"--out needs a file name (or - for standard output)"};
+    }
+    std::error_code ec;
+    const fs::path file = fs::absolute(name, ec);
+    if (ec || !file.has_filename()) {
+        throw Refused{"--out " + name + " is not a file name"};
+    }
+    struct stat target {};
+    const bool exists = stat(file.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode)) {
+        throw Refused{"--out " + name + " is a directory"};
+    }
+    if (exists && !S_ISREG(target.st_mode)) {
+        throw Refused{"--out " + name + " is a device or other special file, not a file (--port prints)"};
+    }
+    const fs::path dir = fs::canonical(file.parent_path(), ec);
+    if (ec) {
+        throw Refused{"--out " + name + ": its directory " + file.parent_path().string() +
+                      " cannot be used: " + ec.message()};
+    }
+    if (is_data_dir_file(dir / file.filename(), data_dir)) {
+        throw Refused{"--out " + name + " is one of the data directory's own files"};
+    }
+    return dir / file.filename();
 }
 
 }  // namespace
@@ -90,11 +176,67 @@ Date date_of(const std::string& text, const std::string& what) {
     return {.month = p[0], .day = p[1], .year = p[2]};
 }
 
+void enter_data_dir(const std::string& dir, bool create) {
+    if (dir.empty()) {
+        throw Refused{"the directory name is empty"};
+    }
+    std::error_code ec;
+    if (create) {
+        fs::create_directories(dir, ec);
+    }
+    fs::current_path(dir, ec);
+    if (ec) {
+        throw Refused{dir + ": " + ec.message()};
+    }
+}
+
+std::string job_files_problem(FileUse use) {
+    if (use == FileUse::kRebuild) {
+        if (const std::string denial = os::write_denial(os::check_write(".")); !denial.empty()) {
+            return "the directory cannot be written: " + denial;
+        }
+    }
+    for (const data::FileSpec& f : data::kJobFileSpecs) {
+        std::string host;
+        if (!os::file_exists(f.name) || os::resolve_path(f.name, host) != base::Status::kOk) {
+            // The rebuild makes the indexes and the history again.
+            if (use == FileUse::kRead || f.number == &data::JobFileNumbers::jobs) {
+                return std::string(f.name) + " is missing";
+            }
+            continue;
+        }
+        if (const std::string error = os::read_error(host); !error.empty()) {
+            return std::string(f.name) + " cannot be read: " + error;
+        }
+        if (use == FileUse::kRebuild) {
+            if (const std::string denial = os::write_denial(os::check_write(host)); !denial.empty()) {
+                return std::string(f.name) + " cannot be written: " + denial;
+            }
+        }
+        int fd = -1;
+        std::uint64_t size = 0;
+        const base::Status rc = os::open_file(f.name, kReadOnlyLocked, fd, size);
+        if (rc == base::Status::kOk) {
+            // Opened only to see whether another program holds it.
+            base::ignore_status(os::close_file(fd));
+        } else if (rc == base::Status::kAccessDenied) {
+            return std::string(f.name) + " is in use by another program (Ledgerwick may be running on it)";
+        }
+    }
+    return "";
+}
+
 OpenFiles::OpenFiles() {
-    if (keyfile::start_index_manager(3, 2) != base::Status::kOk) {
+    if (const base::Status rc = keyfile::start_index_manager(3, 2); rc != base::Status::kOk) {
+        problem = "the index manager could not be started (error " + base::to_string(rc) + ")";
         return;
     }
-    ok = data::open_job_files({.create_missing = false, .read_only = true}).status == base::Status::kOk;
+    const data::OpenResult r = data::open_job_files({.create_missing = false, .read_only = true});
+    ok = r.status == base::Status::kOk;
+    if (!ok) {
+        problem = job_files_problem(FileUse::kRead);
+        if (problem.empty()) problem = data::open_failure_text(r);
+    }
 }
 
 OpenFiles::~OpenFiles() {
@@ -105,17 +247,23 @@ OpenFiles::~OpenFiles() {
 }
 
 Output::Output(Output&& other) noexcept
-    : device(std::move(other.device)), to_stdout(other.to_stdout), stdout_dir(std::move(other.stdout_dir)) {
+    : device(std::move(other.device)),
+      to_stdout(other.to_stdout),
+      stdout_dir(std::move(other.stdout_dir)),
+      file(std::move(other.file)),
+      temp(std::move(other.temp)) {
     other.stdout_dir.clear();
+    other.temp.clear();
 }
 
 Output::~Output() {
-    if (stdout_dir.empty()) return;
     std::error_code ec;
-    std::filesystem::remove_all(stdout_dir, ec);  // only what the run wrote
+    // Only what the run wrote.
+    if (!stdout_dir.empty()) fs::remove_all(stdout_dir, ec);
+    if (!temp.empty()) fs::remove(temp, ec);
 }
 
-Output output_of(const std::map<std::string, std::string>& options) {
+Output output_of(const std::map<std::string, std::string>& options, const std::string& data_dir) {
     Output output;
     const auto out = options.find("--out");
     output.to_stdout = options.count("--port") == 0 && (out == options.end() || out->second == "-");
@@ -128,12 +276,26 @@ Output output_of(const std::map<std::string, std::string>& options) {
         return output;
     }
     if (!output.to_stdout) {
-        output.device = "C:" + std::filesystem::absolute(out->second).string();
+        output.file = output_file(out->second, data_dir);
+        std::string temp =
+            (output.file.parent_path() / ("." + output.file.filename().string() + ".lwtool-XXXXXX")).string();
+        const int fd = mkstemp(temp.data());
+        if (fd < 0) {
+            throw Refused{"--out " + out->second +
+                          ": no file can be made in its directory: " + std::strerror(errno)};
+        }
+        // As an ordinary new file would be, not mkstemp's owner-only mode.
+        const mode_t mask = umask(0);
+        umask(mask);
+        static_cast<void>(fchmod(fd, 0666 & ~mask));
+        close(fd);
+        output.temp = temp;
+        output.device = "C:" + temp;
         return output;
     }
     // A directory of its own, so no other user's file or link can stand in
     // for the one the channel writes.
-    std::string dir = (std::filesystem::temp_directory_path() / "lwtool-XXXXXX").string();
+    std::string dir = (fs::temp_directory_path() / "lwtool-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         throw Refused{"no temporary directory for standard output: " + std::string(std::strerror(errno))};
     }
@@ -142,17 +304,52 @@ Output output_of(const std::map<std::string, std::string>& options) {
     return output;
 }
 
-int finish_output(const Output& output, const data::ReportOutcome& outcome, std::ostream& out,
-                  std::ostream& err) {
-    if (output.to_stdout && outcome.ok) {
+int finish_output(Output& output, const data::ReportOutcome& outcome, std::ostream& out, std::ostream& err) {
+    if (!outcome.ok) {
+        // Told by the name asked for, not the temporary one it was written under.
+        std::string message = outcome.message;
+        if (const std::string temp = output.temp.string(); !temp.empty()) {
+            const std::string file = output.file.string();
+            for (std::size_t at = message.find(temp); at != std::string::npos;
+                 at = message.find(temp, at + file.size())) {
+                message.replace(at, temp.size(), file);
+            }
+            message += " Nothing was written to " + file + ".";
+        }
+        complain(err, message);
+        return 1;
+    }
+    if (output.to_stdout) {
         std::ifstream in(output.stdout_dir / "output", std::ios::binary);
         out << in.rdbuf();
     }
-    if (!outcome.ok) {
-        err << "lwtool: " << outcome.message << "\n";
-        return 1;
+    if (!output.temp.empty()) {
+        // On the disk before it takes the name, so a stop leaves the old
+        // file or the whole new one.
+        const std::string temp = "C:" + output.temp.string();
+        const std::string file = "C:" + output.file.string();
+        int fd = -1;
+        std::uint64_t size = 0;
+        base::Status rc = os::open_file(temp, 0, fd, size);
+        if (rc == base::Status::kOk) {
+            rc = os::commit(fd);
+            // Only read: the commit above is what counts.
+            base::ignore_status(os::close_file(fd));
+        }
+        if (rc == base::Status::kOk) rc = os::replace_file(temp, file);
+        if (rc == base::Status::kOk) rc = os::commit_directory_of(file);
+        if (rc != base::Status::kOk) {
+            complain(err, output.file.string() + " could not be written (error " + base::to_string(rc) +
+                              "); an existing one is as it was");
+            return 1;
+        }
+        output.temp.clear();
     }
     return 0;
+}
+
+void complain(std::ostream& err, std::string_view message) {
+    err << "lwtool: " << terminal_text(message) << "\n";
 }
 
 }  // namespace tools

@@ -1,6 +1,5 @@
 #include "tools/export_command.h"
 
-#include <filesystem>
 #include <ostream>
 
 #include "data/job_export.h"
@@ -15,23 +14,18 @@ int run_export_command(const std::vector<std::string>& args, std::ostream& out, 
         }
         const std::map<std::string, std::string> options = options_of(args, 2, {"--out"});
         // A relative --out is taken where lwtool was started.
-        const Output output = output_of(options);
-        std::error_code ec;
-        std::filesystem::current_path(args[1], ec);
-        if (ec) {
-            err << "lwtool: " << args[1] << ": " << ec.message() << "\n";
-            return 2;
-        }
+        Output output = output_of(options, args[1]);
+        enter_data_dir(args[1]);
         OpenFiles files;
         if (!files.ok) {
-            err << "lwtool: the job files of " << args[1] << " cannot be opened\n";
+            complain(err, args[1] + ": the job files cannot be opened: " + files.problem);
             return 1;
         }
         const data::ReportOutcome outcome =
             args[0] == "jobs" ? data::export_job_lines(output.device) : data::export_history(output.device);
         return finish_output(output, outcome, out, err);
     } catch (const Refused& r) {
-        err << "lwtool: " << r.reason << "\n";
+        complain(err, r.reason);
         return 2;
     }
 }

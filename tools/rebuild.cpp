@@ -6,6 +6,7 @@
 #include "data/data_dir_state.h"
 #include "data/rebuild.h"
 #include "keyfile/file_manager.h"
+#include "tools/command_support.h"
 
 namespace tools {
 
@@ -38,6 +39,9 @@ std::string summary(const data::RebuildResult& r, bool recovery) {
 }  // namespace
 
 RebuildReport rebuild_data_dir(std::ostream& progress, bool show_progress) {
+    if (const std::string problem = job_files_problem(FileUse::kRebuild); !problem.empty()) {
+        return {false, "the job files cannot be rebuilt: " + problem + "\n"};
+    }
     const data::DataDirState state = data::inspect_data_dir();
     if (state.jobs_unreadable) {
         return {false, "Jobs.KTB is damaged beyond what the rebuild reads: it is not a file of job lines\n"};

@@ -15,6 +15,7 @@
 #include "data/daily_activity_report.h"
 #include "data/history_reports.h"
 #include "data/job_status_report.h"
+#include "data/printer_ports.h"
 #include "data/settings.h"
 #include "data/wip_schedule.h"
 #include "data/work_report.h"
@@ -116,22 +117,39 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
             options.count("--date") ? report_date_of(options["--date"], "--date") : system_date();
 
         // A relative --out is taken where lwtool was started.
-        const Output output = output_of(options);
-        std::error_code ec;
-        std::filesystem::current_path(args[1], ec);
-        if (ec) {
-            err << "lwtool: " << args[1] << ": " << ec.message() << "\n";
-            return 2;
-        }
+        Output output = output_of(options, args[1]);
+        enter_data_dir(args[1]);
         for (const std::string& problem : data::load_settings()) {
-            err << "lwtool: " << problem << "\n";
+            complain(err, problem);
         }
         for (const std::string& problem : data::load_config(program_dir)) {
-            err << "lwtool: " << problem << "\n";
+            complain(err, problem);
+        }
+        if (const int port = data::device_port(output.device); port != 0) {
+            // The menu's own check before it prints.
+            if (const os::PortStatus status = data::port_status(port); !status.ready) {
+                complain(err, output.device + " is not ready, nothing was printed: " + status.reason);
+                return 1;
+            }
+            const os::PrinterDestination& to = data::settings().lpt[static_cast<std::size_t>(port) - 1];
+            if (to.kind == os::PrinterKind::kFile &&
+                is_data_dir_file(std::filesystem::absolute(to.target), ".")) {
+                complain(err, output.device + " goes to " + to.target +
+                                  ", one of the data directory's own files: nothing was printed");
+                return 1;
+            }
+        }
+        if (!csv && !data::printer_definitions_problem.empty()) {
+            const std::string host_dir =
+                program_dir.rfind("C:", 0) == 0 ? program_dir.substr(2) : program_dir;
+            complain(err,
+                     "nothing was written: the report needs the control strings of the printer set up for " +
+                         args[1] + ", and PRINTER.DAT could not be read from it or from " + host_dir);
+            return 1;
         }
         OpenFiles files;
         if (!files.ok) {
-            err << "lwtool: the job files of " << args[1] << " cannot be opened\n";
+            complain(err, args[1] + ": the job files cannot be opened: " + files.problem);
             return 1;
         }
         const int current_fiscal_year = data::fiscal_year_of_date(today.month, today.year);
@@ -188,7 +206,7 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         }
         return finish_output(output, outcome, out, err);
     } catch (const Refused& r) {
-        err << "lwtool: " << r.reason << "\n";
+        complain(err, r.reason);
         return 2;
     }
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+#include "data/config.h"
 #include "installed_files.h"
 #include "support/other_user.h"
 #include "support/run_command.h"
@@ -117,6 +119,57 @@ TEST_F(Installed, HelpVersionAndBadArgumentsNeedNoTerminal) {
         EXPECT_EQ(r.status, c.status) << c.program << " " << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.shows), std::string::npos) << c.program << " " << c.args << "\n"
                                                              << r.output;
+    }
+}
+
+// The installed lwtool finds the printer definitions where the installed
+// program does (../share/ledgerwick/), so its reports are the build tree's
+// byte for byte, printer codes and all; without them a report that needs
+// them fails with the reason and writes nothing.
+TEST_F(Installed, LwtoolReportsWithTheInstalledPrinterDefinitions) {
+    const fs::path data = make_data_dir();
+    const std::string built = std::string(LW_BINARY_DIR) + "/app/lwtool";
+    ASSERT_EQ(run_command(shell_quote(built) + " sample " + shell_quote(data.string()) + " 300 5").status, 0);
+    {
+        // A 9-pin printer with Pica for the reports and Condensed 17 cpi
+        // for the 210-column Work report, as Preferences/Printer sets it.
+        test_support::ChangeDir cd{data};
+        data::reset_config();
+        data::program_config.printer = 1;
+        data::program_config.printer_id = "EP9080";
+        data::program_config.port = 1;
+        data::program_config.title_font.record = 2;
+        data::program_config.report_font.record = 2;
+        data::program_config.wide_font.record = 4;
+        ASSERT_EQ(data::save_config(), base::Status::kOk);
+        data::reset_config();
+    }
+    const std::string reports[] = {"work " + shell_quote(data.string()) + " --type combined",
+                                   "daily " + shell_quote(data.string())};
+    const auto report = [&](const std::string& lwtool, const std::string& args, const fs::path& out) {
+        return run_command(shell_quote(lwtool) + " report " + args + " --date 06/15/2026 --out " +
+                           shell_quote(out.string()));
+    };
+    for (const std::string& args : reports) {
+        SCOPED_TRACE(args);
+        const auto from_build = report(built, args, top / "built.txt");
+        const auto installed = report(program("lwtool"), args, top / "installed.txt");
+        ASSERT_EQ(from_build.status, 0) << from_build.output;
+        EXPECT_EQ(installed.status, 0) << installed.output;
+        EXPECT_EQ(installed.output, "");
+        const std::string bytes = test_support::read_file(top / "built.txt");
+        EXPECT_NE(bytes.find("\x1B@"), std::string::npos) << "the printer's own codes";
+        EXPECT_EQ(test_support::read_file(top / "installed.txt"), bytes);
+    }
+    fs::remove(prefix / "share" / "ledgerwick" / "PRINTER.DAT");
+    for (const std::string& args : reports) {
+        SCOPED_TRACE(args);
+        const fs::path out = top / "without.txt";
+        const auto r = report(program("lwtool"), args, out);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("PRINTER.DAT could not be read"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("nothing was written"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(out));
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "data/config_record.h"
 #include "data/job_files.h"
 #include "keyfile/file_manager.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "tools/dump.h"
 #include "tools/sample.h"
@@ -103,6 +106,66 @@ TEST(JobFilesDump, UnknownFileIsRefused) {
     std::string error;
     EXPECT_FALSE(tools::dump_bytes("notes.txt", "hello", out, error));
     EXPECT_NE(error.find("notes.txt"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// lwtool dump reads no more than a file's header implies and only regular
+// files, so a huge or endless input is dumped, or refused, in bounded
+// memory and at once.
+TEST(JobFilesDump, HugeFilesInBoundedMemoryAndSpecialFilesRefused) {
+    test_support::TempDir dir;
+    constexpr std::uint64_t kHuge = std::uint64_t{4} << 30;  // sparse: no disk taken
+    const auto huge = [&](const std::string& name, const std::string& start) {
+        const std::string path = (dir / name).string();
+        test_support::write_file(path, start);
+        std::filesystem::resize_file(path, kHuge);
+        return path;
+    };
+    // A data file whose header counts 3 records of 109 bytes.
+    std::string data_header(32, '\0');
+    data_header[0] = 'S';
+    data_header[1] = 109;
+    data_header[9] = 4;
+    std::string index_header(512, '\0');
+    index_header[0] = '*';
+    index_header[3] = 1;  // the sentinel only
+    index_header[10] = 7;
+    index_header[11] = 42;
+    index_header += std::string(1, '\1') + std::string(511, '\0');  // node 1: the sentinel
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        int status;
+        std::string shows;
+    };
+    const Case cases[] = {
+        {huge("Jobs.KTB", data_header), 0,
+         "  and 4294966937 bytes past the records the header counts, not shown"},
+        {huge("JobNdx.KTB", index_header), 0, "-> record 0   (node 1)\n"},
+        {huge("Config.KTB", "\x01"), 0, "Config.KTB: 4294967296 bytes (a record is 318)"},
+        {huge("PRINTER.DAT", ""), 0, "bytes past the 32767 records the program reads, not shown"},
+        {(dir / "pipe").string(), 2, "not a regular file"},
+        {"/dev/zero", 2, "not a regular file"},
+        {"/dev/urandom", 2, "not a regular file"},
+    };
+    // A limit on the memory lwtool may take; the sanitizers need theirs.
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 262144; ";
+#endif
+    for (const Case& c : cases) {
+        const test_support::CommandRun r = test_support::run_command(
+            limit + std::string(LW_BINARY_DIR) + "/app/lwtool dump " + c.file + " | sed -n '1p;$p'");
+        EXPECT_EQ(r.status, 0) << c.file;  // sed's, which reads to the end
+        const test_support::CommandRun status = test_support::run_command(
+            limit + std::string(LW_BINARY_DIR) + "/app/lwtool dump " + c.file + " >/dev/null 2>&1");
+        EXPECT_EQ(status.status, c.status) << c.file;
+        EXPECT_NE(r.output.find(c.shows), std::string::npos) << c.file << "\n" << r.output;
+    }
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "data/wip_schedule.h"
 #include "data/work_report.h"
 #include "keyfile/file_manager.h"
+#include "support/cups_server.h"
 #include "support/run_command.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -163,6 +165,78 @@ TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
     const CommandRun none = lwtool("report daily " + empty.str() + " --date 05/15/1994");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.output.find("There is no history on which to report."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// --port asks the port the menu's question before it prints: a port that is
+// not ready gives its reason and exit status 1, and nothing is printed.
+TEST(ReportCommand, PortThatIsNotReadyGetsNoJob) {
+    test_support::CupsServer server{{"LPT2"}};
+    if (!server.running()) GTEST_SKIP() << server.not_running_reason();
+    const ScopedEnv env("CUPS_SERVER", server.socket().c_str());
+    test_support::TempDir dir;
+    ASSERT_EQ(lwtool("sample " + dir.str() + " 40").status, 0);
+    test_support::write_file(dir / "ledgerwick.ini", "lpt1 = /dev/usb/lp-missing\nlpt3 = none\n");
+    const auto print = [&](const char* port) {
+        return lwtool("report bidsheet " + dir.str() + " --port " + port);
+    };
+    CommandRun r = print("LPT2");
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(server.next_job("LPT2")) << "a ready queue gets the report";
+    struct Case {
+        const char* what;
+        const char* admin;  // what is done to the queue first
+        const char* port;
+        const char* reason;
+    };
+    for (const Case& c : {
+             Case{"stopped", "cupsdisable LPT2", "LPT2",
+                  "lwtool: LPT2: is not ready, nothing was printed: the "
+                  "CUPS queue \"LPT2\" is stopped\n"},
+             Case{"rejecting", "cupsreject LPT2", "LPT2", "the CUPS queue \"LPT2\" is not accepting jobs\n"},
+             Case{"unmapped", nullptr, "LPT3",
+                  "LPT3: is not ready, nothing was printed: no printer is set up"},
+             Case{"device missing", nullptr, "LPT1", "the device /dev/usb/lp-missing is missing"},
+         }) {
+        SCOPED_TRACE(c.what);
+        if (c.admin != nullptr) {
+            ASSERT_EQ(server.admin("cupsenable LPT2").status, 0);
+            ASSERT_EQ(server.admin("cupsaccept LPT2").status, 0);
+            ASSERT_EQ(server.admin(c.admin).status, 0);
+        }
+        r = print(c.port);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+        EXPECT_FALSE(server.next_job("LPT2", std::chrono::milliseconds(300)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A port the settings send to a file prints to it, but never over one of
+// the data directory's own files.
+TEST(ReportCommand, PortMappedToADataFilePrintsNothing) {
+    test_support::TempDir dir;
+    ASSERT_EQ(lwtool("sample " + dir.str() + " 40").status, 0);
+    test_support::write_file(dir / "ledgerwick.ini",
+                             "lpt1 = " + dir.str() + "/lpt1.prn\nlpt2 = " + dir.str() + "/JobNdx.KTB\n");
+    CommandRun r = lwtool("report bidsheet " + dir.str() + " --port LPT1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(test_support::read_file(dir / "lpt1.prn").find("Summarized Monthly Bid Sheet"),
+              std::string::npos);
+    const std::string index = test_support::read_file(dir / "JobNdx.KTB");
+    r = lwtool("report bidsheet " + dir.str() + " --port LPT2");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(
+        r.output.find("LPT2: goes to " + dir.str() + "/JobNdx.KTB, one of the data directory's own files"),
+        std::string::npos)
+        << r.output;
+    EXPECT_EQ(test_support::read_file(dir / "JobNdx.KTB"), index);
 }
 
 }  // namespace
