@@ -238,7 +238,8 @@ void drop_copy() {
 
 // The copy becomes JOBS.BAK in one step, durably, before a job goes.
 Status keep_copy() {
-    if (const Status replaced = os::replace_file(kCopyName, data::kCloseoutBackupName); replaced != Status::kOk)
+    if (const Status replaced = os::replace_file(kCopyName, data::kCloseoutBackupName);
+        replaced != Status::kOk)
         return replaced;
     return os::commit_directory_of(data::kCloseoutBackupName);
 }

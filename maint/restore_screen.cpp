@@ -183,8 +183,9 @@ TransferResult run_restore(BackupMethod method, const TransferOptions& options) 
     RestoreSet set;
     std::vector<std::string> problems;
     if (set.status() != Status::kOk)
-        problems = {"No scratch directory could be made in the data directory " + error_text(set.status()) + ".",
-                    kNothingRestored};
+        problems = {
+            "No scratch directory could be made in the data directory " + error_text(set.status()) + ".",
+            kNothingRestored};
     for (const std::string& name : names) {
         if (!problems.empty()) break;
         if (!is_archiver(method)) {
@@ -219,7 +220,8 @@ void run_restore_data() {
     restore_backup(data::program_config.backup_method);
     // A set that could not be put in place is finished or undone now, or the
     // files are not opened again: they may be a mix of two sets.
-    if (!finish_cut_off_restores()) widgets::show_error_screen(base::status_number(Status::kNotOpen), kRoutine);
+    if (!finish_cut_off_restores())
+        widgets::show_error_screen(base::status_number(Status::kNotOpen), kRoutine);
     // A restored Config.KTB would otherwise be written over at exit by the
     // record in memory.
     shell::run_step(shell::data_steps().load_configuration);

@@ -175,7 +175,8 @@ CutOffOutcome finish_or_undo(const std::string& scratch_name) {
     // Neither part there: the restore had changed nothing yet, or it had
     // finished and only the removal was cut off.
     if (!has_sub_dir(s, kArrivals) && !has_sub_dir(s, kReplaced) && !os::file_exists(mark_of(s))) return {};
-    const CutOffRestore done = os::file_exists(mark_of(s)) ? CutOffRestore::kFinished : CutOffRestore::kUndone;
+    const CutOffRestore done =
+        os::file_exists(mark_of(s)) ? CutOffRestore::kFinished : CutOffRestore::kUndone;
     Step step = done == CutOffRestore::kFinished ? move_in(s) : move_back(s);
     if (step.status == Status::kOk) step = clear(s);
     if (step.status != Status::kOk) s.keep();
@@ -187,10 +188,11 @@ bool finish_cut_off_restores() {
         const CutOffOutcome o = finish_or_undo(name);
         const bool finishing = o.done == CutOffRestore::kFinished;
         if (o.status != Status::kOk) {
-            widgets::show_note(std::string("Restore■"_cp) + "The restore that was cut off last time could not be " +
-                               (finishing ? "finished" : "undone") + ": " + o.file + " could not be moved (DOS error " +
-                               base::to_string(o.status) + "). The files it replaced are kept in " + name + "\\" +
-                               kReplaced + ". The program will now stop.");
+            widgets::show_note(
+                std::string("Restore■"_cp) + "The restore that was cut off last time could not be " +
+                (finishing ? "finished" : "undone") + ": " + o.file + " could not be moved (DOS error " +
+                base::to_string(o.status) + "). The files it replaced are kept in " + name + "\\" +
+                kReplaced + ". The program will now stop.");
             return false;
         }
         if (o.done == CutOffRestore::kNothing) continue;

@@ -103,7 +103,8 @@ std::vector<std::string> scratch_dirs_left() {
         const std::string name = it->path().filename().string();
         std::error_code unknown;
         // A link is not one this program made.
-        if (name.starts_with(kPrefix) && it->symlink_status(unknown).type() == std::filesystem::file_type::directory)
+        if (name.starts_with(kPrefix) &&
+            it->symlink_status(unknown).type() == std::filesystem::file_type::directory)
             names.push_back(name);
     }
     return names;

@@ -218,7 +218,8 @@ TEST_F(BackupScreen, TheFirstZipBackupMakesTheArchiveAndTheNextUpdatesIt) {
         if (run == 1) {
             test_support::write_file(data / "A.KTB", "changed since");
             // Newer by more than the archive's two-second clock.
-            fs::last_write_time(data / "A.KTB", fs::last_write_time(data / "A.KTB") + std::chrono::minutes(1));
+            fs::last_write_time(data / "A.KTB",
+                                fs::last_write_time(data / "A.KTB") + std::chrono::minutes(1));
         }
         EXPECT_EQ(back_up(method), TransferResult::kFinished);
         EXPECT_FALSE(was_shown("zip warning"));
@@ -226,9 +227,10 @@ TEST_F(BackupScreen, TheFirstZipBackupMakesTheArchiveAndTheNextUpdatesIt) {
         EXPECT_TRUE(was_shown("Back-up Finished"));
     }
     const std::string archive = floppy.string() + "/BackUp";
-    EXPECT_EQ(zip.runs(), (std::vector<Argv>{{archive, "A.KTB", "B.KTB"}, {"-u", archive, "A.KTB", "B.KTB"}}));
-    const test_support::CommandRun listed = test_support::run_command(
-        "unzip -p " + test_support::shell_quote(archive + ".zip") + " A.KTB");
+    EXPECT_EQ(zip.runs(),
+              (std::vector<Argv>{{archive, "A.KTB", "B.KTB"}, {"-u", archive, "A.KTB", "B.KTB"}}));
+    const test_support::CommandRun listed =
+        test_support::run_command("unzip -p " + test_support::shell_quote(archive + ".zip") + " A.KTB");
     EXPECT_EQ(listed.output, "changed since");
 }
 

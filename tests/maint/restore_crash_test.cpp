@@ -73,8 +73,9 @@ Told start_next() {
     hl::push_key(platform::kEnter);
     EXPECT_TRUE(maint::finish_cut_off_restores());
     const Told told = was_shown("has been finished: the data files are those it restored.") ? Told::kFinished
-                      : was_shown("has been undone: the data files are as they were before it.") ? Told::kUndone
-                                                                                                  : Told::kNothing;
+                      : was_shown("has been undone: the data files are as they were before it.")
+                          ? Told::kUndone
+                          : Told::kNothing;
     hl::reset();
     EXPECT_EQ(test_support::recover_as_start_up(), "");
     return told;
@@ -119,9 +120,9 @@ protected:
             test_support::copy_dir_contents(new_set, floppy);
             return;
         }
-        const test_support::CommandRun zipped =
-            test_support::run_command("zip -jq " + test_support::shell_quote((floppy / "BACKUP.ZIP").string()) +
-                                      " " + test_support::shell_quote(new_set.string()) + "/*");
+        const test_support::CommandRun zipped = test_support::run_command(
+            "zip -jq " + test_support::shell_quote((floppy / "BACKUP.ZIP").string()) + " " +
+            test_support::shell_quote(new_set.string()) + "/*");
         ASSERT_EQ(zipped.status, 0) << zipped.output;
     }
 
@@ -196,10 +197,13 @@ TEST_F(RestoreCrash, ADiskThatFillsAtEachWriteRestoresNothing) {
                 if (finished) continue;  // it had room after all
                 ++short_of_room;
                 maint::finish_cut_off_restores();
-                if (entries_of(dir) != old_entries) failure = "not the old set with room for " + std::to_string(room);
-                else if (test_support::check_findings() != "") failure = test_support::check_findings();
+                if (entries_of(dir) != old_entries)
+                    failure = "not the old set with room for " + std::to_string(room);
+                else if (test_support::check_findings() != "")
+                    failure = test_support::check_findings();
             }
-            return short_of_room > 3 ? failure : "the disk filled in only " + std::to_string(short_of_room) + " runs";
+            return short_of_room > 3 ? failure
+                                     : "the disk filled in only " + std::to_string(short_of_room) + " runs";
         });
         if (!r.ran) GTEST_SKIP() << r.skip_reason;
         EXPECT_EQ(r.failure, "");
