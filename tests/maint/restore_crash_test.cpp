@@ -18,6 +18,7 @@
 #include "keyfile/file_manager.h"
 #include "maint/restore_screen.h"
 #include "maint/restore_set.h"
+#include "os/file_services.h"
 #include "os/program_path.h"
 #include "shell/dispatch.h"
 #include "shell/job_files_steps.h"
@@ -126,6 +127,27 @@ protected:
         ASSERT_EQ(zipped.status, 0) << zipped.output;
     }
 
+    // A DOS Copy restore killed once the mark is made and before the
+    // restored Config.KTB (the first of new\) is moved in.
+    void cut_between_mark_and_config() {
+        const Method& copy = kMethods[0];
+        back_up_onto_floppy(copy);
+        const auto body = [&copy] { return restore_in_child(copy); };
+        const auto marked_before_config = [this] {
+            const std::vector<std::string> left = os::scratch_dirs_left();
+            return left.size() == 1 && fs::exists(data / left.front() / "moving-in") &&
+                   fs::exists(data / left.front() / "new" / "Config.KTB");
+        };
+        test_support::copy_dir_contents(old_set, data);
+        bool cut_there = false;
+        for (std::int64_t n = test_support::count_changes(body); n > 0 && !cut_there; --n) {
+            test_support::copy_dir_contents(old_set, data);
+            ASSERT_EQ(test_support::run_killed_at(n, body), test_support::CrashOutcome::kKilled);
+            cut_there = marked_before_config();
+        }
+        ASSERT_TRUE(cut_there);
+    }
+
     // The data directory holds one whole set and nothing else; the check
     // passes; what the start said fits.
     void expect_one_whole_set(Told told) const {
@@ -213,24 +235,8 @@ TEST_F(RestoreCrash, ADiskThatFillsAtEachWriteRestoresNothing) {
 // The program's start finishes a restore that was cut off before it reads
 // anything: the restored Config.KTB is the one it loads.
 TEST_F(RestoreCrash, TheProgramsStartFinishesItBeforeReadingTheConfiguration) {
-    const Method& copy = kMethods[0];
-    back_up_onto_floppy(copy);
-    test_support::copy_dir_contents(old_set, data);
-    const auto body = [&copy] { return restore_in_child(copy); };
-    // Killed once the mark is made and before the restored Config.KTB (the
-    // first of new\) is moved in.
-    const auto marked_before_config = [this] {
-        const std::vector<std::string> left = os::scratch_dirs_left();
-        return left.size() == 1 && fs::exists(data / left.front() / "moving-in") &&
-               fs::exists(data / left.front() / "new" / "Config.KTB");
-    };
-    bool cut_there = false;
-    for (std::int64_t n = test_support::count_changes(body); n > 0 && !cut_there; --n) {
-        test_support::copy_dir_contents(old_set, data);
-        ASSERT_EQ(test_support::run_killed_at(n, body), test_support::CrashOutcome::kKilled);
-        cut_there = marked_before_config();
-    }
-    ASSERT_TRUE(cut_there);
+    cut_between_mark_and_config();
+    if (HasFatalFailure()) return;
 
     test_support::TempDir program;
     const char* config_home = std::getenv("XDG_CONFIG_HOME");
@@ -265,6 +271,30 @@ TEST_F(RestoreCrash, TheProgramsStartFinishesItBeforeReadingTheConfiguration) {
     }
     EXPECT_EQ(os::scratch_dirs_left(), std::vector<std::string>{});
     EXPECT_EQ(test_support::check_findings(), "");
+}
+
+Status every_change_fails() { return Status::kShortTransfer; }
+
+// A start that cannot move the files stops, names the folder and keeps the
+// files the restore replaced; the next start with the disk sound finishes it.
+TEST_F(RestoreCrash, AStartThatCannotFinishItStopsAndKeepsTheReplacedFiles) {
+    cut_between_mark_and_config();
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> left = os::scratch_dirs_left();
+    ASSERT_EQ(left.size(), 1u);
+    const Entries replaced = entries_of(data / left.front() / "old");
+    hl::reset();
+    hl::push_key(platform::kEnter);
+    os::set_change_hook(every_change_fails);
+    const bool went_on = maint::finish_cut_off_restores();
+    os::set_change_hook(nullptr);
+    EXPECT_FALSE(went_on);
+    EXPECT_TRUE(was_shown("could not be finished"));
+    EXPECT_TRUE(
+        was_shown("The files it replaced are kept in " + left.front() + "\\old. The program will now stop."));
+    EXPECT_EQ(entries_of(data / left.front() / "old"), replaced);
+    EXPECT_EQ(start_next(), Told::kFinished);
+    expect_one_whole_set(Told::kFinished);
 }
 
 }  // namespace
