@@ -8,6 +8,7 @@
 #include "maint/exit_screen.h"
 #include "maint/maint_commands.h"
 #include "maint/rebuild_screen.h"
+#include "maint/restore_set.h"
 #include "os/file_services.h"
 #include "prefs/preferences_commands.h"
 #include "reports/report_commands.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     shell::data_steps() = shell::job_data_steps();
     shell::data_steps().show_exit_screen = maint::show_exit_screen;
     shell::data_steps().rebuild_job_files = maint::rebuild_on_screen;
+    shell::data_steps().finish_cut_off_restore = maint::finish_cut_off_restores;
     shell::command_table() = jobs::menu_commands();
     for (const shell::Command& c : reports::report_menu_commands()) shell::command_table().push_back(c);
     for (const shell::Command& c : prefs::menu_commands()) shell::command_table().push_back(c);

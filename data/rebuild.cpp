@@ -419,14 +419,13 @@ void remove_temp_files() {
 
 }  // namespace
 
-std::string rebuild_backup_name(RebuildMode mode) {
-    return mode == RebuildMode::kRecover && os::file_exists(kRebuildBackupName) ? kRecoveryBackupName
-                                                                                : kRebuildBackupName;
+std::string rebuild_backup_name() {
+    return os::file_exists(kRebuildBackupName) ? kRecoveryBackupName : kRebuildBackupName;
 }
 
 RebuildResult rebuild_job_files(const RebuildOptions& options) {
     RebuildResult out;
-    out.backup_name = rebuild_backup_name(options.mode);
+    out.backup_name = rebuild_backup_name();
     if (check_not_in_use(out) != Status::kOk) return out;
     const bool marked_before = unflushed_mark_present();
     const std::string deleted_job = marked_before ? marked_job_delete() : "";

@@ -16,10 +16,10 @@
 //                              Jobs.bak (a second name, so Jobs.KTB never
 //                              goes missing) and temp.KTB is renamed over
 //                              Jobs.KTB in one step
-// A recovery keeps a Jobs.bak that is there: on a disk whose names match in
-// any case it is also the close-out's JOBS.BAK, which after a close-out that
-// was cut off is the only copy of the jobs as they were. The old Jobs.KTB
-// then goes to Jobs.rcv instead.
+// No rebuild replaces a Jobs.bak that is there: names match in any case, so
+// it may be the close-out's JOBS.BAK, the only copy of the jobs it removed
+// (and, after a close-out that was cut off, of the jobs as they were). The
+// old Jobs.KTB then goes to Jobs.rcv instead.
 // The directory is marked as holding unflushed changes (unflushed_marker.h)
 // from the start to the end, so a rebuild cut off anywhere is run again at
 // the next start; temp.KTB left behind says the same.
@@ -82,9 +82,8 @@ struct RebuildResult {
     std::int64_t history_months = 0;
 };
 
-// The name the old Jobs.KTB will be kept under by a rebuild of that mode
-// started now.
-std::string rebuild_backup_name(RebuildMode mode);
+// The name the old Jobs.KTB will be kept under by a rebuild started now.
+std::string rebuild_backup_name();
 
 // Needs the index manager started and the six files closed; leaves them
 // closed. Jobs.KTB missing is an empty file.

@@ -13,20 +13,26 @@ struct MethodRow {
     const char* text;
     const char* offered;  // nullptr: the data files
     const char* archive;
+    const char* extension;  // the archiver adds to "BackUp"
     Archiver backup;
     Archiver restore;
 };
 
 // Indexed by the method's value - 1.
 const std::array<MethodRow, 4> kMethods{{
-    {"DOS Copy", nullptr, "", {}, {}},
-    {"ARJ", "*.ARJ", "BACKUP.ARJ", {"arj", "arj"}, {"arj", "arj"}},
-    {"LHARC", "*.LZH", "BACKUP.LZH", {"jlha", "jlha-utils"}, {"jlha", "jlha-utils"}},
-    {"PKZIP", "*.ZIP", "BACKUP.ZIP", {"zip", "zip"}, {"unzip", "unzip"}},
+    {"DOS Copy", nullptr, "", "", {}, {}},
+    {"ARJ", "*.ARJ", "BACKUP.ARJ", ".arj", {"arj", "arj"}, {"arj", "arj"}},
+    {"LHARC", "*.LZH", "BACKUP.LZH", ".lzh", {"jlha", "jlha-utils"}, {"jlha", "jlha-utils"}},
+    {"PKZIP", "*.ZIP", "BACKUP.ZIP", ".zip", {"zip", "zip"}, {"unzip", "unzip"}},
 }};
 
 const MethodRow& row_of(BackupMethod method) {
     return kMethods[static_cast<std::size_t>(static_cast<int>(method) - 1)];
+}
+
+// The archive's name in the target directory, before its extension.
+std::string archive_base(const std::string& target_dir) {
+    return target_dir + (target_dir.ends_with('/') ? "" : "/") + "BackUp";
 }
 
 // A name that starts with "-" would be read as an option.
@@ -54,19 +60,24 @@ Archiver backup_archiver(BackupMethod method) { return row_of(method).backup; }
 
 Archiver restore_archiver(BackupMethod method) { return row_of(method).restore; }
 
+std::string backup_archive_path(BackupMethod method, const std::string& target_dir) {
+    return archive_base(target_dir) + row_of(method).extension;
+}
+
 std::vector<std::string> backup_command(BackupMethod method, const std::string& target_dir,
-                                        const std::vector<std::string>& names) {
-    const std::string base = target_dir + (target_dir.ends_with('/') ? "" : "/") + "BackUp";
+                                        const std::vector<std::string>& names, bool archive_exists) {
+    const std::string base = archive_base(target_dir);
     std::vector<std::string> argv;
     switch (method) {
         case BackupMethod::kArj:
             argv = {"arj", "u", base};
             break;
         case BackupMethod::kLha:
-            argv = {"jlha", "u", base + ".lzh"};  // jlha adds no extension of its own
+            argv = {"jlha", "u", backup_archive_path(method, target_dir)};  // jlha adds no extension
             break;
         case BackupMethod::kZip:
-            argv = {"zip", "-u", base};
+            argv = archive_exists ? std::vector<std::string>{"zip", "-u", base}
+                                  : std::vector<std::string>{"zip", base};
             break;
         case BackupMethod::kDosCopy:
             return {};

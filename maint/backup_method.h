@@ -35,10 +35,15 @@ struct Archiver {
 Archiver backup_archiver(BackupMethod method);
 Archiver restore_archiver(BackupMethod method);
 
+// The host path of the archive a back-up writes into the host directory
+// target_dir, as the archiver names it ("/f/A/BackUp.zip").
+std::string backup_archive_path(BackupMethod method, const std::string& target_dir);
+
 // The argument vector that archives the data files named (in the current
-// directory) into the host directory target_dir.
+// directory) into the host directory target_dir. zip updates (-u) only an
+// archive that exists: it warns about a new one as "not found or empty".
 std::vector<std::string> backup_command(BackupMethod method, const std::string& target_dir,
-                                        const std::vector<std::string>& names);
+                                        const std::vector<std::string>& names, bool archive_exists);
 // The argument vector that unpacks an archive (a host path) into the current
 // directory.
 std::vector<std::string> restore_command(BackupMethod method, const std::string& archive);

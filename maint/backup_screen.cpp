@@ -1,6 +1,8 @@
 #include "maint/backup_screen.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "data/config.h"
@@ -119,8 +121,10 @@ std::string archive_to(BackupMethod method, const std::vector<DataFile>& files,
     if (std::string problem = archiver_path(where, target_dir); !problem.empty()) return problem;
     std::vector<std::string> names;
     for (const DataFile& f : files) names.push_back(f.name);
+    std::error_code unknown;  // an archive that cannot be looked at is made anew
+    const bool exists = std::filesystem::is_regular_file(backup_archive_path(method, target_dir), unknown);
     const std::string problem =
-        run_archiver(backup_archiver(method), backup_command(method, target_dir, names), kAttr,
+        run_archiver(backup_archiver(method), backup_command(method, target_dir, names, exists), kAttr,
                      [method](int exit_code) { return backup_succeeded(method, exit_code); });
     if (!problem.empty()) return problem;
     if (!exists_at(target, archive_name(method)))

@@ -1,6 +1,7 @@
 #include "maint/closeout_screen.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ using base::Status;
 
 constexpr const char* kTitle = "Year-end Close-out";
 constexpr const char* kJobsName = "Jobs.KTB";
+// The close-out's copy is made under this name and becomes JOBS.BAK only
+// when a job is removed, so a close-out that removes nothing leaves the
+// JOBS.BAK of an earlier one.
+constexpr const char* kCopyName = "JOBS.NEW";
 constexpr const char* kRoutine = "Closeout";
 constexpr const char* kListMask = "&  &   $$##,###,###.##   ##/##/####";
 constexpr int kAttr = 0x07;
@@ -151,8 +156,9 @@ void tell(const std::string& text) {
                           text);
 }
 
+// A job won but not completed ("Y") is work in progress: never removed.
 bool qualifies(const data::JobRecord& r, const Choices& c) {
-    return data::line_number(r) == 0 && r.year > 0 && r.year <= c.year &&
+    return data::line_number(r) == 0 && r.year > 0 && r.year <= c.year && r.status != 'Y' &&
            !(c.leave_pending && r.status == 'P');
 }
 
@@ -184,11 +190,13 @@ void print_line(List& list, const data::JobRecord& r) {
 struct Removed {
     int records = 0;
     int jobs = 0;
+    Status kept = Status::kOk;  // how keeping the copy went, before the first removal
 };
 
 // Walks the lines in job-code order and removes each job that qualifies,
-// listing its lines when a list is wanted.
-Removed remove_jobs(const Choices& c, List* list) {
+// listing its lines when a list is wanted. keep_copy runs once, before the
+// first job is removed; when it fails nothing is removed.
+Removed remove_jobs(const Choices& c, List* list, const std::function<Status()>& keep_copy) {
     Removed removed;
     std::string key;
     data::JobRecord r;
@@ -205,6 +213,9 @@ Removed remove_jobs(const Choices& c, List* list) {
             rc = data::step_line(data::LineStep::kNext, key, r);
         }
         if (rc != Status::kOk && !walk_ended(rc)) break;
+        if (removed.jobs == 0) {
+            if (removed.kept = keep_copy(); removed.kept != Status::kOk) return removed;
+        }
         if (list != nullptr) {
             for (const data::JobRecord& line : lines) print_line(*list, line);
         }
@@ -220,18 +231,29 @@ Removed remove_jobs(const Choices& c, List* list) {
     return removed;
 }
 
-void drop_backup() {
-    // A JOBS.BAK that cannot be removed only keeps a copy of the job data file.
-    base::ignore_status(os::delete_file(data::kCloseoutBackupName));
+void drop_copy() {
+    // A copy that cannot be removed only keeps the job data file once more.
+    base::ignore_status(os::delete_file(kCopyName));
+}
+
+// The copy becomes JOBS.BAK in one step, durably, before a job goes.
+Status keep_copy() {
+    if (const Status replaced = os::replace_file(kCopyName, data::kCloseoutBackupName);
+        replaced != Status::kOk)
+        return replaced;
+    return os::commit_directory_of(data::kCloseoutBackupName);
+}
+
+void tell_no_backup(Status rc) {
+    std::string why = "error " + base::to_string(rc);
+    if (rc == Status::kShortTransfer) why += ", the disk is full";
+    tell(std::string(data::kCloseoutBackupName) + " could not be made (" + why + "), so no job was removed.");
 }
 
 void close_out(const Choices& c) {
     widgets::show_function_keys("");
-    if (const Status copied = os::copy_file(kJobsName, data::kCloseoutBackupName); copied != Status::kOk) {
-        std::string why = "error " + base::to_string(copied);
-        if (copied == Status::kShortTransfer) why += ", the disk is full";
-        tell(std::string(data::kCloseoutBackupName) + " could not be made (" + why +
-             "), so no job was removed.");
+    if (const Status copied = os::copy_file(kJobsName, kCopyName); copied != Status::kOk) {
+        tell_no_backup(copied);
         return;
     }
     List list;
@@ -239,18 +261,21 @@ void close_out(const Choices& c) {
         const data::ChannelResult opened = data::open_report_channel(
             data::port_device_name(data::program_config.port), {.title = kTitle}, list.channel);
         if (!opened.ok) {
-            drop_backup();
+            drop_copy();
             tell(opened.message);
             return;
         }
     }
-    const Removed removed = remove_jobs(c, c.list ? &list : nullptr);
+    const Removed removed = remove_jobs(c, c.list ? &list : nullptr, keep_copy);
     if (removed.records > 0) {
         if (const Status flushed = data::flush_job_files(); flushed != Status::kOk) {
             widgets::show_error_screen(base::status_number(flushed), kRoutine);
         }
         data::refresh_record_counts();
         shell::paint_status_lines();
+    } else {
+        // Nothing removed: the JOBS.BAK of an earlier close-out stays.
+        drop_copy();
     }
     if (c.list) {
         if (list.started) form_feed(list.channel);
@@ -258,11 +283,12 @@ void close_out(const Choices& c) {
             tell(closed.message);
         }
     }
-    if (removed.records > 0) {
+    if (removed.kept != Status::kOk) {
+        tell_no_backup(removed.kept);
+    } else if (removed.records > 0) {
         tell(std::to_string(removed.records) + " records consisting of " + std::to_string(removed.jobs) +
              " jobs have been deleted.");
     } else {
-        drop_backup();
         tell("There were no records found for " + std::to_string(c.year) + " to delete.");
     }
 }

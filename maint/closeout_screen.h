@@ -5,9 +5,10 @@
 //
 // A job (its line 0 and every continuation line) is removed when its line
 // 0's bid-date year is above 0 and not after the chosen year, unless the
-// line 0 has status "P" and pending jobs stay. Lines without a date never
-// qualify on their own; the monthly history keeps what the removed jobs
-// posted.
+// line 0 has status "Y" (won, not completed: never removed) or "P" while
+// pending jobs stay. Lines without a date never qualify on their own; the
+// monthly history keeps what the removed jobs posted. The copy of Jobs.KTB
+// replaces JOBS.BAK only when a job is removed.
 namespace maint {
 
 void run_year_end_closeout();

@@ -14,6 +14,7 @@
 #include "ui/platform/colour.h"
 #include "ui/platform/outside_program.h"
 #include "ui/platform/screen.h"
+#include "ui/platform/shared_state.h"
 #include "ui/widgets/floppy_chooser.h"
 #include "ui/widgets/function_key_bar.h"
 #include "ui/widgets/message_box.h"
@@ -39,8 +40,9 @@ std::string no_formatter_note(const std::string& drive) {
 }
 
 // Runs a formatter with the terminal given over to it, and says so when it
-// could not be started or did not succeed.
-void run_formatter(const std::vector<std::string>& argv) {
+// could not be started or did not succeed; success_note, when not empty,
+// when it did.
+void run_formatter(const std::vector<std::string>& argv, const std::string& success_note) {
     Status status = Status::kOk;
     int exit_code = 0;
     platform::run_outside([&] { status = os::run_program(argv, exit_code); });
@@ -53,6 +55,19 @@ void run_formatter(const std::vector<std::string>& argv) {
     else if (exit_code != 0)
         widgets::show_note("The formatter " + name + " ended with exit code " + std::to_string(exit_code) +
                            ": the disk may not be formatted.");
+    else if (!success_note.empty())
+        widgets::show_note(success_note);
+}
+
+// The settings' formatter, unlike DOS's FORMAT, asks nothing before it starts.
+bool erase_agreed(const std::string& drive) {
+    return widgets::show_message({.row = 10,
+                                  .column = 20,
+                                  .width = 40,
+                                  .kind = widgets::MessageKind::kYesNo,
+                                  .sound = widgets::Sound::kTick,
+                                  .mouse = platform::mouse_present},
+                                 "All data on the disk in " + drive + " will be erased. Format it?");
 }
 
 // The companion's host path, or "" when it is on no PATH entry.
@@ -68,7 +83,7 @@ std::string find_companion() {
 void run_format_floppies() {
     if (const std::string companion = find_companion();
         !companion.empty() && os::free_memory_bytes() > kCompanionMemory) {
-        run_formatter({companion});
+        run_formatter({companion}, "");  // it has told the user itself
         return;
     }
     const platform::ScreenSave saved = platform::save_screen();
@@ -87,10 +102,11 @@ void run_format_floppies() {
         widgets::show_note(no_formatter_note(drive));
         return;
     }
+    if (!erase_agreed(drive)) return;
     platform::fill_rect(platform::kWholeScreen, ' ', platform::colour_attr(7, 0));
     widgets::show_function_keys("F^");
     platform::locate(1, 1);
-    run_formatter(command);
+    run_formatter(command, "The disk in " + drive + " has been formatted.");
 }
 
 }  // namespace maint

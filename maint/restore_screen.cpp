@@ -10,14 +10,13 @@
 #include "maint/backup_method.h"
 #include "maint/drive_check.h"
 #include "maint/finished_notice.h"
-#include "maint/restored_files.h"
+#include "maint/restore_set.h"
 #include "maint/size_texts.h"
 #include "maint/window_rows.h"
 #include "os/copy_file.h"
 #include "os/file_services.h"
 #include "os/find.h"
 #include "os/memory_figures.h"
-#include "os/scratch_dir.h"
 #include "shell/desktop.h"
 #include "shell/startup_steps.h"
 #include "ui/platform/screen.h"
@@ -49,6 +48,7 @@ constexpr int kDriveRow = 10;
 constexpr int kMemoryRow = 11;
 
 constexpr const char* kRoutine = "Restore";
+constexpr const char* kNothingRestored = "Nothing was restored.";
 
 void draw_window(const std::string& pattern, BackupMethod method, std::uint64_t memory) {
     const std::string title = "Restore " + pattern + " from back-up copy";
@@ -98,25 +98,23 @@ std::vector<std::string> choose_backup_files(const std::string& drive, BackupMet
     return names;
 }
 
-// One copied file back: onto the scratch directory, then over the data file.
-bool copy_back(const std::string& drive, const std::string& name) {
-    const os::ScratchDir scratch;
-    return scratch.status() == Status::kOk &&
-           os::copy_file(drive + "\\" + name, scratch.name() + "\\") == Status::kOk &&
-           place_restored_file(scratch, name) == Status::kOk && os::file_exists(name);
+// One copied file into the restore's arrivals.
+bool copy_back(const std::string& drive, const std::string& name, const RestoreSet& set) {
+    return os::copy_file(drive + "\\" + name, set.arrivals()) == Status::kOk &&
+           os::file_exists(set.arrivals() + name);
 }
 
 void blank_status_row() { platform::write_text(std::string(39, ' '), kMemoryRow, 36, kAttr | kBlink); }
 
 // False when the user gives up.
-bool copy_back_asking(const std::string& drive, const std::string& name) {
+bool copy_back_asking(const std::string& drive, const std::string& name, const RestoreSet& set) {
     blank_status_row();
     platform::write_text("Restoring", kMemoryRow, 42, kAttr | kBlink);
     platform::write_text(name + std::string(9, ' '), kMemoryRow, 52, kAttr);
     for (;;) {
         DiskFigures disk;
         if (!wait_for_drive(drive, NotReadyPrompt::kRestore, disk)) return false;
-        if (copy_back(drive, name)) return true;
+        if (copy_back(drive, name, set)) return true;
         if (!widgets::show_message(
                 {.row = 12,
                  .column = 20,
@@ -130,36 +128,34 @@ bool copy_back_asking(const std::string& drive, const std::string& name) {
     }
 }
 
-// Unpacks one archive into a scratch directory and moves what it held over
-// the data files. A failed archiver moves nothing: what it left may be
-// broken. Returns the problems.
-std::vector<std::string> unpack(BackupMethod method, const std::string& drive, const std::string& name) {
-    const std::string nothing = " Nothing of " + name + " was restored.";
+// Unpacks one archive into the restore's arrivals. "" when it did, else the
+// problem.
+std::string unpack(BackupMethod method, const std::string& drive, const std::string& name,
+                   const RestoreSet& set) {
     std::string archive;
-    if (std::string problem = archiver_path(drive + "\\" + name, archive); !problem.empty())
-        return {problem + nothing};
-
-    const os::ScratchDir scratch;
-    if (scratch.status() != Status::kOk)
-        return {"No scratch directory could be made in the data directory " + error_text(scratch.status()) +
-                "." + nothing};
+    if (std::string problem = archiver_path(drive + "\\" + name, archive); !problem.empty()) return problem;
     std::string problem;
-    const Status inside = scratch.run_inside([&] {
+    const Status inside = set.run_in_arrivals([&] {
         problem = run_archiver(restore_archiver(method), restore_command(method, archive), kArchiverAttr,
                                restore_succeeded);
     });
     if (problem.empty() && inside != Status::kOk)
         problem = "The scratch directory could not be entered " + error_text(inside) + ".";
-    if (!problem.empty()) return {problem + nothing};
+    return problem.empty() ? "" : name + ": " + problem;
+}
 
-    const std::vector<std::string> files = scratch_files(scratch);
-    if (files.empty()) return {name + " held no file to restore."};
-    std::vector<std::string> problems;
-    for (const std::string& file : files) {
-        if (const Status rc = place_restored_file(scratch, file); rc != Status::kOk)
-            problems.push_back(file + " could not be put in place " + error_text(rc) + ".");
+// The whole restored set in place, or none of it. The problems, if any.
+std::vector<std::string> put_in_place(RestoreSet& set, const std::vector<std::string>& archives) {
+    if (set.arrived().empty()) {
+        std::string names;
+        for (const std::string& a : archives) names += (names.empty() ? "" : ", ") + a;
+        return {names + " held no file to restore."};
     }
-    return problems;
+    const RestoreSet::Placed placed = set.put_in_place();
+    if (placed.status == Status::kOk) return {};
+    const std::string problem = placed.file + " could not be put in place " + error_text(placed.status) + ".";
+    if (!placed.left) return {problem, kNothingRestored};
+    return {problem, "The restore is finished or undone, in whole, before the data files are used again."};
 }
 
 void clear_for_archiver() {
@@ -182,15 +178,25 @@ TransferResult run_restore(BackupMethod method, const TransferOptions& options) 
     write_ending_at(number_text("#,###", names.size()), kFilesRow, kFigureEnd, kAttr);
     write_ending_at(restore_bytes_text(size_on_drive(drive, names)), kBytesRow, kFigureEnd, kAttr);
 
+    // Until the whole set has arrived nothing is replaced: leaving, or a
+    // problem, restores nothing.
+    RestoreSet set;
     std::vector<std::string> problems;
+    if (set.status() != Status::kOk)
+        problems = {
+            "No scratch directory could be made in the data directory " + error_text(set.status()) + ".",
+            kNothingRestored};
     for (const std::string& name : names) {
+        if (!problems.empty()) break;
         if (!is_archiver(method)) {
-            if (!copy_back_asking(drive, name)) return TransferResult::kCancelled;
+            if (!copy_back_asking(drive, name, set)) return TransferResult::kCancelled;
             continue;
         }
         clear_for_archiver();
-        for (std::string& problem : unpack(method, drive, name)) problems.push_back(std::move(problem));
+        if (std::string problem = unpack(method, drive, name, set); !problem.empty())
+            problems = {std::move(problem), kNothingRestored};
     }
+    if (problems.empty()) problems = put_in_place(set, names);
     blank_status_row();
     show_finished_notice({.transfer = Transfer::kRestore,
                           .drive = drive,
@@ -212,6 +218,10 @@ void run_restore_data() {
         widgets::show_error_screen(base::status_number(closed), kRoutine);
     }
     restore_backup(data::program_config.backup_method);
+    // A set that could not be put in place is finished or undone now, or the
+    // files are not opened again: they may be a mix of two sets.
+    if (!finish_cut_off_restores())
+        widgets::show_error_screen(base::status_number(Status::kNotOpen), kRoutine);
     // A restored Config.KTB would otherwise be written over at exit by the
     // record in memory.
     shell::run_step(shell::data_steps().load_configuration);

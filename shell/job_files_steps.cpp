@@ -113,8 +113,7 @@ bool recover_if_needed() {
                     ". The indexes and the history can be rebuilt from the job lines of Jobs.KTB, which "
                     "keeps them "
                     "all (" +
-                    data::rebuild_backup_name(data::RebuildMode::kRecover) +
-                    " keeps the file as it is now). Rebuild them now?")) {
+                    data::rebuild_backup_name() + " keeps the file as it is now). Rebuild them now?")) {
         widgets::show_note("No record was changed. The program will now stop.");
         return false;
     }

@@ -49,6 +49,7 @@ int run_program() {
     platform::fill_colour_table(platform::colour_table);
     run_step(data_steps().load_settings);
     if (!run_step(data_steps().check_data_directory)) return 1;
+    if (!run_step(data_steps().finish_cut_off_restore)) return 1;
     run_step(data_steps().load_configuration);
 
     platform::fast_screen_copies = platform::video_adapter() != platform::Adapter::kCga;

@@ -12,6 +12,10 @@ struct DataSteps {
     // start-up: false when the data directory cannot be written (the user
     // has been told), which ends the program before anything is written.
     bool (*check_data_directory)() = nullptr;
+    // start-up, before anything is read: a restore the last run left cut
+    // off finished or undone (maint/); false when it could be neither (the
+    // user has been told), which ends the program.
+    bool (*finish_cut_off_restore)() = nullptr;
     void (*load_configuration)() = nullptr;   // start-up: Config.KTB and printer definitions
     void (*start_index_manager)() = nullptr;  // start-up: start_index_manager(3, 2)
     // start-up: the six files, rebuilding if needed; false when they cannot

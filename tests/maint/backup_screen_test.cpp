@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/logged_program.h"
+#include "support/run_command.h"
 #include "support/small_fs.h"
 #include "transfer_fixture.h"
 #include "ui/platform/screen.h"
@@ -196,10 +198,40 @@ TEST_F(BackupScreen, NoNameReachesAShell) {
     close_notice_at_end();
     std::int16_t method = 4;
     EXPECT_EQ(back_up(method), TransferResult::kFinished);
-    EXPECT_EQ(zip.runs(), (std::vector<Argv>{{"-u", disk.string() + "/BackUp", "A.KTB", "B.KTB"}}));
+    EXPECT_EQ(zip.runs(), (std::vector<Argv>{{disk.string() + "/BackUp", "A.KTB", "B.KTB"}}));
     EXPECT_TRUE(fs::is_regular_file(disk / "BackUp.zip"));
     for (const auto& e : fs::recursive_directory_iterator(root.path()))
         EXPECT_NE(e.path().filename().string(), "PWNED") << e.path();
+}
+
+// The first ZIP back-up makes the archive, the next ones update it: zip has
+// nothing to warn about either time.
+TEST_F(BackupScreen, TheFirstZipBackupMakesTheArchiveAndTheNextUpdatesIt) {
+    write_files(2, 1000);
+    test_support::LoggedProgram zip("zip");
+    std::int16_t method = 4;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first" : "second");
+        hl::reset();
+        hl::push_key(platform::kEnter);
+        close_notice_at_end();
+        if (run == 1) {
+            test_support::write_file(data / "A.KTB", "changed since");
+            // Newer by more than the archive's two-second clock.
+            fs::last_write_time(data / "A.KTB",
+                                fs::last_write_time(data / "A.KTB") + std::chrono::minutes(1));
+        }
+        EXPECT_EQ(back_up(method), TransferResult::kFinished);
+        EXPECT_FALSE(was_shown("zip warning"));
+        EXPECT_FALSE(was_shown("not found or empty"));
+        EXPECT_TRUE(was_shown("Back-up Finished"));
+    }
+    const std::string archive = floppy.string() + "/BackUp";
+    EXPECT_EQ(zip.runs(),
+              (std::vector<Argv>{{archive, "A.KTB", "B.KTB"}, {"-u", archive, "A.KTB", "B.KTB"}}));
+    const test_support::CommandRun listed =
+        test_support::run_command("unzip -p " + test_support::shell_quote(archive + ".zip") + " A.KTB");
+    EXPECT_EQ(listed.output, "changed since");
 }
 
 }  // namespace

@@ -116,12 +116,19 @@ TEST(BackupMethods, TextsPatternsAndNormalising) {
 
 TEST(BackupMethods, TheArgumentVectors) {
     const Argv names{"Config.KTB", "Jobs.KTB", "-x.ktb"};
-    EXPECT_EQ(maint::backup_command(BackupMethod::kArj, "/f/A", names),
-              (Argv{"arj", "u", "/f/A/BackUp", "Config.KTB", "Jobs.KTB", "./-x.ktb", "-i1", "-e", "-y"}));
-    EXPECT_EQ(maint::backup_command(BackupMethod::kLha, "/f/A/", names),
-              (Argv{"jlha", "u", "/f/A/BackUp.lzh", "Config.KTB", "Jobs.KTB", "./-x.ktb"}));
-    EXPECT_EQ(maint::backup_command(BackupMethod::kZip, "/f/A", names),
+    for (const bool exists : {false, true}) {
+        EXPECT_EQ(maint::backup_command(BackupMethod::kArj, "/f/A", names, exists),
+                  (Argv{"arj", "u", "/f/A/BackUp", "Config.KTB", "Jobs.KTB", "./-x.ktb", "-i1", "-e", "-y"}));
+        EXPECT_EQ(maint::backup_command(BackupMethod::kLha, "/f/A/", names, exists),
+                  (Argv{"jlha", "u", "/f/A/BackUp.lzh", "Config.KTB", "Jobs.KTB", "./-x.ktb"}));
+    }
+    // zip updates an archive that is there and makes a new one without -u.
+    EXPECT_EQ(maint::backup_command(BackupMethod::kZip, "/f/A", names, true),
               (Argv{"zip", "-u", "/f/A/BackUp", "Config.KTB", "Jobs.KTB", "./-x.ktb"}));
+    EXPECT_EQ(maint::backup_command(BackupMethod::kZip, "/f/A", names, false),
+              (Argv{"zip", "/f/A/BackUp", "Config.KTB", "Jobs.KTB", "./-x.ktb"}));
+    EXPECT_EQ(maint::backup_archive_path(BackupMethod::kArj, "/f/A/"), "/f/A/BackUp.arj");
+    EXPECT_EQ(maint::backup_archive_path(BackupMethod::kZip, "/f/A"), "/f/A/BackUp.zip");
     // DOS: ARJ e A:BACKUP.ARJ   -r -i1
     EXPECT_EQ(maint::restore_command(BackupMethod::kArj, "/f/A/BACKUP.ARJ"),
               (Argv{"arj", "e", "/f/A/BACKUP.ARJ", "-i1", "-y", "-v"}));

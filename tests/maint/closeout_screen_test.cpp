@@ -54,6 +54,8 @@ data::JobRecord line(const std::string& code, char status, const char* bid, int 
 const std::vector<data::JobRecord> kLines = {
     line("W900010", 'N', "1000.00", 1, 15, 1990),  // removed, with its continuation line
     line("W900011", ' ', "0", 0, 0, 0),
+    line("W900050", 'Y', "5000.00", 2, 1, 1990),  // won, not completed: never, nor its lines
+    line("W900051", 'Y', "300.00", 0, 0, 0),
     line("W910020", 'P', "2500.50", 3, 2, 1991),  // pending: removed only when asked
     line("W930030", 'Y', "750.00", 6, 30, 1993),  // after 1991
     line("W940040", 'L', "0", 0, 0, 0),           // no date: never
@@ -79,7 +81,8 @@ std::vector<int> keys(std::initializer_list<std::vector<int>> parts) {
     return all;
 }
 
-const std::vector<std::string> kAll = {"W900010", "W900011", "W910020", "W930030", "W940040", "W940041"};
+const std::vector<std::string> kAll = {"W900010", "W900011", "W900050", "W900051",
+                                       "W910020", "W930030", "W940040", "W940041"};
 
 const Case kCases[] = {
     {"EscChangesNothing", {platform::kEsc}, kAll, "", false, false},
@@ -89,30 +92,31 @@ const Case kCases[] = {
      "There were no records found for 1985 to delete.", false, true},
     {"PendingJobsLeftOnFile",
      {platform::kF1},
-     {"W910020", "W930030", "W940040", "W940041"},
+     {"W900050", "W900051", "W910020", "W930030", "W940040", "W940041"},
      "2 records consisting of 1 jobs have been deleted.",
      true,
      true},
     {"PendingJobsRemoved",
      keys({{platform::kDown, platform::kDown, platform::kShiftTab}, typed("N"), {platform::kF1}}),
-     {"W930030", "W940040", "W940041"},
+     {"W900050", "W900051", "W930030", "W940040", "W940041"},
      "3 records consisting of 2 jobs have been deleted.",
      true,
      true},
     {"YesNoAskedAgainUntilAnswered",
      keys({{platform::kEnter, platform::kEnter}, {' ', platform::kEnter}, typed("n"), {platform::kF1}}),
-     {"W910020", "W930030", "W940040", "W940041"},
+     {"W900050", "W900051", "W910020", "W930030", "W940040", "W940041"},
      "2 records consisting of 1 jobs have been deleted.",
      true,
      false},
+    // W930030 is of 1993 too, but won and not completed.
     {"EnterFromTheLastFieldGoesBackToTheYear",
      keys({{platform::kEnter, platform::kEnter, platform::kEnter},
            typed("1993"),
            {platform::kTab},
            typed("N"),
            {platform::kF1}}),
-     {"W940040", "W940041"},
-     "4 records consisting of 3 jobs have been deleted.",
+     {"W900050", "W900051", "W930030", "W940040", "W940041"},
+     "3 records consisting of 2 jobs have been deleted.",
      true,
      true},
 };
@@ -205,6 +209,9 @@ TEST_P(Closeout, RemovesWhatQualifies) {
     ASSERT_EQ(data::rebuild_job_files({.mode = data::RebuildMode::kPack}).status, Status::kOk);
     ASSERT_EQ(keyfile::end_index_manager(), Status::kOk);
     EXPECT_EQ(codes_on_file(), c.kept);
+    if (c.backup) {
+        EXPECT_EQ(test_support::read_file(dir / "JOBS.BAK"), jobs_before) << "the rebuild keeps JOBS.BAK";
+    }
     const tools::CheckResult rebuilt = tools::check_data_dir();
     EXPECT_TRUE(rebuilt.problems.empty()) << rebuilt.problems.front();
     EXPECT_TRUE(rebuilt.notes.empty()) << rebuilt.notes.front();
@@ -212,6 +219,56 @@ TEST_P(Closeout, RemovesWhatQualifies) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Closeout, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// JOBS.BAK is the only copy of the jobs a close-out removed: a later
+// close-out replaces it only when it removes jobs itself, and no rebuild
+// replaces it.
+class CloseoutBackup : public CloseoutRun {};
+
+TEST_F(CloseoutBackup, ASecondCloseOutReplacesJobsBakOnlyWhenItRemovesJobs) {
+    struct Second {
+        const char* name;
+        std::vector<int> keys;
+        std::string message;
+        bool first_copy_kept;  // else JOBS.BAK holds the jobs after the first
+    } cases[] = {
+        {"nothing to remove", keys({typed("1985"), {platform::kF1}}),
+         "There were no records found for 1985 to delete.", true},
+        {"pending jobs removed", keys({{platform::kDown}, typed("N"), {platform::kF1}}),
+         "1 records consisting of 1 jobs have been deleted.", false},
+    };
+    for (const Second& c : cases) {
+        SCOPED_TRACE(c.name);
+        close_files();
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+        test_support::add_lines(kLines);
+        ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+        ASSERT_EQ(data::open_job_files().status, Status::kOk);
+        ASSERT_EQ(run({platform::kF1}), "2 records consisting of 1 jobs have been deleted.");
+        const std::string after_first = test_support::read_file(dir / "Jobs.KTB");
+        EXPECT_EQ(run(c.keys), c.message) << hl::screen_text();
+        EXPECT_EQ(test_support::read_file(dir / "JOBS.BAK"), c.first_copy_kept ? jobs_before : after_first);
+        EXPECT_FALSE(fs::exists(dir / "JOBS.NEW")) << "the new copy is not left beside it";
+    }
+}
+
+TEST_F(CloseoutBackup, RebuildIndicesAfterACloseOutLeavesJobsBakAsItWas) {
+    ASSERT_EQ(run({platform::kF1}), "2 records consisting of 1 jobs have been deleted.");
+    const std::string closed_out = test_support::read_file(dir / "Jobs.KTB");
+    ASSERT_EQ(test_support::read_file(dir / "JOBS.BAK"), jobs_before);
+    shell::dispatch(1, 7);  // File / Rebuild indices
+    EXPECT_EQ(test_support::read_file(dir / "JOBS.BAK"), jobs_before);
+    EXPECT_FALSE(fs::exists(dir / "Jobs.bak")) << "no second spelling beside JOBS.BAK";
+    EXPECT_EQ(test_support::read_file(dir / data::kRecoveryBackupName), closed_out)
+        << "the rebuild's copy goes under its own name";
+    close_files();
+    EXPECT_EQ(test_support::check_findings(), "");
+    // And the recovery a start runs after an unclean stop.
+    ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+    ASSERT_EQ(data::rebuild_job_files({.mode = data::RebuildMode::kRecover}).status, Status::kOk);
+    ASSERT_EQ(keyfile::end_index_manager(), Status::kOk);
+    EXPECT_EQ(test_support::read_file(dir / "JOBS.BAK"), jobs_before);
+}
 
 class CloseoutList : public CloseoutRun {};
 

@@ -72,6 +72,11 @@ protected:
     void add_companion() { write_program("Dkp.exe", "echo \"$#\" > " + (tmp / "companion.ran").string()); }
 
     static void run_format() { shell::dispatch(shell::kFileMenu, kFormatItem); }
+    // Yes to the question before the formatter runs, Enter on the note after.
+    static void agree_and_close_note() {
+        hl::push_keys("Y");
+        hl::push_key(platform::kEnter);
+    }
     // The command up to the note it waits on; the note's lines joined.
     static std::string run_to_note() {
         EXPECT_THROW(run_format(), hl::ScriptExhausted);
@@ -111,6 +116,7 @@ TEST_F(Format, CompanionOrDriveChoiceByFreeMemory) {
         fs::remove(tmp / "formatter.args");
         if (c.companion) add_companion();
         proc.set_free_memory_kb(c.free_kb);
+        if (c.formatter_args != "(not run)") agree_and_close_note();
         run_format();
         EXPECT_EQ(companion_args(), c.companion_args) << c.free_kb;
         EXPECT_EQ(formatter_args(), c.formatter_args) << c.free_kb;
@@ -146,6 +152,7 @@ TEST_F(Format, TheFormatterRunsOnAClearedScreen) {
     map_floppies({tmp / "A", tmp / "B"});
     hl::push_key(platform::kDown);
     hl::push_key(platform::kEnter);
+    agree_and_close_note();
     // Straight to the command, so that the screen it leaves can be read.
     maint::run_format_floppies();
     EXPECT_EQ(formatter_args(), "B:\n");
@@ -171,6 +178,7 @@ TEST_F(Format, FormatsAnImageFile) {
     const std::string info = "minfo -i " + test_support::shell_quote(image) + " ::";
     ASSERT_NE(test_support::run_command(info).status, 0);  // not a file system yet
     data::settings().formatter = {"mformat", "-f", "1440", "-v", "BACKUP", "-i", image, "::"};
+    agree_and_close_note();
     run_format();
     EXPECT_EQ(hl::suspends(), 1);
     EXPECT_EQ(test_support::run_command(info).status, 0);
@@ -189,6 +197,7 @@ TEST_F(Format, NoNameReachesAShell) {
     map_floppies({odd_drive});
     data::settings().formatter = {
         (tmp / "bin" / "record-format").string(), "$(touch x)", "a;touch y", "`id`", "{dir}", "{drive}"};
+    agree_and_close_note();
     run_format();
     EXPECT_EQ(formatter_args(), "$(touch x)\na;touch y\n`id`\n" + odd_drive.string() + "\nA:\n");
     for (const char* made : {"x", "y", "z", "w"}) EXPECT_FALSE(fs::exists(tmp / made)) << made;
@@ -214,8 +223,44 @@ TEST_F(Format, WhatGoesWrongIsSaid) {
     for (const Case& c : cases) {
         hl::reset();
         data::settings().formatter = c.formatter;
+        if (!c.formatter.empty()) hl::push_keys("Y");
         EXPECT_EQ(run_to_note(), c.note);
         EXPECT_EQ(hl::suspends(), c.formatter.empty() ? 0 : 1);
+    }
+}
+
+// The formatter erases the disk without asking, so the program asks first:
+// No runs nothing; after Yes a note says how it went.
+TEST_F(Format, AsksBeforeTheFormatterRunsAndSaysHowItWent) {
+    struct Case {
+        const char* answer;
+        std::string formatter_args;
+        const char* after;  // the note, "" for none
+    } cases[] = {
+        {"N", "(not run)", ""},
+        {"Y", "A:\n", "The disk in A: has been formatted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        hl::reset();
+        fs::remove(tmp / "formatter.args");
+        hl::push_keys(c.answer);
+        if (*c.after == '\0') {
+            run_format();
+        } else {
+            EXPECT_EQ(run_to_note(), c.after);
+        }
+        bool asked = false;
+        for (const hl::Frame& f : hl::frames()) {
+            std::string text;
+            for (int row = 1; row <= platform::kRows; ++row) text += base::trim_field(f.line(row)) + " ";
+            if (text.find("All data on the disk in A: will be") != std::string::npos &&
+                text.find("erased. Format it?") != std::string::npos && text.find("Yes") != std::string::npos)
+                asked = true;
+        }
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(formatter_args(), c.formatter_args);
+        EXPECT_EQ(hl::suspends(), *c.after == '\0' ? 0 : 1);
     }
 }
 

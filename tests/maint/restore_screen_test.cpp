@@ -116,7 +116,7 @@ TEST_F(RestoreScreen, AnArchiverThatFailsRestoresNothingAndSaysSo) {
     std::int16_t method = 4;
     EXPECT_THROW(maint::restore_backup(method), hl::ScriptExhausted);
     EXPECT_TRUE(shows("Restore Failed")) << hl::screen_text();
-    EXPECT_TRUE(shows("unzip ended with exit code 9. Nothing of BACKUP.ZIP was restored."));
+    EXPECT_TRUE(shows("BACKUP.ZIP: unzip ended with exit code 9. Nothing was restored."));
     EXPECT_EQ(entries_of(data), before);
 }
 
@@ -154,9 +154,16 @@ TEST_F(RestoreScreen, LeavingBeforeAFileIsTaggedRestoresNothing) {
     }
 }
 
+// The scratch directory and its two parts are made before anything is copied.
+constexpr int kScratchChanges = 3;
+int g_changes_to_pass = 0;
 int g_changes_to_fail = 0;
 
-Status fail_the_first_changes() {
+Status fail_the_first_copy() {
+    if (g_changes_to_pass > 0) {
+        --g_changes_to_pass;
+        return Status::kOk;
+    }
     if (g_changes_to_fail == 0) return Status::kOk;
     --g_changes_to_fail;
     return Status::kShortTransfer;
@@ -179,8 +186,9 @@ TEST_F(RestoreScreen, ACopyThatDoesNotArriveAsksAndKeepsTheGoodFile) {
         tag(2);
         hl::push_keys(std::string(1, c.answer));
         hl::push_key(platform::kEnter);
+        g_changes_to_pass = kScratchChanges;
         g_changes_to_fail = 1;
-        os::set_change_hook(fail_the_first_changes);
+        os::set_change_hook(fail_the_first_copy);
         const TransferResult result = restore(1);
         os::set_change_hook(nullptr);
         EXPECT_EQ(result, c.result);
