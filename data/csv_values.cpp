@@ -169,9 +169,12 @@ TextReading read_csv_text(std::string_view utf8) {
             continue;
         }
         if (u == 0xFFFFFFFF) return {"", "the text is not valid UTF-8"};
-        const bool visible = u >= 0xA0 || (u > 0x20 && u < 0x7F);
-        return {"", "the character " + (visible ? quoted(utf8.substr(at, i - at)) + " " : std::string()) + "(" +
-                        code_point_text(u) + ") cannot be kept in the job file"};
+        const std::string what = u == '\n' || u == '\r' ? "a line break"
+                                 : u == '\t'            ? "a tab"
+                                 : u < 0x20 || (u >= 0x7F && u < 0xA0)
+                                     ? "the control character"
+                                     : "the character " + quoted(utf8.substr(at, i - at));
+        return {"", what + " (" + code_point_text(u) + ") cannot be kept in the job file"};
     }
     return out;
 }

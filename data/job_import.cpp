@@ -1,5 +1,6 @@
 #include "data/job_import.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -28,7 +29,8 @@ std::string line_text(const std::string& code) {
 // The checks of a row against the job files and the rows before it.
 class RowSequence {
 public:
-    RowSequence(const ColumnMap& map, ImportPlan& plan) : map_(map), plan_(plan) {}
+    RowSequence(const ColumnMap& map, const ImportPlanOptions& options, ImportPlan& plan)
+        : map_(map), options_(options), plan_(plan) {}
 
     // False after a read of the files failed (plan.failure says which).
     bool take(const CsvRow& row) {
@@ -41,6 +43,9 @@ public:
         if (!r.refusals.empty()) {
             ++plan_.refused_rows;
             if (r.code_read && line_number(r.line) == 0) refused_line0_[code.substr(0, 6)] = row.number;
+            // A row's reasons in the order of its columns.
+            std::stable_sort(r.refusals.begin(), r.refusals.end(),
+                             [](const ImportRefusal& a, const ImportRefusal& b) { return a.field < b.field; });
             for (ImportRefusal& x : r.refusals) plan_.refusals.push_back(std::move(x));
             return true;
         }
@@ -52,12 +57,15 @@ public:
 private:
     void refuse(RowReading& r, std::int64_t row, ImportColumn c, std::string reason) {
         const int field = map_.field[static_cast<std::size_t>(c)];
-        r.refusals.push_back({.row = row, .column = column_label(map_, field), .reason = std::move(reason)});
+        r.refusals.push_back(
+            {.row = row, .field = field, .column = column_label(map_, field), .reason = std::move(reason)});
     }
 
     // Whether a code is on file; false with the failure noted when the
     // index cannot be read.
     bool on_file(const std::string& code, bool& found) {
+        found = false;
+        if (options_.no_job_files) return true;
         JobRecord ignored;
         const Status rc = read_line(code, ignored);
         found = rc == Status::kOk;
@@ -100,7 +108,7 @@ private:
         auto it = months_.find(key);
         if (it == months_.end()) {
             HistoryRecord stored;
-            const Status rc = read_history(p.month_key, stored);
+            const Status rc = options_.no_job_files ? Status::kNotFound : read_history(p.month_key, stored);
             if (rc != Status::kOk && !missing(rc)) {
                 plan_.failure = "YTD.KTB could not be read (error " + base::to_string(rc) + ")";
                 return false;
@@ -118,6 +126,7 @@ private:
     }
 
     const ColumnMap& map_;
+    const ImportPlanOptions& options_;
     ImportPlan& plan_;
     std::map<std::string, std::int64_t> first_row_;       // code -> the first row that names it
     std::set<std::string> accepted_line0_;                 // job numbers
@@ -189,7 +198,7 @@ std::string counted(std::int64_t n, const char* one, const char* many) {
 
 }  // namespace
 
-ImportPlan plan_job_import(std::string_view csv_bytes) {
+ImportPlan plan_job_import(std::string_view csv_bytes, const ImportPlanOptions& options) {
     ImportPlan plan;
     CsvTable table = read_csv(csv_bytes);
     plan.encoding = table.encoding;
@@ -205,7 +214,7 @@ ImportPlan plan_job_import(std::string_view csv_bytes) {
         return plan;
     }
     plan.unread_columns = map.unread;
-    RowSequence sequence(map, plan);
+    RowSequence sequence(map, options, plan);
     for (std::size_t i = 1; i < table.rows.size(); ++i) {
         if (!sequence.take(table.rows[i])) {
             const std::string why = plan.failure;

@@ -44,8 +44,15 @@ struct ImportPlan {
     std::vector<std::string> unread_columns;  // header names of the columns not read
 };
 
-// Needs the six job files open (read-only is enough); reads nothing else.
-ImportPlan plan_job_import(std::string_view csv_bytes);
+struct ImportPlanOptions {
+    // The directory holds no job files yet: nothing is on file, and none
+    // need be open.
+    bool no_job_files = false;
+};
+
+// Needs the six job files open (read-only is enough) unless there are
+// none; reads nothing else.
+ImportPlan plan_job_import(std::string_view csv_bytes, const ImportPlanOptions& options = {});
 
 struct ImportWrite {
     base::Status status = base::Status::kOk;

@@ -85,7 +85,8 @@ struct RowReader {
     void refuse(ImportColumn c, std::string reason) {
         // A rule about a column the file lacks is told at the status.
         const int f = field_of(c) >= 0 ? field_of(c) : field_of(ImportColumn::kStatus);
-        out.refusals.push_back({.row = row.number, .column = column_label(map, f), .reason = std::move(reason)});
+        out.refusals.push_back(
+            {.row = row.number, .field = f, .column = column_label(map, f), .reason = std::move(reason)});
     }
     // CP437 text of a column; nullopt after a refusal.
     std::optional<std::string> text(ImportColumn c) {
@@ -243,6 +244,7 @@ RowReading read_job_row(const ColumnMap& map, const CsvRow& row) {
     for (std::size_t i = map.header.size(); i < row.fields.size(); ++i) {
         if (trimmed(row.fields[i]).empty()) continue;
         r.out.refusals.push_back({.row = row.number,
+                                  .field = static_cast<int>(i),
                                   .column = column_label(map, static_cast<int>(i)),
                                   .reason = "the row has more fields than the header row names"});
         break;

@@ -51,6 +51,7 @@ std::string column_label(const ColumnMap& map, int field);
 
 struct ImportRefusal {
     std::int64_t row = 0;
+    int field = 0;       // the column's index, from 0
     std::string column;  // column_label
     std::string reason;
 };
