@@ -80,11 +80,12 @@ bool exact_amount(std::string_view s, std::int64_t& raw, bool& overflow) {
     }
     if (!digits) return false;
     for (; decimals < 4; ++decimals) fraction *= 10;
-    if (overflow || units > (kMax - fraction - 1) / base::kMoneyScale) {
+    const std::int64_t below_units = fraction + (round_up ? 1 : 0);
+    if (overflow || units > (kMax - below_units) / base::kMoneyScale) {
         overflow = true;
         return true;
     }
-    raw = units * base::kMoneyScale + fraction + (round_up ? 1 : 0);
+    raw = units * base::kMoneyScale + below_units;
     return true;
 }
 
