@@ -124,20 +124,25 @@ std::string code_point_text(char32_t u) {
 MoneyReading read_csv_money(std::string_view utf8) {
     std::string_view s = trimmed(utf8);
     if (s.empty()) return {base::Money{}, ""};
-    bool negative = false;
-    if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
-        negative = true;
-        s = trimmed(s.substr(1, s.size() - 2));
-    }
-    const bool minus_before_sign = take_minus(s);
+    // A minus or parentheses, outside the currency sign or inside it:
+    // "-$3.50", "$-3.50", "($3.50)", "$(3.50)".
+    int negative_marks = 0;
+    const auto take_negative_marks = [&] {
+        if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
+            ++negative_marks;
+            s = trimmed(s.substr(1, s.size() - 2));
+        }
+        if (take_minus(s)) ++negative_marks;
+    };
+    take_negative_marks();
     s = without_currency_sign(s);
-    const bool minus_after_sign = !minus_before_sign && take_minus(s);
-    const int minuses = (negative ? 1 : 0) + (minus_before_sign || minus_after_sign ? 1 : 0);
+    take_negative_marks();
     std::int64_t raw = 0;
     bool overflow = false;
-    if (minuses > 1 || !exact_amount(s, raw, overflow)) return {std::nullopt, quoted(utf8) + " is not an amount"};
+    if (negative_marks > 1 || !exact_amount(s, raw, overflow))
+        return {std::nullopt, quoted(utf8) + " is not an amount"};
     if (overflow) return {std::nullopt, quoted(utf8) + " is beyond the amounts a job line holds"};
-    return {base::Money{minuses == 1 ? -raw : raw}, ""};
+    return {base::Money{negative_marks == 1 ? -raw : raw}, ""};
 }
 
 DateReading read_csv_date(std::string_view utf8) {

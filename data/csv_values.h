@@ -16,10 +16,11 @@ struct MoneyReading {
 };
 
 // "12500", "12,500.00", "$12,500.00": digits with thousands commas in
-// groups of three, decimals after a point, blanks around; a currency sign ($, £, €, ¥, ¢) before or after the number; a
-// negative amount with a minus (before or after the sign) or in
-// parentheses. Decimals beyond the fourth are rounded half away from zero,
-// as every conversion to money is. Empty is 0.
+// groups of three, decimals after a point, blanks around; a currency sign
+// ($, £, €, ¥, ¢) before or after the number; a negative amount with a
+// minus or in parentheses, outside the sign or inside it ("-$3.50",
+// "$-3.50", "($3.50)", "$(3.50)"). Decimals beyond the fourth are rounded
+// half away from zero, as every conversion to money is. Empty is 0.
 MoneyReading read_csv_money(std::string_view utf8);
 
 struct DateReading {

@@ -34,6 +34,7 @@ TEST(CsvValues, AmountsAsTheExportAndSpreadsheetsWriteThem) {
         {"-$3.50", -35'000},
         {"(1,234.50)", -12'345'000},
         {"($1,234.50)", -12'345'000},
+        {"$(1,234.50)", -12'345'000},
         {"\xE2\x82\xAC 99", 990'000},
         {"99 \xE2\x82\xAC", 990'000},
         {"\xC2\xA3" "5", 50'000},
@@ -45,7 +46,7 @@ TEST(CsvValues, AmountsAsTheExportAndSpreadsheetsWriteThem) {
         ASSERT_TRUE(m.amount.has_value()) << g.text << ": " << m.why;
         EXPECT_EQ(m.amount->raw, g.raw) << g.text;
     }
-    for (const char* bad : {"12.500,00", "1,23,456", "12,50", "abc", "$", "--5", "(-5)", "5-", "1 000", "1e5",
+    for (const char* bad : {"12.500,00", "1,23,456", "12,50", "abc", "$", "--5", "(-5)", "-$(5)", "5-", "1 000", "1e5",
                             "922337203685477.5808", "99999999999999999999"}) {
         const data::MoneyReading m = data::read_csv_money(bad);
         EXPECT_FALSE(m.amount.has_value()) << bad;
