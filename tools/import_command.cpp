@@ -64,7 +64,9 @@ int run_import_command(const std::vector<std::string>& given, std::ostream& out,
         }
         const std::string& dir = args[1];
         const std::string& file = args[2];
-        std::ifstream in(file, std::ios::binary);
+        std::error_code not_dir;
+        std::ifstream in;
+        if (!std::filesystem::is_directory(file, not_dir)) in.open(file, std::ios::binary);
         const std::string csv = in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
         if (!in.is_open() || in.bad()) {
             err << "lwtool: " << file << ": cannot be read\n";
