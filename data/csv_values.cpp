@@ -1,8 +1,8 @@
 #include "data/csv_values.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "base/calendar.h"
@@ -15,26 +15,20 @@ namespace {
 constexpr std::array<std::string_view, 5> kCurrencySigns = {"$", "\xC2\xA3", "\xE2\x82\xAC", "\xC2\xA5",
                                                             "\xC2\xA2"};
 
-std::string_view trimmed(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Takes one currency sign off the front or the end.
 std::string_view without_currency_sign(std::string_view s) {
     for (const std::string_view sign : kCurrencySigns) {
-        if (s.starts_with(sign)) return trimmed(s.substr(sign.size()));
-        if (s.ends_with(sign)) return trimmed(s.substr(0, s.size() - sign.size()));
+        if (s.starts_with(sign)) return trimmed_field(s.substr(sign.size()));
+        if (s.ends_with(sign)) return trimmed_field(s.substr(0, s.size() - sign.size()));
     }
     return s;
 }
 
 bool take_minus(std::string_view& s) {
     if (!s.starts_with('-')) return false;
-    s = trimmed(s.substr(1));
+    s = trimmed_field(s.substr(1));
     return true;
 }
 
@@ -121,8 +115,14 @@ std::string code_point_text(char32_t u) {
 
 }  // namespace
 
+std::string_view trimmed_field(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
 MoneyReading read_csv_money(std::string_view utf8) {
-    std::string_view s = trimmed(utf8);
+    std::string_view s = trimmed_field(utf8);
     if (s.empty()) return {base::Money{}, ""};
     // A minus or parentheses, outside the currency sign or inside it:
     // "-$3.50", "$-3.50", "($3.50)", "$(3.50)".
@@ -130,7 +130,7 @@ MoneyReading read_csv_money(std::string_view utf8) {
     const auto take_negative_marks = [&] {
         if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
             ++negative_marks;
-            s = trimmed(s.substr(1, s.size() - 2));
+            s = trimmed_field(s.substr(1, s.size() - 2));
         }
         if (take_minus(s)) ++negative_marks;
     };
@@ -146,7 +146,7 @@ MoneyReading read_csv_money(std::string_view utf8) {
 }
 
 DateReading read_csv_date(std::string_view utf8) {
-    const std::string_view s = trimmed(utf8);
+    const std::string_view s = trimmed_field(utf8);
     if (s.empty()) return {};
     std::array<int, 3> p{};
     DateReading out;

@@ -10,6 +10,9 @@
 
 namespace data {
 
+// A field without the blanks around it.
+std::string_view trimmed_field(std::string_view field);
+
 struct MoneyReading {
     std::optional<base::Money> amount;  // none: why says what is wrong
     std::string why;

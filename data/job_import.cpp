@@ -44,8 +44,9 @@ public:
             ++plan_.refused_rows;
             if (r.code_read && line_number(r.line) == 0) refused_line0_[code.substr(0, 6)] = row.number;
             // A row's reasons in the order of its columns.
-            std::stable_sort(r.refusals.begin(), r.refusals.end(),
-                             [](const ImportRefusal& a, const ImportRefusal& b) { return a.field < b.field; });
+            std::stable_sort(
+                r.refusals.begin(), r.refusals.end(),
+                [](const ImportRefusal& a, const ImportRefusal& b) { return a.field < b.field; });
             for (ImportRefusal& x : r.refusals) plan_.refusals.push_back(std::move(x));
             return true;
         }
@@ -79,7 +80,8 @@ private:
         const std::string number = code.substr(0, 6);
         const auto [first, added] = first_row_.try_emplace(code, row);
         if (!added) {
-            refuse(r, row, ImportColumn::kJobNumber, line_text(code) + " is also in row " + std::to_string(first->second));
+            refuse(r, row, ImportColumn::kJobNumber,
+                   line_text(code) + " is also in row " + std::to_string(first->second));
             return true;
         }
         bool found = false;
@@ -128,10 +130,10 @@ private:
     const ColumnMap& map_;
     const ImportPlanOptions& options_;
     ImportPlan& plan_;
-    std::map<std::string, std::int64_t> first_row_;       // code -> the first row that names it
-    std::set<std::string> accepted_line0_;                 // job numbers
-    std::map<std::string, std::int64_t> refused_line0_;    // job number -> row
-    std::map<std::string, HistoryRecord> months_;          // month key -> totals so far
+    std::map<std::string, std::int64_t> first_row_;      // code -> the first row that names it
+    std::set<std::string> accepted_line0_;               // job numbers
+    std::map<std::string, std::int64_t> refused_line0_;  // job number -> row
+    std::map<std::string, HistoryRecord> months_;        // month key -> totals so far
 };
 
 ImportWrite failed(Status rc, std::string file, bool usable = true) {
@@ -181,7 +183,8 @@ ImportWrite place_copies(const os::ScratchDir& scratch) {
     }
     if (const Status rc = os::commit_directory_of(kJobsName); rc != Status::kOk)
         return failed(rc, kJobsName, false);
-    if (const Status rc = clear_unflushed_mark(); rc != Status::kOk) return failed(rc, kUnflushedMarkName, false);
+    if (const Status rc = clear_unflushed_mark(); rc != Status::kOk)
+        return failed(rc, kUnflushedMarkName, false);
     return {};
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 struct ColumnNames {
     ImportColumn column;
-    const char* what;  // for a missing or doubled column
+    const char* what;                               // for a missing or doubled column
     std::initializer_list<std::string_view> names;  // as normalised_name gives them
 };
 
@@ -56,14 +56,9 @@ std::string normalised_name(std::string_view name) {
 
 std::string column_letters(int field) {
     std::string letters;
-    for (int n = field + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    for (int n = field + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
     return letters;
-}
-
-std::string_view trimmed(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -79,8 +74,9 @@ struct RowReader {
     int field_of(ImportColumn c) const { return map.field[at(c)]; }
     std::string_view value(ImportColumn c) const {
         const int f = field_of(c);
-        return f < 0 || static_cast<std::size_t>(f) >= row.fields.size() ? std::string_view{}
-                                                                         : std::string_view(row.fields[static_cast<std::size_t>(f)]);
+        return f < 0 || static_cast<std::size_t>(f) >= row.fields.size()
+                   ? std::string_view{}
+                   : std::string_view(row.fields[static_cast<std::size_t>(f)]);
     }
     void refuse(ImportColumn c, std::string reason) {
         // A rule about a column the file lacks is told at the status.
@@ -108,13 +104,13 @@ struct RowReader {
 
     void job_code() {
         const auto number = text(ImportColumn::kJobNumber);
-        std::string code = number ? std::string(trimmed(*number)) : std::string();
+        std::string code = number ? std::string(trimmed_field(*number)) : std::string();
         if (!code.empty()) code[0] = capital(code[0]);
         if (number && code.empty()) refuse(ImportColumn::kJobNumber, "the job number is missing");
         if (number && !code.empty() && !is_complete_job_number(code))
             refuse(ImportColumn::kJobNumber,
                    "\"" + code + "\" is not a job number of the form Wyy### (a letter and five digits)");
-        const std::string_view line = trimmed(value(ImportColumn::kLine));
+        const std::string_view line = trimmed_field(value(ImportColumn::kLine));
         char digit = '0';
         if (line.size() == 1 && line[0] >= '0' && line[0] <= '9') {
             digit = line[0];
@@ -143,7 +139,7 @@ struct RowReader {
     void status(bool continuation) {
         const auto s = text(ImportColumn::kStatus);
         if (!s) return;
-        const std::string_view letter = trimmed(*s);
+        const std::string_view letter = trimmed_field(*s);
         out.line.status = letter.empty() ? ' ' : capital(letter[0]);
         if (letter.size() > 1 || !is_valid_status(out.line.status, continuation)) {
             refuse(ImportColumn::kStatus, "\"" + std::string(letter) + "\" is not a status: L, P, N, Y or C" +
@@ -165,8 +161,8 @@ struct RowReader {
         if (dated && continuation) {
             refuse(ImportColumn::kDate, "lines 1 to 9 carry no date");
         } else if (dated && bidless(s) && is_valid_status(s, continuation)) {
-            refuse(ImportColumn::kDate, std::string("a line of status ") + (s == 'L' ? "L" : "blank") +
-                                            " carries no bid date");
+            refuse(ImportColumn::kDate,
+                   std::string("a line of status ") + (s == 'L' ? "L" : "blank") + " carries no bid date");
         } else if (!dated && !continuation && is_valid_status(s, false) && !bidless(s)) {
             refuse(ImportColumn::kDate, std::string("a line 0 of status ") + s + " needs its bid date");
         }
@@ -220,7 +216,7 @@ std::string column_label(const ColumnMap& map, int field) {
 RowReading read_job_row(const ColumnMap& map, const CsvRow& row) {
     RowReader r{map, row};
     bool blank = true;
-    for (const std::string& f : row.fields) blank = blank && trimmed(f).empty();
+    for (const std::string& f : row.fields) blank = blank && trimmed_field(f).empty();
     if (blank) {
         r.out.blank = true;
         return r.out;
@@ -233,7 +229,8 @@ RowReading read_job_row(const ColumnMap& map, const CsvRow& row) {
     if (r.out.line.bid.raw != 0 && bidless(r.out.line.status) &&
         is_valid_status(r.out.line.status, continuation))
         r.refuse(ImportColumn::kBid, std::string("a line of status ") +
-                                         (r.out.line.status == 'L' ? "L" : "blank") + " carries no bid amount");
+                                         (r.out.line.status == 'L' ? "L" : "blank") +
+                                         " carries no bid amount");
     r.date(continuation);
     r.money(ImportColumn::kEstimate, r.out.line.estimated_cost);
     r.money(ImportColumn::kBilled, r.out.line.billed);
@@ -242,7 +239,7 @@ RowReading read_job_row(const ColumnMap& map, const CsvRow& row) {
     r.money(ImportColumn::kCostToComplete, r.out.line.cost_to_complete);
     r.money(ImportColumn::kGrossProfit, r.out.line.gross_profit);
     for (std::size_t i = map.header.size(); i < row.fields.size(); ++i) {
-        if (trimmed(row.fields[i]).empty()) continue;
+        if (trimmed_field(row.fields[i]).empty()) continue;
         r.out.refusals.push_back({.row = row.number,
                                   .field = static_cast<int>(i),
                                   .column = column_label(map, static_cast<int>(i)),

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <iterator>
+#include <ostream>
 
 #include "data/data_dir_state.h"
 #include "data/job_files.h"
@@ -87,11 +87,12 @@ int run_import_command(const std::vector<std::string>& given, std::ostream& out,
         }
         data::ImportPlan plan;
         if (!plan_here(csv, dir, plan, err)) return kNothingWritten;
-        for (const data::ImportRefusal& r : plan.refusals) err << file << ": " << data::refusal_text(r) << "\n";
+        for (const data::ImportRefusal& r : plan.refusals)
+            err << file << ": " << data::refusal_text(r) << "\n";
         const bool refused = plan.refused_rows > 0;
         const int status = !plan.failure.empty() || (refused && !skip_bad) ? kNothingWritten
-                           : refused                                        ? kSomeRefused
-                                                                            : kAllIn;
+                           : refused                                       ? kSomeRefused
+                                                                           : kAllIn;
         if (check_only || status == kNothingWritten || plan.lines.empty()) {
             const data::ImportOutcome outcome = check_only && plan.failure.empty()
                                                     ? data::ImportOutcome::kChecked

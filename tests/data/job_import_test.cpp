@@ -72,23 +72,26 @@ TEST(JobImportFixtures, ExcelCommaDelimitedInWindows1252WithAccountingNegatives)
     EXPECT_EQ(plan.lines, (std::vector<data::JobRecord>{
                               cafe, line("A950030", "Hall, church", 'P', -3'000'000, {2, 1, 1995}),
                               line("A950050", "Logged only", 'L', 0)}));
-    EXPECT_EQ(refusal_texts(plan),
-              (std::vector<std::string>{
-                  "row 3, column B (Description): the character \"\xE2\x80\x93\" (U+2013) cannot be kept in the "
-                  "job file",
-                  "row 5, column B (Description): a line break (U+000D) cannot be kept in the job file"}));
+    EXPECT_EQ(
+        refusal_texts(plan),
+        (std::vector<std::string>{
+            "row 3, column B (Description): the character \"\xE2\x80\x93\" (U+2013) cannot be kept in the "
+            "job file",
+            "row 5, column B (Description): a line break (U+000D) cannot be kept in the job file"}));
 }
 
 TEST(JobImportFixtures, ExcelCsvUtf8WithItsByteOrderMark) {
-    const data::ImportPlan plan = data::plan_job_import(fixture("import_excel_utf8.csv"), {.no_job_files = true});
+    const data::ImportPlan plan =
+        data::plan_job_import(fixture("import_excel_utf8.csv"), {.no_job_files = true});
     ASSERT_EQ(plan.failure, "");
     EXPECT_EQ(plan.encoding, data::CsvEncoding::kUtf8WithByteOrderMark);
     EXPECT_EQ(plan.lines, (std::vector<data::JobRecord>{
                               line("B960010", "\xC9\xCD boxed \xCD\xBB", 'P', 10'000'000, {12, 31, 1996}),
                               line("B960012", "Alternate", 'P', 2'500'000)}));
-    EXPECT_EQ(refusal_texts(plan),
-              std::vector<std::string>{"row 3, column C (Description): the character \"\xE2\x82\xAC\" (U+20AC) "
-                                       "cannot be kept in the job file"});
+    EXPECT_EQ(
+        refusal_texts(plan),
+        std::vector<std::string>{"row 3, column C (Description): the character \"\xE2\x82\xAC\" (U+20AC) "
+                                 "cannot be kept in the job file"});
 }
 
 // A data directory with two jobs on file; the index manager is started
@@ -104,7 +107,8 @@ protected:
     data::ImportPlan plan(const std::string& rows) {
         EXPECT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
         EXPECT_EQ(data::open_job_files({.create_missing = false, .read_only = true}).status, Status::kOk);
-        data::ImportPlan p = data::plan_job_import("job number,line,description,status,bid amount,bid date\r\n" + rows);
+        data::ImportPlan p =
+            data::plan_job_import("job number,line,description,status,bid amount,bid date\r\n" + rows);
         EXPECT_EQ(data::close_job_files(), Status::kOk);
         EXPECT_EQ(keyfile::end_index_manager(), Status::kOk);
         return p;
@@ -172,9 +176,9 @@ TEST_F(JobImportOnFile, AFailedWriteLeavesTheJobBookAsItWas) {
     const data::ImportWrite w = write(lines);
     EXPECT_EQ(w.status, Status::kDuplicate);
     EXPECT_TRUE(w.files_usable);
-    EXPECT_EQ(data::import_failure_text(w),
-              "The import stopped: Jobs.KTB could not be written (error " + base::to_string(Status::kDuplicate) +
-                  "). The job files are as they were.");
+    EXPECT_EQ(data::import_failure_text(w), "The import stopped: Jobs.KTB could not be written (error " +
+                                                base::to_string(Status::kDuplicate) +
+                                                "). The job files are as they were.");
     EXPECT_EQ(test_support::lines_on_file(), before);
     EXPECT_EQ(test_support::read_file("Jobs.KTB"), jobs_before);
     EXPECT_EQ(test_support::check_findings(), "");

@@ -77,7 +77,9 @@ protected:
         }
         return true;
     }
-    static bool on_screen(const std::string& text) { return hl::screen_text().find(text) != std::string::npos; }
+    static bool on_screen(const std::string& text) {
+        return hl::screen_text().find(text) != std::string::npos;
+    }
 
     std::vector<std::string> codes_on_file() {
         EXPECT_EQ(data::close_job_files(), Status::kOk);
@@ -124,8 +126,10 @@ TEST_F(ImportScreenRefused, FirstTheSummary) {
 TEST_F(ImportScreenRefused, ThenTheListOfRefusedRows) {
     EXPECT_FALSE(run({kEnter, kEnter, kEnter}));
     EXPECT_TRUE(on_screen("Refused rows")) << hl::screen_text();
-    EXPECT_TRUE(on_screen("row 3, column A (Job No): job W94001 line 0 is already on file")) << hl::screen_text();
-    EXPECT_TRUE(on_screen("row 4, column C (Status): \"Q\" is not a status: L, P, N, Y or C")) << hl::screen_text();
+    EXPECT_TRUE(on_screen("row 3, column A (Job No): job W94001 line 0 is already on file"))
+        << hl::screen_text();
+    EXPECT_TRUE(on_screen("row 4, column C (Status): \"Q\" is not a status: L, P, N, Y or C"))
+        << hl::screen_text();
 }
 
 TEST_F(ImportScreenRefused, NoLeavesTheJobBookAsItWas) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "data/unflushed_marker.h"
 #include "data/job_keys.h"
+#include "data/unflushed_marker.h"
 #include "keyfile/manager_state.h"
 #include "support/job_dir.h"
 #include "support/temp_dir.h"
@@ -48,7 +48,8 @@ std::string exported(const std::string& what, const fs::path& dir) {
 // Every file of a directory with its bytes.
 std::map<std::string, std::string> files_of(const fs::path& dir) {
     std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = test_support::read_file(e.path());
+    for (const auto& e : fs::directory_iterator(dir))
+        out[e.path().filename().string()] = test_support::read_file(e.path());
     return out;
 }
 
@@ -74,8 +75,9 @@ TEST(ImportCommand, TheExportOf100000SampleLinesComesBackByteForByteWithItsHisto
     const ImportRun r = import({"jobs", to.str(), (files / "jobs.csv").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, (files / "jobs.csv").string() +
-                         ": 100,000 rows read (UTF-8 with a byte order mark, commas): 100,000 lines imported.\n");
+    EXPECT_EQ(r.out,
+              (files / "jobs.csv").string() +
+                  ": 100,000 rows read (UTF-8 with a byte order mark, commas): 100,000 lines imported.\n");
     const auto lines = lines_in(from.path());
     ASSERT_EQ(lines.size(), 100'000u);
     EXPECT_TRUE(lines_in(to.path()) == lines) << "the job lines differ";
@@ -100,7 +102,8 @@ protected:
         before = files_of(dir.path());
     }
 
-    static data::JobRecord line(const std::string& code, const std::string& text, char status, std::int64_t bid) {
+    static data::JobRecord line(const std::string& code, const std::string& text, char status,
+                                std::int64_t bid) {
         data::JobRecord r;
         r.code = code;
         r.description = data::padded_text(text, data::kDescriptionSize);
@@ -144,7 +147,8 @@ TEST_F(ImportCommandRows, CheckJudgesEveryRowAndWritesNothing) {
         const ImportRun r = import(args);
         EXPECT_EQ(r.status, skip_bad ? 1 : 2);
         EXPECT_EQ(r.err, refusals());
-        EXPECT_EQ(r.out, rows_csv() + ": 5 rows read (UTF-8, commas): 2 lines would be imported, 3 rows refused.\n");
+        EXPECT_EQ(r.out,
+                  rows_csv() + ": 5 rows read (UTF-8, commas): 2 lines would be imported, 3 rows refused.\n");
         EXPECT_TRUE(files_of(dir.path()) == before) << "the data directory changed";
     }
 }
@@ -170,10 +174,12 @@ TEST_F(ImportCommandRows, ArgumentsFilesAndDirectoriesThatCannotBeUsed) {
         std::string err;
     } cases[] = {
         {{"jobs", dir.str()}, "lwtool: import needs what to import (jobs), a directory and a CSV file\n"},
-        {{"history", dir.str(), rows_csv()}, "lwtool: import needs what to import (jobs), a directory and a CSV file\n"},
+        {{"history", dir.str(), rows_csv()},
+         "lwtool: import needs what to import (jobs), a directory and a CSV file\n"},
         {{"jobs", dir.str(), rows_csv(), "--force"},
          "lwtool: import needs what to import (jobs), a directory and a CSV file\n"},
-        {{"jobs", dir.str(), (files / "missing.csv").string()}, "lwtool: " + (files / "missing.csv").string() + ": cannot be read\n"},
+        {{"jobs", dir.str(), (files / "missing.csv").string()},
+         "lwtool: " + (files / "missing.csv").string() + ": cannot be read\n"},
         {{"jobs", dir.str(), files.str()}, "lwtool: " + files.str() + ": cannot be read\n"},
     };
     for (const auto& c : cases) {
