@@ -25,6 +25,7 @@
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/shared_state.h"
+#include "ui/widgets/help_file.h"
 
 using base::Status;
 
@@ -150,6 +151,15 @@ TEST_F(ImportScreen, AFileThatIsNoTableOfJobsIsToldAndNothingIsWritten) {
     EXPECT_FALSE(run({kEnter, kEnter}));
     EXPECT_TRUE(on_screen("Nothing was imported: the header row (row 1)")) << hl::screen_text();
     EXPECT_EQ(codes_on_file(), std::vector<std::string>{"W940010"});
+}
+
+TEST(ImportScreenHelp, TheHelpFileHasATopicForTheMenuItem) {
+    const std::string text = test_support::read_file(std::string(LW_SOURCE_DIR) + "/share/LEDGERWICK.HLP");
+    const auto topics = widgets::index_help_file(text);
+    const int topic = widgets::find_help_topic(topics, "Import jobs");
+    ASSERT_GE(topic, 0);
+    EXPECT_NE(widgets::help_text(text, topics[static_cast<std::size_t>(topic)].position).find("Job #"),
+              std::string::npos);
 }
 
 TEST(ImportScreenLines, LongRefusalsAreCutAtABlankAndIndented) {
