@@ -1,5 +1,7 @@
 #include "data/job_import_rows.h"
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "base/money.h"
@@ -12,8 +14,8 @@ namespace {
 
 struct ColumnNames {
     ImportColumn column;
-    const char* what;                               // for a missing or doubled column
-    std::initializer_list<std::string_view> names;  // as normalised_name gives them
+    const char* what;                       // for a missing or doubled column
+    std::array<std::string_view, 5> names;  // as normalised_name gives them; "" none
 };
 
 // The export's names first, then the screens' and the common others.
@@ -22,7 +24,9 @@ const ColumnNames kColumnNames[] = {
     {ImportColumn::kLine, "line", {"line", "lineno", "linenumber"}},
     {ImportColumn::kDescription, "description", {"description"}},
     {ImportColumn::kStatus, "status", {"status", "jobstatus"}},
-    {ImportColumn::kBid, "bid amount", {"bidamount", "amount", "jobbidamt", "contractprice"}},
+    {ImportColumn::kBid,
+     "bid amount",
+     {"bidamount", "amount", "jobbidamt", "totaljobbidamt", "contractprice"}},
     {ImportColumn::kDate, "bid date", {"biddate", "date"}},
     {ImportColumn::kEstimate, "estimated cost", {"estimatedcost", "estcost"}},
     {ImportColumn::kBilled, "billed to date", {"billedtodate", "amtbilledtodate", "amountbilledtodate"}},
@@ -180,7 +184,7 @@ ColumnMap map_columns(const CsvRow& header) {
         const ColumnNames* found = nullptr;
         for (const ColumnNames& c : kColumnNames) {
             for (const std::string_view n : c.names) {
-                if (n == name) found = &c;
+                if (!n.empty() && n == name) found = &c;
             }
         }
         if (found == nullptr) {
