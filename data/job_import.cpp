@@ -57,7 +57,9 @@ public:
 
 private:
     void refuse(RowReading& r, std::int64_t row, ImportColumn c, std::string reason) {
-        const int field = map_.field[static_cast<std::size_t>(c)];
+        // A month's job count can overflow without a bid amount column: told at the status.
+        const int given = map_.field[static_cast<std::size_t>(c)];
+        const int field = given >= 0 ? given : map_.field[static_cast<std::size_t>(ImportColumn::kStatus)];
         r.refusals.push_back(
             {.row = row, .field = field, .column = column_label(map_, field), .reason = std::move(reason)});
     }
