@@ -5,6 +5,7 @@
 //   lwtool sample DIR N      fill a data directory with N job lines
 //   lwtool report ...        write a report as the Reports menu writes it
 //   lwtool export ...        the job lines or the bid history as CSV
+//   lwtool import ...        job lines from a CSV file
 //   lwtool --help, --version
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "tools/command_support.h"
 #include "tools/dump.h"
 #include "tools/export_command.h"
+#include "tools/import_command.h"
 #include "tools/quoted_text.h"
 #include "tools/rebuild.h"
 #include "tools/report_command.h"
@@ -42,6 +44,7 @@ constexpr const char* kUsage =
     "       lwtool report wip DIR --type on-hand|completed|combined [--fiscal-year YYYY]\n"
     "                         [--as-of MM/DD/YYYY] [OUTPUT]\n"
     "       lwtool export jobs|history DIR [--out FILE]\n"
+    "       lwtool import jobs DIR FILE.csv [--check] [--skip-bad]\n"
     "       lwtool --help | --version\n";
 
 int usage() {
@@ -70,6 +73,11 @@ int help() {
                  "                      wip is the WIP schedule, --as-of the date it stands at\n"
                  "  export jobs DIR     every job line of DIR with every field, as CSV\n"
                  "  export history DIR  every month of the bid history with its counts and totals, as CSV\n"
+                 "  import jobs DIR FILE.csv\n"
+                 "                      add the job lines of a CSV file (the export's form or a\n"
+                 "                      spreadsheet's) to DIR, all or none; --skip-bad adds the rows\n"
+                 "                      that pass, --check only judges them. Refused rows go to\n"
+                 "                      standard error; exit status 0 all in, 1 some refused, 2 none\n"
                  "\n"
                  "Exit status: 0 on success, 1 when check finds problems or dump, rebuild and\n"
                  "sample fail, 2 for a bad argument or a directory or file that cannot be read.\n";
@@ -186,6 +194,10 @@ int main(int argc, char** argv) {
     }
     if (args.size() >= 1 && args[0] == "export") {
         return tools::run_export_command(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                         std::cerr);
+    }
+    if (args.size() >= 1 && args[0] == "import") {
+        return tools::run_import_command(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                          std::cerr);
     }
     if (args.size() >= 1 && args[0] == "report") {

@@ -1,5 +1,6 @@
 #include "data/job_record.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "base/byte_order.h"
@@ -50,6 +51,28 @@ JobRecord decode_job(std::string_view b) {
 int line_number(const JobRecord& r) {
     const char c = r.code[6];
     return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
+bool is_complete_job_number(std::string_view number) {
+    if (number.size() != 6 || !std::isalpha(static_cast<unsigned char>(number[0]))) return false;
+    for (std::size_t i = 1; i < 6; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(number[i]))) return false;
+    return true;
+}
+
+bool is_valid_status(char status, bool continuation) {
+    switch (status) {
+        case 'P':
+        case 'Y':
+        case 'N':
+        case 'L':
+        case 'C':
+            return true;
+        case ' ':
+            return continuation;
+        default:
+            return false;
+    }
 }
 
 bool holds_job_line(std::string_view b) {

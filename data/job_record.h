@@ -54,6 +54,13 @@ JobRecord decode_job(std::string_view bytes);
 // The line digit, 0-9, of a record's job code; -1 when it is not a digit.
 int line_number(const JobRecord& r);
 
+// The job number of a new job as the job screen takes it: a letter and
+// five digits ("W94001").
+bool is_complete_job_number(std::string_view number);
+
+// Status letters a line takes; lines 1 to 9 also take a blank.
+bool is_valid_status(char status, bool continuation);
+
 // Whether 109 bytes hold a job line: a job code of a letter, five digits and
 // a line digit, a known status (L, P, N, Y, C or blank) and a date whose
 // month, day and year are in range (0 for none). What a freed record (its

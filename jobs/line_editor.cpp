@@ -1,6 +1,5 @@
 #include "jobs/line_editor.h"
 
-#include <cctype>
 
 #include "base/text.h"
 #include "data/config.h"
@@ -92,7 +91,7 @@ Check edit_code(Editor& ed, std::string& typed, int& exit) {
 }
 
 Check check_code(Editor& ed, const std::string& typed) {
-    if (!is_complete_job_number(typed)) {
+    if (!data::is_complete_job_number(typed)) {
         message_box({.row = 12,
                      .column = 20,
                      .width = 40,
@@ -186,7 +185,7 @@ Check check_field(Editor& ed, int field, const std::string& typed_code, int exit
             // F1 may leave an empty line: it ends the editing without saving.
             return trimmed(ed.rec.description).empty() && exit != kF1 ? Check::kAgain : Check::kOk;
         case kStatus:
-            if (exit == kF10 || !is_valid_status(ed.rec.status, continuation(ed.rec))) {
+            if (exit == kF10 || !data::is_valid_status(ed.rec.status, continuation(ed.rec))) {
                 message_box({.row = 10,
                              .column = 20,
                              .width = 40,
@@ -244,7 +243,7 @@ Saved save(Editor& ed, std::string& key) {
 
 // The status test of F1 (and of a Yes to the save question).
 bool status_acceptable(Editor& ed) {
-    if (!is_valid_status(ed.rec.status, continuation(ed.rec))) {
+    if (!data::is_valid_status(ed.rec.status, continuation(ed.rec))) {
         message_box({.row = 10,
                      .column = 20,
                      .width = 40,
@@ -261,28 +260,6 @@ bool is_forward(int key) { return key == kEnter || key == kDown || key == kTab; 
 bool is_backward(int key) { return key == kShiftTab || key == kUp; }
 
 }  // namespace
-
-bool is_complete_job_number(const std::string& typed) {
-    if (typed.size() != 6 || !std::isalpha(static_cast<unsigned char>(typed[0]))) return false;
-    for (std::size_t i = 1; i < 6; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(typed[i]))) return false;
-    return true;
-}
-
-bool is_valid_status(char status, bool is_continuation) {
-    switch (status) {
-        case 'P':
-        case 'Y':
-        case 'N':
-        case 'L':
-        case 'C':
-            return true;
-        case ' ':
-            return is_continuation;
-        default:
-            return false;
-    }
-}
 
 int edit_job_line(JobFiles& files, std::string& key, int row) {
     Editor ed{files, row, {}, {}, false, {}};

@@ -14,10 +14,4 @@ namespace jobs {
 // key that left the last field (normally Enter).
 int edit_job_line(JobFiles& files, std::string& key, int row);
 
-// Field 0 of a new job: the code typed must be a letter and five digits.
-bool is_complete_job_number(const std::string& typed);
-
-// Status letters a line accepts; continuation lines also take a blank.
-bool is_valid_status(char status, bool continuation);
-
 }  // namespace jobs

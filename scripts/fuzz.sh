@@ -3,7 +3,9 @@
 # scripts/fuzz.sh [seconds per target] [build dir]. index_fuzz runs the index
 # manager on fuzzed files and requests (the damaged test files seed it, with
 # fresh files of several key lengths); job_files_fuzz runs sequences of
-# job-file operations and fails on any finding of the consistency check.
+# job-file operations and fails on any finding of the consistency check;
+# csv_import_fuzz reads any bytes as CSV and judges the rows as job lines
+# (the import fixtures seed it).
 # Findings land in the build dir as crash-* files; the targets' own files go
 # to a directory of their own under the system's temporary directory, removed
 # when they end.
@@ -11,11 +13,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 dir=${2:-$top/build-fuzz}
-echo "fuzz: building index_fuzz and job_files_fuzz in $dir"
+echo "fuzz: building index_fuzz, job_files_fuzz and csv_import_fuzz in $dir"
 CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_FUZZ=ON \
   -DLW_BENCH=OFF -DLW_SANITIZE=ON >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target index_fuzz job_files_fuzz
-mkdir -p "$dir/fuzz-corpus/index" "$dir/fuzz-corpus/job_files"
+cmake --build "$dir" -j "$(nproc)" --target index_fuzz job_files_fuzz csv_import_fuzz
+mkdir -p "$dir/fuzz-corpus/index" "$dir/fuzz-corpus/job_files" "$dir/fuzz-corpus/csv_import"
+cp "$top"/tests/data/data/import_*.csv "$dir/fuzz-corpus/csv_import/"
 # Seeds: each damaged index file with a fresh data file, and the reverse;
 # fresh files of the job files' key lengths with runs of requests; a few
 # sequences of job-file operations.
@@ -47,7 +50,7 @@ cd "$dir"
 # The targets commit their files (fsync) as the program does: on a RAM disk
 # when there is one and no other temporary directory is asked for.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-for target in index job_files; do
+for target in index job_files csv_import; do
   echo "fuzz: ${target}_fuzz for $seconds s"
   "$dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=20 -artifact_prefix="$dir/" "$dir/fuzz-corpus/$target"
 done

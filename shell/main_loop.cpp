@@ -13,7 +13,7 @@ namespace shell {
 
 namespace {
 
-constexpr int kExitItem = 9;
+constexpr int kExitItem = 10;
 constexpr int kWipScheduleItem = 5;
 
 }  // namespace

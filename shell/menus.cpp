@@ -16,7 +16,7 @@ struct MenuLine {
     std::int16_t count, width;
 };
 
-constexpr MenuLine kHeaders[kMenuCount] = {{9, 20}, {2, 21}, {5, 30}, {3, 19}, {3, 10}};
+constexpr MenuLine kHeaders[kMenuCount] = {{10, 20}, {2, 21}, {5, 30}, {3, 19}, {3, 10}};
 
 constexpr ItemLine kItems[] = {
     {"Back-up data", 1, 1, 0},
@@ -26,6 +26,7 @@ constexpr ItemLine kItems[] = {
     {"Year-end Close-out", 1, 1, 0},
     {"~", 0, 0, 0},
     {"Rebuild indices", 9, 1, 0},
+    {"Import jobs", 2, 1, 0},
     {"~", 0, 0, 0},
     {"Exit", 2, 1, 0},
     {"General Information", 1, 1, 0},
@@ -43,7 +44,7 @@ constexpr ItemLine kItems[] = {
     {"About...", 1, 1, 0},
 };
 
-static_assert(std::size(kItems) == 9 + 2 + 5 + 3 + 3);
+static_assert(std::size(kItems) == 10 + 2 + 5 + 3 + 3);
 }  // namespace
 
 std::string menu_bar_line() {

@@ -146,7 +146,7 @@ TEST_F(MainLoop, EnabledFlags) {
         shell::read_menu_definitions(defined);
         t = defined;
         shell::set_enabled_flags(t, defined);
-        int got[5] = {t.enabled[1][3], t.enabled[2][1], t.enabled[2][2], t.enabled[3][1], t.enabled[1][9]};
+        int got[5] = {t.enabled[1][3], t.enabled[2][1], t.enabled[2][2], t.enabled[3][1], t.enabled[1][10]};
         for (int k = 0; k < 5; ++k) EXPECT_EQ(got[k], c.want[k]) << c.what << " #" << k;
         EXPECT_EQ(t.enabled[1][4], 0) << "separators stay off";
     }

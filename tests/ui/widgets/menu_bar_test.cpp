@@ -77,7 +77,7 @@ TEST_F(MenuBarTest, KeyboardPaths) {
              hl::push_key(kEnter);
          },
          1,
-         {1, 9}},
+         {1, 10}},
         {"Down wraps from Exit",
          [] {
              hl::push_keys("f");
@@ -95,7 +95,7 @@ TEST_F(MenuBarTest, KeyboardPaths) {
              hl::push_key(kEnter);
          },
          1,
-         {1, 7}},
+         {1, 8}},
         {"Up then Down skip both ways",
          [] {
              hl::push_keys("f");
@@ -122,7 +122,7 @@ TEST_F(MenuBarTest, KeyboardPaths) {
              hl::push_keys("x");
          },
          1,
-         {1, 9}},
+         {1, 10}},
         {"hot letter I any case",
          [] {
              hl::push_key(kEnter);
@@ -274,7 +274,7 @@ TEST_F(MenuBarTest, BarColoursAndTheDropDown) {
     hl::push_key(kEnd);
     hl::push_keys("e");  // no item: beep; the menu stays open
     hl::push_key(kEnter);
-    EXPECT_EQ(run(1, false), P(1, 9));
+    EXPECT_EQ(run(1, false), P(1, 10));
     EXPECT_EQ(cols(2, 1, 12), "  File  Jobs");
     EXPECT_EQ(hl::screen_line(2).substr(73, 4), "Help");
     EXPECT_EQ(hl::attr_at(2, 3), kSelected);  // open: hot letters plain
@@ -282,10 +282,10 @@ TEST_F(MenuBarTest, BarColoursAndTheDropDown) {
     EXPECT_EQ(cols(3, 2, 23), "┌────────────────────┐");
     EXPECT_EQ(cols(4, 2, 23), "│ Back-up data       │");
     EXPECT_EQ(cols(7, 2, 23), "├────────────────────┤");
-    EXPECT_EQ(cols(12, 2, 23), "│ Exit               │");
-    EXPECT_EQ(hl::attr_at(12, 4), kSelected);
-    EXPECT_EQ(hl::attr_at(12, 5), (kHot & 0x0F) | (kSelected & 0xF0));  // the x of Exit
-    EXPECT_EQ(hl::attr_at(14, 5), 0x08);                                // shadow below
+    EXPECT_EQ(cols(13, 2, 23), "│ Exit               │");
+    EXPECT_EQ(hl::attr_at(13, 4), kSelected);
+    EXPECT_EQ(hl::attr_at(13, 5), (kHot & 0x0F) | (kSelected & 0xF0));  // the x of Exit
+    EXPECT_EQ(hl::attr_at(15, 5), 0x08);                                // shadow below
     EXPECT_EQ(hl::attr_at(4, 25), 0x08);                                // and to the right
 
     SetUp();
@@ -321,12 +321,12 @@ TEST_F(MenuBarTest, ClosingRestoresTheScreenAndTexts) {
 TEST_F(MenuBarTest, ChosenItemFlashes) {
     hl::push_keys("fx");
     auto t0 = hl::now();
-    EXPECT_EQ(run(1, true, true), P(1, 9));
+    EXPECT_EQ(run(1, true, true), P(1, 10));
     EXPECT_GT(hl::now() - t0, 5 * 50'000);  // six waits of about one tick
     SetUp();
     hl::push_keys("fx");
     t0 = hl::now();
-    EXPECT_EQ(run(1, true, false), P(1, 9));
+    EXPECT_EQ(run(1, true, false), P(1, 10));
     EXPECT_LT(hl::now() - t0, 10'000);
 }
 
@@ -365,10 +365,10 @@ TEST_F(MenuBarTest, MousePaths) {
          [] {
              hl::press(2, 3);
              hl::move(6, 8);
-             hl::move(12, 5);
-             hl::release(12, 5);
+             hl::move(13, 5);
+             hl::release(13, 5);
          },
-         {1, 9},
+         {1, 10},
          false},
         {"release on a separator",
          [] {
@@ -402,7 +402,7 @@ TEST_F(MenuBarTest, MousePaths) {
         {"release on the drop-down frame beeps",
          [] {
              hl::press(2, 3);
-             hl::release(13, 10);
+             hl::release(14, 10);
          },
          {1, 0},
          true},
