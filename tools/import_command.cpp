@@ -11,6 +11,7 @@
 #include "keyfile/file_manager.h"
 #include "os/file_services.h"
 #include "tools/command_support.h"
+#include "tools/quoted_text.h"
 
 namespace tools {
 
@@ -36,7 +37,7 @@ bool plan_here(const std::string& csv, const std::string& dir, data::ImportPlan&
     }
     const OpenFiles files;
     if (!files.ok) {
-        err << "lwtool: the job files of " << dir << " cannot be opened\n";
+        complain(err, dir + ": the job files cannot be opened: " + files.problem);
         return false;
     }
     plan = data::plan_job_import(csv);
@@ -69,26 +70,21 @@ int run_import_command(const std::vector<std::string>& given, std::ostream& out,
         if (!std::filesystem::is_directory(file, not_dir)) in.open(file, std::ios::binary);
         const std::string csv = in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
         if (!in.is_open() || in.bad()) {
-            err << "lwtool: " << file << ": cannot be read\n";
+            complain(err, file + ": cannot be read");
             return kNothingWritten;
         }
-        std::error_code ec;
-        std::filesystem::current_path(dir, ec);
-        if (ec) {
-            err << "lwtool: " << dir << ": " << ec.message() << "\n";
-            return kNothingWritten;
-        }
+        enter_data_dir(dir);
         const data::DataDirState state = data::inspect_data_dir();
         if (data::ended_uncleanly(state) || data::first_damaged(state) != nullptr || state.jobs_unreadable) {
-            err << "lwtool: the job files of " << dir
-                << " are not in order (the last run did not end cleanly, or a file is damaged): run lwtool "
-                   "rebuild first\n";
+            complain(err, "the job files of " + dir +
+                              " are not in order (the last run did not end cleanly, or a file is damaged): run "
+                              "lwtool rebuild first");
             return kNothingWritten;
         }
         data::ImportPlan plan;
         if (!plan_here(csv, dir, plan, err)) return kNothingWritten;
         for (const data::ImportRefusal& r : plan.refusals)
-            err << file << ": " << data::refusal_text(r) << "\n";
+            err << terminal_text(file + ": " + data::refusal_text(r)) << "\n";
         const bool refused = plan.refused_rows > 0;
         const int status = !plan.failure.empty() || (refused && !skip_bad) ? kNothingWritten
                            : refused                                       ? kSomeRefused
@@ -97,17 +93,18 @@ int run_import_command(const std::vector<std::string>& given, std::ostream& out,
             const data::ImportOutcome outcome = check_only && plan.failure.empty()
                                                     ? data::ImportOutcome::kChecked
                                                     : data::ImportOutcome::kNothingWritten;
-            (plan.failure.empty() ? out : err) << file << ": " << data::import_summary(plan, outcome) << "\n";
+            (plan.failure.empty() ? out : err) << terminal_text(file + ": " + data::import_summary(plan, outcome))
+                                               << "\n";
             return plan.lines.empty() && refused ? kNothingWritten : status;
         }
         if (const data::ImportWrite w = write_here(plan.lines); w.status != base::Status::kOk) {
-            err << "lwtool: " << data::import_failure_text(w) << "\n";
+            complain(err, data::import_failure_text(w));
             return kNothingWritten;
         }
-        out << file << ": " << data::import_summary(plan, data::ImportOutcome::kWritten) << "\n";
+        out << terminal_text(file + ": " + data::import_summary(plan, data::ImportOutcome::kWritten)) << "\n";
         return status;
     } catch (const Refused& r) {
-        err << "lwtool: " << r.reason << "\n";
+        complain(err, r.reason);
         return kNothingWritten;
     }
 }
