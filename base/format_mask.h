@@ -15,7 +15,8 @@
 // "$"). A number too long for its field is written in full after a "%".
 // Values fill the fields from left to right; output stops at the first field
 // that has no value left, and the mask starts over when values remain after
-// its last field. Halfway values round away from zero (see ui/money.h).
+// its last field. Halfway values round away from zero (see base/money.h).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,11 +27,12 @@
 namespace base {
 
 struct UsingValue {
-    std::variant<double, Money, std::string> v;
+    // Counts and money are formatted from their integers, exactly.
+    std::variant<double, std::int64_t, Money, std::string> v;
     UsingValue(double d) : v(d) {}
-    UsingValue(int i) : v(static_cast<double>(i)) {}
-    UsingValue(long i) : v(static_cast<double>(i)) {}
-    UsingValue(long long i) : v(static_cast<double>(i)) {}
+    UsingValue(int i) : v(std::int64_t{i}) {}
+    UsingValue(long i) : v(std::int64_t{i}) {}
+    UsingValue(long long i) : v(std::int64_t{i}) {}
     UsingValue(Money m) : v(m) {}
     UsingValue(std::string s) : v(std::move(s)) {}
     UsingValue(const char* s) : v(std::string(s)) {}

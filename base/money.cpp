@@ -55,14 +55,47 @@ void check_decimals(int decimals) {
 
 }  // namespace
 
-DecimalDigits decimal_digits(Money m, int decimals) {
+namespace {
+
+constexpr int kMoneyDecimals = 4;
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+
+// A magnitude counted in units of 10^-scale, rounded to `decimals`
+// decimals (halfway away from zero) and written out, all in integers.
+DecimalDigits scaled_digits(bool negative, std::uint64_t magnitude, int scale, int decimals) {
     check_decimals(decimals);
-    const bool negative = m.raw < 0;
-    // Through unsigned so that the most negative value has a magnitude too.
-    const std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(m.raw) : static_cast<std::uint64_t>(m.raw);
-    const std::string digits = std::to_string(magnitude);
-    return round_digits(negative, digits, static_cast<int>(digits.size()) - 4, decimals);
+    const int kept = decimals < scale ? decimals : scale;
+    const std::uint64_t step = kPowersOfTen[scale - kept];
+    // The magnitude is at most 2^63, so adding half a step cannot overflow.
+    const std::uint64_t rounded = (magnitude + step / 2) / step;
+    const std::uint64_t unit = kPowersOfTen[kept];
+    DecimalDigits out;
+    out.negative = negative && rounded != 0;
+    if (const std::uint64_t whole = rounded / unit; whole != 0) {
+        char buf[24];
+        out.int_digits.assign(buf, std::to_chars(buf, buf + sizeof buf, whole).ptr);
+    }
+    out.frac_digits.assign(static_cast<std::size_t>(decimals), '0');
+    std::uint64_t frac = rounded % unit;
+    for (int i = kept - 1; i >= 0; --i, frac /= 10) {
+        out.frac_digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + frac % 10);
+    }
+    return out;
+}
+
+// Through unsigned so that the most negative value has a magnitude too.
+std::uint64_t magnitude_of(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+}  // namespace
+
+DecimalDigits decimal_digits(Money m, int decimals) {
+    return scaled_digits(m.raw < 0, magnitude_of(m.raw), kMoneyDecimals, decimals);
+}
+
+DecimalDigits count_digits(std::int64_t count, int decimals) {
+    return scaled_digits(count < 0, magnitude_of(count), 0, decimals);
 }
 
 DecimalDigits decimal_digits(double value, int decimals) {

@@ -35,7 +35,8 @@ PrintJob::PrintJob(PrintJob&& other) noexcept
       where(std::move(other.where)),
       text(other.text),
       fd(std::exchange(other.fd, -1)),
-      cups(std::move(other.cups)) {}
+      cups(std::move(other.cups)),
+      pending(std::move(other.pending)) {}
 
 PrintJob& PrintJob::operator=(PrintJob&& other) noexcept {
     if (this != &other) {
@@ -47,6 +48,7 @@ PrintJob& PrintJob::operator=(PrintJob&& other) noexcept {
         text = other.text;
         fd = std::exchange(other.fd, -1);
         cups = std::move(other.cups);
+        pending = std::move(other.pending);
     }
     return *this;
 }
@@ -172,6 +174,26 @@ PrintResult open_queue_job(const PrinterDestination& destination, const PrintJob
     return {};
 }
 
+// Sends the gathered bytes, a text job's turned into UTF-8 first; the
+// buffer keeps its room for the next piece.
+PrintResult send_pending(PrintJob& job) {
+    if (job.pending.empty()) {
+        return {};
+    }
+    PrintResult result;
+    if (job.cups != nullptr) {
+        const std::string utf8 = job.text ? text_job_bytes(job.pending) : std::string();
+        const std::string_view out = job.text ? std::string_view(utf8) : std::string_view(job.pending);
+        if (cupsWriteRequestData(job.cups->http, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
+            result = failed("The report could not be sent to " + job.where + ": " + cupsLastErrorString());
+        }
+    } else {
+        result = write_all(job.fd, job.pending, job.where);
+    }
+    job.pending.clear();
+    return result;
+}
+
 }  // namespace
 
 PortStatus printer_status(const PrinterDestination& destination) {
@@ -257,23 +279,22 @@ PrintResult open_print_job(const PrinterDestination& destination, const PrintJob
 }
 
 PrintResult write_print_job(PrintJob& job, std::string_view bytes) {
-    if (job.cups != nullptr) {
-        const std::string text = job.text ? text_job_bytes(bytes) : std::string();
-        const std::string_view out = job.text ? std::string_view(text) : bytes;
-        if (!out.empty() &&
-            cupsWriteRequestData(job.cups->http, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
-            return failed("The report could not be sent to " + job.where + ": " + cupsLastErrorString());
-        }
+    if (job.cups == nullptr && job.fd < 0) {
+        return failed("The report could not be written: no printer job is open.");
+    }
+    job.pending.append(bytes);
+    if (job.pending.size() < kPrintJobPiece) {
         return {};
     }
-    if (job.fd >= 0) {
-        return write_all(job.fd, bytes, job.where);
-    }
-    return failed("The report could not be written: no printer job is open.");
+    return send_pending(job);
 }
 
 PrintResult finish_print_job(PrintJob& job) {
-    PrintResult result;
+    PrintResult result = send_pending(job);
+    if (!result.ok) {
+        job = PrintJob{};  // cancelled (CUPS) or closed: the report is incomplete
+        return result;
+    }
     if (job.cups != nullptr) {
         const ipp_status_t status = cupsFinishDocument(job.cups->http, job.cups->queue.c_str());
         if (status > IPP_STATUS_OK_CONFLICTING) {
