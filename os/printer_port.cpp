@@ -1,6 +1,5 @@
 #include "os/printer_port.h"
 
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +9,12 @@
 #include <cstring>
 
 #include "base/cp437.h"
+#include "os/cups_library.h"
 
 namespace os {
 
 struct CupsJob {
+    const CupsLibrary* cups = nullptr;
     http_t* http = nullptr;
     std::string queue;
     int id = 0;
@@ -21,11 +22,11 @@ struct CupsJob {
 
 void CupsJobEnd::operator()(CupsJob* job) const {
     if (job->http != nullptr) {
-        httpClose(job->http);
+        job->cups->http_close(job->http);
     }
     if (job->id != 0) {
         // The report never reached its end: the queue drops what it has.
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, job->queue.c_str(), job->id, 0);
+        job->cups->cancel_job(CUPS_HTTP_DEFAULT, job->queue.c_str(), job->id, 0);
     }
     delete job;
 }
@@ -78,24 +79,29 @@ std::string queue_where(const std::string& queue) { return "the CUPS queue \"" +
 
 // libcups keeps the server it found first; looking it up again lets a
 // CUPS_SERVER set since then count.
-void use_current_server() { cupsSetServer(nullptr); }
+void use_current_server(const CupsLibrary& cups) { cups.set_server(nullptr); }
 
 PortStatus queue_status(const std::string& queue) {
-    use_current_server();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
-    if (dest == nullptr) {
-        return {false, queue_where(queue) + " is not known to the print server " + cupsServer() + " (" +
-                           cupsLastErrorString() + ")"};
+    std::string error;
+    const CupsLibrary* cups = cups_library(error);
+    if (cups == nullptr) {
+        return {false, error};
     }
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    use_current_server(*cups);
+    cups_dest_t* dest = cups->get_named_dest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
+    if (dest == nullptr) {
+        return {false, queue_where(queue) + " is not known to the print server " + cups->server() + " (" +
+                           cups->last_error_string() + ")"};
+    }
+    const char* state = cups->get_option("printer-state", dest->num_options, dest->options);
+    const char* accepting = cups->get_option("printer-is-accepting-jobs", dest->num_options, dest->options);
     PortStatus out{true, ""};
     if (state == nullptr || std::atoi(state) == IPP_PSTATE_STOPPED) {
         out = {false, queue_where(queue) + " is stopped"};
     } else if (accepting == nullptr || std::strcmp(accepting, "true") != 0) {
         out = {false, queue_where(queue) + " is not accepting jobs"};
     }
-    cupsFreeDests(1, dest);
+    cups->free_dests(1, dest);
     return out;
 }
 
@@ -144,31 +150,38 @@ PrintResult write_all(int fd, std::string_view bytes, const std::string& where) 
 
 PrintResult open_queue_job(const PrinterDestination& destination, const PrintJobOptions& options,
                            PrintJob& job) {
-    use_current_server();
-    auto cups = std::unique_ptr<CupsJob, CupsJobEnd>(new CupsJob{.queue = destination.target});
+    std::string error;
+    const CupsLibrary* library = cups_library(error);
+    if (library == nullptr) {
+        return failed("The report cannot go to " + job.where + ": " + error + ".");
+    }
+    const CupsLibrary& c = *library;
+    use_current_server(c);
+    auto cups =
+        std::unique_ptr<CupsJob, CupsJobEnd>(new CupsJob{.cups = library, .queue = destination.target});
     cups->http =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+        c.http_connect(c.server(), c.ipp_port(), nullptr, AF_UNSPEC, c.encryption(), 1, 30000, nullptr);
     if (cups->http == nullptr) {
-        return failed("The print server " + std::string(cupsServer()) + " cannot be reached, so " +
-                      job.where + " did not get the report.");
+        return failed("The print server " + std::string(c.server()) + " cannot be reached, so " + job.where +
+                      " did not get the report.");
     }
     cups_option_t* cups_options = nullptr;
     int count = 0;
     if (job.text) {
         for (const auto& [name, value] : text_job_options(options.layout)) {
-            count = cupsAddOption(name.c_str(), value.c_str(), count, &cups_options);
+            count = c.add_option(name.c_str(), value.c_str(), count, &cups_options);
         }
     }
-    const int id = cupsCreateJob(cups->http, cups->queue.c_str(), options.title.c_str(), count, cups_options);
-    cupsFreeOptions(count, cups_options);
+    const int id = c.create_job(cups->http, cups->queue.c_str(), options.title.c_str(), count, cups_options);
+    c.free_options(count, cups_options);
     if (id == 0) {
-        return failed("The report was refused by " + job.where + ": " + cupsLastErrorString());
+        return failed("The report was refused by " + job.where + ": " + c.last_error_string());
     }
     cups->id = id;
     const char* format = job.text ? CUPS_FORMAT_TEXT : CUPS_FORMAT_RAW;
-    if (cupsStartDocument(cups->http, cups->queue.c_str(), id, options.title.c_str(), format, 1) !=
+    if (c.start_document(cups->http, cups->queue.c_str(), id, options.title.c_str(), format, 1) !=
         HTTP_STATUS_CONTINUE) {
-        return failed("The report was refused by " + job.where + ": " + cupsLastErrorString());
+        return failed("The report was refused by " + job.where + ": " + c.last_error_string());
     }
     job.cups = std::move(cups);
     return {};
@@ -184,8 +197,9 @@ PrintResult send_pending(PrintJob& job) {
     if (job.cups != nullptr) {
         const std::string utf8 = job.text ? text_job_bytes(job.pending) : std::string();
         const std::string_view out = job.text ? std::string_view(utf8) : std::string_view(job.pending);
-        if (cupsWriteRequestData(job.cups->http, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
-            result = failed("The report could not be sent to " + job.where + ": " + cupsLastErrorString());
+        const CupsLibrary& c = *job.cups->cups;
+        if (c.write_request_data(job.cups->http, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
+            result = failed("The report could not be sent to " + job.where + ": " + c.last_error_string());
         }
     } else {
         result = write_all(job.fd, job.pending, job.where);
@@ -296,9 +310,10 @@ PrintResult finish_print_job(PrintJob& job) {
         return result;
     }
     if (job.cups != nullptr) {
-        const ipp_status_t status = cupsFinishDocument(job.cups->http, job.cups->queue.c_str());
+        const CupsLibrary& c = *job.cups->cups;
+        const ipp_status_t status = c.finish_document(job.cups->http, job.cups->queue.c_str());
         if (status > IPP_STATUS_OK_CONFLICTING) {
-            result = failed("The report was refused by " + job.where + ": " + cupsLastErrorString());
+            result = failed("The report was refused by " + job.where + ": " + c.last_error_string());
         } else {
             job.cups->id = 0;  // accepted: the queue keeps it
         }

@@ -4,7 +4,8 @@
 // A queue gets each report as one job through libcups, raw so that its bytes
 // arrive unchanged, or as text/plain for the queue's own text filter. The
 // print server is the user's default one, or CUPS_SERVER, looked up afresh
-// for every status and job. This is the only module that speaks to CUPS.
+// for every status and job. This is the only module that speaks to CUPS;
+// libcups is loaded the first time it does (os/cups_library.h).
 #include <cstddef>
 #include <memory>
 #include <string>
