@@ -34,14 +34,18 @@ bool add_line_to_history(MonthHistory& months, const JobRecord& r) {
     return apply_posting(it->second, p);
 }
 
+void add_line_or_tell(MonthHistory& months, const JobRecord& r, std::vector<std::string>& problems) {
+    if (!add_line_to_history(months, r)) {
+        problems.push_back("month \"" + padded_text(posting_month_key(r), kMonthKeySize) +
+                           "\": the totals of the job lines overflow at line " + job_code_of(r));
+    }
+}
+
 std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
                                                       std::vector<std::string>& problems) {
     MonthHistory out;
     for (const JobRecord& r : lines) {
-        if (!add_line_to_history(out, r)) {
-            problems.push_back("month \"" + padded_text(posting_month_key(r), kMonthKeySize) +
-                               "\": the totals of the job lines overflow at line " + job_code_of(r));
-        }
+        add_line_or_tell(out, r, problems);
     }
     return out;
 }

@@ -16,6 +16,9 @@ using MonthHistory = std::map<std::string, HistoryRecord>;  // month key, blank-
 // and the month is left as it was.
 bool add_line_to_history(MonthHistory& months, const JobRecord& r);
 
+// add_line_to_history, with an overflow told in problems.
+void add_line_or_tell(MonthHistory& months, const JobRecord& r, std::vector<std::string>& problems);
+
 // Month key (blank-padded to 4) -> record, summed by the one history rule.
 // A total that overflows is reported in problems.
 std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
