@@ -102,8 +102,8 @@ void append_value_number(std::string& out, const NumberField& f, const UsingValu
     }
 }
 
-const std::string& text_of(const UsingValue& value) {
-    if (const auto* s = std::get_if<std::string>(&value.v)) {
+std::string_view text_of(const UsingValue& value) {
+    if (const auto* s = std::get_if<std::string_view>(&value.v)) {
         return *s;
     }
     throw std::invalid_argument("number value for a text field");
@@ -132,7 +132,11 @@ bool mask_has_field(std::string_view mask) {
 
 }  // namespace
 
-std::string print_using(std::string_view mask, const std::vector<UsingValue>& values) {
+std::string print_using(std::string_view mask, std::initializer_list<UsingValue> values) {
+    return print_using(mask, std::span<const UsingValue>(values.begin(), values.size()));
+}
+
+std::string print_using(std::string_view mask, std::span<const UsingValue> values) {
     if (!values.empty() && !mask_has_field(mask)) {
         throw std::invalid_argument("format mask without fields: " + std::string(mask));
     }
@@ -161,8 +165,8 @@ std::string print_using(std::string_view mask, const std::vector<UsingValue>& va
             out += text_of(value);
             ++i;
         } else if (const std::size_t width = text_field_width(mask, i); width > 0) {
-            const std::string& text = text_of(value);
-            out.append(text, 0, width);
+            const std::string_view text = text_of(value);
+            out.append(text.substr(0, width));
             out.append(width - std::min(width, text.size()), ' ');
             i += width;
         } else {

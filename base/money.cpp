@@ -1,5 +1,6 @@
 #include "base/money.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -68,17 +69,18 @@ DecimalDigits scaled_digits(bool negative, std::uint64_t magnitude, int scale, i
     const std::uint64_t step = kPowersOfTen[scale - kept];
     // The magnitude is at most 2^63, so adding half a step cannot overflow.
     const std::uint64_t rounded = (magnitude + step / 2) / step;
-    const std::uint64_t unit = kPowersOfTen[kept];
     DecimalDigits out;
     out.negative = negative && rounded != 0;
-    if (const std::uint64_t whole = rounded / unit; whole != 0) {
-        char buf[24];
-        out.int_digits.assign(buf, std::to_chars(buf, buf + sizeof buf, whole).ptr);
-    }
     out.frac_digits.assign(static_cast<std::size_t>(decimals), '0');
-    std::uint64_t frac = rounded % unit;
-    for (int i = kept - 1; i >= 0; --i, frac /= 10) {
-        out.frac_digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + frac % 10);
+    if (rounded != 0) {
+        // The digits of the rounded count: the last `kept` are decimals.
+        char buf[24];
+        const auto n = static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, rounded).ptr - buf);
+        const auto frac = static_cast<std::size_t>(kept);
+        const std::size_t whole = n > frac ? n - frac : 0;
+        out.int_digits.assign(buf, whole);
+        std::copy(buf + whole, buf + n,
+                  out.frac_digits.begin() + static_cast<std::ptrdiff_t>(frac - (n - whole)));
     }
     return out;
 }
@@ -222,10 +224,19 @@ std::string money_text(Money m, int decimals) {
         throw std::invalid_argument("money has at most 4 decimals");
     }
     const DecimalDigits d = decimal_digits(m, decimals);
-    std::string out = d.negative ? "-" : "";
-    out += d.int_digits.empty() ? "0" : d.int_digits;
+    std::string out;
+    out.reserve(d.int_digits.size() + d.frac_digits.size() + 3);
+    if (d.negative) {
+        out += '-';
+    }
+    if (d.int_digits.empty()) {
+        out += '0';
+    } else {
+        out += d.int_digits;
+    }
     if (decimals > 0) {
-        out += '.' + d.frac_digits;
+        out += '.';
+        out += d.frac_digits;
     }
     return out;
 }
