@@ -121,15 +121,6 @@ std::size_t text_field_width(std::string_view mask, std::size_t i) {
     return j < mask.size() && mask[j] == '\\' ? j - i + 1 : 0;
 }
 
-bool mask_has_field(std::string_view mask) {
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        if (mask[i] == '&' || is_digit_field_start(mask, i) || text_field_width(mask, i) > 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string print_using(std::string_view mask, std::initializer_list<UsingValue> values) {
@@ -137,15 +128,16 @@ std::string print_using(std::string_view mask, std::initializer_list<UsingValue>
 }
 
 std::string print_using(std::string_view mask, std::span<const UsingValue> values) {
-    if (!values.empty() && !mask_has_field(mask)) {
-        throw std::invalid_argument("format mask without fields: " + std::string(mask));
-    }
     std::string out;
     out.reserve(mask.size() + 16);
     std::size_t next = 0;
     std::size_t i = 0;
     for (;;) {
         if (i == mask.size()) {
+            // A whole pass that took no value: the mask has no field.
+            if (next == 0 && !values.empty()) {
+                throw std::invalid_argument("format mask without fields: " + std::string(mask));
+            }
             if (next == 0 || next >= values.size()) {
                 break;
             }

@@ -17,10 +17,12 @@
 
 #include "data/config.h"
 #include "data/job_files.h"
+#include "data/settings.h"
 #include "jobs/disk_job_files.h"
 #include "jobs/find_job.h"
 #include "jobs/list_browser.h"
 #include "keyfile/file_manager.h"
+#include "keyfile/manager_state.h"
 #include "scratch_dir.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
@@ -65,6 +67,8 @@ double peak_of_lwtool(const std::vector<std::string>& args) {
 // The job screen as a user meets it: the list drawn, a page down, a page
 // up, and a find of the first job of letter W.
 int job_screen() {
+    // The node caches the program gives each index file by default.
+    keyfile::set_node_cache_limit(std::uint64_t{data::kDefaultNodeCacheMiB} * 1024 * 1024);
     if (keyfile::start_index_manager(3, 2) != base::Status::kOk) return 1;
     if (data::open_job_files({.create_missing = false}).status != base::Status::kOk) return 1;
     hl::reset();
