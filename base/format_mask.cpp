@@ -1,5 +1,6 @@
 #include "base/format_mask.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace base {
@@ -53,44 +54,56 @@ NumberField read_number_field(std::string_view mask, std::size_t& i) {
     return f;
 }
 
-std::string group_by_three(const std::string& digits) {
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
+// Signs, digits (grouped by three with commas where the field has them),
+// point and decimals, right-aligned in the field or after a "%".
+void append_number(std::string& out, const NumberField& f, const DecimalDigits& d) {
+    const std::size_t digits = d.int_digits.size();
+    const std::size_t prefix = (d.negative ? 1 : 0) + (f.dollar ? 1 : 0);
+    const std::size_t whole = f.comma && digits > 0 ? digits + (digits - 1) / 3 : digits;
+    // A zero whole part shows as "0" where there is room for it.
+    const auto left = static_cast<std::size_t>(f.left);
+    const bool zero = digits == 0 && (!f.point || prefix + 1 <= left);
+    const std::size_t width = prefix + whole + (zero ? 1 : 0);
+    if (width > left) {
+        out += '%';
+    } else {
+        out.append(left - width, ' ');
+    }
+    if (d.negative) {
+        out += '-';
+    }
+    if (f.dollar) {
+        out += '$';
+    }
+    if (zero) {
+        out += '0';
+    }
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (f.comma && i > 0 && (digits - i) % 3 == 0) {
             out += ',';
         }
-        out += digits[i];
+        out += d.int_digits[i];
     }
-    return out;
+    if (f.point) {
+        out += '.';
+        out += d.frac_digits;
+    }
 }
 
-std::string format_number(const NumberField& f, const DecimalDigits& d) {
-    const std::string prefix = std::string(d.negative ? "-" : "") + (f.dollar ? "$" : "");
-    std::string whole = f.comma ? group_by_three(d.int_digits) : d.int_digits;
-    // A zero whole part shows as "0" where there is room for it.
-    if (whole.empty() && (!f.point || static_cast<int>(prefix.size()) + 1 <= f.left)) {
-        whole = "0";
-    }
-    std::string left = prefix + whole;
-    std::string right = f.point ? "." + d.frac_digits : "";
-    if (static_cast<int>(left.size()) > f.left) {
-        return "%" + left + right;
-    }
-    return std::string(static_cast<std::size_t>(f.left) - left.size(), ' ') + left + right;
-}
-
-std::string format_value_number(const NumberField& f, const UsingValue& value) {
+void append_value_number(std::string& out, const NumberField& f, const UsingValue& value) {
     if (const auto* m = std::get_if<Money>(&value.v)) {
-        return format_number(f, decimal_digits(*m, f.decimals));
+        append_number(out, f, decimal_digits(*m, f.decimals));
+    } else if (const auto* n = std::get_if<std::int64_t>(&value.v)) {
+        append_number(out, f, count_digits(*n, f.decimals));
+    } else if (const auto* d = std::get_if<double>(&value.v)) {
+        append_number(out, f, decimal_digits(*d, f.decimals));
+    } else {
+        throw std::invalid_argument("text value for a number field");
     }
-    if (const auto* d = std::get_if<double>(&value.v)) {
-        return format_number(f, decimal_digits(*d, f.decimals));
-    }
-    throw std::invalid_argument("text value for a number field");
 }
 
-const std::string& text_of(const UsingValue& value) {
-    if (const auto* s = std::get_if<std::string>(&value.v)) {
+std::string_view text_of(const UsingValue& value) {
+    if (const auto* s = std::get_if<std::string_view>(&value.v)) {
         return *s;
     }
     throw std::invalid_argument("number value for a text field");
@@ -108,26 +121,23 @@ std::size_t text_field_width(std::string_view mask, std::size_t i) {
     return j < mask.size() && mask[j] == '\\' ? j - i + 1 : 0;
 }
 
-bool mask_has_field(std::string_view mask) {
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        if (mask[i] == '&' || is_digit_field_start(mask, i) || text_field_width(mask, i) > 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
-std::string print_using(std::string_view mask, const std::vector<UsingValue>& values) {
-    if (!values.empty() && !mask_has_field(mask)) {
-        throw std::invalid_argument("format mask without fields: " + std::string(mask));
-    }
+std::string print_using(std::string_view mask, std::initializer_list<UsingValue> values) {
+    return print_using(mask, std::span<const UsingValue>(values.begin(), values.size()));
+}
+
+std::string print_using(std::string_view mask, std::span<const UsingValue> values) {
     std::string out;
+    out.reserve(mask.size() + 16);
     std::size_t next = 0;
     std::size_t i = 0;
     for (;;) {
         if (i == mask.size()) {
+            // A whole pass that took no value: the mask has no field.
+            if (next == 0 && !values.empty()) {
+                throw std::invalid_argument("format mask without fields: " + std::string(mask));
+            }
             if (next == 0 || next >= values.size()) {
                 break;
             }
@@ -147,13 +157,13 @@ std::string print_using(std::string_view mask, const std::vector<UsingValue>& va
             out += text_of(value);
             ++i;
         } else if (const std::size_t width = text_field_width(mask, i); width > 0) {
-            std::string text = text_of(value);
-            text.resize(width, ' ');
-            out += text;
+            const std::string_view text = text_of(value);
+            out.append(text.substr(0, width));
+            out.append(width - std::min(width, text.size()), ' ');
             i += width;
         } else {
             const NumberField f = read_number_field(mask, i);
-            out += format_value_number(f, value);
+            append_value_number(out, f, value);
         }
     }
     return out;

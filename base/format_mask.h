@@ -15,30 +15,37 @@
 // "$"). A number too long for its field is written in full after a "%".
 // Values fill the fields from left to right; output stops at the first field
 // that has no value left, and the mask starts over when values remain after
-// its last field. Halfway values round away from zero (see ui/money.h).
+// its last field. Halfway values round away from zero (see base/money.h).
+#include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "base/money.h"
 
 namespace base {
 
+// A text value is looked at where it lies, not copied: it must outlive the
+// call, as a temporary in the call's own expression does.
 struct UsingValue {
-    std::variant<double, Money, std::string> v;
+    // Counts and money are formatted from their integers, exactly.
+    std::variant<double, std::int64_t, Money, std::string_view> v;
     UsingValue(double d) : v(d) {}
-    UsingValue(int i) : v(static_cast<double>(i)) {}
-    UsingValue(long i) : v(static_cast<double>(i)) {}
-    UsingValue(long long i) : v(static_cast<double>(i)) {}
+    UsingValue(int i) : v(std::int64_t{i}) {}
+    UsingValue(long i) : v(std::int64_t{i}) {}
+    UsingValue(long long i) : v(std::int64_t{i}) {}
     UsingValue(Money m) : v(m) {}
-    UsingValue(std::string s) : v(std::move(s)) {}
-    UsingValue(const char* s) : v(std::string(s)) {}
+    UsingValue(std::string_view s) : v(s) {}
+    UsingValue(const std::string& s) : v(std::string_view(s)) {}
+    UsingValue(const char* s) : v(std::string_view(s)) {}
 };
 
 // Throws std::invalid_argument when a value's kind does not suit its field
 // (text in a number field or the reverse), or when values are given to a
 // mask without fields: both are faults of the calling code.
-std::string print_using(std::string_view mask, const std::vector<UsingValue>& values);
+std::string print_using(std::string_view mask, std::span<const UsingValue> values);
+std::string print_using(std::string_view mask, std::initializer_list<UsingValue> values);
 
 }  // namespace base

@@ -1,5 +1,6 @@
 #include "base/money.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -55,14 +56,48 @@ void check_decimals(int decimals) {
 
 }  // namespace
 
-DecimalDigits decimal_digits(Money m, int decimals) {
+namespace {
+
+constexpr int kMoneyDecimals = 4;
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+
+// A magnitude counted in units of 10^-scale, rounded to `decimals`
+// decimals (halfway away from zero) and written out, all in integers.
+DecimalDigits scaled_digits(bool negative, std::uint64_t magnitude, int scale, int decimals) {
     check_decimals(decimals);
-    const bool negative = m.raw < 0;
-    // Through unsigned so that the most negative value has a magnitude too.
-    const std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(m.raw) : static_cast<std::uint64_t>(m.raw);
-    const std::string digits = std::to_string(magnitude);
-    return round_digits(negative, digits, static_cast<int>(digits.size()) - 4, decimals);
+    const int kept = decimals < scale ? decimals : scale;
+    const std::uint64_t step = kPowersOfTen[scale - kept];
+    // The magnitude is at most 2^63, so adding half a step cannot overflow.
+    const std::uint64_t rounded = (magnitude + step / 2) / step;
+    DecimalDigits out;
+    out.negative = negative && rounded != 0;
+    out.frac_digits.assign(static_cast<std::size_t>(decimals), '0');
+    if (rounded != 0) {
+        // The digits of the rounded count: the last `kept` are decimals.
+        char buf[24];
+        const auto n = static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, rounded).ptr - buf);
+        const auto frac = static_cast<std::size_t>(kept);
+        const std::size_t whole = n > frac ? n - frac : 0;
+        out.int_digits.assign(buf, whole);
+        std::copy(buf + whole, buf + n,
+                  out.frac_digits.begin() + static_cast<std::ptrdiff_t>(frac - (n - whole)));
+    }
+    return out;
+}
+
+// Through unsigned so that the most negative value has a magnitude too.
+std::uint64_t magnitude_of(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+}  // namespace
+
+DecimalDigits decimal_digits(Money m, int decimals) {
+    return scaled_digits(m.raw < 0, magnitude_of(m.raw), kMoneyDecimals, decimals);
+}
+
+DecimalDigits count_digits(std::int64_t count, int decimals) {
+    return scaled_digits(count < 0, magnitude_of(count), 0, decimals);
 }
 
 DecimalDigits decimal_digits(double value, int decimals) {
@@ -189,10 +224,19 @@ std::string money_text(Money m, int decimals) {
         throw std::invalid_argument("money has at most 4 decimals");
     }
     const DecimalDigits d = decimal_digits(m, decimals);
-    std::string out = d.negative ? "-" : "";
-    out += d.int_digits.empty() ? "0" : d.int_digits;
+    std::string out;
+    out.reserve(d.int_digits.size() + d.frac_digits.size() + 3);
+    if (d.negative) {
+        out += '-';
+    }
+    if (d.int_digits.empty()) {
+        out += '0';
+    } else {
+        out += d.int_digits;
+    }
     if (decimals > 0) {
-        out += '.' + d.frac_digits;
+        out += '.';
+        out += d.frac_digits;
     }
     return out;
 }

@@ -57,7 +57,9 @@ struct DecimalDigits {
     std::string int_digits;   // no leading zeros; empty for zero
     std::string frac_digits;  // exactly the wanted number of digits
 };
+// Money and counts are worked out in integers, exactly.
 DecimalDigits decimal_digits(Money m, int decimals);
+DecimalDigits count_digits(std::int64_t count, int decimals);
 // value must be finite.
 DecimalDigits decimal_digits(double value, int decimals);
 

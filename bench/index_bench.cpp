@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "data/settings.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
 #include "keyfile/manager_state.h"
@@ -81,6 +82,8 @@ struct EngineFiles {
 void engine_open(const EngineFiles& f, bool cache) {
     keyfile::reset_index_manager();
     keyfile::set_node_cache(cache);
+    // The cache the program gives each index file by default.
+    keyfile::set_node_cache_limit(std::uint64_t{data::kDefaultNodeCacheMiB} * 1024 * 1024);
     if (keyfile::start_index_manager(3, 2) != Status::kOk) std::abort();
     if (keyfile::open_index(f.ndx.string(), 0, 18) != Status::kOk ||
         keyfile::open_data(f.dat.string(), 0, 18) != Status::kOk)

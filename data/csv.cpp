@@ -28,7 +28,10 @@ bool starts_like_a_formula(std::string_view text) {
     }
 }
 
-bool needs_quotes(std::string_view value) { return value.find_first_of(",\"\r\n") != std::string_view::npos; }
+bool needs_quotes(std::string_view value) {
+    return std::any_of(value.begin(), value.end(),
+                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+}
 
 void append_field(std::string& line, const CsvField& field) {
     if (!needs_quotes(field.value)) {
@@ -107,6 +110,11 @@ std::string csv_line(std::initializer_list<CsvField> fields) {
 
 std::string csv_line(std::span<const CsvField> fields) {
     std::string line;
+    std::size_t size = 2;
+    for (const CsvField& f : fields) {
+        size += f.value.size() + 1;
+    }
+    line.reserve(size);
     bool first = true;
     for (const CsvField& f : fields) {
         if (!first) {

@@ -34,6 +34,14 @@ bool add_line_to_history(MonthHistory& months, const JobRecord& r, const std::st
     return apply_posting(it->second, p);
 }
 
+void add_line_or_tell(MonthHistory& months, const JobRecord& r, const std::string& job_month,
+                      std::vector<std::string>& problems) {
+    if (!add_line_to_history(months, r, job_month)) {
+        problems.push_back("month \"" + padded_text(job_month, kMonthKeySize) +
+                           "\": the totals of the job lines overflow at line " + job_code_of(r));
+    }
+}
+
 std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
                                                       std::vector<std::string>& problems) {
     std::map<std::string, std::string> job_months;  // job number -> its line 0's month key
@@ -43,11 +51,7 @@ std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecor
     MonthHistory out;
     for (const JobRecord& r : lines) {
         const auto job = job_months.find(job_number_of_line(r));
-        const std::string month = job == job_months.end() ? job_month_key(r) : job->second;
-        if (!add_line_to_history(out, r, month)) {
-            problems.push_back("month \"" + padded_text(month, kMonthKeySize) +
-                               "\": the totals of the job lines overflow at line " + job_code_of(r));
-        }
+        add_line_or_tell(out, r, job == job_months.end() ? job_month_key(r) : job->second, problems);
     }
     return out;
 }

@@ -16,6 +16,10 @@ using MonthHistory = std::map<std::string, HistoryRecord>;  // month key, blank-
 // or total would overflow, and the month is left as it was.
 bool add_line_to_history(MonthHistory& months, const JobRecord& r, const std::string& job_month);
 
+// add_line_to_history, with an overflow told in problems.
+void add_line_or_tell(MonthHistory& months, const JobRecord& r, const std::string& job_month,
+                      std::vector<std::string>& problems);
+
 // Month key (blank-padded to 4) -> record, summed by the one history rule.
 // The lines may come in any order: each is posted under the month of its
 // job's line 0 among them. A total that overflows is reported in problems.

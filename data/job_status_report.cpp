@@ -375,6 +375,8 @@ void walk_jobs(JobStatusRun& s) {
     std::snprintf(start, sizeof start, "%d%02d01", calendar_year_in(s.options.fiscal_year, first), first);
     std::string key = start;
     std::string record(kJobRecordSize, ' ');
+    std::string line_key;
+    std::string next(kJobRecordSize, ' ');
     Status rc = keyfile::find_at_or_after(dates, lines, key, record);
     while (rc == Status::kOk && in_fiscal_year(key, s.options.fiscal_year)) {
         std::int32_t record_no = 0;
@@ -391,10 +393,11 @@ void walk_jobs(JobStatusRun& s) {
             if (s.cancelled()) {
                 return;
             }
-            std::string line_key;
-            std::string next(kJobRecordSize, ' ');
-            if (keyfile::read_next(codes, lines, line_key, next) != Status::kOk ||
-                line_key[kJobCodeSize - 1] == '0') {
+            // The key alone tells whether a continuation line follows; the
+            // next job's line is read only through JobDate.KTB.
+            if (keyfile::next_key(codes, line_key, record_no) != Status::kOk ||
+                line_key[kJobCodeSize - 1] == '0' ||
+                keyfile::read_record(lines, record_no, next) != Status::kOk) {
                 break;
             }
             line = decode_job(next);

@@ -1,8 +1,7 @@
 #include "data/rebuild.h"
 
 #include <algorithm>
-#include <cstring>
-#include <unordered_set>
+#include <array>
 
 #include "base/byte_order.h"
 #include "data/history_check.h"
@@ -137,12 +136,30 @@ Status open_source(const RebuildOptions& o, Source& src, RebuildResult& out) {
     return Status::kOk;
 }
 
-// The seven bytes of a job code as one number, for the set of codes seen.
-std::uint64_t code_number(const char* code) {
-    std::uint64_t n = 0;
-    std::memcpy(&n, code, kJobCodeSize);
-    return n;
-}
+// The job codes seen, a bit each: a code is a letter and six digits (a line
+// that holds_job_line), so each letter has a million codes, 125 KB of bits,
+// made when its first code comes. However many lines, at most 6.5 MB, and
+// for the few letters a directory uses a few hundred KB.
+class CodesSeen {
+public:
+    // False when the code was seen already.
+    bool insert(const char* code) {
+        const auto letter = static_cast<unsigned char>(code[0]);
+        const std::size_t block = letter <= 'Z' ? letter - 'A' : 26u + (letter - 'a');
+        std::size_t n = 0;
+        for (std::size_t i = 1; i < kJobCodeSize; ++i) n = n * 10 + static_cast<std::size_t>(code[i] - '0');
+        std::vector<std::uint64_t>& bits = blocks_[block];
+        if (bits.empty()) bits.assign(kCodesPerLetter / 64 + 1, 0);
+        const std::uint64_t bit = std::uint64_t{1} << (n % 64);
+        if ((bits[n / 64] & bit) != 0) return false;
+        bits[n / 64] |= bit;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kCodesPerLetter = 1'000'000;
+    std::array<std::vector<std::uint64_t>, 52> blocks_;
+};
 
 // Whether a record that holds no job line starts with a free-chain link.
 bool starts_with_link(const char* bytes, std::uint32_t slots) {
@@ -214,7 +231,7 @@ private:
             ++out_.deleted_lines;
             return false;
         }
-        if (!codes_.insert(code_number(rec)).second) {
+        if (!codes_.insert(rec)) {
             out_.damaged_records.push_back(slot);
             return false;
         }
@@ -239,7 +256,7 @@ private:
     Source& src_;
     RebuildResult& out_;
     std::string deleted_job_;
-    std::unordered_set<std::uint64_t> codes_;
+    CodesSeen codes_;
     int fd_ = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "data/report_channel.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "base/text.h"
@@ -161,8 +162,11 @@ void move_to_column(ReportChannel& channel, int n) {
 }
 
 void write_blanks(ReportChannel& channel, int n) {
-    if (n > 0) {
-        send(channel, std::string(static_cast<std::size_t>(n), ' '));
+    constexpr std::string_view kBlanks = "                                                                ";
+    for (auto left = static_cast<std::size_t>(n > 0 ? n : 0); left > 0;) {
+        const std::size_t piece = std::min(left, kBlanks.size());
+        send(channel, kBlanks.substr(0, piece));
+        left -= piece;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The settings the PC took from the machine itself, read from ledgerwick.ini:
 // owner name for report headings, the floppy drives, the printer ports, the
-// formatter command, the sound and mouse switches, and the colours. Every key
+// formatter command, the sound and mouse switches, the colours and the node
+// cache's size. Every key
 // has a working default, so no file is needed. docs/usage.md lists the keys.
 #include <array>
 #include <cstddef>
@@ -18,6 +19,12 @@ struct FloppySetting {
     bool is_default = false;  // the folder under the data directory, made on first use
 };
 
+// Room for every branch and leaf node of the largest index of a
+// 1,000,000-line directory (JobDate.KTB: about 46,000 nodes, 9.3 MB of
+// images), so its finds read no node from the disk.
+inline constexpr int kDefaultNodeCacheMiB = 12;
+inline constexpr int kMostNodeCacheMiB = 1024;
+
 struct Settings {
     std::string owner_name;                     // CP437, from the file's UTF-8
     std::array<FloppySetting, 2> floppy;        // A:, B:
@@ -26,7 +33,10 @@ struct Settings {
     bool sound = true;
     bool mouse = true;
     bool pc_colours = true;  // colours = pc, else terminal (its own palette)
-    std::string source;      // the file read, "" when none
+    // The most memory each index file's node cache takes, in MiB; a cache
+    // grows to it only as far as the nodes read and written need.
+    int node_cache_mib = kDefaultNodeCacheMiB;
+    std::string source;  // the file read, "" when none
 };
 
 constexpr std::string_view kSettingsFileName = "ledgerwick.ini";

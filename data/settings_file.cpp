@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -132,6 +133,18 @@ bool parse_queue_format(const std::string& value, os::PrinterDestination& out, s
     return true;
 }
 
+// Whole MiB, 1 to kMostNodeCacheMiB.
+bool parse_megabytes(const std::string& value, int& out, std::string& why) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostNodeCacheMiB) {
+        why = "expected a whole number of MiB from 1 to " + std::to_string(kMostNodeCacheMiB);
+        return false;
+    }
+    out = n;
+    return true;
+}
+
 // Words split at blanks; double quotes keep blanks inside one word.
 bool parse_command(const std::string& value, std::vector<std::string>& out, std::string& why) {
     std::vector<std::string> words;
@@ -180,6 +193,7 @@ bool set_value(const std::string& key, const std::string& value, Settings& s, st
     if (key == "sound") return parse_switch(value, s.sound, why);
     if (key == "mouse") return parse_switch(value, s.mouse, why);
     if (key == "colours") return parse_colours(value, s.pc_colours, why);
+    if (key == "node_cache") return parse_megabytes(value, s.node_cache_mib, why);
     why = "unknown key \"" + key + "\"";
     return false;
 }

@@ -242,6 +242,9 @@ std::string status_text(char status) { return status == ' ' ? std::string() : st
 
 void write_csv(WipRun& w, std::string_view row, std::string_view job, char status, std::string_view label,
                std::int32_t jobs, const WipFigures& f) {
+    if (!writes_csv(w.run.channel)) {
+        return;  // the printed form: no row to make
+    }
     const ReportDate& d = w.options.as_of;
     write_csv_row(w.run.channel, csv_line({csv_date(d.month, d.day, d.year),
                                            csv_text(row),

@@ -198,6 +198,7 @@ Status open_index(std::string_view name, int index_no, int mode) {
     f.st = IndexState{};
     f.st.hdr = h;
     f.use_cache = m.node_cache;
+    f.cache.limit = m.node_cache_limit;
     f.read_only = opens_read_only(mode);
     f.unflushed = false;
     f.open = true;

@@ -126,6 +126,12 @@ Status find_key(int index_no, const std::string& key, std::int32_t& record_no) {
     return rc;
 }
 
+Status first_key(int index_no, std::string& key, std::int32_t& record_no) {
+    if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
+    if (Status rc = run_request(kReqReset, index_no, -1); rc != Status::kOk) return rc;
+    return next_key(index_no, key, record_no);
+}
+
 Status last_key(int index_no, std::string& key, std::int32_t& record_no) {
     if (Status rc = check_index_number(index_no); rc != Status::kOk) return rc;
     Status rc = find_past_end(kReqFindNumber, index_no, -1);

@@ -9,7 +9,7 @@
 //   find_equal        the key itself; its record
 //   find_at_or_after  the first key >= the key; key and record
 //   read_first/_last/_next/_previous   walk the keys in order; key and record
-//   find_key, last_key, next_key, previous_key   the same for the key and its
+//   find_key, first_key, last_key, next_key, previous_key   the same for the key and its
 //                     record number alone, no record read
 //   add_record        a new record with its key; add_key another key for the
 //                     current record; add_key_for_record a key for a number
@@ -31,6 +31,7 @@ namespace keyfile {
 [[nodiscard]] base::Status read_previous(int index_no, int data_no, std::string& key, std::string& record);
 
 [[nodiscard]] base::Status find_key(int index_no, const std::string& key, std::int32_t& record_no);
+[[nodiscard]] base::Status first_key(int index_no, std::string& key, std::int32_t& record_no);
 [[nodiscard]] base::Status last_key(int index_no, std::string& key, std::int32_t& record_no);
 [[nodiscard]] base::Status next_key(int index_no, std::string& key, std::int32_t& record_no);
 [[nodiscard]] base::Status previous_key(int index_no, std::string& key, std::int32_t& record_no);

@@ -33,4 +33,9 @@ void set_transfer(const std::string& record) {
 
 void set_node_cache(bool on) { manager().node_cache = on; }
 
+void set_node_cache_limit(std::uint64_t bytes) {
+    manager().node_cache_limit = static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(bytes, NodeCache::kLeastLimit, NodeCache::kMostLimit));
+}
+
 }  // namespace keyfile

@@ -71,9 +71,10 @@ struct Manager {
     bool started = false;
     int highest_index = -1;
     int highest_data = -1;
-    bool node_cache = true;              // files opened from now on keep clean-node caches and record windows
-    std::vector<IndexFile> index_files;  // by index number
-    std::vector<DataFile> data_files;    // by data number
+    bool node_cache = true;  // files opened from now on keep clean-node caches and record windows
+    std::uint32_t node_cache_limit = NodeCache::kDefaultLimit;  // bytes, for index files opened from now on
+    std::vector<IndexFile> index_files;                         // by index number
+    std::vector<DataFile> data_files;                           // by data number
     // Shared by all files.
     std::array<std::uint8_t, kMaxKeyLength> key{};
     std::array<std::uint8_t, kMaxRecordLength> xfer{};
@@ -98,5 +99,8 @@ inline void note_transfer_used(Manager& mgr, std::size_t n) {
 // Files opened after this call keep (true) or do without (false) the clean-node
 // cache; the files written are the same either way.
 void set_node_cache(bool on);
+// The most bytes the node cache of an index file opened from now on takes,
+// kept within NodeCache::kLeastLimit and kMostLimit.
+void set_node_cache_limit(std::uint64_t bytes);
 
 }  // namespace keyfile

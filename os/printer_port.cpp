@@ -1,6 +1,5 @@
 #include "os/printer_port.h"
 
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +9,12 @@
 #include <cstring>
 
 #include "base/cp437.h"
+#include "os/cups_library.h"
 
 namespace os {
 
 struct CupsJob {
+    const CupsLibrary* cups = nullptr;
     http_t* http = nullptr;
     std::string queue;
     int id = 0;
@@ -21,11 +22,11 @@ struct CupsJob {
 
 void CupsJobEnd::operator()(CupsJob* job) const {
     if (job->http != nullptr) {
-        httpClose(job->http);
+        job->cups->http_close(job->http);
     }
     if (job->id != 0) {
         // The report never reached its end: the queue drops what it has.
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, job->queue.c_str(), job->id, 0);
+        job->cups->cancel_job(CUPS_HTTP_DEFAULT, job->queue.c_str(), job->id, 0);
     }
     delete job;
 }
@@ -35,7 +36,8 @@ PrintJob::PrintJob(PrintJob&& other) noexcept
       where(std::move(other.where)),
       text(other.text),
       fd(std::exchange(other.fd, -1)),
-      cups(std::move(other.cups)) {}
+      cups(std::move(other.cups)),
+      pending(std::move(other.pending)) {}
 
 PrintJob& PrintJob::operator=(PrintJob&& other) noexcept {
     if (this != &other) {
@@ -47,6 +49,7 @@ PrintJob& PrintJob::operator=(PrintJob&& other) noexcept {
         text = other.text;
         fd = std::exchange(other.fd, -1);
         cups = std::move(other.cups);
+        pending = std::move(other.pending);
     }
     return *this;
 }
@@ -76,24 +79,29 @@ std::string queue_where(const std::string& queue) { return "the CUPS queue \"" +
 
 // libcups keeps the server it found first; looking it up again lets a
 // CUPS_SERVER set since then count.
-void use_current_server() { cupsSetServer(nullptr); }
+void use_current_server(const CupsLibrary& cups) { cups.set_server(nullptr); }
 
 PortStatus queue_status(const std::string& queue) {
-    use_current_server();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
-    if (dest == nullptr) {
-        return {false, queue_where(queue) + " is not known to the print server " + cupsServer() + " (" +
-                           cupsLastErrorString() + ")"};
+    std::string error;
+    const CupsLibrary* cups = cups_library(error);
+    if (cups == nullptr) {
+        return {false, error};
     }
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    use_current_server(*cups);
+    cups_dest_t* dest = cups->get_named_dest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
+    if (dest == nullptr) {
+        return {false, queue_where(queue) + " is not known to the print server " + cups->server() + " (" +
+                           cups->last_error_string() + ")"};
+    }
+    const char* state = cups->get_option("printer-state", dest->num_options, dest->options);
+    const char* accepting = cups->get_option("printer-is-accepting-jobs", dest->num_options, dest->options);
     PortStatus out{true, ""};
     if (state == nullptr || std::atoi(state) == IPP_PSTATE_STOPPED) {
         out = {false, queue_where(queue) + " is stopped"};
     } else if (accepting == nullptr || std::strcmp(accepting, "true") != 0) {
         out = {false, queue_where(queue) + " is not accepting jobs"};
     }
-    cupsFreeDests(1, dest);
+    cups->free_dests(1, dest);
     return out;
 }
 
@@ -142,34 +150,62 @@ PrintResult write_all(int fd, std::string_view bytes, const std::string& where) 
 
 PrintResult open_queue_job(const PrinterDestination& destination, const PrintJobOptions& options,
                            PrintJob& job) {
-    use_current_server();
-    auto cups = std::unique_ptr<CupsJob, CupsJobEnd>(new CupsJob{.queue = destination.target});
+    std::string error;
+    const CupsLibrary* library = cups_library(error);
+    if (library == nullptr) {
+        return failed("The report cannot go to " + job.where + ": " + error + ".");
+    }
+    const CupsLibrary& c = *library;
+    use_current_server(c);
+    auto cups =
+        std::unique_ptr<CupsJob, CupsJobEnd>(new CupsJob{.cups = library, .queue = destination.target});
     cups->http =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+        c.http_connect(c.server(), c.ipp_port(), nullptr, AF_UNSPEC, c.encryption(), 1, 30000, nullptr);
     if (cups->http == nullptr) {
-        return failed("The print server " + std::string(cupsServer()) + " cannot be reached, so " +
-                      job.where + " did not get the report.");
+        return failed("The print server " + std::string(c.server()) + " cannot be reached, so " + job.where +
+                      " did not get the report.");
     }
     cups_option_t* cups_options = nullptr;
     int count = 0;
     if (job.text) {
         for (const auto& [name, value] : text_job_options(options.layout)) {
-            count = cupsAddOption(name.c_str(), value.c_str(), count, &cups_options);
+            count = c.add_option(name.c_str(), value.c_str(), count, &cups_options);
         }
     }
-    const int id = cupsCreateJob(cups->http, cups->queue.c_str(), options.title.c_str(), count, cups_options);
-    cupsFreeOptions(count, cups_options);
+    const int id = c.create_job(cups->http, cups->queue.c_str(), options.title.c_str(), count, cups_options);
+    c.free_options(count, cups_options);
     if (id == 0) {
-        return failed("The report was refused by " + job.where + ": " + cupsLastErrorString());
+        return failed("The report was refused by " + job.where + ": " + c.last_error_string());
     }
     cups->id = id;
     const char* format = job.text ? CUPS_FORMAT_TEXT : CUPS_FORMAT_RAW;
-    if (cupsStartDocument(cups->http, cups->queue.c_str(), id, options.title.c_str(), format, 1) !=
+    if (c.start_document(cups->http, cups->queue.c_str(), id, options.title.c_str(), format, 1) !=
         HTTP_STATUS_CONTINUE) {
-        return failed("The report was refused by " + job.where + ": " + cupsLastErrorString());
+        return failed("The report was refused by " + job.where + ": " + c.last_error_string());
     }
     job.cups = std::move(cups);
     return {};
+}
+
+// Sends the gathered bytes, a text job's turned into UTF-8 first; the
+// buffer keeps its room for the next piece.
+PrintResult send_pending(PrintJob& job) {
+    if (job.pending.empty()) {
+        return {};
+    }
+    PrintResult result;
+    if (job.cups != nullptr) {
+        const std::string utf8 = job.text ? text_job_bytes(job.pending) : std::string();
+        const std::string_view out = job.text ? std::string_view(utf8) : std::string_view(job.pending);
+        const CupsLibrary& c = *job.cups->cups;
+        if (c.write_request_data(job.cups->http, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
+            result = failed("The report could not be sent to " + job.where + ": " + c.last_error_string());
+        }
+    } else {
+        result = write_all(job.fd, job.pending, job.where);
+    }
+    job.pending.clear();
+    return result;
 }
 
 }  // namespace
@@ -257,27 +293,27 @@ PrintResult open_print_job(const PrinterDestination& destination, const PrintJob
 }
 
 PrintResult write_print_job(PrintJob& job, std::string_view bytes) {
-    if (job.cups != nullptr) {
-        const std::string text = job.text ? text_job_bytes(bytes) : std::string();
-        const std::string_view out = job.text ? std::string_view(text) : bytes;
-        if (!out.empty() &&
-            cupsWriteRequestData(job.cups->http, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
-            return failed("The report could not be sent to " + job.where + ": " + cupsLastErrorString());
-        }
+    if (job.cups == nullptr && job.fd < 0) {
+        return failed("The report could not be written: no printer job is open.");
+    }
+    job.pending.append(bytes);
+    if (job.pending.size() < kPrintJobPiece) {
         return {};
     }
-    if (job.fd >= 0) {
-        return write_all(job.fd, bytes, job.where);
-    }
-    return failed("The report could not be written: no printer job is open.");
+    return send_pending(job);
 }
 
 PrintResult finish_print_job(PrintJob& job) {
-    PrintResult result;
+    PrintResult result = send_pending(job);
+    if (!result.ok) {
+        job = PrintJob{};  // cancelled (CUPS) or closed: the report is incomplete
+        return result;
+    }
     if (job.cups != nullptr) {
-        const ipp_status_t status = cupsFinishDocument(job.cups->http, job.cups->queue.c_str());
+        const CupsLibrary& c = *job.cups->cups;
+        const ipp_status_t status = c.finish_document(job.cups->http, job.cups->queue.c_str());
         if (status > IPP_STATUS_OK_CONFLICTING) {
-            result = failed("The report was refused by " + job.where + ": " + cupsLastErrorString());
+            result = failed("The report was refused by " + job.where + ": " + c.last_error_string());
         } else {
             job.cups->id = 0;  // accepted: the queue keeps it
         }

@@ -4,7 +4,9 @@
 // A queue gets each report as one job through libcups, raw so that its bytes
 // arrive unchanged, or as text/plain for the queue's own text filter. The
 // print server is the user's default one, or CUPS_SERVER, looked up afresh
-// for every status and job. This is the only module that speaks to CUPS.
+// for every status and job. This is the only module that speaks to CUPS;
+// libcups is loaded the first time it does (os/cups_library.h).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,12 +75,20 @@ struct CupsJobEnd {
 
 // One report on its way to a destination. A job dropped before it is
 // finished is cancelled (CUPS) or closed (device, file).
+//
+// Report bytes are gathered and sent in pieces of kPrintJobPiece bytes (and
+// the rest when the job is finished): a report is written piece by piece of
+// a line, and one system call or request each would cost more than the
+// report itself. A failure is told by the call whose bytes could not go.
+inline constexpr std::size_t kPrintJobPiece = 64 * 1024;
+
 struct PrintJob {
     PrinterKind kind = PrinterKind::kNone;
     std::string where{};  // the destination, as messages name it
     bool text = false;    // a text/plain queue job
     int fd = -1;
     std::unique_ptr<CupsJob, CupsJobEnd> cups;
+    std::string pending{};  // bytes not yet sent
 
     PrintJob() = default;
     PrintJob(PrintJob&& other) noexcept;
@@ -95,10 +105,11 @@ struct PrintJobOptions {
 // device, opens it for writing; for a file, creates or truncates it.
 PrintResult open_print_job(const PrinterDestination& destination, const PrintJobOptions& options,
                            PrintJob& job);
-// Sends report bytes (CP437); a text job turns them into UTF-8.
+// Sends report bytes (CP437), gathered into pieces; a text job turns them
+// into UTF-8.
 PrintResult write_print_job(PrintJob& job, std::string_view bytes);
-// Ends the job: the queue has accepted it (or said why not), the device or
-// file is closed. The job is empty afterwards.
+// Ends the job: the last bytes sent, the queue has accepted it (or said why
+// not), the device or file is closed. The job is empty afterwards.
 PrintResult finish_print_job(PrintJob& job);
 
 }  // namespace os

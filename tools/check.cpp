@@ -1,7 +1,10 @@
 #include "tools/check.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/status.h"
 #include "data/data_dir_state.h"
@@ -81,12 +84,17 @@ void check_structure(Findings& out) {
     }
 }
 
-std::vector<Entry> keys_of(int index_no, const char* name, Findings& out) {
-    std::vector<Entry> keys;
+// Walks every key of an index in order through `each(entry)`, from the
+// first whatever look-ups came before; a walk that stops on an error is
+// reported. Returns the keys walked.
+template <typename Each>
+std::int32_t walk_keys(int index_no, const char* name, Findings& out, Each&& each) {
+    std::int32_t keys = 0;
     Entry e;
-    Status rc = Status::kOk;
-    while ((rc = keyfile::next_key(index_no, e.key, e.record)) == Status::kOk) {
-        keys.push_back(e);
+    Status rc = keyfile::first_key(index_no, e.key, e.record);
+    for (; rc == Status::kOk; rc = keyfile::next_key(index_no, e.key, e.record)) {
+        ++keys;
+        each(e);
     }
     if (rc != Status::kEndOfIndex && rc != Status::kEmptyIndex) {
         out.push_back(std::string(name) + ": walking the keys stopped with error " + base::to_string(rc));
@@ -121,34 +129,28 @@ void check_line_fields(const data::JobRecord& r, Findings& out) {
     }
 }
 
-struct KeyedRecord {
-    Entry entry;
-    std::string bytes;
-};
-
-// Every key of an index with the record it leads to. A key whose record
+// Walks every key of an index with the record it leads to, through
+// `each(entry, bytes)`, one record in memory at a time. A key whose record
 // cannot be read is reported and left out, and so is a data file whose live
 // records are more or fewer than the index's keys.
-std::vector<KeyedRecord> keyed_records(int index_no, const char* index_name, int data_no,
-                                       const char* data_name, const char* records_are, Findings& out) {
-    std::vector<KeyedRecord> found;
-    const auto keys = keys_of(index_no, index_name, out);
-    for (const Entry& e : keys) {
-        std::string rec;
+template <typename Each>
+void walk_keyed_records(int index_no, const char* index_name, int data_no, const char* data_name,
+                        const char* records_are, Findings& out, Each&& each) {
+    std::string rec;
+    const std::int32_t keys = walk_keys(index_no, index_name, out, [&](const Entry& e) {
         if (const Status rc = keyfile::read_record(data_no, e.record, rec); rc != Status::kOk) {
             out.push_back(std::string(index_name) + ": key " + quoted_bytes(e.key) + " leads to record " +
                           std::to_string(e.record) + ", which cannot be read (error " + base::to_string(rc) +
                           ")");
-            continue;
+            return;
         }
-        found.push_back({e, rec});
-    }
+        each(e, rec);
+    });
     const std::int32_t live = live_records(data_no);
-    if (live != static_cast<std::int32_t>(keys.size())) {
+    if (live != keys) {
         out.push_back(std::string(data_name) + " holds " + std::to_string(live) + " " + records_are + ", " +
-                      index_name + " has " + std::to_string(keys.size()) + " keys");
+                      index_name + " has " + std::to_string(keys) + " keys");
     }
-    return found;
 }
 
 // A key leads to a record that holds another key.
@@ -158,90 +160,162 @@ void report_other_key(const Entry& e, const char* index_name, const char* holds,
                   std::to_string(e.record) + ", which holds " + holds + " " + quoted_bytes(held));
 }
 
-// Every key of JobNdx.KTB leads to its line; returns the lines by code with
-// their record numbers.
-std::map<std::string, std::pair<data::JobRecord, std::int32_t>> check_job_lines(Findings& out) {
-    std::map<std::string, std::pair<data::JobRecord, std::int32_t>> lines;
-    std::set<std::int32_t> records;
-    for (const auto& [e, bytes] : keyed_records(data::job_file_numbers.job_codes, "JobNdx.KTB",
-                                                data::job_file_numbers.jobs, "Jobs.KTB", "lines", out)) {
-        const data::JobRecord r = data::decode_job(bytes);
-        if (data::job_code_of(r) != e.key) {
-            report_other_key(e, "JobNdx.KTB", "line", data::job_code_of(r), out);
-            continue;
-        }
-        if (!records.insert(e.record).second) {
-            out.push_back("JobNdx.KTB: key " + quoted_bytes(e.key) + " leads to record " +
-                          std::to_string(e.record) + ", which another key leads to as well");
-        }
-        check_line_fields(r, out);
-        lines.emplace(e.key, std::pair{r, e.record});
+// One of the two indexes of line 0s: its name, number, the key a first
+// line has in it and where such a key holds the job code.
+struct JobIndex {
+    const char* name;
+    int data::JobFileNumbers::*number;
+    std::string (*key_of)(const data::JobRecord&);
+    std::size_t code_at;
+
+    int index_no() const { return data::job_file_numbers.*number; }
+};
+
+std::string date_key(const data::JobRecord& r) { return data::job_date_key(r); }
+
+const JobIndex kJobIndexes[] = {
+    {"JobNos.KTB", &data::JobFileNumbers::job_numbers, data::job_code_of, 0},
+    // The date, year first, then the code.
+    {"JobDate.KTB", &data::JobFileNumbers::job_dates, date_key, 8},
+};
+
+// The keys of JobNos.KTB and JobDate.KTB that first lines lack, told after
+// the findings of the index's own walk, sorted by key.
+using MissingKeys = std::vector<std::pair<std::string, std::string>>;  // key, finding
+
+// The record number of the first line of a job whose code the JobNdx.KTB key
+// holds and whose key in `index` is `key`; 0 when there is none.
+std::int32_t first_line_with(const JobIndex& index, const std::string& key, const std::string& code) {
+    std::int32_t record = 0;
+    std::string bytes;
+    if (keyfile::find_key(data::job_file_numbers.job_codes, code, record) != Status::kOk ||
+        keyfile::read_record(data::job_file_numbers.jobs, record, bytes) != Status::kOk) {
+        return 0;
     }
-    return lines;
+    const data::JobRecord r = data::decode_job(bytes);
+    const bool holds = data::job_code_of(r) == code && data::line_number(r) == 0 && index.key_of(r) == key;
+    return holds ? record : 0;
 }
 
-// The keys an index of line 0s must hold, against the keys it holds.
-void check_job_index(const char* name, int index_no, const std::map<std::string, std::int32_t>& want,
-                     Findings& out) {
-    std::set<std::string> seen;
-    for (const Entry& e : keys_of(index_no, name, out)) {
-        seen.insert(e.key);
-        const auto it = want.find(e.key);
-        if (it == want.end()) {
-            out.push_back(std::string(name) + ": key " + quoted_bytes(e.key) +
+// Every key of an index of line 0s leads to the first line that has it.
+// The line is found through JobNdx.KTB by the code of the line the key leads
+// to, or by the code the key itself holds.
+void check_job_index_keys(const JobIndex& index, Findings& out) {
+    std::string bytes;
+    walk_keys(index.index_no(), index.name, out, [&](const Entry& e) {
+        std::vector<std::string> codes;
+        if (keyfile::read_record(data::job_file_numbers.jobs, e.record, bytes) == Status::kOk) {
+            codes.push_back(data::job_code_of(data::decode_job(bytes)));
+        }
+        codes.push_back(e.key.substr(index.code_at, data::kJobCodeSize));
+        std::int32_t line = 0;
+        for (const std::string& code : codes) {
+            if (line == 0) line = first_line_with(index, e.key, code);
+        }
+        if (line == 0) {
+            out.push_back(std::string(index.name) + ": key " + quoted_bytes(e.key) +
                           " belongs to no first line of a job");
-        } else if (it->second != e.record) {
-            out.push_back(std::string(name) + ": key " + quoted_bytes(e.key) + " leads to record " +
-                          std::to_string(e.record) + ", the line is record " + std::to_string(it->second));
+        } else if (line != e.record) {
+            out.push_back(std::string(index.name) + ": key " + quoted_bytes(e.key) + " leads to record " +
+                          std::to_string(e.record) + ", the line is record " + std::to_string(line));
         }
+    });
+}
+
+// A marker per record number, grown as numbers come: at most 2 MiB for the
+// most records a data file holds.
+class RecordMarks {
+public:
+    // False when the record was marked already.
+    bool mark(std::int32_t record) {
+        const auto at = static_cast<std::size_t>(record < 0 ? 0 : record);
+        if (at >= marks_.size()) marks_.resize(at + 1, false);
+        if (marks_[at]) return false;
+        marks_[at] = true;
+        return true;
     }
-    for (const auto& [key, record] : want) {
-        if (!seen.contains(key)) {
-            out.push_back(std::string(name) + ": key " + quoted_bytes(key) + " of line record " +
-                          std::to_string(record) + " is missing");
-        }
-    }
+
+private:
+    std::vector<bool> marks_;
+};
+
+// Walks JobNdx.KTB: every key leads to its line, each line 0 has its keys in
+// JobNos.KTB and JobDate.KTB, every continuation line follows its job's line
+// 0 (told in orphans), and the history is summed line by line under each
+// job's month. Key order puts a job's line 0 before its other lines.
+void check_job_lines(Findings& out, MissingKeys (&missing)[2], Findings& orphans, data::MonthHistory& history,
+                     Findings& history_problems) {
+    RecordMarks records;
+    std::string walked_job;  // the job number of the last line 0 walked, and its month key
+    std::string walked_month;
+    walk_keyed_records(
+        data::job_file_numbers.job_codes, "JobNdx.KTB", data::job_file_numbers.jobs, "Jobs.KTB", "lines", out,
+        [&](const Entry& e, const std::string& bytes) {
+            const data::JobRecord r = data::decode_job(bytes);
+            if (data::job_code_of(r) != e.key) {
+                report_other_key(e, "JobNdx.KTB", "line", data::job_code_of(r), out);
+                return;
+            }
+            if (!records.mark(e.record)) {
+                out.push_back("JobNdx.KTB: key " + quoted_bytes(e.key) + " leads to record " +
+                              std::to_string(e.record) + ", which another key leads to as well");
+            }
+            check_line_fields(r, out);
+            const std::string job = data::job_number_of_line(r);
+            if (data::line_number(r) == 0) {
+                walked_job = job;
+                walked_month = data::job_month_key(r);
+            } else if (job != walked_job) {
+                // The job screen shows such a line under another job, and
+                // only the delete of its own job removes it.
+                orphans.push_back("Jobs.KTB: line " + quoted_bytes(e.key) + " (record " +
+                                  std::to_string(e.record) + ") is a continuation line of job " +
+                                  quoted_bytes(job) +
+                                  ", which has no line 0: delete that job on the General "
+                                  "Information screen");
+            }
+            data::add_line_or_tell(history, r, job == walked_job ? walked_month : data::job_month_key(r),
+                                   history_problems);
+            if (data::line_number(r) != 0) return;
+            for (std::size_t i = 0; i < std::size(kJobIndexes); ++i) {
+                const JobIndex& index = kJobIndexes[i];
+                const std::string key = index.key_of(r);
+                std::int32_t found = 0;
+                if (keyfile::find_key(index.index_no(), key, found) != Status::kOk) {
+                    missing[i].emplace_back(key, std::string(index.name) + ": key " + quoted_bytes(key) +
+                                                     " of line record " + std::to_string(e.record) +
+                                                     " is missing");
+                }
+            }
+        });
 }
 
 std::vector<data::HistoryRecord> stored_history(Findings& out) {
     std::vector<data::HistoryRecord> months;
-    for (const auto& [e, bytes] : keyed_records(data::job_file_numbers.history_months, "YTDndx.KTB",
-                                                data::job_file_numbers.history, "YTD.KTB", "months", out)) {
-        const data::HistoryRecord h = data::decode_history(bytes);
-        if (h.month_key != e.key) {
-            report_other_key(e, "YTDndx.KTB", "month", h.month_key, out);
-            continue;
-        }
-        months.push_back(h);
-    }
+    walk_keyed_records(data::job_file_numbers.history_months, "YTDndx.KTB", data::job_file_numbers.history,
+                       "YTD.KTB", "months", out, [&](const Entry& e, const std::string& bytes) {
+                           const data::HistoryRecord h = data::decode_history(bytes);
+                           if (h.month_key != e.key) {
+                               report_other_key(e, "YTDndx.KTB", "month", h.month_key, out);
+                               return;
+                           }
+                           months.push_back(h);
+                       });
     return months;
 }
 
 void check_records_and_keys(Findings& out, Findings& notes) {
-    const auto lines = check_job_lines(out);
-    std::map<std::string, std::int32_t> codes;
-    std::map<std::string, std::int32_t> dates;
-    std::vector<data::JobRecord> all;
-    for (const auto& [code, line] : lines) {
-        all.push_back(line.first);
-        if (data::line_number(line.first) == 0) {
-            codes.emplace(code, line.second);
-            dates.emplace(data::job_date_key(line.first), line.second);
-        }
+    MissingKeys missing[2];
+    data::MonthHistory expected;
+    Findings orphans;
+    Findings problems;
+    check_job_lines(out, missing, orphans, expected, problems);
+    out.insert(out.end(), orphans.begin(), orphans.end());
+    for (std::size_t i = 0; i < std::size(kJobIndexes); ++i) {
+        check_job_index_keys(kJobIndexes[i], out);
+        std::sort(missing[i].begin(), missing[i].end());
+        for (auto& [key, finding] : missing[i]) out.push_back(std::move(finding));
     }
-    // A continuation line needs its line 0: the job screen shows it under
-    // another job, and only the delete of its own job removes it.
-    for (const auto& [code, line] : lines) {
-        if (data::line_number(line.first) > 0 && !lines.contains(code.substr(0, 6) + "0")) {
-            out.push_back("Jobs.KTB: line " + quoted_bytes(code) + " (record " + std::to_string(line.second) +
-                          ") is a continuation line of job " + quoted_bytes(code.substr(0, 6)) +
-                          ", which has no line 0: delete that job on the General Information screen");
-        }
-    }
-    check_job_index("JobNos.KTB", data::job_file_numbers.job_numbers, codes, out);
-    check_job_index("JobDate.KTB", data::job_file_numbers.job_dates, dates, out);
-    std::vector<std::string> problems;
-    const auto expected = data::history_of_lines(all, problems);
     out.insert(out.end(), problems.begin(), problems.end());
     // JOBS.BAK is there once a close-out has removed jobs and kept their history.
     const data::HistoryRule rule = os::file_exists(data::kCloseoutBackupName)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -113,38 +114,64 @@ std::vector<data::JobRecord> one_job(Random& rnd) {
     return lines;
 }
 
+// The jobs of a sample one after another, the last cut to the number of
+// lines asked; the same seed gives the same jobs, so the numbering pass and
+// the writing pass each make them afresh instead of keeping them all.
+class JobStream {
+public:
+    explicit JobStream(const SampleOptions& options) : rnd_{options.seed}, wanted_(options.lines) {}
+
+    // False once the lines asked are made.
+    bool next(std::vector<data::JobRecord>& job) {
+        if (lines_ >= wanted_) return false;
+        job = one_job(rnd_);
+        if (lines_ + static_cast<std::int64_t>(job.size()) > wanted_) {
+            job.resize(static_cast<std::size_t>(wanted_ - lines_));
+        }
+        lines_ += static_cast<std::int64_t>(job.size());
+        return true;
+    }
+
+private:
+    Random rnd_;
+    std::int64_t wanted_;
+    std::int64_t lines_ = 0;
+};
+
 }  // namespace
 
-std::vector<data::JobRecord> sample_lines(const SampleOptions& options) {
-    Random rnd{options.seed};
-    std::vector<std::vector<data::JobRecord>> jobs;
-    std::int64_t lines = 0;
-    while (lines < options.lines) {
-        jobs.push_back(one_job(rnd));
-        if (lines + static_cast<std::int64_t>(jobs.back().size()) > options.lines) {
-            jobs.back().resize(static_cast<std::size_t>(options.lines - lines));
-        }
-        lines += static_cast<std::int64_t>(jobs.back().size());
-    }
+bool for_each_sample_line(const SampleOptions& options,
+                          const std::function<bool(const data::JobRecord&)>& each) {
+    std::vector<data::JobRecord> job;
+    std::int64_t job_count = 0;
+    for (JobStream count(options); count.next(job);) ++job_count;
     // Spread evenly over six years, or more when six cannot number them all.
-    const auto job_count = static_cast<std::int64_t>(jobs.size());
     const std::int64_t years = std::max<std::int64_t>(6, (job_count + kNumbersPerYear - 1) / kNumbersPerYear);
     const std::int64_t per_year = std::max<std::int64_t>(1, (job_count + years - 1) / years);
-    std::vector<data::JobRecord> out;
-    out.reserve(static_cast<std::size_t>(lines));
-    for (std::int64_t j = 0; j < job_count; ++j) {
+    JobStream jobs(options);
+    for (std::int64_t j = 0; jobs.next(job); ++j) {
         const std::int64_t in_year = j % per_year;
         const auto year = static_cast<int>(options.last_year - years + 1 + j / per_year);
         const std::string number = kLetters[static_cast<std::size_t>(in_year / kNumbersPerLetter)] +
                                    digits(year % 100, 2) + digits(in_year % kNumbersPerLetter + 1, 3);
-        for (data::JobRecord r : jobs[static_cast<std::size_t>(j)]) {
+        for (data::JobRecord& r : job) {
             r.code.replace(0, 6, number);
             if (r.month > 0) {
                 r.year = static_cast<std::int16_t>(year);
             }
-            out.push_back(r);
+            if (!each(r)) return false;
         }
     }
+    return true;
+}
+
+std::vector<data::JobRecord> sample_lines(const SampleOptions& options) {
+    std::vector<data::JobRecord> out;
+    out.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, options.lines)));
+    for_each_sample_line(options, [&out](const data::JobRecord& r) {
+        out.push_back(r);
+        return true;
+    });
     return out;
 }
 
@@ -165,20 +192,21 @@ bool write_sample(const SampleOptions& options, std::string& error) {
         return false;
     }
     std::int64_t added = 0;
-    for (const data::JobRecord& r : sample_lines(options)) {
+    for_each_sample_line(options, [&](const data::JobRecord& r) {
         if (const Status rc = data::add_line(r); rc != Status::kOk) {
             error = "line " + data::job_code_of(r) +
                     (rc == Status::kDuplicate ? " is already on file" : ": error " + base::to_string(rc));
-            break;
+            return false;
         }
         if (++added % kLinesPerFlush != 0) {
-            continue;
+            return true;
         }
         if (const Status rc = data::flush_job_files(); rc != Status::kOk) {
             error = "the files could not be flushed (error " + base::to_string(rc) + ")";
-            break;
+            return false;
         }
-    }
+        return true;
+    });
     const Status closed = data::close_job_files();
     if (error.empty() && closed != Status::kOk) {
         error = "the files could not be closed (error " + base::to_string(closed) + ")";

@@ -3,6 +3,7 @@
 // status, continuation lines and money figures. The same seed gives the same
 // jobs.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@ struct SampleOptions {
     std::uint64_t seed = 1;
 };
 
-// The lines, each job's lines together in line order.
+// The lines, each job's lines together in line order, handed to `each` one
+// at a time as they are made, without keeping them; stops (false) when
+// `each` says false.
+bool for_each_sample_line(const SampleOptions& options,
+                          const std::function<bool(const data::JobRecord&)>& each);
+// The same lines, all together.
 std::vector<data::JobRecord> sample_lines(const SampleOptions& options);
 
 // Adds the sample lines to the job files of the current directory (created

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "base/format_mask.h"
@@ -65,6 +68,63 @@ TEST(PrintUsing, MasksOnATableOfValues) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(print_using(c.mask, c.values), c.expected) << "mask \"" << c.mask << '"';
+    }
+}
+
+TEST(PrintUsing, MoneyAndCountsAtTheirEdges) {
+    constexpr std::int64_t kMost = INT64_MAX;
+    constexpr std::int64_t kLeast = INT64_MIN;
+    const Case cases[] = {
+        // halfway and just under it, both signs
+        {"##.##", {Money{50}}, " 0.01"},
+        {"##.##", {Money{49}}, " 0.00"},
+        {"##.##", {Money{-50}}, "-0.01"},
+        {"##.##", {Money{-49}}, " 0.00"},
+        {"###", {Money{-5000}}, " -1"},
+        {"###", {Money{-4999}}, "  0"},
+        {"#.#", {Money{99500}}, "%10.0"},
+        {"##.######", {Money{12345}}, " 1.234500"},
+        {"###%", {Money{1005000}}, "101%"},
+        // the zero before the point gives way to the sign where there is no room
+        {".##", {Money{-100}}, "%-.01"},
+        {"$$.##", {Money{100}}, "$0.01"},
+        {"$$#.##", {Money{0}}, " $0.00"},
+        // overflow marks
+        {"##", {-10}, "%-10"},
+        {"$$#,###.##", {Money{-123456789}}, "%-$12,345.68"},
+        {"#,###", {-1000}, "%-1,000"},
+        // the widest values
+        {"###,###,###,###,###.####", {Money{kMost}}, "922,337,203,685,477.5807"},
+        {"###,###,###,###,###.##", {Money{kLeast}}, "%-922,337,203,685,477.58"},
+        {"###,###,###,###,###", {Money{kLeast}}, "%-922,337,203,685,478"},
+        {"#,###,###,###,###,###,###", {kMost}, "9,223,372,036,854,775,807"},
+        {"####################", {kLeast}, "-9223372036854775808"},
+        {"###,###,###.##", {2147483647}, "%2,147,483,647.00"},
+        {"###,###,###,###", {-2147483647 - 1}, " -2,147,483,648"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(print_using(c.mask, c.values), c.expected) << "mask \"" << c.mask << '"';
+    }
+}
+
+// Counts and money were once formatted through double at 15 significant
+// digits; wherever that was exact the integers give the same bytes.
+TEST(PrintUsing, IntegersGiveWhatTheirExactDoublesGave) {
+    const char* masks[] = {"###",  "##.##",   "$$#,###.##", "###,###,###,###.####", "#.#", ".##",
+                           "$$##", "###,###", "###.##%",    "##,###,###.###"};
+    std::mt19937_64 random(27);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = static_cast<int>(random() % 15) + 1;
+        std::int64_t bound = 1;
+        for (int d = 0; d < digits; ++d) bound *= 10;
+        const auto raw = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(bound)) *
+                         (random() % 2 == 0 ? 1 : -1);
+        const char* mask = masks[random() % std::size(masks)];
+        EXPECT_EQ(print_using(mask, {Money{raw}}), print_using(mask, {base::money_to_double(Money{raw})}))
+            << mask << ' ' << raw;
+        EXPECT_EQ(print_using(mask, {static_cast<long long>(raw)}),
+                  print_using(mask, {static_cast<double>(raw)}))
+            << mask << ' ' << raw;
     }
 }
 

@@ -170,6 +170,24 @@ TEST_F(Rebuild, RecoveryKeepsTheJobLinesOfEverySlot) {
     EXPECT_EQ(test_support::check_findings(), "");
 }
 
+// Codes at both ends of each letter's range, in either case, are told apart;
+// their second copies are left out.
+TEST_F(Rebuild, RecoveryTellsCodesOfEveryLetterAndCaseApart) {
+    const char* codes[] = {"A000000", "a000000", "Z999999", "z999999", "A999999", "z000000"};
+    std::vector<data::JobRecord> lines;
+    for (const char* code : codes) lines.push_back(line(code, 'P', 100, 1, 1996));
+    test_support::add_lines(lines);
+    std::string jobs = read_file(dir / "Jobs.KTB");
+    const auto slot = [&](int n) { return jobs.substr(32 + 109 * static_cast<std::size_t>(n - 1), 109); };
+    jobs += slot(2) + slot(4);  // second copies of a000000 and z999999
+    test_support::write_file(dir / "Jobs.KTB", jobs);
+    const data::RebuildResult r = rebuild(data::RebuildMode::kRecover);
+    ASSERT_EQ(r.status, Status::kOk) << data::rebuild_failure_text(r);
+    EXPECT_EQ(r.lines, 6);
+    EXPECT_EQ(r.damaged_records, (std::vector<std::uint32_t>{7, 8}));
+    EXPECT_EQ(test_support::lines_on_file().size(), 6u);
+}
+
 // A delete of a job stopped after its first line: the mark names the job, and
 // the recovery finishes the delete rather than keep half of it.
 TEST_F(Rebuild, ADeleteCutOffIsFinished) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/settings.h"
+#include "keyfile/manager_state.h"
 #include "os/drives.h"
 #include "os/file_services.h"
 #include "shell/settings_switches.h"
@@ -68,6 +69,7 @@ TEST_F(SettingsFile, NoFileGivesWorkingDefaults) {
     EXPECT_TRUE(s.sound);
     EXPECT_TRUE(s.mouse);
     EXPECT_TRUE(s.pc_colours);
+    EXPECT_EQ(s.node_cache_mib, 12);
     EXPECT_TRUE(platform::sound_enabled());
     EXPECT_EQ(platform::mouse_present, -1);
     EXPECT_EQ(os::floppy_drive_count(), 1);
@@ -92,7 +94,8 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
                    "formatter = mformat -i \"{dir}/floppy image.img\" ::\n"
                    "sound = off\n"
                    "mouse = No\n"
-                   "colours = Terminal\n");
+                   "colours = Terminal\n"
+                   "node_cache = 20\n");
     EXPECT_TRUE(data::load_settings().empty());
     const data::Settings& s = settings();
     EXPECT_EQ(s.source, (data_dir / "Ledgerwick.INI").string());
@@ -112,6 +115,7 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
     EXPECT_FALSE(s.sound);
     EXPECT_FALSE(s.mouse);
     EXPECT_FALSE(s.pc_colours);
+    EXPECT_EQ(s.node_cache_mib, 20);
     // The switches take effect, as the start-up step puts them: no sound, the toolkit sees no mouse, the
     // terminal is told to stop its mouse reports and to keep its own palette.
     EXPECT_TRUE(platform::headless::pc_colours());
@@ -120,6 +124,9 @@ TEST_F(SettingsFile, EveryKeyIsRead) {
     EXPECT_FALSE(platform::sound_enabled());
     EXPECT_EQ(platform::mouse_present, 0);
     EXPECT_FALSE(platform::backend().mouse_available());
+    // Index files opened from now on get node caches of up to 20 MiB.
+    EXPECT_EQ(keyfile::manager().node_cache_limit, 20u * 1024 * 1024);
+    keyfile::reset_index_manager();
     EXPECT_EQ(
         data::formatter_command(s, 'a'),
         (std::vector<std::string>{"mformat", "-i", (tmp / "floppy").string() + "/floppy image.img", "::"}));
@@ -160,7 +167,10 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
                "mouse =\n"
                "owner = Bob\n"
                "colours = vga\n"
-               "lpt2_format = postscript\n");
+               "lpt2_format = postscript\n"
+               "node_cache = 0\n"
+               "node_cache = 1025\n"
+               "node_cache = 8M\n");
     std::vector<std::string> problems = data::load_settings();
     const std::vector<std::string> expected = {
         path + ", line 2: unknown key \"colour\": colour = blue",
@@ -173,6 +183,9 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
         path + ", line 9: \"owner\" is given twice; this line is used: owner = Bob",
         path + ", line 10: expected pc or terminal: colours = vga",
         path + ", line 11: expected raw or text: lpt2_format = postscript",
+        path + ", line 12: expected a whole number of MiB from 1 to 1024: node_cache = 0",
+        path + ", line 13: expected a whole number of MiB from 1 to 1024: node_cache = 1025",
+        path + ", line 14: expected a whole number of MiB from 1 to 1024: node_cache = 8M",
     };
     EXPECT_EQ(problems, expected);
     // A bad line leaves its key at the default.
@@ -184,6 +197,7 @@ TEST_F(SettingsFile, BadLinesAreReportedWithFileLineAndText) {
     EXPECT_EQ(settings().lpt[1].format, os::QueueFormat::kRaw);
     EXPECT_TRUE(settings().formatter.empty());
     EXPECT_EQ(settings().owner_name, "Bob");
+    EXPECT_EQ(settings().node_cache_mib, 12);
 }
 
 // An editor's UTF-8 byte order mark does not spoil the first key; a long bad

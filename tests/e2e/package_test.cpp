@@ -80,15 +80,22 @@ TEST_F(Package, NamesWhatItNeedsAndWhatItRuns) {
          }) {
         EXPECT_NE(field(c.name).find(c.holds), std::string::npos) << c.name << ": " << field(c.name);
     }
-    // The libraries come from the binaries: libcups2 is named exactly when a
-    // program links it.
-    bool links_cups = false;
+    // libcups2 is named though no program links it: the printer ports load
+    // it when a report goes to a CUPS queue. The programs start on the C and
+    // C++ libraries and the terminal's alone.
+    EXPECT_NE(field("Depends").find("libcups2"), std::string::npos) << field("Depends");
+    const std::set<std::string> allowed = {"libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1",
+                                           "libtinfo.so.6"};
     for (const char* program : {"ledgerwick", "lwtool"}) {
         const std::string binary = std::string(LW_BINARY_DIR) + "/app/" + program;
-        links_cups |=
-            run_command("readelf -d " + shell_quote(binary)).output.find("libcups.so") != std::string::npos;
+        std::istringstream lines(run_command("readelf -d " + shell_quote(binary)).output);
+        for (std::string line; std::getline(lines, line);) {
+            const auto open = line.find("Shared library: [");
+            if (open == std::string::npos) continue;
+            const std::string library = line.substr(open + 17, line.find(']', open) - open - 17);
+            EXPECT_TRUE(allowed.count(library)) << program << " links " << library;
+        }
     }
-    EXPECT_EQ(field("Depends").find("libcups2") != std::string::npos, links_cups) << field("Depends");
 }
 
 TEST_F(Package, LintianFindsNoError) {

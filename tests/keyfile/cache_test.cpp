@@ -19,11 +19,13 @@ protected:
     // Runs one fixed mix of requests on files of the given names; returns
     // every result (code, key, record) in order.
     std::vector<std::string> run_mix(const std::string& index, const std::string& data, bool cache,
-                                     int key_length, int requests) {
+                                     int key_length, int requests,
+                                     std::uint32_t limit = keyfile::NodeCache::kDefaultLimit) {
         std::vector<std::string> results;
         keyfile::reset_index_manager();  // both runs start from the same buffers
         EXPECT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
         keyfile::set_node_cache(cache);
+        keyfile::set_node_cache_limit(limit);
         EXPECT_EQ(keyfile::create_index(index, key_length), Status::kOk);
         EXPECT_EQ(keyfile::create_data(data, 109), Status::kOk);
         EXPECT_EQ(keyfile::open_index(index, 0, 18), Status::kOk);
@@ -88,8 +90,21 @@ protected:
 // Long keys: the index outgrows the cache, so images are replaced as it runs.
 TEST_F(CacheTest, FilesAreTheSameWithAndWithoutTheCache) {
     expect_same_with_and_without(64, 60000);
-    EXPECT_GT(image_bytes("C.NDX", 64), keyfile::NodeCache::kRingBytes)
+    EXPECT_GT(image_bytes("C.NDX", 64), keyfile::NodeCache::kDefaultLimit)
         << "the index should outgrow the cache";
+}
+
+// Whatever the cache's limit, from the least (the index outgrows it many
+// times over) to room for the whole index, the files are the same.
+TEST_F(CacheTest, FilesAreTheSameWhateverTheCacheLimit) {
+    const auto single = run_mix("S.NDX", "S.DAT", false, 64, 30000);
+    for (const std::uint32_t limit : {keyfile::NodeCache::kLeastLimit, 300u * 1024, 16u * 1024 * 1024}) {
+        const std::string name = "L" + std::to_string(limit);
+        const auto cached = run_mix(name + ".NDX", name + ".DAT", true, 64, 30000, limit);
+        EXPECT_TRUE(cached == single) << "limit " << limit;
+        EXPECT_TRUE(bytes(name + ".NDX") == bytes("S.NDX")) << "limit " << limit;
+        EXPECT_TRUE(bytes(name + ".DAT") == bytes("S.DAT")) << "limit " << limit;
+    }
 }
 
 // Short keys: leaves are packed, and each grows, shrinks and changes its

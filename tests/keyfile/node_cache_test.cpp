@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "keyfile/index_format.h"
@@ -82,14 +83,18 @@ Block got(keyfile::NodeCache& c, std::uint32_t n, int k, bool& held) {
     return out;
 }
 
-class NodeCacheModel : public ::testing::TestWithParam<int> {};
+// Key length, and the cache's limit: the least (it grows little and comes
+// round often), the default, and one with room for every node.
+class NodeCacheModel : public ::testing::TestWithParam<std::tuple<int, std::uint32_t>> {};
+
+constexpr std::uint32_t kRoomForAll = 8 * 1024 * 1024;
 
 TEST_P(NodeCacheModel, GivesBackTheLastContentsOrNothing) {
-    const int k = GetParam();
-    keyfile::NodeCache cache;
+    const auto [k, limit] = GetParam();
+    keyfile::NodeCache cache{.limit = limit};
     std::map<std::uint32_t, Block> disk;
     std::mt19937 rng(static_cast<unsigned>(k) * 7919u);
-    // More nodes than the ring holds even packed, so images are replaced.
+    // More nodes than 1 MiB holds even packed, so images are replaced.
     const std::uint32_t nodes = 9000;
     int hits = 0, gets = 0;
     for (int step = 0; step < 60000; ++step) {
@@ -112,18 +117,32 @@ TEST_P(NodeCacheModel, GivesBackTheLastContentsOrNothing) {
             bool held = false;
             Block b = got(cache, n, k, held);
             ++gets;
+            if (limit == kRoomForAll) {
+                ASSERT_EQ(held, disk.count(n) == 1) << "node " << n << " step " << step;
+            }
             if (!held) continue;
             ++hits;
             ASSERT_TRUE(disk.count(n)) << "node " << n << " was never put or was dropped";
             ASSERT_TRUE(b == disk[n]) << "node " << n << " step " << step;
         }
-        ASSERT_LE(cache.held, keyfile::NodeCache::kMostImages);
+        ASSERT_LE(cache.held, cache.slot_count / 4 * 3);
+        ASSERT_LE(keyfile::cache_bytes(cache), limit);
     }
-    EXPECT_GT(hits, gets / 20) << "the cache should hold a share of the nodes";
-    EXPECT_LT(hits, gets) << "the ring should have come round";
+    // The least limit holds a few hundred of the nodes: too few for a share.
+    if (limit >= keyfile::NodeCache::kDefaultLimit) {
+        EXPECT_GT(hits, gets / 20) << "the cache should hold a share of the nodes";
+    }
+    EXPECT_LT(hits, gets) << "some nodes were never put, or were dropped";
+    keyfile::cache_release(cache);
+    EXPECT_EQ(keyfile::cache_bytes(cache), 0u);
+    EXPECT_EQ(cache.limit, limit);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyLengths, NodeCacheModel, ::testing::Values(1, 7, 8, 17, 64));
+INSTANTIATE_TEST_SUITE_P(KeyLengthsAndLimits, NodeCacheModel,
+                         ::testing::Combine(::testing::Values(1, 7, 8, 17, 64),
+                                            ::testing::Values(keyfile::NodeCache::kLeastLimit,
+                                                              keyfile::NodeCache::kDefaultLimit,
+                                                              kRoomForAll)));
 
 // One node's contents change after it was cached, with other images put
 // around it in between; each case is a change a packed image could get wrong.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 
 #include "support/cups_server.h"
@@ -122,6 +123,47 @@ TEST_F(PortFiles, FileGetsTheBytesAndIsTruncatedForTheNextReport) {
         ASSERT_TRUE(os::finish_print_job(job).ok);
         EXPECT_EQ(test_support::read_file(dir / "lpt3.prn"), bytes);
     }
+}
+
+// A report is written a few bytes at a time; the file gets them in large
+// pieces, and all of them once the job is finished.
+TEST_F(PortFiles, FileGetsTheBytesInLargePieces) {
+    const std::filesystem::path path = dir / "pieces.prn";
+    os::PrintJob job;
+    ASSERT_TRUE(os::open_print_job({.kind = PrinterKind::kFile, .target = path.string()}, {}, job).ok);
+    const std::string piece = "1234.56 \r\n";
+    std::string all;
+    while (all.size() + piece.size() < os::kPrintJobPiece) {
+        ASSERT_TRUE(os::write_print_job(job, piece).ok);
+        all += piece;
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    ASSERT_TRUE(os::write_print_job(job, piece).ok);
+    all += piece;
+    EXPECT_EQ(std::filesystem::file_size(path), all.size());
+    ASSERT_TRUE(os::write_print_job(job, piece).ok);
+    all += piece;
+    ASSERT_TRUE(os::finish_print_job(job).ok);
+    EXPECT_EQ(test_support::read_file(path), all);
+}
+
+// A full device: the write whose piece does not go in says so, and so does
+// the end of a job whose last bytes do not.
+TEST_F(PortFiles, FullDeviceIsReportedByTheWriteThatFails) {
+    const PrinterDestination full{.kind = PrinterKind::kDevice, .target = "/dev/full"};
+    const std::string expected =
+        "The report could not be written to the device /dev/full: No space left on device.";
+    os::PrintJob job;
+    ASSERT_TRUE(os::open_print_job(full, {}, job).ok);
+    ASSERT_TRUE(os::write_print_job(job, "a line\r\n").ok);
+    const os::PrintResult big = os::write_print_job(job, std::string(os::kPrintJobPiece, 'x'));
+    EXPECT_FALSE(big.ok);
+    EXPECT_EQ(big.message, expected);
+    ASSERT_TRUE(os::open_print_job(full, {}, job).ok);
+    ASSERT_TRUE(os::write_print_job(job, "a line\r\n").ok);
+    const os::PrintResult end = os::finish_print_job(job);
+    EXPECT_FALSE(end.ok);
+    EXPECT_EQ(end.message, expected);
 }
 
 TEST_F(PortFiles, DestinationsThatCannotBeOpenedAreReportedClearly) {

@@ -96,6 +96,38 @@ TEST_F(JobFilesCheck, KeysLeadingToAnotherRecordAreReported) {
     EXPECT_TRUE(mentions(findings, " months, YTDndx.KTB has "));
 }
 
+TEST_F(JobFilesCheck, FirstLineKeysLeadingElsewhereOrMissingAreReported) {
+    std::string code, second_code, date_key, second_date_key;
+    std::int32_t record = 0, second_record = 0;
+    with_files([&] {
+        const int numbers = data::job_file_numbers.job_numbers;
+        const int dates = data::job_file_numbers.job_dates;
+        ASSERT_EQ(keyfile::next_key(numbers, code, record), Status::kOk);
+        ASSERT_EQ(keyfile::next_key(numbers, second_code, second_record), Status::kOk);
+        data::JobRecord r;
+        ASSERT_EQ(data::read_line(code, r), Status::kOk);
+        date_key = data::job_date_key(r);
+        ASSERT_EQ(data::read_line(second_code, r), Status::kOk);
+        second_date_key = data::job_date_key(r);
+        // Both keys of the first job lead to the second job's line.
+        ASSERT_EQ(keyfile::delete_key(numbers, code), Status::kOk);
+        ASSERT_EQ(keyfile::add_key_for_record(numbers, code, second_record), Status::kOk);
+        ASSERT_EQ(keyfile::delete_key(dates, date_key), Status::kOk);
+        ASSERT_EQ(keyfile::add_key_for_record(dates, date_key, second_record), Status::kOk);
+        ASSERT_EQ(keyfile::delete_key(dates, second_date_key), Status::kOk);
+    });
+    const auto findings = tools::check_data_dir().problems;
+    const std::string elsewhere = " leads to record " + std::to_string(second_record) +
+                                  ", the line is record " + std::to_string(record);
+    const std::vector<std::string> expected = {
+        "JobNos.KTB: key \"" + code + "\"" + elsewhere,
+        "JobDate.KTB: key \"" + date_key + "\"" + elsewhere,
+        "JobDate.KTB: key \"" + second_date_key + "\" of line record " + std::to_string(second_record) +
+            " is missing",
+    };
+    EXPECT_EQ(findings, expected);
+}
+
 TEST_F(JobFilesCheck, HistoryThatDriftedFromTheLinesIsReported) {
     with_files([&] {
         data::JobRecord r;
