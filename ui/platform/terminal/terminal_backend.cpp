@@ -129,7 +129,8 @@ void raw_mode() {
 
 void take_terminal() {
     raw_mode();
-    std::string enter = g.info.enter_screen + g.info.enable_acs + kMetaEscapeOn + "\x1b[0m\x1b[H\x1b[2J";
+    std::string enter = g.info.enter_screen + g.info.enable_acs + g.info.keypad_on + kMetaEscapeOn +
+                        "\x1b[0m\x1b[H\x1b[2J";
     if (g.mouse) enter += kMouseOn;
     write_all(enter);
     invalidate(g.writer);
@@ -358,8 +359,8 @@ bool start(const Options& options, std::string& error) {
     bool cursor_coloured =
         g.info.caps.colours != ColourMode::kMonochrome && !g.info.cursor_colour_reset.empty();
     g.leave = std::string("\x1b[0m") + (g.mouse ? kMouseOff : "") + kMetaEscapeBack +
-              (cursor_coloured ? g.info.cursor_colour_reset : "") + "\x1b[0 q\x1b[?25h" +
-              (g.info.caps.rmacs.empty() ? "" : g.info.caps.rmacs) + g.info.leave_screen;
+              (cursor_coloured ? g.info.cursor_colour_reset : "") + g.info.cursor_shape_reset + "\x1b[?25h" +
+              g.info.caps.rmacs + g.info.keypad_off + g.info.leave_screen;
     if (g.info.leave_screen.empty()) g.leave += "\r\n";
 
     struct sigaction sa {};

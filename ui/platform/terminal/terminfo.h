@@ -18,6 +18,9 @@ struct TermInfo {
     std::string enter_screen;         // smcup
     std::string leave_screen;         // rmcup
     std::string enable_acs;           // enacs: makes the line-drawing set reachable
+    std::string keypad_on;            // smkx: the keys then send what terminfo declares
+    std::string keypad_off;           // rmkx
+    std::string cursor_shape_reset;   // Se, or DECSCUSR 0 with Ss alone; empty without Ss
     bool mouse = false;               // the terminal reports mouse events
     std::vector<std::pair<std::string, std::string>> keys;  // sequence -> PC key string
 };

@@ -145,7 +145,7 @@ void cursor_bytes(std::string& out, WriterState& s, const Screen& want, const Cu
     if (cur.visible) {
         move_to(out, s, cur.row, cur.col);
         if (s.shape != static_cast<int>(cur.insert)) {
-            out += cur.insert ? "\x1b[2 q" : "\x1b[4 q";
+            out += cur.insert ? caps.cursor_insert_shape : caps.cursor_overwrite_shape;
             s.shape = cur.insert;
         }
         cursor_colour(out, s, want[static_cast<std::size_t>(cell_index(cur.row, cur.col))], caps);

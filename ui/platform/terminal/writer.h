@@ -40,6 +40,10 @@ struct Caps {
     // (terminfo Cs); empty when the terminal cannot set it and reset it.
     std::string cursor_colour_before;
     std::string cursor_colour_after;
+    // The cursor's shape in insert and in overwrite mode (terminfo Ss); empty
+    // where the terminal has no shapes: none is sent.
+    std::string cursor_insert_shape;
+    std::string cursor_overwrite_shape;
 };
 
 struct WriterState {

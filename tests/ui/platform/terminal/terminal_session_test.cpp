@@ -158,6 +158,13 @@ TEST(TerminalSession, EveryWayOutGivesBackTheModesAndTheCursorColour) {
         ASSERT_NE(coloured, std::string::npos) << w.name << ": the cursor takes the yellow of its cell";
         EXPECT_NE(out.find("\x1b]112\x07", coloured), std::string::npos) << w.name;
         EXPECT_NE(out.find("\x1b[?1049l", coloured), std::string::npos) << w.name;
+        // Keypad-transmit mode on at the start and off again; the cursor's
+        // shape put back with the entry's Se, never forced to DECSCUSR 0.
+        const std::size_t keypad_on = out.rfind("\x1b[?1h\x1b=");
+        ASSERT_NE(keypad_on, std::string::npos) << w.name;
+        EXPECT_NE(out.find("\x1b[?1l\x1b>", keypad_on), std::string::npos) << w.name;
+        EXPECT_NE(out.find("\x1b]112\x07\x1b[2 q", coloured), std::string::npos) << w.name;
+        EXPECT_EQ(out.find("\x1b[0 q"), std::string::npos) << w.name;
     }
 }
 

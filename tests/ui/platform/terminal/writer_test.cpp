@@ -213,6 +213,8 @@ TEST(Writer, LineDrawingFallsBackWithoutUtf8) {
 
 TEST(Writer, CursorFollowsPositionVisibilityAndShape) {
     Fixture f;
+    f.caps.cursor_insert_shape = "\x1b[2 q";
+    f.caps.cursor_overwrite_shape = "\x1b[4 q";
     f.flush();
     f.cur = Cursor{5, 7, true, false};
     EXPECT_EQ(f.flush(), "\x1b[5;7H\x1b[4 q\x1b[?25h");
@@ -225,10 +227,21 @@ TEST(Writer, CursorFollowsPositionVisibilityAndShape) {
     EXPECT_EQ(f.flush(), "\x1b[?25l");
 }
 
+// A terminal without Ss never gets a shape: its user's own cursor stays.
+TEST(Writer, NoShapeWhereTheTerminalHasNone) {
+    Fixture f;
+    f.flush();
+    f.cur = Cursor{5, 7, true, false};
+    EXPECT_EQ(f.flush(), "\x1b[5;7H\x1b[?25h");
+    f.cur.insert = true;
+    EXPECT_EQ(f.flush(), "");
+}
+
 TEST(Writer, CursorTakesTheColourOfTheCellsForeground) {
     Fixture f;
     f.caps.cursor_colour_before = "\x1b]12;";
     f.caps.cursor_colour_after = "\x07";
+    f.caps.cursor_overwrite_shape = "\x1b[4 q";
     f.screen[(5 - 1) * 80 + 7 - 1] = Cell{'a', 0x1E};  // yellow on blue
     f.screen[(5 - 1) * 80 + 8 - 1] = Cell{'b', 0x1F};  // white on blue
     f.screen[(5 - 1) * 80 + 9 - 1] = Cell{'c', 0x1E};
