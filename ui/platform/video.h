@@ -20,10 +20,10 @@ struct Cell {
 using Screen = std::array<Cell, kCells>;
 
 struct Cursor {
-    int row = 1;  // 1-25
-    int col = 1;  // 1-80
+    int row = 1;           // 1-25
+    int col = 1;           // 1-80
     bool visible = false;  // shown only while a field or a button asks for it
-    bool insert = false;  // insert mode shows a block, overwrite an underline
+    bool insert = false;   // insert mode shows a block, overwrite an underline
     friend bool operator==(const Cursor&, const Cursor&) = default;
 };
 

@@ -129,8 +129,8 @@ void raw_mode() {
 
 void take_terminal() {
     raw_mode();
-    std::string enter = g.info.enter_screen + g.info.enable_acs + g.info.keypad_on + kMetaEscapeOn +
-                        "\x1b[0m\x1b[H\x1b[2J";
+    std::string enter =
+        g.info.enter_screen + g.info.enable_acs + g.info.keypad_on + kMetaEscapeOn + "\x1b[0m\x1b[H\x1b[2J";
     if (g.mouse) enter += kMouseOn;
     write_all(enter);
     invalidate(g.writer);

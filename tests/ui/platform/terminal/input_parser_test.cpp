@@ -160,15 +160,15 @@ TEST(InputParser, SequencesSplitAcrossReadsJoin) {
 
 TEST(InputParser, BadInputIsDroppedAndParsingGoesOn) {
     const std::pair<const char*, const char*> cases[] = {
-        {"\x1b[99~x", "x"},            // unknown final sequence
-        {"\x1b[?1;2cx", "x"},          // a terminal report
+        {"\x1b[99~x", "x"},                           // unknown final sequence
+        {"\x1b[?1;2cx", "x"},                         // a terminal report
         {"\x1bP1+r636f6c6f7273=323536\x1b\\x", "x"},  // answers to questions
         {"\x1bP>|XTerm(388)\x1b\\x", "x"},
         {"\x1bP0$r\x1b\\x", "x"},
         {"\x1b]12;rgb:ffff/ffff/ffff\x07x", "x"},
         {"\x1bP1$r2 q\x1b[Ax", "[-72]x"},  // broken off by a key
-        {"\x1bPx", "A-Px"},                 // Alt+Shift+P is still a key
-        {"\x1b[12\x1b[Ax", "[-72]x"},  // broken off by a new Esc
+        {"\x1bPx", "A-Px"},                // Alt+Shift+P is still a key
+        {"\x1b[12\x1b[Ax", "[-72]x"},      // broken off by a new Esc
         {"\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22x", ""},
         {"\x1b[<0;5x", ""},  // bad mouse report
         {"\x80x", "x"},      // stray continuation byte
