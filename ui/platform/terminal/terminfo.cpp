@@ -66,9 +66,10 @@ bool colorterm_truecolour(std::string_view colorterm) {
     return colorterm == "truecolor" || colorterm == "24bit";
 }
 
+bool is_linux_console(const std::string& term) { return term == "linux" || term.rfind("linux-", 0) == 0; }
+
 GlyphMode glyph_mode(const std::string& term, bool utf8, bool has_acs) {
-    bool console = term == "linux" || term.rfind("linux-", 0) == 0;
-    if (utf8 && !console) return GlyphMode::kUtf8;
+    if (utf8 && !is_linux_console(term)) return GlyphMode::kUtf8;
     return has_acs ? GlyphMode::kAcs : GlyphMode::kAscii;
 }
 

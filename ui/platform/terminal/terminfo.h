@@ -33,6 +33,9 @@ TermInfo load_terminfo(const char* term, int fd, bool utf8);
 // Whether $COLORTERM says the terminal takes 24-bit colours.
 bool colorterm_truecolour(std::string_view colorterm);
 
+// Whether TERM names the Linux console.
+bool is_linux_console(const std::string& term);
+
 // Glyph mode for a terminal: UTF-8 locales draw Unicode, except on the Linux
 // console; otherwise the line-drawing set when the terminal has one, else ASCII.
 GlyphMode glyph_mode(const std::string& term, bool utf8, bool has_acs);

@@ -25,8 +25,11 @@ namespace {
 using namespace platform;
 
 // Runs body in a child whose controlling terminal is a new pty of the given
-// size; returns everything the child wrote to it.
-std::string run_on_pty(int cols, int rows, void (*body)()) {
+// size and TERM, with none of the variables terminals set; returns everything
+// the child wrote to it. The terminal answers the program's questions (which
+// end with DA1, ESC [ c) with `answers`, when there are any.
+std::string run_on_pty(int cols, int rows, void (*body)(), const char* term = "xterm-256color",
+                       const std::string& answers = "") {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "no pty";
     std::string slave_name = ptsname(master);
@@ -39,17 +42,24 @@ std::string run_on_pty(int cols, int rows, void (*body)()) {
         int slave = open(slave_name.c_str(), O_RDWR);
         ioctl(slave, TIOCSCTTY, 0);
         ioctl(slave, TIOCSWINSZ, &ws);
-        setenv("TERM", "xterm-256color", 1);
+        setenv("TERM", term, 1);
         setenv("LC_ALL", "C.UTF-8", 1);
+        for (const char* v :
+             {"XTERM_VERSION", "MLTERM", "VTE_VERSION", "KONSOLE_VERSION", "KITTY_WINDOW_ID", "TMUX", "STY"})
+            unsetenv(v);
         body();
         _exit(0);
     }
     std::string out;
     char buf[4096];
+    bool answered = answers.empty();
     for (;;) {
         ssize_t n = read(master, buf, sizeof buf);
         if (n <= 0) break;
         out.append(buf, static_cast<std::size_t>(n));
+        if (!answered && out.find("\x1b[c") != std::string::npos) {
+            answered = write(master, answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
+        }
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -194,6 +204,67 @@ TEST(TerminalSession, PcColoursUnlessTheSettingKeepsTheTerminals) {
         EXPECT_NE(out.find(c.terminal, pc), std::string::npos)
             << c.colorterm << ": repainted in the terminal's own";
     }
+}
+
+// On a terminal whose entry says 8 colours, the PC's colours come from what
+// the terminal says it is; only where nothing tells, from its palette, which
+// every way out gives back (and at once when colours = terminal is chosen).
+TEST(TerminalSession, ColoursBeyondTheEntryAndThePaletteOfLastResort) {
+    struct Case {
+        const char* what;
+        const char* term;
+        std::string answers;
+        bool asked;
+        const char* cell;     // the yellow-on-blue cell
+        const char* palette;  // "" when the palette is left alone
+        const char* reset;
+    };
+    const Case cases[] = {
+        {"xterm with TERM=xterm", "xterm", "\x1bP>|XTerm(379)\x1b\\\x1b[>41;379;0c\x1b[?64;1;2c", true,
+         "\x1b[0;38;5;227;48;5;19mHello", "", ""},
+        {"rxvt-unicode with TERM=rxvt", "rxvt", "\x1b[>85;95;0c\x1b[?1;2c", true,
+         "\x1b[0;38;5;227;48;5;19mHello", "", ""},
+        {"a terminal that tells nothing", "xterm", "\x1b[?6c", true, "\x1b[0;1;33;44mHello",
+         "\x1b]4;0;rgb:00/00/00;", "\x1b]104\x07"},
+        {"the Linux console", "linux", "", false, "\x1b[0;1;33;44mHello", "\x1b]P0000000", "\x1b]R"},
+    };
+    for (const Case& c : cases) {
+        std::string out = run_on_pty(
+            80, 25,
+            [] {
+                std::string error;
+                if (!terminal::start({}, error)) _exit(2);
+                write_text("Hello", 3, 5, 0x1E);
+                flush();
+                terminal::stop();
+            },
+            c.term, c.answers);
+        EXPECT_EQ(out.find("\x1b[>0q") != std::string::npos, c.asked) << c.what;
+        const std::size_t cell = out.find(c.cell);
+        EXPECT_NE(cell, std::string::npos) << c.what << "\n" << out;
+        if (*c.palette == '\0') {
+            EXPECT_EQ(out.find("\x1b]4;"), std::string::npos) << c.what;
+            EXPECT_EQ(out.find("\x1b]P"), std::string::npos) << c.what;
+            continue;
+        }
+        const std::size_t palette = out.find(c.palette);
+        EXPECT_LT(palette, cell) << c.what << ": the palette before the screen";
+        EXPECT_NE(out.find(c.reset, cell), std::string::npos) << c.what << ": given back at the end";
+    }
+    // colours = terminal: the palette goes back at once and stays the terminal's.
+    std::string out = run_on_pty(
+        80, 25,
+        [] {
+            std::string error;
+            if (!terminal::start({}, error)) _exit(2);
+            backend().set_pc_colours(false);
+            write_text("Hello", 3, 5, 0x1E);
+            flush();
+            terminal::stop();
+        },
+        "xterm", "\x1b[?6c");
+    const std::size_t reset = out.find("\x1b]104\x07");
+    EXPECT_LT(reset, out.find("Hello")) << out;
 }
 
 TEST(TerminalSession, TooSmallShowsTheRequestInsteadOfTheScreen) {
