@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "ui/platform/backend.h"
 #include "ui/platform/outside_program.h"
 #include "ui/platform/screen.h"
@@ -112,6 +113,11 @@ void start_with_a_cursor() {
     locate(3, 5);
     show_cursor(true);
     flush();
+}
+
+void start_with_a_cursor_and_stop() {
+    start_with_a_cursor();
+    terminal::stop();
 }
 
 // On every way out the terminal gets back its meta key modes (saved at the
@@ -265,6 +271,35 @@ TEST(TerminalSession, ColoursBeyondTheEntryAndThePaletteOfLastResort) {
         "xterm", "\x1b[?6c");
     const std::size_t reset = out.find("\x1b]104\x07");
     EXPECT_LT(reset, out.find("Hello")) << out;
+}
+
+// kitty's entry has no Cs, but kitty takes OSC 12: the cursor is coloured
+// where the terminal says it is kitty, and given back at the end; a terminal
+// that says nothing keeps its own cursor colour.
+TEST(TerminalSession, CursorColourWhereTheTerminalIsKnownToTakeIt) {
+    test_support::TempDir dir;
+    const std::string source = (dir / "kitty.src").string();
+    test_support::write_file(source, "lw-kitty|an entry without Cs,\n\tCs@, Cr@, use=xterm-256color,\n");
+    const std::string tic = "tic -x -o " + dir.str() + " " + source + " 2>/dev/null";
+    if (std::system(tic.c_str()) != 0) GTEST_SKIP() << "tic (ncurses-bin) cannot compile a terminfo entry";
+    ScopedEnv terminfo("TERMINFO", dir.str().c_str());
+    struct Case {
+        const char* what;
+        std::string answers;
+        bool coloured;
+    };
+    const Case cases[] = {
+        {"kitty", "\x1bP0+r4373\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[>1;4000;29c\x1b[?62;c", true},
+        {"a terminal that says nothing", "\x1b[?6c", false},
+    };
+    for (const Case& c : cases) {
+        std::string out = run_on_pty(80, 25, start_with_a_cursor_and_stop, "lw-kitty", c.answers);
+        const std::size_t coloured = out.find("\x1b]12;rgb:ff/ff/55\x07");
+        EXPECT_EQ(coloured != std::string::npos, c.coloured) << c.what << "\n" << out;
+        EXPECT_EQ(out.find("\x1b]112\x07", coloured == std::string::npos ? 0 : coloured) != std::string::npos,
+                  c.coloured)
+            << c.what;
+    }
 }
 
 TEST(TerminalSession, TooSmallShowsTheRequestInsteadOfTheScreen) {
