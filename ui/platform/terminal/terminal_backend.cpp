@@ -425,7 +425,10 @@ bool start(const Options& options, std::string& error) {
     choose_colours();
     g.parser.declared = g.info.keys;
     g.parser.utf8 = utf8;
-    if (!utf8) g.parser.upper_half = locale_upper_half();
+    if (!utf8) {
+        g.parser.upper_half = locale_upper_half();
+        g.info.caps.locale = locale_glyphs(g.parser.upper_half);
+    }
     g.mouse = options.mouse && g.info.mouse;
     if (const char* d = std::getenv("ESCDELAY")) {
         int ms = std::atoi(d);
