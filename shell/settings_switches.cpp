@@ -1,15 +1,35 @@
 #include "shell/settings_switches.h"
 
+#include <cstdlib>
+
 #include "ui/platform/backend.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/sound.h"
 
 namespace shell {
 
+namespace {
+
+// Inside GNU screen (STY set) Esc waits for the next key while mouse
+// reporting is on, and then merges with it; there the mouse stays off unless
+// the settings file itself turns it on.
+bool mouse_wanted(const data::Settings& s) {
+    const char* sty = std::getenv("STY");
+    if (!s.mouse || sty == nullptr || *sty == '\0') return s.mouse;
+    if (s.source.empty()) return false;
+    data::Settings given = s;
+    given.mouse = false;
+    // The file's problems were told at start-up, when it was first read.
+    data::read_settings_file(s.source, given);
+    return given.mouse;
+}
+
+}  // namespace
+
 void apply_switches(const data::Settings& s) {
     platform::set_sound_enabled(s.sound);
     platform::backend().set_pc_colours(s.pc_colours);
-    if (!s.mouse) {
+    if (!mouse_wanted(s)) {
         platform::mouse_present = 0;
         platform::backend().stop_mouse();
     }
