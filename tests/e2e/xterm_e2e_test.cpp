@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,8 +88,8 @@ double letter_contrast(const std::vector<std::uint32_t>& cell) {
 // Whether the cell at (row, col) shows the text cursor, against the cell after
 // it, which has the same colours: as a block, the cell's colours differ from
 // that one's (terminals draw the letter under a block in other colours too);
-// as an underline, a row of pixels is all of one colour other than the
-// background, which a letter never is across the cell's whole width.
+// as an underline, a row of pixels across the cell (all but an edge pixel) is
+// of a colour the cell beside it has nowhere.
 bool cursor_at(XtermSession& x, int row, int col) {
     const auto cells = x.pixels(row, col, col + 1);
     const auto colours = cell_colours(cells[0]);
@@ -96,12 +97,13 @@ bool cursor_at(XtermSession& x, int row, int col) {
     // Letters differ in how they are smoothed: only a clearly other colour counts.
     if (colours.first != beside.first || std::abs(luminance(colours.second) - luminance(beside.second)) > 0.1)
         return true;
+    const std::set<std::uint32_t> beside_colours(cells[1].begin(), cells[1].end());
     const std::size_t width = static_cast<std::size_t>(x.cell_width());
-    for (std::size_t y = 0; width > 0 && (y + 1) * width <= cells[0].size(); ++y) {
-        bool uniform = cells[0][y * width] != colours.first;
-        for (std::size_t i = 1; uniform && i < width; ++i)
-            uniform = cells[0][y * width + i] == cells[0][y * width];
-        if (uniform) return true;
+    for (std::size_t y = 0; width > 1 && (y + 1) * width <= cells[0].size(); ++y) {
+        std::map<std::uint32_t, std::size_t> counts;
+        for (std::size_t i = 0; i < width; ++i) ++counts[cells[0][y * width + i]];
+        for (const auto& [colour, n] : counts)
+            if (n + 1 >= width && !beside_colours.contains(colour)) return true;
     }
     return false;
 }
