@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -300,6 +301,27 @@ TEST(TerminalSession, CursorColourWhereTheTerminalIsKnownToTakeIt) {
                   c.coloured)
             << c.what;
     }
+}
+
+// Under an ISO 8859-1 locale the accented letters reach the terminal in its
+// own character set; the frame goes through the line-drawing set.
+TEST(TerminalSession, OneByteLocaleShowsItsOwnAccents) {
+    test_support::TempDir dir;
+    const std::string made =
+        "localedef -i en_US -f ISO-8859-1 " + (dir / "en_US.ISO-8859-1").string() + " 2>/dev/null";
+    if (std::system(made.c_str()) != 0) GTEST_SKIP() << "localedef cannot make an ISO 8859-1 locale here";
+    ScopedEnv locpath("LOCPATH", dir.str().c_str());
+    std::string out = run_on_pty(80, 25, [] {
+        setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+        std::setlocale(LC_ALL, "");
+        std::string error;
+        if (!terminal::start({}, error)) _exit(2);
+        write_text("\xDA Caf\x82 ni\xA4o \x81", 3, 5, 0x1E);  // ┌ Café niño ü in CP437
+        flush();
+        terminal::stop();
+    });
+    EXPECT_NE(out.find("Caf\xE9 ni\xF1o \xFC"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b(0l\x1b(B"), std::string::npos) << "the corner from the line-drawing set";
 }
 
 TEST(TerminalSession, TooSmallShowsTheRequestInsteadOfTheScreen) {
