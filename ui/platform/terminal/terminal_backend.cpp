@@ -363,6 +363,7 @@ std::string ask_terminal() {
         answers.append(buf, static_cast<std::size_t>(n));
         if (read_answers(answers).complete) break;
     }
+    tcsetattr(g.fd, TCSANOW, &g.saved);
     g.probe = read_answers(answers);
     return g.probe.rest;
 }
@@ -415,6 +416,16 @@ bool start(const Options& options, std::string& error) {
         return false;
     }
     g.fd = fd;
+    // A signal while the terminal is asked its abilities ends the program at
+    // its first wait, as any other.
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(sig, &sa, nullptr);
+    std::set_terminate(on_terminate);
+    // A std::exit anywhere still gives the terminal back.
+    static bool at_exit_registered = false;
+    if (!at_exit_registered) at_exit_registered = std::atexit(stop) == 0;
     bool utf8 = utf8_locale();
     g.info = load_terminfo(nullptr, fd, utf8);
     const char* term = std::getenv("TERM");
@@ -435,15 +446,6 @@ bool start(const Options& options, std::string& error) {
         if (ms > 0 && ms <= 1000) g.esc_delay_ms = ms;
     }
     make_leave();
-
-    struct sigaction sa {};
-    sa.sa_handler = on_signal;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(sig, &sa, nullptr);
-    std::set_terminate(on_terminate);
-    // A std::exit anywhere still gives the terminal back.
-    static bool at_exit_registered = false;
-    if (!at_exit_registered) at_exit_registered = std::atexit(stop) == 0;
 
     take_terminal();
     install_backend(kBackend);
