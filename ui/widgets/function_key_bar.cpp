@@ -29,7 +29,8 @@ int key_of_cap(const std::string& cap) {
     };
     for (const auto& [text, code] : kNamed)
         if (name == text) return code;
-    if (name.size() >= 2 && name[0] == 'F' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
+        name.find_first_not_of("0123456789", 1) == std::string::npos) {
         const int n = std::stoi(name.substr(1));
         if (n >= 1 && n <= 10) return platform::kF1 - (n - 1);
     }
