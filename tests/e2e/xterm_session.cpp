@@ -194,7 +194,7 @@ bool XtermSession::start_terminal(const std::string& command, const std::string&
     xterm_ = fork();
     if (xterm_ == 0) {
         setsid();
-        to_log(files_ / "xterm.log");
+        to_log(files_ / "terminal.log");
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("LC_ALL", "C.UTF-8", 1);
         // The colours then follow from the terminal's entry alone.
@@ -230,7 +230,7 @@ bool XtermSession::find_window() {
     });
     if (window_.empty()) {
         why_ = std::string("the ") + program_name(program_) +
-               " window did not appear: " + test_support::read_file(files_ / "xterm.log");
+               " window did not appear: " + test_support::read_file(files_ / "terminal.log");
         return false;
     }
     if (cell_width_ <= 0 || cell_height_ <= 0) {
