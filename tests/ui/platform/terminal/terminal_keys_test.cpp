@@ -1,9 +1,9 @@
 // What terminals send for the keys and the mouse, fed to the input parser
 // with the keys the terminal's entry declares: each must come out as the PC's
-// key. Recorded from xterm, st, rxvt-unicode, and tmux and GNU screen inside
-// xterm (keys by xdotool under Xvfb), with and without keypad-transmit mode;
-// kitty, alacritty, VTE and konsole send xterm's sequences in both modes, as
-// their terminfo entries declare for keypad-transmit mode.
+// key. Recorded from xterm, st, rxvt-unicode, kitty, alacritty, and tmux and
+// GNU screen inside xterm (keys by xdotool under Xvfb), with and without
+// keypad-transmit mode; VTE and konsole send xterm's sequences in both modes,
+// as their terminfo entries declare for keypad-transmit mode.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,19 +70,19 @@ const Recording kRecordings[] = {
     {"kitty", "kitty", "normal",
      "\x1bOP|\x1bOQ|\x1bOR|\x1bOS|\x1b[15~|\x1b[17~|\x1b[18~|\x1b[19~|\x1b[20~|\x1b[21~|\x1b[A|\x1b[B|\x1b[D|"
      "\x1b[C|\x1b[H|\x1b[F|\x1b[5~|\x1b[6~|\x1b[2~|\x1b[3~|\x1b[Z|\x1b"
-     "f|\x1b[<0;5;3M\x1b[<0;5;3m"},
+     "f|\x1b[<0;4;2M\x1b[<0;4;2m"},
     {"kitty", "kitty", "keypad",
      "\x1bOP|\x1bOQ|\x1bOR|\x1bOS|\x1b[15~|\x1b[17~|\x1b[18~|\x1b[19~|\x1b[20~|\x1b[21~|\x1bOA|\x1bOB|\x1bOD|"
      "\x1bOC|\x1bOH|\x1bOF|\x1b[5~|\x1b[6~|\x1b[2~|\x1b[3~|\x1b[Z|\x1b"
-     "f|\x1b[<0;5;3M\x1b[<0;5;3m"},
+     "f|\x1b[<0;4;2M\x1b[<0;4;2m"},
     {"alacritty", "alacritty", "normal",
      "\x1bOP|\x1bOQ|\x1bOR|\x1bOS|\x1b[15~|\x1b[17~|\x1b[18~|\x1b[19~|\x1b[20~|\x1b[21~|\x1b[A|\x1b[B|\x1b[D|"
      "\x1b[C|\x1b[H|\x1b[F|\x1b[5~|\x1b[6~|\x1b[2~|\x1b[3~|\x1b[Z|\x1b"
-     "f|\x1b[<0;5;3M\x1b[<0;5;3m"},
+     "f|\x1b[<0;4;2M\x1b[<0;4;2m"},
     {"alacritty", "alacritty", "keypad",
      "\x1bOP|\x1bOQ|\x1bOR|\x1bOS|\x1b[15~|\x1b[17~|\x1b[18~|\x1b[19~|\x1b[20~|\x1b[21~|\x1bOA|\x1bOB|\x1bOD|"
      "\x1bOC|\x1bOH|\x1bOF|\x1b[5~|\x1b[6~|\x1b[2~|\x1b[3~|\x1b[Z|\x1b"
-     "f|\x1b[<0;5;3M\x1b[<0;5;3m"},
+     "f|\x1b[<0;4;2M\x1b[<0;4;2m"},
     {"VTE", "vte-256color", "normal",
      "\x1bOP|\x1bOQ|\x1bOR|\x1bOS|\x1b[15~|\x1b[17~|\x1b[18~|\x1b[19~|\x1b[20~|\x1b[21~|\x1b[A|\x1b[B|\x1b[D|"
      "\x1b[C|\x1b[H|\x1b[F|\x1b[5~|\x1b[6~|\x1b[2~|\x1b[3~|\x1b[Z|\x1b"

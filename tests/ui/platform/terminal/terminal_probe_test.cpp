@@ -9,7 +9,7 @@ namespace {
 using namespace platform::terminal;
 
 // The answers of real terminals to probe_questions(), recorded under Xvfb
-// (xterm 379, st, rxvt-unicode 9.30), and kitty's as its manual gives them.
+// (xterm 379, st, rxvt-unicode 9.30, kitty 0.26.5, alacritty 0.11).
 TEST(TerminalProbe, AnswersOfEachTerminal) {
     struct Case {
         const char* terminal;
@@ -26,9 +26,10 @@ TEST(TerminalProbe, AnswersOfEachTerminal) {
         {"st", "\x1b[?6c", 0, "", -1, true, ""},
         {"rxvt-unicode", "\x1b[>85;95;0c\x1b[?1;2c", 0, "", 85, true, ""},
         {"kitty",
-         "\x1bP1+r636f6c6f7273=323536\x1b\\\x1bP1+r524742=382f382f38\x1b\\\x1bP0+r4373\x1b\\"
-         "\x1bP>|kitty(0.26.5)\x1b\\\x1b[>1;4000;29c\x1b[?62;c",
+         "\x1bP1+r636f6c6f7273=323536\x1b\\\x1bP0+r524742\x1b\\\x1bP0+r4373\x1b\\\x1bP>|kitty(0.26.5)\x1b\\"
+         "\x1b[>1;4000;26c\x1b[?62;c",
          256, "kitty(0.26.5)", 1, true, ""},
+        {"alacritty", "\x1b[>0;1700;1c\x1b[?6c", 0, "", 0, true, ""},
         {"keys typed while it answers", "\x1b[?6cab\x1b[A", 0, "", -1, true, "ab\x1b[A"},
         {"not all there yet", "\x1bP>|XTerm(379)\x1b\\\x1b[>41;37", 0, "XTerm(379)", -1, false, ""},
         {"nothing", "", 0, "", -1, false, ""},
@@ -41,8 +42,9 @@ TEST(TerminalProbe, AnswersOfEachTerminal) {
         EXPECT_EQ(a.complete, c.complete) << c.terminal;
         EXPECT_EQ(a.rest, c.rest) << c.terminal;
     }
-    EXPECT_TRUE(read_answers(cases[3].bytes).rgb);
+    EXPECT_FALSE(read_answers(cases[3].bytes).rgb) << "kitty does not answer RGB";
     EXPECT_FALSE(read_answers(cases[3].bytes).cursor_colour) << "kitty's entry has no Cs";
+    EXPECT_TRUE(read_answers("\x1bP1+r524742=382f382f38\x1b\\\x1b[?6c").rgb);
 }
 
 TEST(TerminalProbe, QuestionsEndWithTheOneEveryTerminalAnswers) {

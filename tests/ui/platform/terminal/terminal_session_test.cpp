@@ -290,7 +290,10 @@ TEST(TerminalSession, CursorColourWhereTheTerminalIsKnownToTakeIt) {
         bool coloured;
     };
     const Case cases[] = {
-        {"kitty", "\x1bP0+r4373\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[>1;4000;29c\x1b[?62;c", true},
+        {"kitty",
+         "\x1bP1+r636f6c6f7273=323536\x1b\\\x1bP0+r524742\x1b\\\x1bP0+r4373\x1b\\\x1bP>|kitty(0.26.5)\x1b\\"
+         "\x1b[>1;4000;26c\x1b[?62;c",
+         true},
         {"a terminal that says nothing", "\x1b[?6c", false},
     };
     for (const Case& c : cases) {
