@@ -32,6 +32,7 @@ struct Settings {
     std::vector<std::string> formatter;         // command words; empty: none set up
     bool sound = true;
     bool mouse = true;
+    bool mouse_given = false;  // the file names the mouse switch
     bool pc_colours = true;  // colours = pc, else terminal (its own palette)
     // The most memory each index file's node cache takes, in MiB; a cache
     // grows to it only as far as the nodes read and written need.

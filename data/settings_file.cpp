@@ -191,7 +191,11 @@ bool set_value(const std::string& key, const std::string& value, Settings& s, st
     if (key == "lpt3_format") return parse_queue_format(value, s.lpt[2], why);
     if (key == "formatter") return parse_command(value, s.formatter, why);
     if (key == "sound") return parse_switch(value, s.sound, why);
-    if (key == "mouse") return parse_switch(value, s.mouse, why);
+    if (key == "mouse") {
+        if (!parse_switch(value, s.mouse, why)) return false;
+        s.mouse_given = true;
+        return true;
+    }
     if (key == "colours") return parse_colours(value, s.pc_colours, why);
     if (key == "node_cache") return parse_megabytes(value, s.node_cache_mib, why);
     why = "unknown key \"" + key + "\"";

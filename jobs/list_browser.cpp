@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "jobs/screen_colours.h"
+#include "ui/platform/backend.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
+#include "ui/platform/shared_state.h"
 #include "ui/platform/sound.h"
+#include "ui/widgets/function_key_bar.h"
+#include "ui/widgets/mouse_calls.h"
 
 namespace jobs {
 
@@ -200,6 +204,19 @@ void page_up(JobFiles& f, Page& page, int mode) {
 
 bool is_function_key(int code) { return code <= platform::kF1 && code >= platform::kF10; }
 
+// The next key, or the key of a caption clicked on the key bar ("Ins Add"
+// adds, whatever the terminal sends for Ins).
+int next_key() {
+    for (;;) {
+        std::string key;
+        if (platform::read_key_nowait(key)) return platform::key_code(key);
+        int row = 0, col = 0;
+        if (widgets::mouse_left_released(platform::mouse_present, row, col))
+            if (const int code = widgets::function_key_at(row, col)) return code;
+        platform::idle(-1);
+    }
+}
+
 }  // namespace
 
 void draw_list(JobFiles& files, ListState& state) {
@@ -211,8 +228,9 @@ void draw_list(JobFiles& files, ListState& state) {
 int list_browser(JobFiles& files, ListState& state) {
     Page page = build(files, state);
     show(page, state.mode);
+    widgets::mouse_clear_counters(platform::mouse_present);
     for (;;) {
-        const int code = platform::key_code(platform::read_key());
+        const int code = next_key();
         switch (code) {
             case platform::kDown:
                 move_down(files, page, state.mode);

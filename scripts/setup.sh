@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev          # fuzz targets
   tmux                              # end-to-end tests in a real terminal
   xvfb xterm xdotool x11-apps       # ... and in a real xterm: a virtual display, keys and mouse, xwd
+  stterm rxvt-unicode               # ... and in st and rxvt-unicode
   locales                           # a decimal-comma locale for the money tests
   python3                           # seeds for the fuzz run
   dpkg-dev file lintian             # the Debian package: dependencies, and its check

@@ -6,8 +6,9 @@
 namespace shell {
 
 // Sound on or off; mouse off makes mouse_present 0 whatever the terminal
-// reports (the mouse is reset before the settings are read); the PC's colour
-// values or the terminal's palette.
+// reports (the mouse is reset before the settings are read), and so does
+// running inside GNU screen unless the file says "mouse = on"; the PC's
+// colour values or the terminal's palette.
 void apply_switches(const data::Settings& s);
 
 }  // namespace shell

@@ -89,15 +89,28 @@ int shell_value(const std::string& shell, const std::string& name) {
 
 }  // namespace
 
-std::string missing_x_tools() {
+const char* program_name(TerminalProgram program) {
+    switch (program) {
+        case TerminalProgram::kSt:
+            return "st";
+        case TerminalProgram::kRxvtUnicode:
+            return "urxvt";
+        case TerminalProgram::kXterm:
+            break;
+    }
+    return "xterm";
+}
+
+std::string missing_x_tools(TerminalProgram program) {
     std::string missing;
-    for (const char* tool : {"xterm", "Xvfb", "xdotool", "xwd"})
+    for (const char* tool : {program_name(program), "Xvfb", "xdotool", "xwd"})
         if (!on_path(tool)) missing += std::string(missing.empty() ? "" : ", ") + tool;
     return missing;
 }
 
 XtermSession::XtermSession(const std::string& command, const std::string& dir, const XtermOptions& options) {
-    if (start_display() && start_xterm(command, dir, options)) find_window();
+    program_ = options.program;
+    if (start_display() && start_terminal(command, dir, options)) find_window();
 }
 
 XtermSession::~XtermSession() {
@@ -137,31 +150,43 @@ bool XtermSession::start_display() {
     return true;
 }
 
-bool XtermSession::start_xterm(const std::string& command, const std::string& dir,
-                               const XtermOptions& options) {
+bool XtermSession::start_terminal(const std::string& command, const std::string& dir,
+                                  const XtermOptions& options) {
     const std::string title = "lw-e2e-" + std::to_string(getpid()) + "-" + display_.substr(1);
     const std::string dump = (files_ / kDump).string();
-    std::vector<std::string> args = {
-        "xterm",
-        "-tn",
-        options.term,
-        "-geometry",
-        "80x25+0+0",
-        "-bw",
-        "0",
-        "-b",
-        std::to_string(kBorder),
-        "-T",
-        title,
-        "-xrm",
-        "XTerm*printerCommand: cat > " + dump + ".part && mv " + dump + ".part " + dump,
-        "-xrm",
-        "XTerm*printAttributes: 2",
-        "-xrm",
-        "XTerm*VT100.translations: #override <Key>F12: print-everything()"};
-    for (const std::string& r : options.resources) {
-        args.push_back("-xrm");
-        args.push_back(r);
+    const std::string border = std::to_string(kBorder);
+    std::vector<std::string> args;
+    switch (options.program) {
+        case TerminalProgram::kXterm:
+            args = {"xterm",
+                    "-tn",
+                    options.term,
+                    "-geometry",
+                    "80x25+0+0",
+                    "-bw",
+                    "0",
+                    "-b",
+                    border,
+                    "-T",
+                    title,
+                    "-xrm",
+                    "XTerm*printerCommand: cat > " + dump + ".part && mv " + dump + ".part " + dump,
+                    "-xrm",
+                    "XTerm*printAttributes: 2",
+                    "-xrm",
+                    "XTerm*VT100.translations: #override <Key>F12: print-everything()"};
+            for (const std::string& r : options.resources) {
+                args.push_back("-xrm");
+                args.push_back(r);
+            }
+            break;
+        case TerminalProgram::kSt:
+            // st's border is 2 pixels, as xterm's is made here.
+            args = {"st", "-g", "80x25+0+0", "-t", title};
+            break;
+        case TerminalProgram::kRxvtUnicode:
+            args = {"urxvt", "-geometry", "80x25+0+0", "-bw", "0", "-b", border, "+sb", "-title", title};
+            break;
     }
     for (const std::string& a : {std::string("-e"), std::string("sh"), std::string("-c"),
                                  "cd " + shell_quote(dir) + " && " + command})
@@ -169,7 +194,7 @@ bool XtermSession::start_xterm(const std::string& command, const std::string& di
     xterm_ = fork();
     if (xterm_ == 0) {
         setsid();
-        to_log(files_ / "xterm.log");
+        to_log(files_ / "terminal.log");
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("LC_ALL", "C.UTF-8", 1);
         // The colours then follow from the terminal's entry alone.
@@ -177,11 +202,11 @@ bool XtermSession::start_xterm(const std::string& command, const std::string& di
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execvp("xterm", argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     if (xterm_ < 0) {
-        why_ = "xterm could not be started";
+        why_ = std::string(program_name(options.program)) + " could not be started";
         return false;
     }
     window_ = title;
@@ -204,7 +229,8 @@ bool XtermSession::find_window() {
         return cell_width_ > 0 && cell_height_ > 0;
     });
     if (window_.empty()) {
-        why_ = "the xterm window did not appear: " + test_support::read_file(files_ / "xterm.log");
+        why_ = std::string("the ") + program_name(program_) +
+               " window did not appear: " + test_support::read_file(files_ / "terminal.log");
         return false;
     }
     if (cell_width_ <= 0 || cell_height_ <= 0) {
@@ -227,6 +253,7 @@ std::string XtermSession::xdotool(const std::string& args) {
 }
 
 Pane XtermSession::screen() {
+    if (program_ != TerminalProgram::kXterm) return {};
     const std::filesystem::path dump = files_ / kDump;
     std::error_code ec;
     std::filesystem::remove(dump, ec);

@@ -1,7 +1,9 @@
 #pragma once
-// Runs a command in a real xterm, 80 x 25, on a virtual X display of its own
-// (Xvfb), with keys and the mouse driven through xdotool, and reads the screen
-// back through xterm's own screen dump (print-everything with its colours).
+// Runs a command in a real terminal (xterm, st or rxvt-unicode), 80 x 25, on a
+// virtual X display of its own (Xvfb), with keys and the mouse driven through
+// xdotool; reads xterm's screen back through its own screen dump
+// (print-everything with its colours), and any terminal's pixels through a
+// screenshot.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -14,8 +16,14 @@
 
 namespace e2e {
 
+enum class TerminalProgram { kXterm, kSt, kRxvtUnicode };
+
+// The program's name on PATH.
+const char* program_name(TerminalProgram program);
+
 struct XtermOptions {
-    std::string term = "xterm-256color";  // what xterm says it is (TERM)
+    TerminalProgram program = TerminalProgram::kXterm;
+    std::string term = "xterm-256color";  // what xterm says it is (TERM); st and urxvt name their own
     std::vector<std::string> resources;   // more resources, e.g. "XTerm*metaSendsEscape: true"
 };
 
@@ -33,7 +41,8 @@ public:
     bool no_display() const { return display_.empty(); }
     const std::string& why() const { return why_; }
 
-    // What xterm shows: the lines of its dump (saved lines first, if any).
+    // What xterm shows: the lines of its dump (saved lines first, if any);
+    // nothing for the other terminals, which have no dump.
     Pane screen();
     std::string text();
     // Waits (polling, at most about 10 s) until the screen shows what, or until
@@ -44,6 +53,7 @@ public:
     // The colours (0xRRGGBB) of the pixels of cells first_col to last_col of a
     // row, from one screenshot, cell after cell.
     std::vector<std::vector<std::uint32_t>> pixels(int row, int first_col, int last_col);
+    int cell_width() const { return cell_width_; }
 
     void key(const std::string& keys);  // xdotool key names: "alt+j", "Escape", "Delete"
     // The mouse at a cell (1-based), with the left button by default.
@@ -54,7 +64,7 @@ public:
 private:
     std::string xdotool(const std::string& args);
     bool start_display();
-    bool start_xterm(const std::string& command, const std::string& dir, const XtermOptions& options);
+    bool start_terminal(const std::string& command, const std::string& dir, const XtermOptions& options);
     bool find_window();
 
     test_support::TempDir files_;  // the screen dumps and the display's log
@@ -63,11 +73,12 @@ private:
     std::string window_;
     pid_t xvfb_ = -1;
     pid_t xterm_ = -1;
+    TerminalProgram program_ = TerminalProgram::kXterm;
     int left_ = 0, top_ = 0;  // pixel of the first cell's top left corner
     int cell_width_ = 0, cell_height_ = 0;
 };
 
-// Empty when xterm, Xvfb, xdotool and xwd are all installed; else the missing ones.
-std::string missing_x_tools();
+// Empty when the terminal, Xvfb, xdotool and xwd are all installed; else the missing ones.
+std::string missing_x_tools(TerminalProgram program = TerminalProgram::kXterm);
 
 }  // namespace e2e

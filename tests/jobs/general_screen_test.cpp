@@ -4,6 +4,7 @@
 #include "screen_fixture.h"
 #include "ui/widgets/error_screen.h"
 
+#include "support/temp_dir.h"
 #include "ui/platform/keys.h"
 
 namespace {
@@ -53,6 +54,22 @@ TEST_F(GeneralScreenTest, AddsAJobWithTwoContinuationLines) {
     EXPECT_EQ(text_at(8, 52, 14), "      1,500.00");
     EXPECT_EQ(text_at(8, 67, 10), " 1/ 5/1994");
     EXPECT_GE(model.status_paints, 1);
+}
+
+// A click on "Ins Add" of the key bar adds, as Ins does, in a terminal whose
+// Ins key the program never sees.
+TEST_F(GeneralScreenTest, AClickOnInsAddAdds) {
+    test_support::TempDir dir;
+    std::filesystem::copy_file(std::filesystem::path(LW_SOURCE_DIR) / "share" / "FKEY.LST", dir / "FKEY.LST");
+    test_support::ChangeDir cwd(dir.path());
+    mouse_present = -1;
+    hl::click(24, 2);
+    keys({kEnter});
+    type("Clicked in", {kEnter});
+    type("L", {kF1, kEsc});
+    run();
+    ASSERT_EQ(model.lines.count("W940010"), 1u);
+    EXPECT_EQ(at("W940010").description, data::padded_text("Clicked in", 39));
 }
 
 TEST_F(GeneralScreenTest, ProposesTheNextNumberOfTheFiscalYear) {

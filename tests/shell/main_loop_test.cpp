@@ -106,6 +106,7 @@ TEST_F(MainLoop, DesktopWhileTheBarWaits) {
     EXPECT_EQ(hl::attr_at(2, 9), colour_table[2][5]);
     EXPECT_EQ(hl::attr_at(2, 10), colour_table[2][4]);
     EXPECT_FALSE(screen_has("1.2f"));  // the title line cleared the start-up box
+    EXPECT_FALSE(cursor().visible) << "no text cursor on the menu screen";
 }
 
 TEST_F(MainLoop, CgaTurnsFastScreenCopiesOff) {

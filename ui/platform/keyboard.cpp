@@ -4,6 +4,7 @@
 
 #include "ui/platform/backend.h"
 #include "ui/platform/keys.h"
+#include "ui/platform/sound.h"
 
 namespace platform {
 
@@ -20,6 +21,8 @@ constexpr std::size_t kCapacity = 256;
 
 std::deque<QueuedKey> g_keys;
 bool g_alt = false;
+// A key was dropped since the buffer last had room: the bell has been given.
+bool g_overflowed = false;
 
 void refresh_alt() {
     g_alt = false;
@@ -29,7 +32,14 @@ void refresh_alt() {
 }  // namespace
 
 void push_key(std::string key, bool alt) {
-    if (key.empty() || g_keys.size() >= kCapacity) return;
+    if (key.empty()) return;
+    if (g_keys.size() >= kCapacity) {
+        // The PC beeped at a key its full buffer could not take; one bell
+        // tells of a whole burst.
+        if (!g_overflowed) bell();
+        g_overflowed = true;
+        return;
+    }
     bool alt_able = alt && !alt_key_string(key[0]).empty() && key.size() == 1;
     g_keys.push_back({std::move(key), alt_able});
     g_alt = g_alt || alt_able;
@@ -41,6 +51,7 @@ bool read_key_nowait(std::string& key) {
     if (g_keys.empty()) return false;
     QueuedKey k = std::move(g_keys.front());
     g_keys.pop_front();
+    g_overflowed = false;
     key = k.alt ? alt_key_string(k.key[0]) : k.key;
     refresh_alt();
     return true;
@@ -55,6 +66,7 @@ std::string read_key() {
 void flush_keys() {
     g_keys.clear();
     g_alt = false;
+    g_overflowed = false;
 }
 
 bool alt_flag() { return g_alt; }

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-// Queues a key string; alt marks a letter or digit typed with Alt held.
+// Queues a key string; alt marks a letter or digit typed with Alt held. A key
+// the full buffer cannot take is dropped with the bell (once until a key is
+// read again).
 void push_key(std::string key, bool alt = false);
 bool key_waiting();
 // Takes the next key without waiting; false when none. While the Alt flag is

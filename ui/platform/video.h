@@ -20,10 +20,10 @@ struct Cell {
 using Screen = std::array<Cell, kCells>;
 
 struct Cursor {
-    int row = 1;  // 1-25
-    int col = 1;  // 1-80
-    bool visible = true;
-    bool insert = false;  // insert mode shows a block, overwrite an underline
+    int row = 1;           // 1-25
+    int col = 1;           // 1-80
+    bool visible = false;  // shown only while a field or a button asks for it
+    bool insert = false;   // insert mode shows a block, overwrite an underline
     friend bool operator==(const Cursor&, const Cursor&) = default;
 };
 
@@ -40,7 +40,7 @@ void locate(int row, int col);
 void show_cursor(bool visible);
 void set_cursor_insert(bool insert);
 
-// Blank page in attribute 07h, cursor home and visible.
+// Blank page in attribute 07h, cursor home and hidden.
 void reset_video();
 
 }  // namespace platform

@@ -9,4 +9,10 @@ namespace widgets {
 // built-in table. An empty selector only clears the bar.
 void show_function_keys(const std::string& selector);
 
+// The key code of the caption at (row, col), its key cap or its label, on the
+// bar last drawn while the screen still shows it; 0 where no key is named
+// there. The bar itself takes no clicks; a screen that lets a click stand for
+// its key asks here.
+int function_key_at(int row, int col);
+
 }  // namespace widgets

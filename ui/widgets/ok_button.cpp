@@ -52,6 +52,7 @@ void wait_for_ok_button(OkButton& button) {
         platform::idle(-1);
     }
     mouse_hide(mouse);
+    platform::show_cursor(false);
     platform::write_text("      ", row, column - 3, a);
 }
 

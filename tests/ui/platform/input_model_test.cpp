@@ -37,6 +37,27 @@ TEST_F(InputModel, KeyFifoReadsInOrderAndFlushes) {
     EXPECT_FALSE(key_waiting());
 }
 
+// A burst past the buffer's 256 keys loses the rest with one bell; once a key
+// has been read, the next key dropped rings again.
+TEST_F(InputModel, FullBufferDropsKeysWithOneBell) {
+    const auto bells = [] {
+        int n = 0;
+        for (const SoundEvent& s : hl::sounds()) n += s.kind == SoundKind::kBell;
+        return n;
+    };
+    for (int i = 0; i < 256; ++i) push_key("a");
+    EXPECT_EQ(bells(), 0) << "a full buffer by itself is no fault";
+    for (int i = 0; i < 50; ++i) push_key("b");
+    EXPECT_EQ(bells(), 1);
+    std::string k, typed;
+    ASSERT_TRUE(read_key_nowait(k));
+    push_key("c");
+    push_key("d");
+    while (read_key_nowait(k)) typed += k;
+    EXPECT_EQ(typed, std::string(255, 'a') + "c") << "the room of the key read went to c, d was dropped";
+    EXPECT_EQ(bells(), 2);
+}
+
 TEST_F(InputModel, AltFlagGivesTheAltCodeUntilCleared) {
     push_key("f", true);
     EXPECT_TRUE(alt_flag());

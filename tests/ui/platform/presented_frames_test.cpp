@@ -45,7 +45,9 @@ TEST(PresentedFrames, EachFrameKnowsTheEventsBeforeIt) {
 
 TEST(PresentedFrames, TheCursorIsPartOfTheFrame) {
     hl::reset();
+    EXPECT_FALSE(cursor().visible) << "no cursor until something asks for it";
     locate(3, 4);
+    show_cursor(true);
     flush();
     show_cursor(false);
     flush();

@@ -5,6 +5,8 @@
 #include "dialog_screen.h"
 #include "os/program_path.h"
 #include "support/temp_dir.h"
+#include "ui/platform/keys.h"
+#include "ui/platform/screen.h"
 #include "ui/widgets/function_key_list.h"
 
 namespace {
@@ -93,6 +95,31 @@ TEST_F(FunctionKeyBarTest, ProjectListDrawsFileOnlyCodes) {
     widgets::show_function_keys("IDL");
     EXPECT_EQ(row_text(23, 1, 17), "Ins   Del    F10 ");
     EXPECT_EQ(row_text(24, 1, 17), "Add  Delete  Find");
+}
+
+// A click on a key cap or on its label names that key, while the bar shows it.
+TEST_F(FunctionKeyBarTest, ClickOnACaptionNamesItsKey) {
+    std::filesystem::copy_file(std::filesystem::path(LW_SOURCE_DIR) / "share" / "FKEY.LST", "FKEY.LST");
+    widgets::show_function_keys("IDL");
+    struct Case {
+        int row, col, code;
+    };
+    const Case cases[] = {
+        {23, 1, platform::kIns},
+        {24, 3, platform::kIns},
+        {23, 8, platform::kDel},
+        {24, 11, platform::kDel},
+        {24, 15, platform::kF10},
+        {23, 4, 0},
+        {22, 1, 0},
+        {25, 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(widgets::function_key_at(c.row, c.col), c.code) << c.row << "," << c.col;
+    platform::write_text("   ", 23, 1, 0x17);
+    EXPECT_EQ(widgets::function_key_at(23, 1), 0) << "drawn over: no longer a key";
+    widgets::show_function_keys("+24F");
+    EXPECT_EQ(widgets::function_key_at(24, 15), 0) << "a caption without a key name";
 }
 
 TEST_F(FunctionKeyBarTest, EverySelectorIsDrawnAsLaidOut) {

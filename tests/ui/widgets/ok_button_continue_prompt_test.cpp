@@ -40,6 +40,7 @@ TEST_F(OkButtonTest, DrawsInSwappedColoursAndWaitsForItsKeys) {
         EXPECT_EQ(row_text(10, 37, 42), "      ");
         EXPECT_EQ(hl::attr_at(10, 37), 0x1E);
         EXPECT_FALSE(platform::mouse_cursor_visible());
+        EXPECT_FALSE(platform::cursor().visible) << "no text cursor left on the screen after it";
     }
 }
 

@@ -65,6 +65,23 @@ char ascii_char(unsigned char c) {
     return base_letter(u);
 }
 
+LocaleGlyphs locale_glyphs(const std::array<char32_t, 128>& upper_half) {
+    LocaleGlyphs out{};
+    for (int c = 0; c < 256; ++c) {
+        if (c >= 0x20 && c < 0x80) continue;  // ASCII is ASCII
+        const char32_t u = base::unicode_of(static_cast<unsigned char>(c));
+        for (std::size_t b = 0; b < upper_half.size(); ++b)
+            if (upper_half[b] != 0 && upper_half[b] == u)
+                out[static_cast<std::size_t>(c)] = static_cast<char>(0x80 + b);
+    }
+    return out;
+}
+
+bool is_box_drawing(unsigned char c) {
+    const char32_t u = base::unicode_of(c);
+    return u >= 0x2500 && u <= 0x259F;
+}
+
 char acs_mapped(const std::string& acsc, char vt100) {
     for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
         if (acsc[i] == vt100) return acsc[i + 1];

@@ -2,6 +2,7 @@
 // How a CP437 character reaches a terminal: as UTF-8, or, where the locale or
 // the console cannot show the glyph, through the terminal's line-drawing set
 // (ACS) or a plain ASCII stand-in.
+#include <array>
 #include <string>
 
 namespace platform::terminal {
@@ -17,5 +18,13 @@ char ascii_char(unsigned char cp437);
 // in the acsc capability (the Linux console maps them onto its font), or 0
 // when the terminal lacks it.
 char acs_mapped(const std::string& acsc, char vt100);
+
+// The characters of a one-byte locale: the locale's byte for each CP437
+// character it has (0 where it has none), from the Unicode of its bytes
+// 0x80-0xFF (0 where a byte is no character), as the C library converts them.
+using LocaleGlyphs = std::array<char, 256>;
+LocaleGlyphs locale_glyphs(const std::array<char32_t, 128>& upper_half);
+// Box drawing and block elements: they keep to the line-drawing set.
+bool is_box_drawing(unsigned char cp437);
 
 }  // namespace platform::terminal

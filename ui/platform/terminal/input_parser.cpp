@@ -11,6 +11,8 @@ namespace {
 
 // Longest sequence worth waiting for; anything longer is junk.
 constexpr std::size_t kMaxSequence = 32;
+// Longest answer to a question worth waiting for.
+constexpr std::size_t kMaxAnswer = 512;
 
 enum class Step { kDone, kNeedMore };
 
@@ -141,6 +143,16 @@ void csi(std::string_view body, char final, std::vector<InputEvent>& out) {
         if (final == 'M' || final == 'm') sgr_mouse(body.substr(1), final, out);
         return;
     }
+    // st's editing keys outside keypad-transmit mode: delete character (a
+    // bare CSI P, never F1) and insert mode on.
+    if (body.empty() && final == 'P') {
+        out.push_back(ext(83));
+        return;
+    }
+    if (body == "4" && final == 'h') {
+        out.push_back(ext(82));
+        return;
+    }
     std::vector<int> p;
     if (!params(body, p)) return;
     int modifier = p.size() > 1 ? p[1] : 1;
@@ -227,9 +239,38 @@ Step plain(const InputParser& p, std::string_view s, std::size_t& i, std::vector
     return Step::kDone;
 }
 
+// A terminal's answer to a question (DCS "ESC P" with 0, 1 or ">" after it;
+// OSC "ESC ]" with a digit), up to its string terminator: dropped. An answer
+// that comes late must not turn into keys.
+bool answer_start(std::string_view s, std::size_t i) {
+    if (i + 2 >= s.size()) return false;
+    char kind = s[i + 1], next = s[i + 2];
+    if (kind == 'P') return next == '0' || next == '1' || next == '>';
+    return kind == ']' && next >= '0' && next <= '9';
+}
+
+Step skip_answer(std::string_view s, std::size_t& i) {
+    for (std::size_t j = i + 2; j < s.size(); ++j) {
+        if (s[j] == '\x07') {
+            i = j + 1;
+            return Step::kDone;
+        }
+        if (s[j] == '\x1b') {
+            if (j + 1 >= s.size()) break;
+            // ESC \ ends it; any other Esc breaks it off and starts anew.
+            i = s[j + 1] == '\\' ? j + 2 : j;
+            return Step::kDone;
+        }
+    }
+    if (s.size() - i <= kMaxAnswer) return Step::kNeedMore;
+    i = s.size();  // junk: drop it
+    return Step::kDone;
+}
+
 // A sequence starting with Esc at s[i].
 Step escape(const InputParser& p, std::string_view s, std::size_t& i, std::vector<InputEvent>& out) {
     if (i + 1 >= s.size()) return Step::kNeedMore;
+    if (answer_start(s, i)) return skip_answer(s, i);
     char c = s[i + 1];
     if (c == '[') {
         // Linux console F1-F5: Esc [ [ A ... E.

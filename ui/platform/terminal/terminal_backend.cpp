@@ -24,6 +24,7 @@
 #include "ui/platform/keyboard.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/terminal/input_parser.h"
+#include "ui/platform/terminal/terminal_probe.h"
 #include "ui/platform/terminal/terminfo.h"
 #include "ui/platform/terminal/writer.h"
 #include "ui/platform/video.h"
@@ -41,6 +42,8 @@ constexpr const char* kMetaEscapeOn = "\x1b[?1036;1039s\x1b[?1036;1039h";
 constexpr const char* kMetaEscapeBack = "\x1b[?1036;1039r";
 // Never more than one audible bell per this many microseconds.
 constexpr std::int64_t kBellGapUs = 100'000;
+// How long a terminal may take to answer the questions at the start.
+constexpr std::int64_t kProbeWaitUs = 300'000;
 
 struct Terminal {
     int fd = -1;
@@ -48,8 +51,11 @@ struct Terminal {
     termios saved{};
     TermInfo info;
     bool mouse = false;
-    bool truecolour = false;  // terminfo or $COLORTERM says so
-    bool pc_colours = true;   // the setting: the PC's colour values, or the terminal's
+    bool truecolour = false;        // terminfo or $COLORTERM says so
+    bool pc_colours = true;         // the setting: the PC's colour values, or the terminal's
+    bool console = false;           // the Linux console, with its own palette escape
+    bool palette_fallback = false;  // nothing else gives the PC's colours: set the palette
+    bool palette_set = false;       // the terminal's palette is the PC's now
     WriterState writer;
     InputParser parser;
     int esc_delay_ms = 25;
@@ -58,7 +64,8 @@ struct Terminal {
     int rows = 25, cols = 80;
     bool too_small = false;
     std::int64_t last_bell = -kBellGapUs;
-    std::string leave;  // bytes that give the screen back, made at start
+    std::string leave;   // bytes that give the screen back, made at start
+    ProbeAnswers probe;  // what the terminal said about itself
 };
 
 Terminal g;
@@ -129,7 +136,8 @@ void raw_mode() {
 
 void take_terminal() {
     raw_mode();
-    std::string enter = g.info.enter_screen + g.info.enable_acs + kMetaEscapeOn + "\x1b[0m\x1b[H\x1b[2J";
+    std::string enter = g.info.enter_screen + g.info.enable_acs + g.info.keypad_on + kMetaEscapeOn +
+                        (g.palette_set ? pc_palette(g.console) : "") + "\x1b[0m\x1b[H\x1b[2J";
     if (g.mouse) enter += kMouseOn;
     write_all(enter);
     invalidate(g.writer);
@@ -259,8 +267,29 @@ void stop_mouse() {
     if (g.active) write_all(kMouseOff);
 }
 
+// The bytes that give the screen back, made again whenever what must be put
+// back changes (a signal handler writes them as they are).
+void make_leave() {
+    // The cursor colour is only ever set on a colour terminal.
+    bool cursor_coloured =
+        g.info.caps.colours != ColourMode::kMonochrome && !g.info.cursor_colour_reset.empty();
+    std::string leave = std::string("\x1b[0m") + (g.mouse ? kMouseOff : "") + kMetaEscapeBack +
+                        (cursor_coloured ? g.info.cursor_colour_reset : "") +
+                        (g.palette_set ? palette_reset(g.console) : "") + g.info.cursor_shape_reset +
+                        "\x1b[?25h" + g.info.caps.rmacs + g.info.keypad_off + g.info.leave_screen;
+    if (g.info.leave_screen.empty()) leave += "\r\n";
+    g.leave = std::move(leave);
+}
+
 void choose_colours() {
     ColourMode mode = colour_mode(g.info.colours, g.truecolour, g.pc_colours);
+    bool palette =
+        g.palette_fallback && g.pc_colours && (mode == ColourMode::kEight || mode == ColourMode::kSixteen);
+    if (palette != g.palette_set) {
+        g.palette_set = palette;
+        if (g.active) write_all(palette ? pc_palette(g.console) : palette_reset(g.console));
+        make_leave();
+    }
     if (mode == g.info.caps.colours) return;
     g.info.caps.colours = mode;
     invalidate(g.writer);
@@ -316,6 +345,52 @@ std::array<char32_t, 128> locale_upper_half() {
     return out;
 }
 
+// Asks the terminal what it can do, in raw mode, and waits a little for the
+// answers; returns what came after them (keys typed meanwhile).
+std::string ask_terminal() {
+    raw_mode();
+    write_all(probe_questions());
+    std::string answers;
+    const std::int64_t deadline = monotonic_us() + kProbeWaitUs;
+    for (std::int64_t now = monotonic_us(); now < deadline; now = monotonic_us()) {
+        pollfd p{g.fd, POLLIN, 0};
+        int r = poll(&p, 1, static_cast<int>((deadline - now + 999) / 1000));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        char buf[512];
+        ssize_t n = ::read(g.fd, buf, sizeof buf);
+        if (n <= 0) break;
+        answers.append(buf, static_cast<std::size_t>(n));
+        if (read_answers(answers).complete) break;
+    }
+    tcsetattr(g.fd, TCSANOW, &g.saved);
+    g.probe = read_answers(answers);
+    return g.probe.rest;
+}
+
+// What the terminal takes beyond its entry: asked of a colour terminal whose
+// entry leaves colours or the cursor colour out (never of the Linux console,
+// which would show the questions, nor inside tmux or GNU screen, which answer
+// for themselves), and read from the variables terminals set.
+std::string learn_abilities() {
+    if (g.info.colours == 0) return "";
+    TerminalEnv env = terminal_env();
+    bool partial = g.info.colours < 256 || g.info.caps.cursor_colour_before.empty();
+    std::string typed;
+    if (partial && !g.console && !env.multiplexer) typed = ask_terminal();
+    Abilities can = abilities(g.probe, env);
+    if (can.colours >= 256) g.info.colours = std::max(g.info.colours, 256);
+    g.truecolour = g.truecolour || can.truecolour;
+    if (g.info.caps.cursor_colour_before.empty() && can.cursor_colour) {
+        g.info.caps.cursor_colour_before = "\x1b]12;";
+        g.info.caps.cursor_colour_after = "\x07";
+        g.info.cursor_colour_reset = "\x1b]112\x07";
+    }
+    // Only where nothing else gives the PC's colours is the palette changed.
+    g.palette_fallback = g.info.colours < 256;
+    return typed;
+}
+
 }  // namespace
 
 std::string too_small_text(int cols, int rows) {
@@ -341,27 +416,8 @@ bool start(const Options& options, std::string& error) {
         return false;
     }
     g.fd = fd;
-    bool utf8 = utf8_locale();
-    g.info = load_terminfo(nullptr, fd, utf8);
-    const char* colorterm = std::getenv("COLORTERM");
-    g.truecolour = g.info.truecolour || (colorterm && colorterm_truecolour(colorterm));
-    choose_colours();
-    g.parser.declared = g.info.keys;
-    g.parser.utf8 = utf8;
-    if (!utf8) g.parser.upper_half = locale_upper_half();
-    g.mouse = options.mouse && g.info.mouse;
-    if (const char* d = std::getenv("ESCDELAY")) {
-        int ms = std::atoi(d);
-        if (ms > 0 && ms <= 1000) g.esc_delay_ms = ms;
-    }
-    // The cursor colour is only ever set on a colour terminal.
-    bool cursor_coloured =
-        g.info.caps.colours != ColourMode::kMonochrome && !g.info.cursor_colour_reset.empty();
-    g.leave = std::string("\x1b[0m") + (g.mouse ? kMouseOff : "") + kMetaEscapeBack +
-              (cursor_coloured ? g.info.cursor_colour_reset : "") + "\x1b[0 q\x1b[?25h" +
-              (g.info.caps.rmacs.empty() ? "" : g.info.caps.rmacs) + g.info.leave_screen;
-    if (g.info.leave_screen.empty()) g.leave += "\r\n";
-
+    // A signal while the terminal is asked its abilities ends the program at
+    // its first wait, as any other.
     struct sigaction sa {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
@@ -370,9 +426,34 @@ bool start(const Options& options, std::string& error) {
     // A std::exit anywhere still gives the terminal back.
     static bool at_exit_registered = false;
     if (!at_exit_registered) at_exit_registered = std::atexit(stop) == 0;
+    bool utf8 = utf8_locale();
+    g.info = load_terminfo(nullptr, fd, utf8);
+    const char* term = std::getenv("TERM");
+    g.console = term != nullptr && is_linux_console(term);
+    const char* colorterm = std::getenv("COLORTERM");
+    g.truecolour = g.info.truecolour || (colorterm && colorterm_truecolour(colorterm));
+    std::string typed = learn_abilities();
+    choose_colours();
+    g.parser.declared = g.info.keys;
+    g.parser.utf8 = utf8;
+    if (!utf8) {
+        g.parser.upper_half = locale_upper_half();
+        g.info.caps.locale = locale_glyphs(g.parser.upper_half);
+    }
+    g.mouse = options.mouse && g.info.mouse;
+    if (const char* d = std::getenv("ESCDELAY")) {
+        int ms = std::atoi(d);
+        if (ms > 0 && ms <= 1000) g.esc_delay_ms = ms;
+    }
+    make_leave();
 
     take_terminal();
     install_backend(kBackend);
+    if (!typed.empty()) {
+        std::vector<InputEvent> events;
+        feed(g.parser, typed, events);
+        deliver(events);
+    }
     return true;
 }
 

@@ -37,6 +37,22 @@ void cursor_colour_caps(TermInfo& info) {
     info.cursor_colour_reset = reset;
 }
 
+// The cursor's two shapes from Ss (a steady block in insert mode, a steady
+// underline in overwrite mode) and what puts the terminal's own back; none
+// of it where the terminal has no Ss.
+void cursor_shape_caps(TermInfo& info) {
+    std::string set = cap_string("Ss");
+    if (set.empty()) return;
+    auto shape = [&](int n) {
+        const char* expanded = tiparm(set.c_str(), n);
+        return std::string(expanded ? expanded : "");
+    };
+    info.caps.cursor_insert_shape = shape(2);
+    info.caps.cursor_overwrite_shape = shape(4);
+    std::string reset = cap_string("Se");
+    info.cursor_shape_reset = reset.empty() ? shape(0) : reset;
+}
+
 // The entry setupterm loaded, freed once its strings are copied.
 struct LoadedEntry {
     ~LoadedEntry() {
@@ -50,9 +66,10 @@ bool colorterm_truecolour(std::string_view colorterm) {
     return colorterm == "truecolor" || colorterm == "24bit";
 }
 
+bool is_linux_console(const std::string& term) { return term == "linux" || term.rfind("linux-", 0) == 0; }
+
 GlyphMode glyph_mode(const std::string& term, bool utf8, bool has_acs) {
-    bool console = term == "linux" || term.rfind("linux-", 0) == 0;
-    if (utf8 && !console) return GlyphMode::kUtf8;
+    if (utf8 && !is_linux_console(term)) return GlyphMode::kUtf8;
     return has_acs ? GlyphMode::kAcs : GlyphMode::kAscii;
 }
 
@@ -77,6 +94,9 @@ TermInfo load_terminfo(const char* term, int fd, bool utf8) {
     info.enter_screen = cap_string("smcup");
     info.leave_screen = cap_string("rmcup");
     info.enable_acs = cap_string("enacs");
+    info.keypad_on = cap_string("smkx");
+    info.keypad_off = cap_string("rmkx");
+    cursor_shape_caps(info);
     info.mouse = !cap_string("kmous").empty();
 
     struct KeyCap {

@@ -18,6 +18,9 @@ struct TermInfo {
     std::string enter_screen;         // smcup
     std::string leave_screen;         // rmcup
     std::string enable_acs;           // enacs: makes the line-drawing set reachable
+    std::string keypad_on;            // smkx: the keys then send what terminfo declares
+    std::string keypad_off;           // rmkx
+    std::string cursor_shape_reset;   // Se, or DECSCUSR 0 with Ss alone; empty without Ss
     bool mouse = false;               // the terminal reports mouse events
     std::vector<std::pair<std::string, std::string>> keys;  // sequence -> PC key string
 };
@@ -29,6 +32,9 @@ TermInfo load_terminfo(const char* term, int fd, bool utf8);
 
 // Whether $COLORTERM says the terminal takes 24-bit colours.
 bool colorterm_truecolour(std::string_view colorterm);
+
+// Whether TERM names the Linux console.
+bool is_linux_console(const std::string& term);
 
 // Glyph mode for a terminal: UTF-8 locales draw Unicode, except on the Linux
 // console; otherwise the line-drawing set when the terminal has one, else ASCII.

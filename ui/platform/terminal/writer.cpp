@@ -104,12 +104,15 @@ void put_glyph(std::string& out, WriterState& s, unsigned char ch, const Caps& c
     }
     char acs = caps.glyphs == GlyphMode::kAcs ? acs_char(ch) : 0;
     if (acs) acs = acs_mapped(caps.acsc, acs);
-    bool use_acs = acs != 0 && !caps.smacs.empty();
+    // The locale's own character where it has one, except for box drawing,
+    // which keeps to the line-drawing set; ASCII stand-ins for the rest.
+    const char native = caps.locale[ch];
+    bool use_acs = acs != 0 && !caps.smacs.empty() && (native == 0 || is_box_drawing(ch));
     if (use_acs != s.in_acs) {
         out += use_acs ? caps.smacs : caps.rmacs;
         s.in_acs = use_acs;
     }
-    out += use_acs ? acs : ascii_char(ch);
+    out += use_acs ? acs : native != 0 ? native : ascii_char(ch);
 }
 
 // Monochrome cells whose foreground equals their background show nothing, as
@@ -145,7 +148,7 @@ void cursor_bytes(std::string& out, WriterState& s, const Screen& want, const Cu
     if (cur.visible) {
         move_to(out, s, cur.row, cur.col);
         if (s.shape != static_cast<int>(cur.insert)) {
-            out += cur.insert ? "\x1b[2 q" : "\x1b[4 q";
+            out += cur.insert ? caps.cursor_insert_shape : caps.cursor_overwrite_shape;
             s.shape = cur.insert;
         }
         cursor_colour(out, s, want[static_cast<std::size_t>(cell_index(cur.row, cur.col))], caps);

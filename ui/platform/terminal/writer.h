@@ -36,10 +36,15 @@ struct Caps {
     std::string acsc;   // the terminal's line-drawing pairs (terminfo acsc)
     std::string smacs;  // enter / leave the line-drawing set
     std::string rmacs;
+    LocaleGlyphs locale{};  // outside UTF-8: the locale's own bytes for CP437 characters
     // What goes before and after an X colour spec to set the cursor colour
     // (terminfo Cs); empty when the terminal cannot set it and reset it.
     std::string cursor_colour_before;
     std::string cursor_colour_after;
+    // The cursor's shape in insert and in overwrite mode (terminfo Ss); empty
+    // where the terminal has no shapes: none is sent.
+    std::string cursor_insert_shape;
+    std::string cursor_overwrite_shape;
 };
 
 struct WriterState {

@@ -36,7 +36,6 @@ TEST(InputParser, EveryKeyVariant) {
         {"\x1b[11~", kF1},
         {"\x1b[[A", kF1},
         {"\x1b[1P", kF1},
-        {"\x1b[P", kF1},
         {"\x1bOQ", kF2},
         {"\x1b[12~", kF2},
         {"\x1b[[B", kF2},
@@ -71,6 +70,8 @@ TEST(InputParser, EveryKeyVariant) {
         {"\x1b[6~", kPgDn},
         {"\x1b[2~", kIns},
         {"\x1b[3~", kDel},
+        {"\x1b[P", kDel},  // st outside keypad-transmit mode: never F1
+        {"\x1b[4h", kIns},
         {"\x1b[Z", kShiftTab},
         {"\x1b[1;5F", kCtrlEnd},
         {"\x1b[1;5H", kCtrlHome},
@@ -159,9 +160,15 @@ TEST(InputParser, SequencesSplitAcrossReadsJoin) {
 
 TEST(InputParser, BadInputIsDroppedAndParsingGoesOn) {
     const std::pair<const char*, const char*> cases[] = {
-        {"\x1b[99~x", "x"},            // unknown final sequence
-        {"\x1b[?1;2cx", "x"},          // a terminal report
-        {"\x1b[12\x1b[Ax", "[-72]x"},  // broken off by a new Esc
+        {"\x1b[99~x", "x"},                           // unknown final sequence
+        {"\x1b[?1;2cx", "x"},                         // a terminal report
+        {"\x1bP1+r636f6c6f7273=323536\x1b\\x", "x"},  // answers to questions
+        {"\x1bP>|XTerm(388)\x1b\\x", "x"},
+        {"\x1bP0$r\x1b\\x", "x"},
+        {"\x1b]12;rgb:ffff/ffff/ffff\x07x", "x"},
+        {"\x1bP1$r2 q\x1b[Ax", "[-72]x"},  // broken off by a key
+        {"\x1bPx", "A-Px"},                // Alt+Shift+P is still a key
+        {"\x1b[12\x1b[Ax", "[-72]x"},      // broken off by a new Esc
         {"\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22x", ""},
         {"\x1b[<0;5x", ""},  // bad mouse report
         {"\x80x", "x"},      // stray continuation byte

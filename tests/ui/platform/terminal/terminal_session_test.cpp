@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "ui/platform/backend.h"
 #include "ui/platform/outside_program.h"
 #include "ui/platform/screen.h"
@@ -25,8 +27,11 @@ namespace {
 using namespace platform;
 
 // Runs body in a child whose controlling terminal is a new pty of the given
-// size; returns everything the child wrote to it.
-std::string run_on_pty(int cols, int rows, void (*body)()) {
+// size and TERM, with none of the variables terminals set; returns everything
+// the child wrote to it. The terminal answers the program's questions (which
+// end with DA1, ESC [ c) with `answers`, when there are any.
+std::string run_on_pty(int cols, int rows, void (*body)(), const char* term = "xterm-256color",
+                       const std::string& answers = "") {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "no pty";
     std::string slave_name = ptsname(master);
@@ -39,17 +44,24 @@ std::string run_on_pty(int cols, int rows, void (*body)()) {
         int slave = open(slave_name.c_str(), O_RDWR);
         ioctl(slave, TIOCSCTTY, 0);
         ioctl(slave, TIOCSWINSZ, &ws);
-        setenv("TERM", "xterm-256color", 1);
+        setenv("TERM", term, 1);
         setenv("LC_ALL", "C.UTF-8", 1);
+        for (const char* v :
+             {"XTERM_VERSION", "MLTERM", "VTE_VERSION", "KONSOLE_VERSION", "KITTY_WINDOW_ID", "TMUX", "STY"})
+            unsetenv(v);
         body();
         _exit(0);
     }
     std::string out;
     char buf[4096];
+    bool answered = answers.empty();
     for (;;) {
         ssize_t n = read(master, buf, sizeof buf);
         if (n <= 0) break;
         out.append(buf, static_cast<std::size_t>(n));
+        if (!answered && out.find("\x1b[c") != std::string::npos) {
+            answered = write(master, answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
+        }
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -102,6 +114,11 @@ void start_with_a_cursor() {
     locate(3, 5);
     show_cursor(true);
     flush();
+}
+
+void start_with_a_cursor_and_stop() {
+    start_with_a_cursor();
+    terminal::stop();
 }
 
 // On every way out the terminal gets back its meta key modes (saved at the
@@ -158,6 +175,13 @@ TEST(TerminalSession, EveryWayOutGivesBackTheModesAndTheCursorColour) {
         ASSERT_NE(coloured, std::string::npos) << w.name << ": the cursor takes the yellow of its cell";
         EXPECT_NE(out.find("\x1b]112\x07", coloured), std::string::npos) << w.name;
         EXPECT_NE(out.find("\x1b[?1049l", coloured), std::string::npos) << w.name;
+        // Keypad-transmit mode on at the start and off again; the cursor's
+        // shape put back with the entry's Se, never forced to DECSCUSR 0.
+        const std::size_t keypad_on = out.rfind("\x1b[?1h\x1b=");
+        ASSERT_NE(keypad_on, std::string::npos) << w.name;
+        EXPECT_NE(out.find("\x1b[?1l\x1b>", keypad_on), std::string::npos) << w.name;
+        EXPECT_NE(out.find("\x1b]112\x07\x1b[2 q", coloured), std::string::npos) << w.name;
+        EXPECT_EQ(out.find("\x1b[0 q"), std::string::npos) << w.name;
     }
 }
 
@@ -187,6 +211,120 @@ TEST(TerminalSession, PcColoursUnlessTheSettingKeepsTheTerminals) {
         EXPECT_NE(out.find(c.terminal, pc), std::string::npos)
             << c.colorterm << ": repainted in the terminal's own";
     }
+}
+
+// On a terminal whose entry says 8 colours, the PC's colours come from what
+// the terminal says it is; only where nothing tells, from its palette, which
+// every way out gives back (and at once when colours = terminal is chosen).
+TEST(TerminalSession, ColoursBeyondTheEntryAndThePaletteOfLastResort) {
+    struct Case {
+        const char* what;
+        const char* term;
+        std::string answers;
+        bool asked;
+        const char* cell;     // the yellow-on-blue cell
+        const char* palette;  // "" when the palette is left alone
+        const char* reset;
+    };
+    const Case cases[] = {
+        {"xterm with TERM=xterm", "xterm", "\x1bP>|XTerm(379)\x1b\\\x1b[>41;379;0c\x1b[?64;1;2c", true,
+         "\x1b[0;38;5;227;48;5;19mHello", "", ""},
+        {"rxvt-unicode with TERM=rxvt", "rxvt", "\x1b[>85;95;0c\x1b[?1;2c", true,
+         "\x1b[0;38;5;227;48;5;19mHello", "", ""},
+        {"a terminal that tells nothing", "xterm", "\x1b[?6c", true, "\x1b[0;1;33;44mHello",
+         "\x1b]4;0;rgb:00/00/00;", "\x1b]104\x07"},
+        {"the Linux console", "linux", "", false, "\x1b[0;1;33;44mHello", "\x1b]P0000000", "\x1b]R"},
+    };
+    for (const Case& c : cases) {
+        std::string out = run_on_pty(
+            80, 25,
+            [] {
+                std::string error;
+                if (!terminal::start({}, error)) _exit(2);
+                write_text("Hello", 3, 5, 0x1E);
+                flush();
+                terminal::stop();
+            },
+            c.term, c.answers);
+        EXPECT_EQ(out.find("\x1b[>0q") != std::string::npos, c.asked) << c.what;
+        const std::size_t cell = out.find(c.cell);
+        EXPECT_NE(cell, std::string::npos) << c.what << "\n" << out;
+        if (*c.palette == '\0') {
+            EXPECT_EQ(out.find("\x1b]4;"), std::string::npos) << c.what;
+            EXPECT_EQ(out.find("\x1b]P"), std::string::npos) << c.what;
+            continue;
+        }
+        const std::size_t palette = out.find(c.palette);
+        EXPECT_LT(palette, cell) << c.what << ": the palette before the screen";
+        EXPECT_NE(out.find(c.reset, cell), std::string::npos) << c.what << ": given back at the end";
+    }
+    // colours = terminal: the palette goes back at once and stays the terminal's.
+    std::string out = run_on_pty(
+        80, 25,
+        [] {
+            std::string error;
+            if (!terminal::start({}, error)) _exit(2);
+            backend().set_pc_colours(false);
+            write_text("Hello", 3, 5, 0x1E);
+            flush();
+            terminal::stop();
+        },
+        "xterm", "\x1b[?6c");
+    const std::size_t reset = out.find("\x1b]104\x07");
+    EXPECT_LT(reset, out.find("Hello")) << out;
+}
+
+// kitty's entry has no Cs, but kitty takes OSC 12: the cursor is coloured
+// where the terminal says it is kitty, and given back at the end; a terminal
+// that says nothing keeps its own cursor colour.
+TEST(TerminalSession, CursorColourWhereTheTerminalIsKnownToTakeIt) {
+    test_support::TempDir dir;
+    const std::string source = (dir / "kitty.src").string();
+    test_support::write_file(source, "lw-kitty|an entry without Cs,\n\tCs@, Cr@, use=xterm-256color,\n");
+    const std::string tic = "tic -x -o " + dir.str() + " " + source + " 2>/dev/null";
+    if (std::system(tic.c_str()) != 0) GTEST_SKIP() << "tic (ncurses-bin) cannot compile a terminfo entry";
+    ScopedEnv terminfo("TERMINFO", dir.str().c_str());
+    struct Case {
+        const char* what;
+        std::string answers;
+        bool coloured;
+    };
+    const Case cases[] = {
+        {"kitty",
+         "\x1bP1+r636f6c6f7273=323536\x1b\\\x1bP0+r524742\x1b\\\x1bP0+r4373\x1b\\\x1bP>|kitty(0.26.5)\x1b\\"
+         "\x1b[>1;4000;26c\x1b[?62;c",
+         true},
+        {"a terminal that says nothing", "\x1b[?6c", false},
+    };
+    for (const Case& c : cases) {
+        std::string out = run_on_pty(80, 25, start_with_a_cursor_and_stop, "lw-kitty", c.answers);
+        const std::size_t coloured = out.find("\x1b]12;rgb:ff/ff/55\x07");
+        EXPECT_EQ(coloured != std::string::npos, c.coloured) << c.what << "\n" << out;
+        EXPECT_EQ(out.find("\x1b]112\x07", coloured == std::string::npos ? 0 : coloured) != std::string::npos,
+                  c.coloured)
+            << c.what;
+    }
+}
+
+// Under an ISO 8859-1 locale the accented letters reach the terminal in its
+// own character set; the frame goes through the line-drawing set.
+TEST(TerminalSession, OneByteLocaleShowsItsOwnAccents) {
+    test_support::TempDir dir;
+    const std::string made =
+        "localedef -i en_US -f ISO-8859-1 " + (dir / "en_US.ISO-8859-1").string() + " 2>/dev/null";
+    if (std::system(made.c_str()) != 0) GTEST_SKIP() << "localedef cannot make an ISO 8859-1 locale here";
+    ScopedEnv locpath("LOCPATH", dir.str().c_str());
+    std::string out = run_on_pty(80, 25, [] {
+        setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+        std::setlocale(LC_ALL, "");
+        std::string error;
+        if (!terminal::start({}, error)) _exit(2);
+        write_text("\xDA Caf\x82 ni\xA4o \x81", 3, 5, 0x1E);  // ┌ Café niño ü in CP437
+        flush();
+        terminal::stop();
+    });
+    EXPECT_NE(out.find("Caf\xE9 ni\xF1o \xFC"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b(0l\x1b(B"), std::string::npos) << "the corner from the line-drawing set";
 }
 
 TEST(TerminalSession, TooSmallShowsTheRequestInsteadOfTheScreen) {

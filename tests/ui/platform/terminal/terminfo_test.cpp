@@ -83,6 +83,37 @@ TEST(Terminfo, TruecolourAndCursorColourFromTheEntry) {
     }
 }
 
+// Keypad-transmit mode and the cursor's shapes, only where the entry has them.
+TEST(Terminfo, KeypadModeAndCursorShapes) {
+    struct Case {
+        const char* term;
+        const char* keypad_on;
+        const char* keypad_off;
+        const char* insert;  // "" when no shape is ever sent
+        const char* reset;
+    };
+    const Case cases[] = {
+        {"xterm", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[2 q", "\x1b[2 q"},
+        {"st-256color", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[2 q", "\x1b[2 q"},
+        {"vte-256color", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[2 q", "\x1b[1 q"},
+        {"rxvt-unicode-256color", "\x1b=", "\x1b>", "", ""},
+        {"mlterm", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "", ""},
+        {"linux", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        TermInfo info = load_terminfo(c.term, -1, true);
+        EXPECT_EQ(info.keypad_on, c.keypad_on) << c.term;
+        EXPECT_EQ(info.keypad_off, c.keypad_off) << c.term;
+        EXPECT_EQ(info.caps.cursor_insert_shape, c.insert) << c.term;
+        EXPECT_EQ(info.caps.cursor_overwrite_shape, *c.insert ? "\x1b[4 q" : "") << c.term;
+        EXPECT_EQ(info.cursor_shape_reset, c.reset) << c.term;
+    }
+    TermInfo st = load_terminfo("st-256color", -1, true);
+    bool del = false;
+    for (const auto& [seq, key] : st.keys) del = del || (seq == "\x1b[3~" && key_code(key) == kDel);
+    EXPECT_TRUE(del) << "st's Del in keypad-transmit mode";
+}
+
 TEST(Terminfo, ColortermSaysTruecolour) {
     EXPECT_TRUE(colorterm_truecolour("truecolor"));
     EXPECT_TRUE(colorterm_truecolour("24bit"));

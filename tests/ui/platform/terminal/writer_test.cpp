@@ -211,8 +211,32 @@ TEST(Writer, LineDrawingFallsBackWithoutUtf8) {
     }
 }
 
+// In a one-byte locale (ISO 8859-1 here) each character the locale has is
+// written as its byte; box drawing stays on the line-drawing set, and what
+// the locale lacks gets its ASCII stand-in.
+TEST(Writer, OneByteLocaleWritesItsOwnCharacters) {
+    std::array<char32_t, 128> latin1{};
+    for (char32_t u = 0xA0; u <= 0xFF; ++u) latin1[u - 0x80] = u;
+    for (GlyphMode mode : {GlyphMode::kAcs, GlyphMode::kAscii}) {
+        Fixture f;
+        f.caps.glyphs = mode;
+        f.caps.acsc = "qqxx";
+        f.caps.smacs = "\x0e";
+        f.caps.rmacs = "\x0f";
+        f.caps.locale = locale_glyphs(latin1);
+        f.flush();
+        std::string_view text = "Café niño ü─£≥"_cp;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            f.screen[i] = Cell{static_cast<std::uint8_t>(text[i]), 0x07};
+        const std::string box = mode == GlyphMode::kAcs ? "\x0eq\x0f" : "-";
+        EXPECT_EQ(f.flush(), "\x1b[HCaf\xe9 ni\xf1o \xfc" + box + "\xa3>");
+    }
+}
+
 TEST(Writer, CursorFollowsPositionVisibilityAndShape) {
     Fixture f;
+    f.caps.cursor_insert_shape = "\x1b[2 q";
+    f.caps.cursor_overwrite_shape = "\x1b[4 q";
     f.flush();
     f.cur = Cursor{5, 7, true, false};
     EXPECT_EQ(f.flush(), "\x1b[5;7H\x1b[4 q\x1b[?25h");
@@ -225,10 +249,21 @@ TEST(Writer, CursorFollowsPositionVisibilityAndShape) {
     EXPECT_EQ(f.flush(), "\x1b[?25l");
 }
 
+// A terminal without Ss never gets a shape: its user's own cursor stays.
+TEST(Writer, NoShapeWhereTheTerminalHasNone) {
+    Fixture f;
+    f.flush();
+    f.cur = Cursor{5, 7, true, false};
+    EXPECT_EQ(f.flush(), "\x1b[5;7H\x1b[?25h");
+    f.cur.insert = true;
+    EXPECT_EQ(f.flush(), "");
+}
+
 TEST(Writer, CursorTakesTheColourOfTheCellsForeground) {
     Fixture f;
     f.caps.cursor_colour_before = "\x1b]12;";
     f.caps.cursor_colour_after = "\x07";
+    f.caps.cursor_overwrite_shape = "\x1b[4 q";
     f.screen[(5 - 1) * 80 + 7 - 1] = Cell{'a', 0x1E};  // yellow on blue
     f.screen[(5 - 1) * 80 + 8 - 1] = Cell{'b', 0x1F};  // white on blue
     f.screen[(5 - 1) * 80 + 9 - 1] = Cell{'c', 0x1E};
