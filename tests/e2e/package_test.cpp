@@ -84,8 +84,11 @@ TEST_F(Package, NamesWhatItNeedsAndWhatItRuns) {
     // it when a report goes to a CUPS queue. The programs start on the C and
     // C++ libraries and the terminal's alone.
     EXPECT_NE(field("Depends").find("libcups2"), std::string::npos) << field("Depends");
-    const std::set<std::string> allowed = {"libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1",
-                                           "libtinfo.so.6"};
+    std::set<std::string> allowed = {"libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1", "libtinfo.so.6"};
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer build's programs carry the sanitizers' own runtimes.
+    allowed.insert({"libasan.so.8", "libubsan.so.1"});
+#endif
     for (const char* program : {"ledgerwick", "lwtool"}) {
         const std::string binary = std::string(LW_BINARY_DIR) + "/app/" + program;
         std::istringstream lines(run_command("readelf -d " + shell_quote(binary)).output);
