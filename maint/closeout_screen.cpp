@@ -184,7 +184,8 @@ void print_line(List& list, const data::JobRecord& r) {
         list.started = true;
     }
     write_line(ch, base::print_using(kListMask,
-                                     {data::job_code_of(r), r.description, r.bid, r.month, r.day, r.year}));
+                                     {data::safe_report_text(data::job_code_of(r)),
+                                      data::safe_report_text(r.description), r.bid, r.month, r.day, r.year}));
 }
 
 struct Removed {

@@ -284,6 +284,24 @@ TEST_F(CloseoutList, TheListHasItsHeadingItsLinesAndAFormFeed) {
     EXPECT_EQ(test_support::read_file(dir / "lpt2.prn"), expected);
 }
 
+// A description holding a terminal's and a printer's commands (from a
+// restored or damaged file) is listed with them shown, not sent.
+TEST_F(CloseoutList, ControlBytesOfADescriptionAreNotSentToThePrinter) {
+    data::JobRecord old_line;
+    ASSERT_EQ(data::read_line("W900010", old_line), Status::kOk);
+    data::JobRecord new_line = old_line;
+    new_line.description = data::padded_text(
+        "Job\x1b[2J\x07\x1b"
+        "E W900010",
+        data::kDescriptionSize);
+    ASSERT_EQ(data::change_line(old_line, new_line), Status::kOk);
+    run(keys({{platform::kDown}, typed("N"), {platform::kF1}}));
+    close_files();
+    const std::string list = test_support::read_file(dir / "lpt2.prn");
+    EXPECT_NE(list.find("W900010  Job?[2J??E W900010"), std::string::npos) << list;
+    EXPECT_EQ(list.find('\x07'), std::string::npos);
+}
+
 Status every_change_fails() { return Status::kShortTransfer; }
 
 TEST_F(CloseoutList, ABackupThatCannotBeMadeRemovesNothing) {
