@@ -102,10 +102,34 @@ Status post_reversed(const Posting& p) {
 
 }  // namespace
 
+std::vector<std::string> files_beside_lost_jobs() {
+    std::vector<std::string> present;
+    if (os::file_exists(kJobFileSpecs[0].name)) return present;
+    for (const FileSpec& f : kJobFileSpecs)
+        if (os::file_exists(f.name)) present.emplace_back(f.name);
+    return present;
+}
+
+std::string lost_jobs_text(const std::vector<std::string>& present) {
+    std::string names;
+    for (std::size_t i = 0; i < present.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == present.size() ? " and " : ", ") + present[i];
+    const char* verb = present.size() == 1 ? " is" : " are";
+    return "Jobs.KTB is missing while " + names + verb +
+           " there: its job lines are lost, not new, so no empty Jobs.KTB is made. Restore Jobs.KTB from a "
+           "back-up, or start a new job book by removing " +
+           names + " too";
+}
+
 OpenResult open_job_files(const OpenOptions& options) {
     OpenResult out;
     std::size_t opened = 0;
     reset_unflushed_mark();
+    if (options.create_missing && !files_beside_lost_jobs().empty()) {
+        out.status = Status::kFileNotFound;
+        out.failed_file = kJobFileSpecs[0].name;
+        return out;
+    }
     for (const FileSpec& f : kJobFileSpecs) {
         bool created = false;
         out.status = options.create_missing ? create_if_missing(f, created) : Status::kOk;
@@ -132,6 +156,10 @@ OpenResult open_job_files(const OpenOptions& options) {
 }
 
 std::string open_failure_text(const OpenResult& r) {
+    if (r.status == Status::kFileNotFound && r.failed_file == kJobFileSpecs[0].name) {
+        if (const std::vector<std::string> present = files_beside_lost_jobs(); !present.empty())
+            return lost_jobs_text(present);
+    }
     std::string why;
     if (r.status == Status::kAccessDenied) {
         const std::string denial = write_denial_of(r.failed_file);

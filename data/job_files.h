@@ -51,10 +51,19 @@ struct OpenOptions {
 
 // 1. Creates what is missing and opens the six files in the current
 // directory with mode 18. On a failure the files opened so far are closed.
+// A Jobs.KTB that is lost (below) is kFileNotFound, and nothing is created.
 OpenResult open_job_files(const OpenOptions& options = {});
 // Why open_job_files failed, for the user: "JobDate.KTB could not be opened
 // (error 228)" and the like.
 std::string open_failure_text(const OpenResult& r);
+
+// Jobs.KTB missing while files made from its lines are there: the lines are
+// lost, not new, and no empty Jobs.KTB may take their place. The files that
+// are there, in the order they are opened; empty when Jobs.KTB is there too
+// or nothing is.
+std::vector<std::string> files_beside_lost_jobs();
+// What to tell the user about them: restore Jobs.KTB, or remove them too.
+std::string lost_jobs_text(const std::vector<std::string>& present);
 // 2. Closes the six files, flushing first those written since their last
 // flush, so that the mark of unflushed changes goes; the first failing
 // status is returned.
