@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "data/data_dir_state.h"
 #include "data/job_keys.h"
 #include "data/unflushed_marker.h"
 #include "keyfile/file_manager.h"
@@ -90,6 +91,23 @@ std::string write_denial_of(const std::string& name) {
     return dir.access == os::WriteAccess::kFailed ? "" : os::write_denial(dir, "its directory");
 }
 
+// The keys or live records of the six open files, in the order they are opened.
+std::array<std::uint32_t, 6> open_counts() {
+    std::array<std::uint32_t, 6> counts{};
+    for (std::size_t i = 0; i < kJobFileSpecs.size(); ++i) {
+        const FileSpec& f = kJobFileSpecs[i];
+        int length = 0;
+        std::int32_t count = 0;
+        int handle = 0;
+        const int n = job_file_numbers.*f.number;
+        // The files were opened just now: the information is there.
+        base::ignore_status(is_data(f) ? keyfile::data_info(n, length, count, handle)
+                                       : keyfile::index_info(n, length, count, handle));
+        counts[i] = static_cast<std::uint32_t>(count);
+    }
+    return counts;
+}
+
 // Posts unless the line contributes nothing.
 Status post_contribution(const Posting& p) {
     return counts_in_history(p.status) ? post_history(p) : Status::kOk;
@@ -101,6 +119,24 @@ Status post_reversed(const Posting& p) {
 }
 
 }  // namespace
+
+CountMismatch count_mismatch(const std::array<std::uint32_t, 6>& counts) {
+    const auto number = [](std::uint32_t n) { return std::to_string(n); };
+    const auto [lines, codes, jobs, dates, months, month_keys] = counts;
+    if (codes != lines)
+        return {kJobFileSpecs[1].name, "it holds " + number(codes) + " keys for the " + number(lines) +
+                                           " lines of Jobs.KTB"};
+    if (jobs > lines)
+        return {kJobFileSpecs[2].name,
+                "it holds " + number(jobs) + " jobs for the " + number(lines) + " lines of Jobs.KTB"};
+    if (dates != jobs)
+        return {kJobFileSpecs[3].name, "it holds " + number(dates) + " keys for the " + number(jobs) +
+                                           " jobs of JobNos.KTB"};
+    if (month_keys != months)
+        return {kJobFileSpecs[5].name, "it holds " + number(month_keys) + " keys for the " + number(months) +
+                                           " months of YTD.KTB"};
+    return {};
+}
 
 std::vector<std::string> files_beside_lost_jobs() {
     std::vector<std::string> present;
@@ -152,6 +188,16 @@ OpenResult open_job_files(const OpenOptions& options) {
                                     f.number == &JobFileNumbers::job_dates;
         }
     }
+    // A made index is empty until the rebuild fills it: its count cannot agree yet.
+    if (out.job_index_created || !options.check_counts) return out;
+    if (const CountMismatch m = count_mismatch(open_counts()); !m.file.empty()) {
+        out.status = Status::kCorruptIndex;
+        out.failed_file = m.file;
+        for (const FileSpec& f : kJobFileSpecs) {
+            // The mismatch is what the caller reports.
+            base::ignore_status(close_spec(f));
+        }
+    }
     return out;
 }
 
@@ -167,13 +213,9 @@ std::string open_failure_text(const OpenResult& r) {
     } else if (r.status == Status::kBadKeyLength || r.status == Status::kBadRecordLength) {
         why = ": its key or record length is not the one this file has in the program";
     } else if (r.status == Status::kCorruptIndex || r.status == Status::kBadSignature) {
-        // The header checks of the open, told as the file's damage.
-        for (const FileSpec& f : kJobFileSpecs) {
-            if (r.failed_file != f.name) continue;
-            const keyfile::FileInspection i =
-                is_data(f) ? keyfile::inspect_data_file(f.name) : keyfile::inspect_index_file(f.name);
-            if (!i.check.what.empty()) why = ": " + i.check.what;
-        }
+        // The checks of the open, told as the file's damage.
+        for (const FileCondition& c : inspect_data_dir().files)
+            if (c.name == r.failed_file && why.empty()) why = ": " + c.what;
     }
     return r.failed_file + " could not be opened (error " + base::to_string(r.status) + why + ")";
 }

@@ -47,15 +47,30 @@ struct OpenOptions {
     // Opened for reading only (mode 16: still kept from other programs);
     // nothing is ever written, not even the headers at close.
     bool read_only = false;
+    // false: files whose counts do not agree are opened too (for a check
+    // that reports every key on its own).
+    bool check_counts = true;
 };
 
 // 1. Creates what is missing and opens the six files in the current
-// directory with mode 18. On a failure the files opened so far are closed.
+// directory with mode 18. On a failure the files opened so far are closed;
+// counts that do not agree (count_mismatch) are kCorruptIndex.
 // A Jobs.KTB that is lost (below) is kFileNotFound, and nothing is created.
 OpenResult open_job_files(const OpenOptions& options = {});
 // Why open_job_files failed, for the user: "JobDate.KTB could not be opened
 // (error 228)" and the like.
 std::string open_failure_text(const OpenResult& r);
+
+// Whether the six files' counts agree: one key in JobNdx.KTB per line of
+// Jobs.KTB, one in JobDate.KTB per key of JobNos.KTB and no more of those
+// than lines, one in YTDndx.KTB per record of YTD.KTB. counts are keys (no
+// sentinel) or live records, in the order of kJobFileSpecs. The file that
+// does not fit and how, or an empty file name when they agree.
+struct CountMismatch {
+    std::string file;
+    std::string what;  // "it holds 1260 keys for the 2000 lines of Jobs.KTB"
+};
+CountMismatch count_mismatch(const std::array<std::uint32_t, 6>& counts);
 
 // Jobs.KTB missing while files made from its lines are there: the lines are
 // lost, not new, and no empty Jobs.KTB may take their place. The files that
