@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/job_book_audit.h"
 #include "data/job_files.h"
 #include "data/job_record.h"
 #include "data/rebuild.h"
@@ -72,10 +73,12 @@ DataDirState inspect_data_dir() {
         }
         counts[n] = i.count;
     }
-    // Counts are compared only when every header can be trusted.
-    if (all_sound) {
-        if (const CountMismatch m = count_mismatch(counts); !m.file.empty())
-            s.files.push_back({m.file, HeaderVerdict::kDamaged, m.what});
+    // Counts, keys and the history are compared only when every file was
+    // closed cleanly and every header can be trusted.
+    if (all_sound && !s.mark && !s.rebuild_left) {
+        CountMismatch m = count_mismatch(counts);
+        if (m.file.empty()) m = audit_job_book();
+        if (!m.file.empty()) s.files.push_back({m.file, HeaderVerdict::kDamaged, m.what});
     }
     s.jobs_unreadable = !jobs_readable();
     return s;

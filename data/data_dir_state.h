@@ -3,7 +3,8 @@
 // before they are opened and without writing: the mark of unflushed changes,
 // a temp.KTB left by a rebuild, each header checked against its file
 // (keyfile/header_checks.h), each index's tree walked by the checker (one
-// read per node), and the files' counts against each other.
+// read per node), and the files' counts, keys and history against each
+// other (data/job_book_audit.h).
 #include <string>
 #include <vector>
 

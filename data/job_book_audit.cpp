@@ -1,0 +1,92 @@
+#include "data/job_book_audit.h"
+
+#include <map>
+#include <vector>
+
+#include "data/history_check.h"
+#include "data/job_keys.h"
+#include "keyfile/file_manager.h"
+#include "keyfile/key_operations.h"
+#include "os/file_services.h"
+
+namespace data {
+
+using base::Status;
+
+namespace {
+
+bool walked_to_end(Status rc) { return rc == Status::kEndOfIndex || rc == Status::kEmptyIndex; }
+
+std::string cannot_walk(Status rc) { return "its keys cannot be walked (error " + base::to_string(rc) + ")"; }
+
+std::string leads_astray(const std::string& key) {
+    std::string shown;
+    for (const char c : key) shown += (c >= ' ' && c <= '~') ? c : '?';
+    return "its key \"" + shown + "\" does not lead to its record";
+}
+
+// Walks an index; wanted tells whether a key fits the record it leads to.
+template <typename Fits>
+std::string walk(int index_no, int data_no, Fits fits) {
+    std::string key;
+    std::int32_t number = 0;
+    std::string record;
+    Status rc = Status::kOk;
+    while ((rc = keyfile::next_key(index_no, key, number)) == Status::kOk) {
+        if (number == 0 || keyfile::read_record(data_no, number, record) != Status::kOk || !fits(key, record))
+            return leads_astray(key);
+    }
+    return walked_to_end(rc) ? "" : cannot_walk(rc);
+}
+
+}  // namespace
+
+CountMismatch audit_open_job_files() {
+    const JobFileNumbers& n = job_file_numbers;
+    std::vector<JobRecord> lines;
+    std::string what = walk(n.job_codes, n.jobs, [&](const std::string& key, const std::string& record) {
+        lines.push_back(decode_job(record));
+        return job_code_of(lines.back()) == key;
+    });
+    if (!what.empty()) return {kJobFileSpecs[1].name, what};
+    what = walk(n.job_numbers, n.jobs, [](const std::string& key, const std::string& record) {
+        const JobRecord r = decode_job(record);
+        return job_code_of(r) == key && line_number(r) == 0;
+    });
+    if (!what.empty()) return {kJobFileSpecs[2].name, what};
+    what = walk(n.job_dates, n.jobs, [](const std::string& key, const std::string& record) {
+        return padded_text(job_date_key(decode_job(record)), kJobDateKeySize) == key;
+    });
+    if (!what.empty()) return {kJobFileSpecs[3].name, what};
+    std::vector<HistoryRecord> stored;
+    what = walk(n.history_months, n.history, [&](const std::string& key, const std::string& record) {
+        stored.push_back(decode_history(record));
+        return stored.back().month_key == key;
+    });
+    if (!what.empty()) return {kJobFileSpecs[5].name, what};
+    std::vector<std::string> overflows;
+    const auto expected = history_of_lines(lines, overflows);
+    // JOBS.BAK is there once a close-out has removed jobs and kept their history.
+    const HistoryRule rule =
+        os::file_exists(kCloseoutBackupName) ? HistoryRule::kMayKeepRemovedLines : HistoryRule::kExact;
+    const HistoryComparison history = compare_history(expected, stored, rule);
+    if (!overflows.empty() || !history.differences.empty())
+        return {kJobFileSpecs[4].name, "its history does not match the job lines (" +
+                                           (overflows.empty() ? history.differences : overflows).front() + ")"};
+    return {};
+}
+
+CountMismatch audit_job_book() {
+    const bool started_here = keyfile::start_index_manager(3, 2) == Status::kOk;
+    CountMismatch out;
+    if (open_job_files({.create_missing = false, .read_only = true, .check_counts = false}).status ==
+        Status::kOk) {
+        out = audit_open_job_files();
+        // Opened for reading: nothing to lose at the close.
+        base::ignore_status(close_job_files());
+    }
+    if (started_here) base::ignore_status(keyfile::end_index_manager());
+    return out;
+}
+
+}  // namespace data
