@@ -69,8 +69,13 @@ HeaderCheck check_index_contents(int handle, const IndexHeader& h) {
         return damaged("its root node lies beyond the end of the file");
     const int c = node_count(b.data());
     if (c == 0 || c > h.capacity) return damaged("its root node is no node in use");
-    if (static_cast<std::uint32_t>(c) > h.entry_count) return damaged("its entry count is less than its root holds");
     if (h.entry_count == 1 && c != 1) return damaged("its entry count is 1 but node 1 holds more than the sentinel");
+    if (static_cast<std::uint32_t>(c) > h.entry_count) return damaged("its entry count is less than its root holds");
+    const int e = entry_width(h.key_length);
+    bool leaf = true;
+    for (int i = 0; i <= c && leaf; ++i) leaf = left_pointer(b.data(), i, e) == 0;
+    if (leaf && static_cast<std::uint32_t>(c) != h.entry_count)
+        return damaged("its root is a node without children that does not hold all its entries");
     return {};
 }
 

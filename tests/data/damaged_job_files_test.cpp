@@ -25,6 +25,7 @@
 #include "data/rebuild.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/key_operations.h"
+#include "keyfile/manager_state.h"
 #include "support/job_dir.h"
 #include "support/temp_dir.h"
 #include "tools/check.h"
@@ -198,6 +199,54 @@ TEST(DamagedJobFiles, NoneIsUsedInSilence) {
     std::printf("refused %d, recovered %d, reported in use %d, harmless %d, description flips %d\n",
                 outcomes[Outcome::kRefused], outcomes[Outcome::kRecovered], outcomes[Outcome::kReportedInUse],
                 outcomes[Outcome::kHarmless], silent_text_flips);
+}
+
+}  // namespace
+
+namespace {
+
+// A free-record head on a live line: the open refuses Jobs.KTB and says
+// why, the start-up's rebuild keeps the line, and an engine whose header
+// was bent that way in memory refuses the add rather than write over it.
+TEST(DamagedJobFiles, AFreeChainHeadOnALiveLineOverwritesNothing) {
+    test_support::TempDir dir;
+    test_support::ChangeDir cd(dir.path());
+    std::string error;
+    ASSERT_TRUE(tools::write_sample({200, 1996, 3}, error)) << error;
+    const std::string sound = test_support::read_file(dir / "Jobs.KTB");
+    const std::string line5 = sound.substr(32 + 4 * 109, 109);
+    std::string damaged = sound;
+    base::put24(at(damaged, 6), 5);
+    test_support::write_file(dir / "Jobs.KTB", damaged);
+
+    ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+    const data::OpenResult opened = data::open_job_files();
+    EXPECT_EQ(opened.status, Status::kBadSignature);
+    EXPECT_EQ(data::open_failure_text(opened),
+              "Jobs.KTB could not be opened (error 228: its free-record chain holds more records than its live "
+              "count leaves free)");
+    ASSERT_EQ(keyfile::end_index_manager(), Status::kOk);
+    EXPECT_TRUE(test_support::read_file(dir / "Jobs.KTB") == damaged);
+
+    EXPECT_EQ(test_support::recover_as_start_up(), "");
+    EXPECT_EQ(test_support::lines_on_file().at(line5.substr(0, 7)), line5);
+    EXPECT_EQ(test_support::check_findings(), "");
+
+    const std::string packed = test_support::read_file(dir / "Jobs.KTB");
+    ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
+    ASSERT_EQ(data::open_job_files().status, Status::kOk);
+    keyfile::manager().data_files[static_cast<std::size_t>(data::job_file_numbers.jobs)].hdr.first_free = 5;
+    data::JobRecord r;
+    r.code = "Z990010";
+    r.description = data::padded_text("New line", data::kDescriptionSize);
+    r.status = 'L';
+    EXPECT_EQ(data::add_line(r), Status::kCorruptIndex);
+    keyfile::manager().data_files[static_cast<std::size_t>(data::job_file_numbers.jobs)].hdr.first_free = 0;
+    ASSERT_EQ(data::close_job_files(), Status::kOk);
+    ASSERT_EQ(keyfile::end_index_manager(), Status::kOk);
+    EXPECT_EQ(test_support::read_file(dir / "Jobs.KTB").substr(32 + 4 * 109, 109),
+              packed.substr(32 + 4 * 109, 109));
+    EXPECT_EQ(test_support::check_findings(), "");
 }
 
 }  // namespace
