@@ -62,9 +62,11 @@ DataDirState inspect_data_dir() {
     for (std::size_t n = 0; n < kJobFileSpecs.size(); ++n) {
         const FileSpec& f = kJobFileSpecs[n];
         const bool data_file = f.kind == FileKind::kData;
-        keyfile::FileInspection i = data_file ? keyfile::inspect_data_file(f.name) : keyfile::inspect_index_file(f.name);
+        keyfile::FileInspection i =
+            data_file ? keyfile::inspect_data_file(f.name) : keyfile::inspect_index_file(f.name);
         if (i.status == Status::kOk && i.check.verdict == HeaderVerdict::kSound && !data_file) {
-            if (std::string what = tree_damage(f.name); !what.empty()) i.check = {HeaderVerdict::kDamaged, what};
+            if (std::string what = tree_damage(f.name); !what.empty())
+                i.check = {HeaderVerdict::kDamaged, what};
         }
         // A file that cannot be read at all is the open's to report.
         all_sound = all_sound && i.status == Status::kOk && i.check.verdict == HeaderVerdict::kSound;
@@ -76,7 +78,7 @@ DataDirState inspect_data_dir() {
     // Counts, keys and the history are compared only when every file was
     // closed cleanly and every header can be trusted.
     if (all_sound && !s.mark && !s.rebuild_left) {
-        CountMismatch m = count_mismatch(counts);
+        FileMismatch m = count_mismatch(counts);
         if (m.file.empty()) m = audit_job_book();
         if (!m.file.empty()) s.files.push_back({m.file, HeaderVerdict::kDamaged, m.what});
     }

@@ -41,7 +41,7 @@ std::string walk(int index_no, int data_no, Fits fits) {
 
 }  // namespace
 
-CountMismatch audit_open_job_files() {
+FileMismatch audit_open_job_files() {
     const JobFileNumbers& n = job_file_numbers;
     std::vector<JobRecord> lines;
     std::string what = walk(n.job_codes, n.jobs, [&](const std::string& key, const std::string& record) {
@@ -72,13 +72,14 @@ CountMismatch audit_open_job_files() {
     const HistoryComparison history = compare_history(expected, stored, rule);
     if (!overflows.empty() || !history.differences.empty())
         return {kJobFileSpecs[4].name, "its history does not match the job lines (" +
-                                           (overflows.empty() ? history.differences : overflows).front() + ")"};
+                                           (overflows.empty() ? history.differences : overflows).front() +
+                                           ")"};
     return {};
 }
 
-CountMismatch audit_job_book() {
+FileMismatch audit_job_book() {
     const bool started_here = keyfile::start_index_manager(3, 2) == Status::kOk;
-    CountMismatch out;
+    FileMismatch out;
     if (open_job_files({.create_missing = false, .read_only = true, .check_counts = false}).status ==
         Status::kOk) {
         out = audit_open_job_files();

@@ -12,11 +12,11 @@ namespace data {
 
 // Needs the six files open; the first file that does not fit, or an empty
 // file name.
-CountMismatch audit_open_job_files();
+FileMismatch audit_open_job_files();
 
 // The same for the closed files of the current directory: opens them for
 // reading (starting the index manager when it is not), and closes them
 // again. Files that cannot be opened are the open's to report: no mismatch.
-CountMismatch audit_job_book();
+FileMismatch audit_job_book();
 
 }  // namespace data

@@ -120,21 +120,21 @@ Status post_reversed(const Posting& p) {
 
 }  // namespace
 
-CountMismatch count_mismatch(const std::array<std::uint32_t, 6>& counts) {
+FileMismatch count_mismatch(const std::array<std::uint32_t, 6>& counts) {
     const auto number = [](std::uint32_t n) { return std::to_string(n); };
     const auto [lines, codes, jobs, dates, months, month_keys] = counts;
     if (codes != lines)
-        return {kJobFileSpecs[1].name, "it holds " + number(codes) + " keys for the " + number(lines) +
-                                           " lines of Jobs.KTB"};
+        return {kJobFileSpecs[1].name,
+                "it holds " + number(codes) + " keys for the " + number(lines) + " lines of Jobs.KTB"};
     if (jobs > lines)
         return {kJobFileSpecs[2].name,
                 "it holds " + number(jobs) + " jobs for the " + number(lines) + " lines of Jobs.KTB"};
     if (dates != jobs)
-        return {kJobFileSpecs[3].name, "it holds " + number(dates) + " keys for the " + number(jobs) +
-                                           " jobs of JobNos.KTB"};
+        return {kJobFileSpecs[3].name,
+                "it holds " + number(dates) + " keys for the " + number(jobs) + " jobs of JobNos.KTB"};
     if (month_keys != months)
-        return {kJobFileSpecs[5].name, "it holds " + number(month_keys) + " keys for the " + number(months) +
-                                           " months of YTD.KTB"};
+        return {kJobFileSpecs[5].name,
+                "it holds " + number(month_keys) + " keys for the " + number(months) + " months of YTD.KTB"};
     return {};
 }
 
@@ -190,7 +190,7 @@ OpenResult open_job_files(const OpenOptions& options) {
     }
     // A made index is empty until the rebuild fills it: its count cannot agree yet.
     if (out.job_index_created || !options.check_counts) return out;
-    if (const CountMismatch m = count_mismatch(open_counts()); !m.file.empty()) {
+    if (const FileMismatch m = count_mismatch(open_counts()); !m.file.empty()) {
         out.status = Status::kCorruptIndex;
         out.failed_file = m.file;
         for (const FileSpec& f : kJobFileSpecs) {

@@ -61,16 +61,17 @@ OpenResult open_job_files(const OpenOptions& options = {});
 // (error 228)" and the like.
 std::string open_failure_text(const OpenResult& r);
 
-// Whether the six files' counts agree: one key in JobNdx.KTB per line of
-// Jobs.KTB, one in JobDate.KTB per key of JobNos.KTB and no more of those
-// than lines, one in YTDndx.KTB per record of YTD.KTB. counts are keys (no
-// sentinel) or live records, in the order of kJobFileSpecs. The file that
-// does not fit and how, or an empty file name when they agree.
-struct CountMismatch {
+// A job file that does not fit the others, and how; an empty file name
+// when they agree.
+struct FileMismatch {
     std::string file;
     std::string what;  // "it holds 1260 keys for the 2000 lines of Jobs.KTB"
 };
-CountMismatch count_mismatch(const std::array<std::uint32_t, 6>& counts);
+// Whether the six files' counts agree: one key in JobNdx.KTB per line of
+// Jobs.KTB, one in JobDate.KTB per key of JobNos.KTB and no more of those
+// than lines, one in YTDndx.KTB per record of YTD.KTB. counts are keys (no
+// sentinel) or live records, in the order of kJobFileSpecs.
+FileMismatch count_mismatch(const std::array<std::uint32_t, 6>& counts);
 
 // Jobs.KTB missing while files made from its lines are there: the lines are
 // lost, not new, and no empty Jobs.KTB may take their place. The files that
@@ -79,6 +80,7 @@ CountMismatch count_mismatch(const std::array<std::uint32_t, 6>& counts);
 std::vector<std::string> files_beside_lost_jobs();
 // What to tell the user about them: restore Jobs.KTB, or remove them too.
 std::string lost_jobs_text(const std::vector<std::string>& present);
+
 // 2. Closes the six files, flushing first those written since their last
 // flush, so that the mark of unflushed changes goes; the first failing
 // status is returned.

@@ -65,7 +65,8 @@ void read_help(std::string_view text) {
         (void)widgets::help_index_line(topics[i]);
         (void)widgets::help_heading(topics, i);
         (void)widgets::help_text(text, topics[i].position);
-        const int found = widgets::find_help_topic(topics, topics[i].key.empty() ? topics[i].title : topics[i].key);
+        const int found =
+            widgets::find_help_topic(topics, topics[i].key.empty() ? topics[i].title : topics[i].key);
         if (found < 0 || static_cast<std::size_t>(found) >= topics.size()) std::abort();
     }
     (void)widgets::find_help_topic(topics, text.substr(0, 8));

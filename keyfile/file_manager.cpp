@@ -191,7 +191,8 @@ Status open_index(std::string_view name, int index_no, int mode) {
     IndexHeader h = decode_index_header(header);
     if (h.signature != '*' && h.signature != 'U') return refuse(f.handle, Status::kBadSignature);
     // A header that does not describe the file is never written through.
-    if (const HeaderCheck c = check_index_file_header(f.handle, h, size); c.verdict != HeaderVerdict::kSound) {
+    if (const HeaderCheck c = check_index_file_header(f.handle, h, size);
+        c.verdict != HeaderVerdict::kSound) {
         report_corrupt_site(Status::kCorruptIndex, "index header does not fit the file");
         return refuse(f.handle, Status::kCorruptIndex);
     }

@@ -57,7 +57,8 @@ HeaderCheck check_index_contents(int handle, const IndexHeader& h) {
         ++chain;
         if (fa_read(handle, static_cast<std::uint64_t>(n) * kBlockSize, b.data(), kBlockSize) != Status::kOk)
             return damaged("its free-node chain leads beyond the end of the file");
-        if (!all_zero(b.data() + 2, kBlockSize - 2)) return damaged("its free-node chain leads to a node in use");
+        if (!all_zero(b.data() + 2, kBlockSize - 2))
+            return damaged("its free-node chain leads to a node in use");
     }
     // No node in use holds more than m entries.
     const std::uint32_t in_use = h.next_node - 1 - chain;
@@ -69,8 +70,10 @@ HeaderCheck check_index_contents(int handle, const IndexHeader& h) {
         return damaged("its root node lies beyond the end of the file");
     const int c = node_count(b.data());
     if (c == 0 || c > h.capacity) return damaged("its root node is no node in use");
-    if (h.entry_count == 1 && c != 1) return damaged("its entry count is 1 but node 1 holds more than the sentinel");
-    if (static_cast<std::uint32_t>(c) > h.entry_count) return damaged("its entry count is less than its root holds");
+    if (h.entry_count == 1 && c != 1)
+        return damaged("its entry count is 1 but node 1 holds more than the sentinel");
+    if (static_cast<std::uint32_t>(c) > h.entry_count)
+        return damaged("its entry count is less than its root holds");
     const int e = entry_width(h.key_length);
     bool leaf = true;
     for (int i = 0; i <= c && leaf; ++i) leaf = left_pointer(b.data(), i, e) == 0;

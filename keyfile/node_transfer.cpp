@@ -165,9 +165,8 @@ Status take_node(Manager& mgr, IndexFile& f, std::uint16_t& n, bool& appended) {
         // Only a freed node is reused: its link within the file, zeros after it.
         const std::uint8_t* b = f.buffer.data();
         const std::uint16_t link = base::get16(b);
-        if (link >= h.next_node || link == h.first_free || std::any_of(b + 2, b + kBlockSize, [](std::uint8_t x) {
-                return x != 0;
-            }))
+        if (link >= h.next_node || link == h.first_free ||
+            std::any_of(b + 2, b + kBlockSize, [](std::uint8_t x) { return x != 0; }))
             return LW_CORRUPT(mgr, Status::kCorruptIndex, "free-node chain leads to a node in use");
         n = h.first_free;
         h.first_free = link;

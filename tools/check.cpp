@@ -266,7 +266,8 @@ CheckResult check_data_dir() {
         out.push_back("the index manager could not be started (error " + base::to_string(rc) + ")");
         return result;
     }
-    const data::OpenResult opened = data::open_job_files({.create_missing = false, .read_only = true, .check_counts = false});
+    const data::OpenResult opened =
+        data::open_job_files({.create_missing = false, .read_only = true, .check_counts = false});
     if (opened.status != Status::kOk) {
         out.push_back(data::open_failure_text(opened));
     } else {

@@ -43,7 +43,9 @@ struct Case {
     bool in_description = false;  // a flip no check can see
 };
 
-std::uint8_t* at(std::string& s, std::size_t offset) { return reinterpret_cast<std::uint8_t*>(s.data()) + offset; }
+std::uint8_t* at(std::string& s, std::size_t offset) {
+    return reinterpret_cast<std::uint8_t*>(s.data()) + offset;
+}
 
 bool is_index(const std::string& name) { return name != "Jobs.KTB" && name != "YTD.KTB"; }
 
@@ -58,8 +60,8 @@ std::vector<Case> corpus(const Files& book) {
         const std::size_t size = bytes.size();
         const std::size_t header = is_index(file) ? 12 : 32;
         const std::size_t unit = is_index(file) ? 512 : (file == "Jobs.KTB" ? 109 : 44);
-        for (const std::size_t keep : {std::size_t{0}, std::size_t{1}, header - 1, header, size / 2, size - 1,
-                                       size - unit}) {
+        for (const std::size_t keep :
+             {std::size_t{0}, std::size_t{1}, header - 1, header, size / 2, size - 1, size - unit}) {
             add(file + " cut to " + std::to_string(keep), [=](Files& f) { f[file].resize(keep); });
         }
         for (std::size_t byte = 0; byte < 12; ++byte) {
@@ -67,12 +69,14 @@ std::vector<Case> corpus(const Files& book) {
             add(file + " header byte " + std::to_string(byte) + " bit " + std::to_string(bit),
                 [=](Files& f) { f[file][byte] = static_cast<char>(f[file][byte] ^ (1 << bit)); });
         }
-        add(file + " count raised by 100", [=](Files& f) { base::put24(at(f[file], 3), base::get24(at(f[file], 3)) + 100); });
+        add(file + " count raised by 100",
+            [=](Files& f) { base::put24(at(f[file], 3), base::get24(at(f[file], 3)) + 100); });
         add(file + " count set to 1", [=](Files& f) { base::put24(at(f[file], 3), 1); });
         if (is_index(file)) {
             add(file + " free-node head 1", [=](Files& f) { base::put16(at(f[file], 6), 1); });
         } else {
-            add(file + " free-record head on live record 5", [=](Files& f) { base::put24(at(f[file], 6), 5); });
+            add(file + " free-record head on live record 5",
+                [=](Files& f) { base::put24(at(f[file], 6), 5); });
         }
         add(file + " zero-filled", [=](Files& f) { f[file].assign(size, '\0'); });
         const int flips = is_index(file) ? 20 : 10;
@@ -83,17 +87,21 @@ std::vector<Case> corpus(const Files& book) {
                 const std::size_t record = rnd() % ((size - 32) / 109);
                 offset = 32 + record * 109 + 7 + rnd() % 39;
             } else {
-                offset = header + (is_index(file) ? 500 : 0) + rnd() % (size - header - (is_index(file) ? 500 : 0));
+                offset = header + (is_index(file) ? 500 : 0) +
+                         rnd() % (size - header - (is_index(file) ? 500 : 0));
             }
             const int bit = static_cast<int>(rnd() % 8);
-            add(file + " flip at " + std::to_string(offset) + " bit " + std::to_string(bit),
+            add(
+                file + " flip at " + std::to_string(offset) + " bit " + std::to_string(bit),
                 [=](Files& f) { f[file][offset] = static_cast<char>(f[file][offset] ^ (1 << bit)); },
                 file == "Jobs.KTB");
         }
     }
-    for (const auto& [a, b] : std::vector<std::pair<std::string, std::string>>{
-             {"JobNdx.KTB", "JobNos.KTB"}, {"JobNos.KTB", "JobDate.KTB"}, {"Jobs.KTB", "YTD.KTB"},
-             {"JobNdx.KTB", "YTDndx.KTB"}}) {
+    for (const auto& [a, b] :
+         std::vector<std::pair<std::string, std::string>>{{"JobNdx.KTB", "JobNos.KTB"},
+                                                          {"JobNos.KTB", "JobDate.KTB"},
+                                                          {"Jobs.KTB", "YTD.KTB"},
+                                                          {"JobNdx.KTB", "YTDndx.KTB"}}) {
         add(a + " and " + b + " swapped", [=](Files& f) { std::swap(f[a], f[b]); });
     }
     return cases;
@@ -106,8 +114,9 @@ enum class Outcome { kRefused, kRecovered, kReportedInUse, kHarmless, kUsedInSil
 // the reports read them: a status other than the ends is the damage told.
 bool walk_reports_damage() {
     const data::JobFileNumbers& n = data::job_file_numbers;
-    for (const auto& [index, records] : {std::pair{n.job_codes, n.jobs}, std::pair{n.job_numbers, n.jobs},
-                                         std::pair{n.job_dates, n.jobs}, std::pair{n.history_months, n.history}}) {
+    for (const auto& [index, records] :
+         {std::pair{n.job_codes, n.jobs}, std::pair{n.job_numbers, n.jobs}, std::pair{n.job_dates, n.jobs},
+          std::pair{n.history_months, n.history}}) {
         std::string key;
         std::string rec;
         Status rc = keyfile::read_first(index, records, key, rec);
@@ -133,7 +142,8 @@ Outcome run_case(std::string& told) {
         told = "Jobs.KTB cannot be read";
         return Outcome::kRefused;
     }
-    if (const data::FileCondition* damaged = data::first_damaged(state); damaged || data::ended_uncleanly(state)) {
+    if (const data::FileCondition* damaged = data::first_damaged(state);
+        damaged || data::ended_uncleanly(state)) {
         told = damaged ? data::damage_text(*damaged) : "the recovery after an unclean stop";
         const std::string recovered = test_support::recover_as_start_up();
         if (recovered.find("The rebuild stopped") != std::string::npos) return Outcome::kRefused;
@@ -222,9 +232,10 @@ TEST(DamagedJobFiles, AFreeChainHeadOnALiveLineOverwritesNothing) {
     ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
     const data::OpenResult opened = data::open_job_files();
     EXPECT_EQ(opened.status, Status::kBadSignature);
-    EXPECT_EQ(data::open_failure_text(opened),
-              "Jobs.KTB could not be opened (error 228: its free-record chain holds more records than its live "
-              "count leaves free)");
+    EXPECT_EQ(
+        data::open_failure_text(opened),
+        "Jobs.KTB could not be opened (error 228: its free-record chain holds more records than its live "
+        "count leaves free)");
     ASSERT_EQ(keyfile::end_index_manager(), Status::kOk);
     EXPECT_TRUE(test_support::read_file(dir / "Jobs.KTB") == damaged);
 

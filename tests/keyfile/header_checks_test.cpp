@@ -104,7 +104,8 @@ TEST_F(HeaderChecks, EveryDataCaseIsRefusedAtOpenWithItsReason) {
         {"one live record more", [](std::string& s) { base::put24(at(s, 3), base::get24(at(s, 3)) + 1); },
          HeaderVerdict::kDamaged, "its free-record chain holds more records than its live count leaves free"},
         {"one live record less", [](std::string& s) { base::put24(at(s, 3), base::get24(at(s, 3)) - 1); },
-         HeaderVerdict::kDamaged, "its free-record chain holds fewer records than its live count leaves free"},
+         HeaderVerdict::kDamaged,
+         "its free-record chain holds fewer records than its live count leaves free"},
     };
     make_files();
     const std::string sound = bytes("T.DAT");

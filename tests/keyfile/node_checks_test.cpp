@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kE = 12;  // entry width for 7-byte keys
 
-std::uint8_t* node(std::string& file, int n) { return reinterpret_cast<std::uint8_t*>(file.data()) + n * 512; }
+std::uint8_t* node(std::string& file, int n) {
+    return reinterpret_cast<std::uint8_t*>(file.data()) + n * 512;
+}
 
 class NodeChecks : public IndexTest {
 protected:
@@ -40,15 +42,20 @@ TEST_F(NodeChecks, ANodeThatBreaksTheRulesIsDamageNotKeys) {
         const char* what;
     };
     const Case cases[] = {
-        {"keys out of order", [](std::string& f, int) { std::swap(node(f, 2)[3 + 6], node(f, 2)[3 + kE + 6]); },
+        {"keys out of order",
+         [](std::string& f, int) { std::swap(node(f, 2)[3 + 6], node(f, 2)[3 + kE + 6]); },
          "keys out of order"},
         {"a key of zero bytes", [](std::string& f, int) { node(f, 2)[3 + 5 * kE] = 0; },
          "key starting with a zero byte besides the sentinel"},
-        {"no sentinel", [](std::string& f, int) { node(f, 1)[3] = '0'; }, "no sentinel key at entry 0 of node 1"},
+        {"no sentinel", [](std::string& f, int) { node(f, 1)[3] = '0'; },
+         "no sentinel key at entry 0 of node 1"},
         {"a child pointer to itself",
-         [](std::string& f, int root) { base::put16(node(f, root) + 1 + kE, static_cast<std::uint32_t>(root)); },
+         [](std::string& f, int root) {
+             base::put16(node(f, root) + 1 + kE, static_cast<std::uint32_t>(root));
+         },
          "child pointer outside the nodes taken"},
-        {"a child pointer past the nodes", [](std::string& f, int root) { base::put16(node(f, root) + 1 + kE, 300); },
+        {"a child pointer past the nodes",
+         [](std::string& f, int root) { base::put16(node(f, root) + 1 + kE, 300); },
          "child pointer outside the nodes taken"},
         {"bytes after the last entry", [](std::string& f, int) { node(f, 2)[511] = 1; },
          "bytes after the last entry are not zero"},

@@ -89,7 +89,8 @@ protected:
         for (int row = 1; row <= 25; ++row) {
             std::string line = hl::screen_line(row);
             for (const char* frame : {"│", "├", "┤", "┌", "┐", "└", "┘", "─"}) {
-                for (std::size_t at; (at = line.find(frame)) != std::string::npos;) line.replace(at, strlen(frame), " ");
+                for (std::size_t at; (at = line.find(frame)) != std::string::npos;)
+                    line.replace(at, strlen(frame), " ");
             }
             std::istringstream in(line);
             for (std::string w; in >> w;) words += (words.empty() ? "" : " ") + w;
