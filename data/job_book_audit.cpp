@@ -1,6 +1,6 @@
 #include "data/job_book_audit.h"
 
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "data/history_check.h"
@@ -25,16 +25,14 @@ std::string leads_astray(const std::string& key) {
     return "its key \"" + shown + "\" does not lead to its record";
 }
 
-// Walks an index; wanted tells whether a key fits the record it leads to.
+// Walks an index; fits tells whether a key fits the record number it leads to.
 template <typename Fits>
-std::string walk(int index_no, int data_no, Fits fits) {
+std::string walk(int index_no, Fits fits) {
     std::string key;
     std::int32_t number = 0;
-    std::string record;
     Status rc = Status::kOk;
     while ((rc = keyfile::next_key(index_no, key, number)) == Status::kOk) {
-        if (number == 0 || keyfile::read_record(data_no, number, record) != Status::kOk || !fits(key, record))
-            return leads_astray(key);
+        if (number == 0 || !fits(key, number)) return leads_astray(key);
     }
     return walked_to_end(rc) ? "" : cannot_walk(rc);
 }
@@ -43,23 +41,34 @@ std::string walk(int index_no, int data_no, Fits fits) {
 
 FileMismatch audit_open_job_files() {
     const JobFileNumbers& n = job_file_numbers;
+    // The lines, read once through JobNdx.KTB, by record number.
     std::vector<JobRecord> lines;
-    std::string what = walk(n.job_codes, n.jobs, [&](const std::string& key, const std::string& record) {
+    std::unordered_map<std::int32_t, std::size_t> line_at;
+    std::string record;
+    std::string what = walk(n.job_codes, [&](const std::string& key, std::int32_t number) {
+        if (keyfile::read_record(n.jobs, number, record) != Status::kOk) return false;
         lines.push_back(decode_job(record));
+        line_at.emplace(number, lines.size() - 1);
         return job_code_of(lines.back()) == key;
     });
     if (!what.empty()) return {kJobFileSpecs[1].name, what};
-    what = walk(n.job_numbers, n.jobs, [](const std::string& key, const std::string& record) {
-        const JobRecord r = decode_job(record);
-        return job_code_of(r) == key && line_number(r) == 0;
+    const auto line_of = [&](std::int32_t number) -> const JobRecord* {
+        const auto it = line_at.find(number);
+        return it == line_at.end() ? nullptr : &lines[it->second];
+    };
+    what = walk(n.job_numbers, [&](const std::string& key, std::int32_t number) {
+        const JobRecord* r = line_of(number);
+        return r != nullptr && job_code_of(*r) == key && line_number(*r) == 0;
     });
     if (!what.empty()) return {kJobFileSpecs[2].name, what};
-    what = walk(n.job_dates, n.jobs, [](const std::string& key, const std::string& record) {
-        return padded_text(job_date_key(decode_job(record)), kJobDateKeySize) == key;
+    what = walk(n.job_dates, [&](const std::string& key, std::int32_t number) {
+        const JobRecord* r = line_of(number);
+        return r != nullptr && padded_text(job_date_key(*r), kJobDateKeySize) == key;
     });
     if (!what.empty()) return {kJobFileSpecs[3].name, what};
     std::vector<HistoryRecord> stored;
-    what = walk(n.history_months, n.history, [&](const std::string& key, const std::string& record) {
+    what = walk(n.history_months, [&](const std::string& key, std::int32_t number) {
+        if (keyfile::read_record(n.history, number, record) != Status::kOk) return false;
         stored.push_back(decode_history(record));
         return stored.back().month_key == key;
     });
