@@ -4,8 +4,8 @@
 // printer and font choosers, every definition decoded) or a help file (the
 // topic index, each topic's line, heading and text, and a look-up of every
 // key); the rest is the file. Answers may be anything; crashes, undefined
-// behaviour and a chooser that names a record outside the file are
-// findings.
+// behaviour, a chooser that names a record outside the file and a help
+// topic that its own key or title does not find are findings.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -65,9 +65,10 @@ void read_help(std::string_view text) {
         (void)widgets::help_index_line(topics[i]);
         (void)widgets::help_heading(topics, i);
         (void)widgets::help_text(text, topics[i].position);
-        const int found =
-            widgets::find_help_topic(topics, topics[i].key.empty() ? topics[i].title : topics[i].key);
-        if (found < 0 || static_cast<std::size_t>(found) >= topics.size()) std::abort();
+        // A topic is asked for by its key, else its title; one with neither cannot be.
+        const std::string& name = topics[i].key.empty() ? topics[i].title : topics[i].key;
+        const int found = widgets::find_help_topic(topics, name);
+        if (!name.empty() && (found < 0 || static_cast<std::size_t>(found) >= topics.size())) std::abort();
     }
     (void)widgets::find_help_topic(topics, text.substr(0, 8));
 }
