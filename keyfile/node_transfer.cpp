@@ -27,15 +27,19 @@ Status check_node_number(Manager& mgr, const IndexFile& f, std::uint32_t n) {
     return Status::kOk;
 }
 
-// Reads block n into the node buffer as it lies, with no look at its contents.
-Status read_block(Manager& mgr, IndexFile& f, std::uint32_t n) {
+// Reads block n into the node buffer as it lies, with no look at its
+// contents. from_disk tells whether it was read from the file: the node
+// buffer and the cache hold only nodes checked when read or written by the
+// engine, never a free block.
+Status read_block(Manager& mgr, IndexFile& f, std::uint32_t n, bool& from_disk) {
+    from_disk = false;
     if (Status rc = check_node_number(mgr, f, n); rc != Status::kOk) return rc;
     if (f.st.cached == n) return Status::kOk;
     f.st.cached = 0;
     if (!(f.use_cache && cache_get(f.cache, n, f.st.hdr.key_length, f.buffer.data()))) {
         if (Status rc = fa_read(f.handle, block_offset(n), f.buffer.data(), kBlockSize); rc != Status::kOk)
             return failed_transfer(mgr, rc);
-        if (f.use_cache) cache_put(f.cache, n, f.st.hdr.key_length, f.buffer.data());
+        from_disk = true;
     }
     f.st.cached = static_cast<std::uint16_t>(n);
     return Status::kOk;
@@ -106,8 +110,10 @@ const char* node_fault(const IndexFile& f, std::uint32_t n) {
         if (child != 0 && (child >= f.st.hdr.next_node || child == n))
             return "child pointer outside the nodes taken";
     }
-    for (int i = node_used_bytes(c, e); i < kBlockSize; ++i)
-        if (b[i] != 0) return "bytes after the last entry are not zero";
+    static constexpr Block kZeros{};
+    const int used = node_used_bytes(c, e);
+    if (std::memcmp(b + used, kZeros.data(), static_cast<std::size_t>(kBlockSize - used)) != 0)
+        return "bytes after the last entry are not zero";
     return nullptr;
 }
 
@@ -125,15 +131,14 @@ Status abandon_request(Manager& mgr, Status code) {
 }
 
 Status load_node(Manager& mgr, IndexFile& f, std::uint32_t n) {
-    // The node buffer holds only nodes checked when read or written by the
-    // engine (a freed node is never left in it), so only a read is checked.
-    const bool held = n != 0 && f.st.cached == n;
-    if (Status rc = read_block(mgr, f, n); rc != Status::kOk) return rc;
-    if (held) return Status::kOk;
+    bool from_disk = false;
+    if (Status rc = read_block(mgr, f, n, from_disk); rc != Status::kOk) return rc;
+    if (!from_disk) return Status::kOk;
     if (const char* fault = node_fault(f, n)) {
         f.st.cached = 0;
         return LW_CORRUPT(mgr, Status::kCorruptIndex, fault);
     }
+    if (f.use_cache) cache_put(f.cache, n, f.st.hdr.key_length, f.buffer.data());
     return Status::kOk;
 }
 
@@ -151,7 +156,9 @@ Status free_node(Manager& mgr, IndexFile& f, std::uint32_t n) {
     f.buffer.fill(0);
     base::put16(f.buffer.data(), f.st.hdr.first_free);
     if (Status rc = write_block(mgr, f, n); rc != Status::kOk) return rc;
-    f.st.cached = 0;  // a free block is no node to search
+    // A free block is no node to search.
+    f.st.cached = 0;
+    if (f.use_cache) cache_drop(f.cache, n);
     f.st.hdr.first_free = static_cast<std::uint16_t>(n);
     return Status::kOk;
 }
@@ -160,7 +167,8 @@ Status take_node(Manager& mgr, IndexFile& f, std::uint16_t& n, bool& appended) {
     IndexHeader& h = f.st.hdr;
     if (h.first_free != 0) {
         if (h.first_free == 1) return LW_CORRUPT(mgr, Status::kCorruptIndex, "node 1 in the free-node chain");
-        if (Status rc = read_block(mgr, f, h.first_free); rc != Status::kOk) return rc;
+        bool from_disk = false;
+        if (Status rc = read_block(mgr, f, h.first_free, from_disk); rc != Status::kOk) return rc;
         f.st.cached = 0;  // a free block is no node to search
         // Only a freed node is reused: its link within the file, zeros after it.
         const std::uint8_t* b = f.buffer.data();
