@@ -1,9 +1,13 @@
 #include "data/data_dir_state.h"
 
+#include <array>
+
+#include "data/job_book_audit.h"
 #include "data/job_files.h"
 #include "data/job_record.h"
 #include "data/rebuild.h"
 #include "data/unflushed_marker.h"
+#include "keyfile/checker.h"
 #include "keyfile/data_format.h"
 #include "os/file_services.h"
 
@@ -37,19 +41,46 @@ bool jobs_readable() {
     return rc == Status::kOk && h.signature == 'S' && h.record_length == kJobRecordSize;
 }
 
+// A tree that breaks its rules anywhere (the checker's walk, one read per
+// node): "" when it keeps them.
+std::string tree_damage(const char* name) {
+    const std::vector<keyfile::Finding> findings = keyfile::check_index_file(name);
+    if (findings.empty()) return "";
+    const keyfile::Finding& first = findings.front();
+    return "its tree is damaged (" + (first.where == 0 ? "" : "node " + std::to_string(first.where) + ": ") +
+           first.text + ")";
+}
+
 }  // namespace
 
 DataDirState inspect_data_dir() {
     DataDirState s;
     s.mark = unflushed_mark_present();
     s.rebuild_left = exists(kRebuildTempName);
-    for (const FileSpec& f : kJobFileSpecs) {
-        const keyfile::FileInspection i = f.kind == FileKind::kData ? keyfile::inspect_data_file(f.name)
-                                                                    : keyfile::inspect_index_file(f.name);
+    std::array<std::uint32_t, 6> counts{};
+    bool all_sound = true;
+    for (std::size_t n = 0; n < kJobFileSpecs.size(); ++n) {
+        const FileSpec& f = kJobFileSpecs[n];
+        const bool data_file = f.kind == FileKind::kData;
+        keyfile::FileInspection i =
+            data_file ? keyfile::inspect_data_file(f.name) : keyfile::inspect_index_file(f.name);
+        if (i.status == Status::kOk && i.check.verdict == HeaderVerdict::kSound && !data_file) {
+            if (std::string what = tree_damage(f.name); !what.empty())
+                i.check = {HeaderVerdict::kDamaged, what};
+        }
         // A file that cannot be read at all is the open's to report.
+        all_sound = all_sound && i.status == Status::kOk && i.check.verdict == HeaderVerdict::kSound;
         if (i.status == Status::kOk && i.check.verdict != HeaderVerdict::kSound) {
             s.files.push_back({f.name, i.check.verdict, i.check.what});
         }
+        counts[n] = i.count;
+    }
+    // Counts, keys and the history are compared only when every file was
+    // closed cleanly and every header can be trusted.
+    if (all_sound && !s.mark && !s.rebuild_left) {
+        FileMismatch m = count_mismatch(counts);
+        if (m.file.empty()) m = audit_job_book();
+        if (!m.file.empty()) s.files.push_back({m.file, HeaderVerdict::kDamaged, m.what});
     }
     s.jobs_unreadable = !jobs_readable();
     return s;

@@ -1,8 +1,10 @@
 #pragma once
 // What the job files of the current directory say about the last run, read
 // before they are opened and without writing: the mark of unflushed changes,
-// a temp.KTB left by a rebuild, and each header checked against its file's
-// length (keyfile/header_checks.h).
+// a temp.KTB left by a rebuild, each header checked against its file
+// (keyfile/header_checks.h), each index's tree walked by the checker (one
+// read per node), and the files' counts, keys and history against each
+// other (data/job_book_audit.h).
 #include <string>
 #include <vector>
 

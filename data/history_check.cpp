@@ -42,6 +42,17 @@ void add_line_or_tell(MonthHistory& months, const JobRecord& r, const std::strin
     }
 }
 
+bool add_walked_line(WalkedHistory& h, const JobRecord& r, std::vector<std::string>& problems) {
+    const std::string job = job_number_of_line(r);
+    if (line_number(r) == 0) {
+        h.job = job;
+        h.month = job_month_key(r);
+    }
+    const bool follows = job == h.job;
+    add_line_or_tell(h.months, r, follows ? h.month : job_month_key(r), problems);
+    return follows;
+}
+
 std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
                                                       std::vector<std::string>& problems) {
     std::map<std::string, std::string> job_months;  // job number -> its line 0's month key

@@ -20,6 +20,19 @@ bool add_line_to_history(MonthHistory& months, const JobRecord& r, const std::st
 void add_line_or_tell(MonthHistory& months, const JobRecord& r, const std::string& job_month,
                       std::vector<std::string>& problems);
 
+// The history summed as job lines come in job-code order, so that a job's
+// line 0 comes before its other lines and no line needs keeping.
+struct WalkedHistory {
+    MonthHistory months;
+    std::string job;    // the job number of the last line 0 added
+    std::string month;  // its month key
+};
+
+// Adds a line met in job-code order under its job's month; false when the
+// line is a continuation line whose job has no line 0 before it (posted
+// under its own month key then). An overflow is told in problems.
+bool add_walked_line(WalkedHistory& h, const JobRecord& r, std::vector<std::string>& problems);
+
 // Month key (blank-padded to 4) -> record, summed by the one history rule.
 // The lines may come in any order: each is posted under the month of its
 // job's line 0 among them. A total that overflows is reported in problems.

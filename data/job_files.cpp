@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "data/data_dir_state.h"
 #include "data/job_keys.h"
 #include "data/unflushed_marker.h"
 #include "keyfile/file_manager.h"
@@ -90,6 +91,23 @@ std::string write_denial_of(const std::string& name) {
     return dir.access == os::WriteAccess::kFailed ? "" : os::write_denial(dir, "its directory");
 }
 
+// The keys or live records of the six open files, in the order they are opened.
+std::array<std::uint32_t, 6> open_counts() {
+    std::array<std::uint32_t, 6> counts{};
+    for (std::size_t i = 0; i < kJobFileSpecs.size(); ++i) {
+        const FileSpec& f = kJobFileSpecs[i];
+        int length = 0;
+        std::int32_t count = 0;
+        int handle = 0;
+        const int n = job_file_numbers.*f.number;
+        // The files were opened just now: the information is there.
+        base::ignore_status(is_data(f) ? keyfile::data_info(n, length, count, handle)
+                                       : keyfile::index_info(n, length, count, handle));
+        counts[i] = static_cast<std::uint32_t>(count);
+    }
+    return counts;
+}
+
 Status post_reversed(const Posting& p) {
     const auto r = reversed(p);
     return r ? post_history(*r) : Status::kHistoryOverflow;
@@ -159,10 +177,52 @@ bool add_move(std::vector<Posting>& postings, const Posting& from, const Posting
 
 }  // namespace
 
+FileMismatch count_mismatch(const std::array<std::uint32_t, 6>& counts) {
+    const auto number = [](std::uint32_t n) { return std::to_string(n); };
+    const auto [lines, codes, jobs, dates, months, month_keys] = counts;
+    if (codes != lines)
+        return {kJobFileSpecs[1].name,
+                "it holds " + number(codes) + " keys for the " + number(lines) + " lines of Jobs.KTB"};
+    if (jobs > lines)
+        return {kJobFileSpecs[2].name,
+                "it holds " + number(jobs) + " jobs for the " + number(lines) + " lines of Jobs.KTB"};
+    if (dates != jobs)
+        return {kJobFileSpecs[3].name,
+                "it holds " + number(dates) + " keys for the " + number(jobs) + " jobs of JobNos.KTB"};
+    if (month_keys != months)
+        return {kJobFileSpecs[5].name,
+                "it holds " + number(month_keys) + " keys for the " + number(months) + " months of YTD.KTB"};
+    return {};
+}
+
+std::vector<std::string> files_beside_lost_jobs() {
+    std::vector<std::string> present;
+    if (os::file_exists(kJobFileSpecs[0].name)) return present;
+    for (const FileSpec& f : kJobFileSpecs)
+        if (os::file_exists(f.name)) present.emplace_back(f.name);
+    return present;
+}
+
+std::string lost_jobs_text(const std::vector<std::string>& present) {
+    std::string names;
+    for (std::size_t i = 0; i < present.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == present.size() ? " and " : ", ") + present[i];
+    const char* verb = present.size() == 1 ? " is" : " are";
+    return "Jobs.KTB is missing while " + names + verb +
+           " there: its job lines are lost, not new, so no empty Jobs.KTB is made. Restore Jobs.KTB from a "
+           "back-up, or start a new job book by removing " +
+           names + " too";
+}
+
 OpenResult open_job_files(const OpenOptions& options) {
     OpenResult out;
     std::size_t opened = 0;
     reset_unflushed_mark();
+    if (options.create_missing && !files_beside_lost_jobs().empty()) {
+        out.status = Status::kFileNotFound;
+        out.failed_file = kJobFileSpecs[0].name;
+        return out;
+    }
     for (const FileSpec& f : kJobFileSpecs) {
         bool created = false;
         out.status = options.create_missing ? create_if_missing(f, created) : Status::kOk;
@@ -185,10 +245,24 @@ OpenResult open_job_files(const OpenOptions& options) {
                                     f.number == &JobFileNumbers::job_dates;
         }
     }
+    // A made index is empty until the rebuild fills it: its count cannot agree yet.
+    if (out.job_index_created || !options.check_counts) return out;
+    if (const FileMismatch m = count_mismatch(open_counts()); !m.file.empty()) {
+        out.status = Status::kCorruptIndex;
+        out.failed_file = m.file;
+        for (const FileSpec& f : kJobFileSpecs) {
+            // The mismatch is what the caller reports.
+            base::ignore_status(close_spec(f));
+        }
+    }
     return out;
 }
 
 std::string open_failure_text(const OpenResult& r) {
+    if (r.status == Status::kFileNotFound && r.failed_file == kJobFileSpecs[0].name) {
+        if (const std::vector<std::string> present = files_beside_lost_jobs(); !present.empty())
+            return lost_jobs_text(present);
+    }
     std::string why;
     if (r.status == Status::kAccessDenied) {
         const std::string denial = write_denial_of(r.failed_file);
@@ -196,13 +270,9 @@ std::string open_failure_text(const OpenResult& r) {
     } else if (r.status == Status::kBadKeyLength || r.status == Status::kBadRecordLength) {
         why = ": its key or record length is not the one this file has in the program";
     } else if (r.status == Status::kCorruptIndex || r.status == Status::kBadSignature) {
-        // The header checks of the open, told as the file's damage.
-        for (const FileSpec& f : kJobFileSpecs) {
-            if (r.failed_file != f.name) continue;
-            const keyfile::FileInspection i =
-                is_data(f) ? keyfile::inspect_data_file(f.name) : keyfile::inspect_index_file(f.name);
-            if (!i.check.what.empty()) why = ": " + i.check.what;
-        }
+        // The checks of the open, told as the file's damage.
+        for (const FileCondition& c : inspect_data_dir().files)
+            if (c.name == r.failed_file && why.empty()) why = ": " + c.what;
     }
     return r.failed_file + " could not be opened (error " + base::to_string(r.status) + why + ")";
 }

@@ -47,14 +47,40 @@ struct OpenOptions {
     // Opened for reading only (mode 16: still kept from other programs);
     // nothing is ever written, not even the headers at close.
     bool read_only = false;
+    // false: files whose counts do not agree are opened too (for a check
+    // that reports every key on its own).
+    bool check_counts = true;
 };
 
 // 1. Creates what is missing and opens the six files in the current
-// directory with mode 18. On a failure the files opened so far are closed.
+// directory with mode 18. On a failure the files opened so far are closed;
+// counts that do not agree (count_mismatch) are kCorruptIndex.
+// A Jobs.KTB that is lost (below) is kFileNotFound, and nothing is created.
 OpenResult open_job_files(const OpenOptions& options = {});
 // Why open_job_files failed, for the user: "JobDate.KTB could not be opened
 // (error 228)" and the like.
 std::string open_failure_text(const OpenResult& r);
+
+// A job file that does not fit the others, and how; an empty file name
+// when they agree.
+struct FileMismatch {
+    std::string file;
+    std::string what;  // "it holds 1260 keys for the 2000 lines of Jobs.KTB"
+};
+// Whether the six files' counts agree: one key in JobNdx.KTB per line of
+// Jobs.KTB, one in JobDate.KTB per key of JobNos.KTB and no more of those
+// than lines, one in YTDndx.KTB per record of YTD.KTB. counts are keys (no
+// sentinel) or live records, in the order of kJobFileSpecs.
+FileMismatch count_mismatch(const std::array<std::uint32_t, 6>& counts);
+
+// Jobs.KTB missing while files made from its lines are there: the lines are
+// lost, not new, and no empty Jobs.KTB may take their place. The files that
+// are there, in the order they are opened; empty when Jobs.KTB is there too
+// or nothing is.
+std::vector<std::string> files_beside_lost_jobs();
+// What to tell the user about them: restore Jobs.KTB, or remove them too.
+std::string lost_jobs_text(const std::vector<std::string>& present);
+
 // 2. Closes the six files, flushing first those written since their last
 // flush, so that the mark of unflushed changes goes; the first failing
 // status is returned.

@@ -444,6 +444,11 @@ RebuildResult rebuild_job_files(const RebuildOptions& options) {
     RebuildResult out;
     out.backup_name = rebuild_backup_name();
     if (check_not_in_use(out) != Status::kOk) return out;
+    // Lines that are lost are not rebuilt as an empty file.
+    if (!files_beside_lost_jobs().empty()) {
+        note_failure(out, Status::kFileNotFound, kJobsName);
+        return out;
+    }
     const bool marked_before = unflushed_mark_present();
     const std::string deleted_job = marked_before ? marked_job_delete() : "";
     reset_unflushed_mark();
@@ -484,6 +489,10 @@ RebuildResult rebuild_job_files(const RebuildOptions& options) {
 }
 
 std::string rebuild_failure_text(const RebuildResult& r) {
+    if (r.status == Status::kFileNotFound && r.failed_file == kJobsName) {
+        if (const std::vector<std::string> present = files_beside_lost_jobs(); !present.empty())
+            return "The rebuild did not start: " + lost_jobs_text(present) + ".";
+    }
     std::string why = "error " + base::to_string(r.status);
     if (r.status == Status::kShortTransfer) why += ", the disk is full";
     if (r.status == Status::kAccessDenied) why += ", in use by another program or not to be written";

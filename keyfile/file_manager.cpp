@@ -191,7 +191,8 @@ Status open_index(std::string_view name, int index_no, int mode) {
     IndexHeader h = decode_index_header(header);
     if (h.signature != '*' && h.signature != 'U') return refuse(f.handle, Status::kBadSignature);
     // A header that does not describe the file is never written through.
-    if (const HeaderCheck c = check_index_header(h, size); c.verdict != HeaderVerdict::kSound) {
+    if (const HeaderCheck c = check_index_file_header(f.handle, h, size);
+        c.verdict != HeaderVerdict::kSound) {
         report_corrupt_site(Status::kCorruptIndex, "index header does not fit the file");
         return refuse(f.handle, Status::kCorruptIndex);
     }
@@ -218,7 +219,7 @@ Status open_data(std::string_view name, int data_no, int mode) {
     DataHeader h = decode_data_header(header);
     // A record length the transfer buffer cannot hold, or a header that does
     // not describe the file, is refused, never used.
-    if (const HeaderCheck c = check_data_header(h, size); c.verdict != HeaderVerdict::kSound) {
+    if (const HeaderCheck c = check_data_file_header(d.handle, h, size); c.verdict != HeaderVerdict::kSound) {
         report_corrupt_site(Status::kBadSignature, "data header does not fit the file");
         return refuse(d.handle, Status::kBadSignature);
     }

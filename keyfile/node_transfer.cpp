@@ -27,15 +27,19 @@ Status check_node_number(Manager& mgr, const IndexFile& f, std::uint32_t n) {
     return Status::kOk;
 }
 
-// Reads block n into the node buffer as it lies, with no look at its contents.
-Status read_block(Manager& mgr, IndexFile& f, std::uint32_t n) {
+// Reads block n into the node buffer as it lies, with no look at its
+// contents. from_disk tells whether it was read from the file: the node
+// buffer and the cache hold only nodes checked when read or written by the
+// engine, never a free block.
+Status read_block(Manager& mgr, IndexFile& f, std::uint32_t n, bool& from_disk) {
+    from_disk = false;
     if (Status rc = check_node_number(mgr, f, n); rc != Status::kOk) return rc;
     if (f.st.cached == n) return Status::kOk;
     f.st.cached = 0;
     if (!(f.use_cache && cache_get(f.cache, n, f.st.hdr.key_length, f.buffer.data()))) {
         if (Status rc = fa_read(f.handle, block_offset(n), f.buffer.data(), kBlockSize); rc != Status::kOk)
             return failed_transfer(mgr, rc);
-        if (f.use_cache) cache_put(f.cache, n, f.st.hdr.key_length, f.buffer.data());
+        from_disk = true;
     }
     f.st.cached = static_cast<std::uint16_t>(n);
     return Status::kOk;
@@ -79,6 +83,40 @@ Status record_transfer(Manager& mgr, DataFile& d, std::uint32_t r, bool write, v
     return rc == Status::kOk ? Status::kOk : failed_transfer(mgr, rc);
 }
 
+// Why a node just read breaks the tree's rules, or nullptr. Only what the
+// node in hand shows: 1 to m entries in ascending key order, the sentinel
+// at entry 0 of node 1 and no other key starting with a zero byte, child
+// pointers to nodes taken other than itself, and zeros after the last entry.
+const char* node_fault(const IndexFile& f, std::uint32_t n) {
+    const std::uint8_t* b = f.buffer.data();
+    const int k = f.st.hdr.key_length;
+    const int e = entry_width(k);
+    const int c = node_count(b);
+    if (c > f.st.hdr.capacity) return "entry count above the node capacity";
+    if (c == 0) return "node in the tree holds no entry";
+    for (int i = 0; i < c; ++i) {
+        const std::uint8_t* key = b + key_offset(i, e);
+        if (n == 1 && i == 0) {
+            if (key[0] != 0 || std::memcmp(key, key + 1, static_cast<std::size_t>(k - 1)) != 0 ||
+                entry_record(b, 0, k) != 0)
+                return "no sentinel key at entry 0 of node 1";
+        } else if (key[0] == 0) {
+            return "key starting with a zero byte besides the sentinel";
+        }
+        if (i > 0 && std::memcmp(key - e, key, static_cast<std::size_t>(k)) >= 0) return "keys out of order";
+    }
+    for (int i = 0; i <= c; ++i) {
+        const std::uint16_t child = left_pointer(b, i, e);
+        if (child != 0 && (child >= f.st.hdr.next_node || child == n))
+            return "child pointer outside the nodes taken";
+    }
+    static constexpr Block kZeros{};
+    const int used = node_used_bytes(c, e);
+    if (std::memcmp(b + used, kZeros.data(), static_cast<std::size_t>(kBlockSize - used)) != 0)
+        return "bytes after the last entry are not zero";
+    return nullptr;
+}
+
 }  // namespace
 
 Status report_corrupt(Manager& mgr, Status code, const char* what, const char* file, int line) {
@@ -93,12 +131,14 @@ Status abandon_request(Manager& mgr, Status code) {
 }
 
 Status load_node(Manager& mgr, IndexFile& f, std::uint32_t n) {
-    if (Status rc = read_block(mgr, f, n); rc != Status::kOk) return rc;
-    // Checked on every load: the buffer may hold a freed node reached through a bad pointer.
-    if (node_count(f.buffer.data()) > f.st.hdr.capacity) {
+    bool from_disk = false;
+    if (Status rc = read_block(mgr, f, n, from_disk); rc != Status::kOk) return rc;
+    if (!from_disk) return Status::kOk;
+    if (const char* fault = node_fault(f, n)) {
         f.st.cached = 0;
-        return LW_CORRUPT(mgr, Status::kCorruptIndex, "entry count above the node capacity");
+        return LW_CORRUPT(mgr, Status::kCorruptIndex, fault);
     }
+    if (f.use_cache) cache_put(f.cache, n, f.st.hdr.key_length, f.buffer.data());
     return Status::kOk;
 }
 
@@ -116,6 +156,9 @@ Status free_node(Manager& mgr, IndexFile& f, std::uint32_t n) {
     f.buffer.fill(0);
     base::put16(f.buffer.data(), f.st.hdr.first_free);
     if (Status rc = write_block(mgr, f, n); rc != Status::kOk) return rc;
+    // A free block is no node to search.
+    f.st.cached = 0;
+    if (f.use_cache) cache_drop(f.cache, n);
     f.st.hdr.first_free = static_cast<std::uint16_t>(n);
     return Status::kOk;
 }
@@ -123,11 +166,19 @@ Status free_node(Manager& mgr, IndexFile& f, std::uint32_t n) {
 Status take_node(Manager& mgr, IndexFile& f, std::uint16_t& n, bool& appended) {
     IndexHeader& h = f.st.hdr;
     if (h.first_free != 0) {
-        if (Status rc = read_block(mgr, f, h.first_free); rc != Status::kOk) return rc;
-        n = h.first_free;
-        h.first_free = base::get16(f.buffer.data());
-        appended = false;
+        if (h.first_free == 1) return LW_CORRUPT(mgr, Status::kCorruptIndex, "node 1 in the free-node chain");
+        bool from_disk = false;
+        if (Status rc = read_block(mgr, f, h.first_free, from_disk); rc != Status::kOk) return rc;
         f.st.cached = 0;  // a free block is no node to search
+        // Only a freed node is reused: its link within the file, zeros after it.
+        const std::uint8_t* b = f.buffer.data();
+        const std::uint16_t link = base::get16(b);
+        if (link >= h.next_node || link == h.first_free ||
+            std::any_of(b + 2, b + kBlockSize, [](std::uint8_t x) { return x != 0; }))
+            return LW_CORRUPT(mgr, Status::kCorruptIndex, "free-node chain leads to a node in use");
+        n = h.first_free;
+        h.first_free = link;
+        appended = false;
         return Status::kOk;
     }
     if (h.next_node == 0 || h.next_node > kMaxNode) return abandon_request(mgr, Status::kIndexFull);
@@ -154,10 +205,18 @@ Status take_record(Manager& mgr, DataFile& d, std::uint32_t& r) {
         r = h.next_record++;
         return Status::kOk;
     }
+    // Only a slot of a sound chain is reused: one the counts leave free, whose
+    // link stays within the records.
+    if (h.live_count >= h.next_record - 1)
+        return LW_CORRUPT(mgr, Status::kCorruptIndex, "free-record chain with no record free");
     std::uint8_t link[3];
     if (Status rc = record_transfer(mgr, d, h.first_free, false, link, 3); rc != Status::kOk) return rc;
+    const std::uint32_t next = base::get24(link);
+    if (next >= h.next_record || next == h.first_free ||
+        (next == 0) != (h.live_count + 1 == h.next_record - 1))
+        return LW_CORRUPT(mgr, Status::kCorruptIndex, "free-record chain leads to a record in use");
     r = h.first_free;
-    h.first_free = base::get24(link);
+    h.first_free = next;
     return Status::kOk;
 }
 

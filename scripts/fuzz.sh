@@ -5,7 +5,9 @@
 # fresh files of several key lengths); job_files_fuzz runs sequences of
 # job-file operations and fails on any finding of the consistency check;
 # csv_import_fuzz reads any bytes as CSV and judges the rows as job lines
-# (the import fixtures seed it).
+# (the import fixtures seed it); text_files_fuzz reads fuzzed settings files,
+# PRINTER.DATs and help files (seeded with the shipped ones and a settings
+# file of every key).
 # Findings land in the build dir as crash-* files; the targets' own files go
 # to a directory of their own under the system's temporary directory, removed
 # when they end.
@@ -13,18 +15,20 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 dir=${2:-$top/build-fuzz}
-echo "fuzz: building index_fuzz, job_files_fuzz and csv_import_fuzz in $dir"
+echo "fuzz: building index_fuzz, job_files_fuzz, csv_import_fuzz and text_files_fuzz in $dir"
 CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_FUZZ=ON \
   -DLW_BENCH=OFF -DLW_SANITIZE=ON >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target index_fuzz job_files_fuzz csv_import_fuzz
-mkdir -p "$dir/fuzz-corpus/index" "$dir/fuzz-corpus/job_files" "$dir/fuzz-corpus/csv_import"
+cmake --build "$dir" -j "$(nproc)" --target index_fuzz job_files_fuzz csv_import_fuzz text_files_fuzz
+mkdir -p "$dir/fuzz-corpus/index" "$dir/fuzz-corpus/job_files" "$dir/fuzz-corpus/csv_import" \
+  "$dir/fuzz-corpus/text_files"
 cp "$top"/tests/data/data/import_*.csv "$dir/fuzz-corpus/csv_import/"
 # Seeds: each damaged index file with a fresh data file, and the reverse;
 # fresh files of the job files' key lengths with runs of requests; a few
-# sequences of job-file operations.
-python3 - "$top/tests/keyfile/data" "$dir/fuzz-corpus" <<'PY'
+# sequences of job-file operations; the settings file, PRINTER.DAT and the
+# help file, each behind the byte that chooses its reader.
+python3 - "$top/tests/keyfile/data" "$dir/fuzz-corpus" "$top" <<'PY'
 import os, random, struct, sys
-src, out = sys.argv[1], sys.argv[2]
+src, out, top = sys.argv[1], sys.argv[2], sys.argv[3]
 data = b"S" + struct.pack("<H", 20) + b"\0" * 6 + b"\1\0\0" + b"\0" * 20
 ops = bytes(b for i in range(96) for b in (i % 24, i, 0))
 for name in sorted(os.listdir(src)):
@@ -45,12 +49,19 @@ for k in (4, 7, 17, 64):
 for n in range(4):
     seq = bytes(b for _ in range(200) for b in (rnd.choice([0, 0, 1, 2, 3, 4, 5, 6, 7]), rnd.randrange(256), 0, rnd.randrange(256), rnd.randrange(256)))
     open(os.path.join(out, "job_files", "sequence_%d.seed" % n), "wb").write(seq)
+ini = (b"\xef\xbb\xbf# settings\nowner = Smith & Sons\ndrive_a = ~/floppy\ndrive_b = none\n"
+       b"lpt1 = office\nlpt2 = /tmp/lpt2\nlpt3 = none\nlpt1_format = text\nformatter = mformat -i \"{dir}/a b.img\" {drive}\n"
+       b"sound = off\nmouse = yes\ncolours = terminal\nbad line\nowner=\n")
+open(os.path.join(out, "text_files", "settings.seed"), "wb").write(b"\0" + ini)
+for n, path in ((1, "tests/data/data/PRINTER.DAT"), (2, "share/LEDGERWICK.HLP")):
+    body = open(os.path.join(top, path), "rb").read()
+    open(os.path.join(out, "text_files", os.path.basename(path) + ".seed"), "wb").write(bytes([n]) + body[:7000])
 PY
 cd "$dir"
 # The targets commit their files (fsync) as the program does: on a RAM disk
 # when there is one and no other temporary directory is asked for.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-for target in index job_files csv_import; do
+for target in index job_files csv_import text_files; do
   echo "fuzz: ${target}_fuzz for $seconds s"
   "$dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=20 -artifact_prefix="$dir/" "$dir/fuzz-corpus/$target"
 done

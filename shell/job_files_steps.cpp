@@ -133,7 +133,20 @@ bool rebuild_created_indexes(data::OpenResult& r) {
     return true;
 }
 
+// Tells why the six files cannot be opened; the program stops.
+bool refuse_to_open(const data::OpenResult& r) {
+    widgets::show_note(std::string("File error■"_cp) + data::open_failure_text(r) +
+                       ". No record was changed. The program will now stop.");
+    return false;
+}
+
 bool open_files() {
+    // A lost Jobs.KTB is told before a recovery could make an empty one.
+    if (!data::files_beside_lost_jobs().empty())
+        return refuse_to_open({.status = base::Status::kFileNotFound,
+                               .failed_file = data::kJobFileSpecs[0].name,
+                               .created = {},
+                               .job_index_created = false});
     if (!recover_if_needed()) return false;
     data::OpenResult r = data::open_job_files();
     if (r.status == base::Status::kOk) {
@@ -144,11 +157,7 @@ bool open_files() {
             std::find(r.created.begin(), r.created.end(), "Jobs.KTB") != r.created.end();
         if (r.job_index_created && !jobs_created && !rebuild_created_indexes(r)) return false;
     }
-    if (r.status != base::Status::kOk) {
-        widgets::show_note(std::string("File error■"_cp) + data::open_failure_text(r) +
-                           ". No record was changed. The program will now stop.");
-        return false;
-    }
+    if (r.status != base::Status::kOk) return refuse_to_open(r);
     os::on_emergency_exit(close_in_emergency);
     return true;
 }

@@ -243,11 +243,9 @@ private:
 // JobNos.KTB and JobDate.KTB, every continuation line follows its job's line
 // 0 (told in orphans), and the history is summed line by line under each
 // job's month. Key order puts a job's line 0 before its other lines.
-void check_job_lines(Findings& out, MissingKeys (&missing)[2], Findings& orphans, data::MonthHistory& history,
-                     Findings& history_problems) {
+void check_job_lines(Findings& out, MissingKeys (&missing)[2], Findings& orphans,
+                     data::WalkedHistory& history, Findings& history_problems) {
     RecordMarks records;
-    std::string walked_job;  // the job number of the last line 0 walked, and its month key
-    std::string walked_month;
     walk_keyed_records(
         data::job_file_numbers.job_codes, "JobNdx.KTB", data::job_file_numbers.jobs, "Jobs.KTB", "lines", out,
         [&](const Entry& e, const std::string& bytes) {
@@ -261,21 +259,15 @@ void check_job_lines(Findings& out, MissingKeys (&missing)[2], Findings& orphans
                               std::to_string(e.record) + ", which another key leads to as well");
             }
             check_line_fields(r, out);
-            const std::string job = data::job_number_of_line(r);
-            if (data::line_number(r) == 0) {
-                walked_job = job;
-                walked_month = data::job_month_key(r);
-            } else if (job != walked_job) {
+            if (!data::add_walked_line(history, r, history_problems)) {
                 // The job screen shows such a line under another job, and
                 // only the delete of its own job removes it.
                 orphans.push_back("Jobs.KTB: line " + quoted_bytes(e.key) + " (record " +
                                   std::to_string(e.record) + ") is a continuation line of job " +
-                                  quoted_bytes(job) +
+                                  quoted_bytes(data::job_number_of_line(r)) +
                                   ", which has no line 0: delete that job on the General "
                                   "Information screen");
             }
-            data::add_line_or_tell(history, r, job == walked_job ? walked_month : data::job_month_key(r),
-                                   history_problems);
             if (data::line_number(r) != 0) return;
             for (std::size_t i = 0; i < std::size(kJobIndexes); ++i) {
                 const JobIndex& index = kJobIndexes[i];
@@ -306,7 +298,7 @@ std::vector<data::HistoryRecord> stored_history(Findings& out) {
 
 void check_records_and_keys(Findings& out, Findings& notes) {
     MissingKeys missing[2];
-    data::MonthHistory expected;
+    data::WalkedHistory expected;
     Findings orphans;
     Findings problems;
     check_job_lines(out, missing, orphans, expected, problems);
@@ -321,7 +313,7 @@ void check_records_and_keys(Findings& out, Findings& notes) {
     const data::HistoryRule rule = os::file_exists(data::kCloseoutBackupName)
                                        ? data::HistoryRule::kMayKeepRemovedLines
                                        : data::HistoryRule::kExact;
-    const data::HistoryComparison history = data::compare_history(expected, stored_history(out), rule);
+    const data::HistoryComparison history = data::compare_history(expected.months, stored_history(out), rule);
     out.insert(out.end(), history.differences.begin(), history.differences.end());
     if (!history.kept_months.empty()) {
         std::string months;
@@ -349,7 +341,8 @@ CheckResult check_data_dir() {
         out.push_back("the index manager could not be started (error " + base::to_string(rc) + ")");
         return result;
     }
-    const data::OpenResult opened = data::open_job_files({.create_missing = false, .read_only = true});
+    const data::OpenResult opened =
+        data::open_job_files({.create_missing = false, .read_only = true, .check_counts = false});
     if (opened.status != Status::kOk) {
         out.push_back(data::open_failure_text(opened));
     } else {

@@ -196,6 +196,10 @@ std::string job_files_problem(FileUse use) {
             return "the directory cannot be written: " + denial;
         }
     }
+    // Indexes without their data file: the job lines are lost, not new.
+    if (const std::vector<std::string> present = data::files_beside_lost_jobs(); !present.empty()) {
+        return data::lost_jobs_text(present);
+    }
     for (const data::FileSpec& f : data::kJobFileSpecs) {
         std::string host;
         if (!os::file_exists(f.name) || os::resolve_path(f.name, host) != base::Status::kOk) {

@@ -5,11 +5,16 @@
 #include <filesystem>
 #include <string>
 
+#include "base/byte_order.h"
 #include "base/status.h"
+#include "data/data_dir_state.h"
 #include "data/job_files.h"
+#include "keyfile/file_manager.h"
 #include "os/file_services.h"
+#include "support/job_dir.h"
 #include "support/other_user.h"
 #include "support/temp_dir.h"
+#include "tools/sample.h"
 
 namespace {
 
@@ -75,6 +80,62 @@ TEST(JobFilesOpenFailure, ARefusedHeaderIsNamedWithItsDamage) {
     test_support::write_file(dir / "Jobs.KTB", jobs);
     EXPECT_EQ(data::open_failure_text({base::Status::kBadSignature, "Jobs.KTB", {}, false}),
               "Jobs.KTB could not be opened (error 228: the file is shorter than its header says)");
+}
+
+}  // namespace
+
+namespace {
+
+// Files whose counts do not agree are refused at open and named at
+// start-up with how they disagree: JobNdx.KTB and JobNos.KTB swapped (both
+// hold 7-byte keys), a history index that counts a key more.
+TEST(JobFilesOpenFailure, FilesWhoseCountsDisagreeAreNamed) {
+    struct Case {
+        const char* what;
+        void (*damage)(const std::filesystem::path& dir);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"JobNdx.KTB and JobNos.KTB swapped",
+         [](const std::filesystem::path& dir) {
+             const std::string codes = test_support::read_file(dir / "JobNdx.KTB");
+             test_support::write_file(dir / "JobNdx.KTB", test_support::read_file(dir / "JobNos.KTB"));
+             test_support::write_file(dir / "JobNos.KTB", codes);
+         },
+         "JobNdx.KTB is damaged: it holds {jobs} keys for the {lines} lines of Jobs.KTB"},
+        {"a history key too many",
+         [](const std::filesystem::path& dir) {
+             std::string months = test_support::read_file(dir / "YTDndx.KTB");
+             auto* count = reinterpret_cast<std::uint8_t*>(months.data()) + 3;
+             base::put24(count, base::get24(count) + 1);
+             test_support::write_file(dir / "YTDndx.KTB", months);
+         },
+         "YTDndx.KTB is damaged: its root is a node without children that does not hold all its entries"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir;
+        test_support::ChangeDir cd(dir.path());
+        std::string error;
+        ASSERT_TRUE(tools::write_sample({100, 1996, 5}, error)) << error;
+        const auto [jobs, lines] = test_support::jobs_and_lines();
+        std::string text = c.text;
+        for (const auto& [mark, n] : {std::pair<std::string, int>{"{jobs}", jobs}, {"{lines}", lines}})
+            if (const auto at = text.find(mark); at != std::string::npos)
+                text.replace(at, mark.size(), std::to_string(n));
+        c.damage(dir.path());
+        const data::DataDirState state = data::inspect_data_dir();
+        const data::FileCondition* damaged = data::first_damaged(state);
+        ASSERT_NE(damaged, nullptr);
+        EXPECT_EQ(data::damage_text(*damaged), text);
+        ASSERT_EQ(keyfile::start_index_manager(3, 2), base::Status::kOk);
+        const data::OpenResult opened = data::open_job_files();
+        EXPECT_NE(opened.status, base::Status::kOk);
+        EXPECT_NE(data::open_failure_text(opened).find(damaged->what), std::string::npos)
+            << data::open_failure_text(opened);
+        EXPECT_EQ(keyfile::free_index_number(), 0) << "every file closed again";
+        ASSERT_EQ(keyfile::end_index_manager(), base::Status::kOk);
+    }
 }
 
 }  // namespace

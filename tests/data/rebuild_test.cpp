@@ -109,7 +109,8 @@ TEST_F(Rebuild, AJobWhoseJobNosKeyWasLostCountsAgain) {
         ASSERT_EQ(keyfile::next_key(data::job_file_numbers.job_numbers, key, record), Status::kOk);
         ASSERT_EQ(keyfile::delete_key(data::job_file_numbers.job_numbers, key), Status::kOk);
     });
-    EXPECT_EQ(test_support::jobs_and_lines(), std::pair(jobs - 1, lines));
+    // The lost key leaves JobNos.KTB and JobDate.KTB at odds: the open refuses them.
+    EXPECT_EQ(test_support::jobs_and_lines(), std::pair(-1, -1));
     const data::RebuildResult r = rebuild(data::RebuildMode::kPack);
     ASSERT_EQ(r.status, Status::kOk) << data::rebuild_failure_text(r);
     EXPECT_EQ(r.jobs, jobs);

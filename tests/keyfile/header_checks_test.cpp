@@ -55,6 +55,14 @@ TEST_F(HeaderChecks, EveryIndexCaseIsRefusedAtOpenWithItsReason) {
          "its next node number is outside 2 to 65535"},
         {"not an index", [](std::string& s) { s[0] = 'S'; }, HeaderVerdict::kDamaged,
          "it is not an index file"},
+        {"a free head on a node in use", [](std::string& s) { base::put16(at(s, 6), 2); },
+         HeaderVerdict::kDamaged, "its free-node chain leads to a node in use"},
+        {"a free head of node 1", [](std::string& s) { base::put16(at(s, 6), 1); }, HeaderVerdict::kDamaged,
+         "its free-node chain holds node 1, the node of the sentinel key"},
+        {"entry count 1 over keys", [](std::string& s) { base::put24(at(s, 3), 1); }, HeaderVerdict::kDamaged,
+         "its entry count is 1 but node 1 holds more than the sentinel"},
+        {"a root on a leaf", [](std::string& s) { base::put16(at(s, 1), 2); }, HeaderVerdict::kDamaged,
+         "its root is a node without children that does not hold all its entries"},
     };
     make_files();
     const std::string sound = bytes("T.NDX");
@@ -91,6 +99,13 @@ TEST_F(HeaderChecks, EveryDataCaseIsRefusedAtOpenWithItsReason) {
          "its record length is outside 3 to 2048"},
         {"not a data file", [](std::string& s) { s[0] = '*'; }, HeaderVerdict::kDamaged,
          "it is not a data file"},
+        {"a free head on a live record", [](std::string& s) { base::put24(at(s, 6), 2); },
+         HeaderVerdict::kDamaged, "its free-record chain leads beyond its next record number"},
+        {"one live record more", [](std::string& s) { base::put24(at(s, 3), base::get24(at(s, 3)) + 1); },
+         HeaderVerdict::kDamaged, "its free-record chain holds more records than its live count leaves free"},
+        {"one live record less", [](std::string& s) { base::put24(at(s, 3), base::get24(at(s, 3)) - 1); },
+         HeaderVerdict::kDamaged,
+         "its free-record chain holds fewer records than its live count leaves free"},
     };
     make_files();
     const std::string sound = bytes("T.DAT");

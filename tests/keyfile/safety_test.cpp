@@ -35,12 +35,6 @@ Status walk_keys() {
 
 Status find(const char* k) { return keyfile::find_equal(0, 0, k, rec); }
 
-// The first new record takes the head of the free chain, the second its link.
-Status take_two_records() {
-    if (Status rc = keyfile::add_record(0, 0, "A", "r"); rc != Status::kOk) return rc;
-    return keyfile::add_record(0, 0, "B", "r");
-}
-
 // The damaged file of the case, copied into the test's directory.
 class DamagedFileTest : public IndexTest, public ::testing::WithParamInterface<Damaged> {
 protected:
@@ -89,14 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"key_length_65.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
         Damaged{"capacity_0.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
         Damaged{"capacity_past_node.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
-        Damaged{"count_over_capacity.ndx", Status::kOk, walk, Status::kCorruptIndex},
+        // Its root holds more than a node can: refused at open.
+        Damaged{"count_over_capacity.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
         Damaged{"pointer_above_65534.ndx", Status::kOk, walk_keys, Status::kCorruptIndex},
         Damaged{"pointer_beyond_nodes.ndx", Status::kOk, [] { return find("C"); }, Status::kCorruptIndex},
         // The header promises a node the file does not hold: refused at open.
         Damaged{"truncated_node.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
         Damaged{"cycle.ndx", Status::kOk, [] { return find("Z"); }, Status::kCorruptIndex},
         Damaged{"deep.ndx", Status::kOk, [] { return find("0"); }, Status::kCorruptIndex},
-        Damaged{"free_cycle.ndx", Status::kOk, [] { return find("A"); }, Status::kOk},
+        // The open walks the free chain: a cycle is refused.
+        Damaged{"free_cycle.ndx", Status::kCorruptIndex, nullptr, Status::kOk},
         Damaged{"record_beyond_data.ndx", Status::kOk, [] { return find("A"); }, Status::kBadRecordNumber}),
     file_stem);
 
@@ -125,26 +121,29 @@ INSTANTIATE_TEST_SUITE_P(
                       // Headers that promise more than the file holds: refused at open.
                       Damaged{"truncated_records.dat", Status::kBadSignature, nullptr, Status::kOk},
                       Damaged{"free_beyond_records.dat", Status::kBadSignature, nullptr, Status::kOk},
-                      // A sound header whose free chain leads beyond the records.
-                      Damaged{"free_link_beyond_records.dat", Status::kOk, take_two_records,
-                              Status::kBadRecordNumber},
-                      Damaged{"free_cycle.dat", Status::kOk,
-                              [] { return keyfile::add_record(0, 0, "A", "r"); }, Status::kOk}),
+                      // Free chains that lead beyond the records or run in a
+                      // cycle: the open walks them and refuses.
+                      Damaged{"free_link_beyond_records.dat", Status::kBadSignature, nullptr, Status::kOk},
+                      Damaged{"free_cycle.dat", Status::kBadSignature, nullptr, Status::kOk}),
     file_stem);
 
-// A record refused as beyond the file leaves the headers as they were.
+// A freed slot whose link is damaged after the open is not reused: the add
+// is refused and the headers stay as they were.
 TEST_F(IndexTest, RefusedRecordKeepsTheHeaders) {
-    fs::copy_file(fs::path(LW_SOURCE_DIR) / "tests/keyfile/data/free_link_beyond_records.dat",
-                  dir_ / "F.DAT");
-    ASSERT_EQ(keyfile::create_index("T.NDX", 7), Status::kOk);
-    ASSERT_EQ(keyfile::open_index("T.NDX", 0, 18), Status::kOk);
-    ASSERT_EQ(keyfile::open_data("F.DAT", 0, 18), Status::kOk);
-    // Record 1, the head, is taken; its link 99 becomes the head.
-    ASSERT_EQ(keyfile::add_record(0, 0, "A", "r"), Status::kOk);
-    EXPECT_EQ(keyfile::add_record(0, 0, "B", "r"), Status::kBadRecordNumber);
+    open_pair(7, 20);
+    for (const char* k : {"A", "B", "C"}) ASSERT_EQ(keyfile::add_record(0, 0, k, "r"), Status::kOk);
+    ASSERT_EQ(keyfile::delete_record(0, 0, "A"), Status::kOk);
+    ASSERT_EQ(keyfile::delete_record(0, 0, "B"), Status::kOk);
+    // Record 2 heads the chain; its link to record 1 now reads 99.
+    std::string file = bytes("T.DAT");
+    file[32 + 20] = 99;
+    test_support::write_file(dir_ / "T.DAT", file);
+    const std::string before = bytes("T.DAT");
+    EXPECT_EQ(keyfile::add_record(0, 0, "D", "r"), Status::kCorruptIndex);
     EXPECT_EQ(key_count(), 1);
-    EXPECT_EQ(keyfile::manager().data_files[0].hdr.first_free, 99u);
-    EXPECT_EQ(keyfile::manager().data_files[0].hdr.live_count, 2u);
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.first_free, 2u);
+    EXPECT_EQ(keyfile::manager().data_files[0].hdr.live_count, 1u);
+    EXPECT_TRUE(bytes("T.DAT") == before);
     EXPECT_STRNE(keyfile::manager().corrupt.what, "");
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <sstream>
+#include <vector>
 
 #include "data/config.h"
 #include "data/job_files.h"
@@ -20,6 +24,7 @@
 #include "support/job_dir.h"
 #include "support/temp_dir.h"
 #include "tools/check.h"
+#include "tools/rebuild.h"
 #include "tools/sample.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
@@ -77,6 +82,20 @@ protected:
         hl::push_keys("f");
         hl::push_key(platform::kEnd);
         hl::push_key(platform::kEnter);
+    }
+    // The words of the boxes on the screen, each box's lines joined by one blank.
+    static std::string box_words() {
+        std::string words;
+        for (int row = 1; row <= 25; ++row) {
+            std::string line = hl::screen_line(row);
+            for (const char* frame : {"│", "├", "┤", "┌", "┐", "└", "┘", "─"}) {
+                for (std::size_t at; (at = line.find(frame)) != std::string::npos;)
+                    line.replace(at, strlen(frame), " ");
+            }
+            std::istringstream in(line);
+            for (std::string w; in >> w;) words += (words.empty() ? "" : " ") + w;
+        }
+        return words;
     }
     static bool screen_has(const std::string& utf8) {
         return hl::screen_text().find(utf8) != std::string::npos;
@@ -216,6 +235,63 @@ TEST_F(JobFilesSteps, AnUncleanStopIsNoticedAndRecovered) {
         EXPECT_FALSE(fs::exists(data / data::kUnflushedMarkName));
         EXPECT_FALSE(fs::exists(data / data::kRebuildTempName));
         EXPECT_EQ(test_support::check_findings(), "");
+    }
+}
+
+// Jobs.KTB gone while files made from it are there is a lost file, not a
+// new one: the program, lwtool sample and lwtool rebuild each refuse, say
+// how to go on, and make nothing, after a clean stop or an unclean one.
+TEST_F(JobFilesSteps, AMissingJobsFileBesideItsIndexesIsRefusedWithNothingMade) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> removed;
+        bool unclean;
+    };
+    const Case cases[] = {
+        {"the indexes and the history kept", {"Jobs.KTB"}, false},
+        {"after an unclean stop", {"Jobs.KTB"}, true},
+        {"JobNdx.KTB alone kept", {"Jobs.KTB", "JobNos.KTB", "JobDate.KTB", "YTD.KTB", "YTDndx.KTB"}, false},
+        {"the history alone kept", {"Jobs.KTB", "JobNdx.KTB", "JobNos.KTB", "JobDate.KTB"}, true},
+    };
+    // Every file but the program's own settings record, which its stop writes.
+    const auto snapshot = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(data.path()))
+            if (entry.path().filename() != "Config.KTB")
+                files[entry.path().filename().string()] = read_file(entry.path());
+        return files;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(data.path())) fs::remove(entry.path());
+        write_jobs(30);
+        for (const char* name : c.removed) fs::remove(data / name);
+        if (c.unclean) write_file(data / data::kUnflushedMarkName, "-\n");
+        const auto before = snapshot();
+
+        hl::reset();
+        EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);  // the box waits for its key
+        const std::string words = box_words();
+        EXPECT_NE(words.find("File error Jobs.KTB is missing while"), std::string::npos) << words;
+        EXPECT_NE(words.find("lines are lost, not new"), std::string::npos) << words;
+        EXPECT_NE(words.find("Restore Jobs.KTB from a back-up, or start a new job book"), std::string::npos)
+            << words;
+        EXPECT_EQ(keyfile::end_index_manager(), Status::kOk);  // the run stopped in the box
+        hl::reset();
+        hl::push_key(platform::kEnter);
+        EXPECT_EQ(shell::run_program(), 1);
+        EXPECT_TRUE(snapshot() == before);
+
+        std::string error;
+        EXPECT_FALSE(tools::write_sample({10, 1996, 11}, error));
+        EXPECT_NE(error.find("Jobs.KTB is missing while"), std::string::npos) << error;
+        EXPECT_TRUE(snapshot() == before);
+
+        std::ostringstream progress;
+        const tools::RebuildReport rebuilt = tools::rebuild_data_dir(progress, false);
+        EXPECT_FALSE(rebuilt.ok);
+        EXPECT_NE(rebuilt.text.find("start a new job book by removing"), std::string::npos) << rebuilt.text;
+        EXPECT_TRUE(snapshot() == before);
     }
 }
 
