@@ -1,6 +1,12 @@
 #include "data/report_channel.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cassert>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "base/text.h"
 #include "data/config.h"
@@ -66,7 +72,54 @@ ChannelResult open_failed(std::string message) {
     return ChannelResult{.ok = false, .message = std::move(message)};
 }
 
+// The scratch file of a PDF's bytes, private to this user.
+bool make_pdf_bytes_file(std::string& path) {
+    std::error_code ec;
+    std::string name = (std::filesystem::temp_directory_path(ec) / "ledgerwick-pdf-XXXXXX").string();
+    const int fd = ec ? -1 : mkstemp(name.data());
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    path = std::move(name);
+    return true;
+}
+
+// Lays the scratch file's bytes on the PDF's pages; the scratch file goes.
+void finish_pdf(ReportChannel& channel) {
+    std::ostringstream bytes;
+    if (channel.failure.empty()) {
+        std::ifstream in(channel.pdf_bytes_file, std::ios::binary);
+        bytes << in.rdbuf();
+        if (!in) {
+            fail(channel, "The report's pages cannot be read back for the PDF.");
+        }
+    }
+    unlink(channel.pdf_bytes_file.c_str());
+    if (channel.failure.empty()) {
+        if (pdf::Result r = write_report_pdf(bytes.view(), channel.pdf, channel.pdf_file); !r.ok) {
+            fail(channel, std::move(r.message));
+        }
+    }
+}
+
 }  // namespace
+
+ReportPdfLayout report_pdf_layout(std::string_view title, int columns) {
+    const FontSlot& slot = columns > kNarrowColumns ? program_config.wide_font : program_config.report_font;
+    const auto trimmed = [](std::string_view field) { return base::trim_field(field); };
+    return ReportPdfLayout{
+        .title = std::string(title),
+        .columns = columns,
+        .text = text_layout(active_font, slot.size, program_config.lines_per_page, columns),
+        .paper = pdf_paper(settings()),
+        .emphasis_on = trimmed(active_printer.emphasis_on),
+        .emphasis_off = trimmed(active_printer.emphasis_off),
+        .other_codes = {trimmed(active_printer.init_codes), trimmed(active_printer.underline_on),
+                        trimmed(active_printer.underline_off), trimmed(active_printer.subtitle_on),
+                        trimmed(active_printer.subtitle_off), trimmed(active_font.select_codes)},
+    };
+}
 
 os::TextLayout text_layout(const FontDefinition& font, int chosen_size, int lines_per_page, int columns) {
     const int pitch = effective_pitch(font, chosen_size);
@@ -85,6 +138,7 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
     channel.form = options.form;
     channel.screen = options.screen;
     assert(channel.form == ReportForm::kPrinted || channel.kind == DeviceKind::kDiskFile);
+    const bool pdf = channel.form == ReportForm::kPdf;
     if (channel.kind == DeviceKind::kScreen) {
         assert(channel.screen.write && channel.screen.clear && channel.screen.continue_or_cancel);
         channel.open = true;
@@ -107,7 +161,18 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
         .title = options.title,
         .layout = text_layout(active_font, slot.size, program_config.lines_per_page, options.columns),
     };
+    if (pdf) {
+        channel.pdf_file = destination.target;
+        channel.pdf = report_pdf_layout(options.title, options.columns);
+        if (!make_pdf_bytes_file(destination.target)) {
+            return open_failed("No scratch file can be made for the PDF's pages.");
+        }
+        channel.pdf_bytes_file = destination.target;
+    }
     if (os::PrintResult r = os::open_print_job(destination, job, channel.output); !r.ok) {
+        if (pdf) {
+            unlink(channel.pdf_bytes_file.c_str());
+        }
         return open_failed(std::move(r.message));
     }
     channel.open = true;
@@ -159,6 +224,14 @@ void send_code(ReportChannel& channel, std::string_view field) {
 void form_feed(ReportChannel& channel) {
     if (sends_printer_codes(channel)) {
         send(channel, std::string_view(&kFormFeed, 1));
+    }
+}
+
+bool writes_pdf(const ReportChannel& channel) { return channel.form == ReportForm::kPdf; }
+
+void send_pdf_mark(ReportChannel& channel, std::string_view mark) {
+    if (writes_pdf(channel)) {
+        send(channel, pdf_mark_bytes(mark), Counted::kNo);
     }
 }
 
@@ -242,6 +315,9 @@ ChannelResult close_report_channel(ReportChannel& channel) {
         } else {
             // The report is incomplete: dropping the job cancels it.
             channel.output = os::PrintJob{};
+        }
+        if (writes_pdf(channel)) {
+            finish_pdf(channel);
         }
     }
     if (!channel.failure.empty()) {

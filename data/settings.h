@@ -1,14 +1,17 @@
 #pragma once
 // The settings the PC took from the machine itself, read from ledgerwick.ini:
 // owner name for report headings, the floppy drives, the printer ports, the
-// formatter command, the sound and mouse switches, and the colours. Every key
-// has a working default, so no file is needed. docs/usage.md lists the keys.
+// formatter command, the sound and mouse switches, the colours and the paper
+// of a PDF. Every key has a working default, so no file is needed.
+// docs/usage.md lists the keys.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "os/printer_port.h"
+#include "pdf/paper.h"
 
 namespace data {
 
@@ -25,6 +28,7 @@ struct Settings {
     bool sound = true;
     bool mouse = true;
     bool pc_colours = true;  // colours = pc, else terminal (its own palette)
+    std::optional<pdf::Paper> paper;  // of a PDF report; none: the locale's
     std::string source;      // the file read, "" when none
 };
 
@@ -47,6 +51,9 @@ std::vector<std::string> read_settings_file(const std::string& path, Settings& o
 
 // Copies the floppy settings into the drive table.
 void apply_drive_settings(const Settings& s);
+
+// The paper of a PDF report: the setting's, else the locale's.
+pdf::Paper pdf_paper(const Settings& s);
 
 // The formatter command for a drive, "{drive}" replaced by its letter and
 // colon ("A:") and "{dir}" by its host directory; empty when none is set up.

@@ -121,6 +121,19 @@ bool parse_queue_format(const std::string& value, os::PrinterDestination& out, s
     return true;
 }
 
+bool parse_paper(const std::string& value, std::optional<pdf::Paper>& out, std::string& why) {
+    const std::string v = lower(value);
+    if (v == "letter") {
+        out = pdf::Paper::kLetter;
+    } else if (v == "a4") {
+        out = pdf::Paper::kA4;
+    } else {
+        why = "expected letter or a4";
+        return false;
+    }
+    return true;
+}
+
 // Words split at blanks; double quotes keep blanks inside one word.
 bool parse_command(const std::string& value, std::vector<std::string>& out, std::string& why) {
     std::vector<std::string> words;
@@ -169,6 +182,7 @@ bool set_value(const std::string& key, const std::string& value, Settings& s, st
     if (key == "sound") return parse_switch(value, s.sound, why);
     if (key == "mouse") return parse_switch(value, s.mouse, why);
     if (key == "colours") return parse_colours(value, s.pc_colours, why);
+    if (key == "paper") return parse_paper(value, s.paper, why);
     why = "unknown key \"" + key + "\"";
     return false;
 }

@@ -94,7 +94,7 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
             throw Refused{"report needs a report (daily, status, bidsheet, work, wip) and a directory"};
         }
         const std::string& kind = args[0];
-        std::vector<std::string> allowed = {"--out", "--port", "--date"};
+        std::vector<std::string> allowed = {"--out", "--port", "--date", "--pdf"};
         if (kind == "daily") {
             allowed.insert(allowed.end(), {"--from", "--to"});
         } else if (kind == "status") {
@@ -112,6 +112,16 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         if (csv && options.count("--port") > 0) {
             throw Refused{"--csv goes to a file or standard output, not to --port"};
         }
+        const bool pdf = options.count("--pdf") > 0;
+        if (pdf) {
+            if (csv || options.count("--out") > 0 || options.count("--port") > 0) {
+                throw Refused{"--pdf names the report's file: not with --csv, --out or --port"};
+            }
+            options["--out"] = options["--pdf"];
+        }
+        const data::ReportForm form = csv ? data::ReportForm::kCsv
+                                      : pdf ? data::ReportForm::kPdf
+                                            : data::ReportForm::kPrinted;
         const data::ReportDate today =
             options.count("--date") ? report_date_of(options["--date"], "--date") : system_date();
 
@@ -143,7 +153,7 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
                                           .colours = {},
                                           .owner_name = data::settings().owner_name,
                                           .today = today,
-                                          .form = csv ? data::ReportForm::kCsv : data::ReportForm::kPrinted};
+                                          .form = form};
 
         data::ReportOutcome outcome;
         if (kind == "daily") {
@@ -179,7 +189,7 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
                     options.count("--as-of") ? report_date_of(options["--as-of"], "--as-of") : today;
                 outcome = data::write_wip_schedule(setting, {.work = work, .as_of = as_of});
             } else {
-                if (!csv && data::wide_report_pitch() == 0) {
+                if (form == data::ReportForm::kPrinted && data::wide_report_pitch() == 0) {
                     out << "The 210-column font has no pitch: choose it again in Preferences/Printer.\n";
                     return 1;
                 }

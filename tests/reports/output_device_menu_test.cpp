@@ -39,7 +39,7 @@ protected:
     }
     static std::string run() {
         try {
-            return reports::choose_output_device();
+            return reports::choose_output_device().device_name;
         } catch (const hl::ScriptExhausted&) {
             ADD_FAILURE() << "the menu still waits:\n" << hl::screen_text();
             return "?";

@@ -141,7 +141,7 @@ protected:
 };
 
 // The questions accepted as proposed, the disk file of the device menu
-// (Down Down Enter, a name, Enter) or the printer for the Work report.
+// (Down Down Enter, a name, Enter) or the printer (Enter) for the Work report.
 TEST_F(ReportCommands, ProposedAnswersWriteTheGeneratorsBytes) {
     const std::vector<int> disk_file = {kDown, kDown, kEnter};
     struct Case {
@@ -176,9 +176,9 @@ TEST_F(ReportCommands, ProposedAnswersWriteTheGeneratorsBytes) {
          "MENU.TXT",
          "for FY 1994",
          [] { return data::write_bid_sheet_report(direct("DIRECT.TXT"), {.fiscal_year = 1994}); }},
-        {"work, completed",
+        {"work, completed, Printer in the device menu",
          kWork,
-         {kDown, kEnter, kEnter},
+         {kDown, kEnter, kEnter, kEnter},
          "lpt1.prn",
          "Work Completed Report for FY 1994",
          [] {
