@@ -27,8 +27,10 @@ Paper locale_paper() {
     if (paper_locale == static_cast<locale_t>(nullptr)) {
         return Paper::kA4;
     }
-    // glibc gives the height as an int in the pointer's place.
-    const auto height = reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, paper_locale));
+    // glibc gives the height as a 32-bit word in the pointer's place; the
+    // rest of the pointer is not part of it.
+    constexpr std::uintptr_t kWord = 0xFFFFFFFFU;
+    const auto height = reinterpret_cast<std::uintptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, paper_locale)) & kWord;
     freelocale(paper_locale);
     return height == kLetterHeightMm ? Paper::kLetter : Paper::kA4;
 }
