@@ -41,6 +41,7 @@ constexpr const char* kUsage =
     "       lwtool report work DIR --type on-hand|completed|combined [--fiscal-year YYYY] [OUTPUT]\n"
     "       lwtool report wip DIR --type on-hand|completed|combined [--fiscal-year YYYY]\n"
     "                         [--as-of MM/DD/YYYY] [OUTPUT]\n"
+    "       lwtool report chart DIR [--fiscal-year YYYY] [--out FILE | --pdf FILE]\n"
     "       lwtool export jobs|history DIR [--out FILE]\n"
     "       lwtool --help | --version\n";
 
@@ -67,7 +68,10 @@ int help() {
                  "                      given are the ones the dialogs propose. Exit status 1 for a note\n"
                  "                      (no history) or a report that could not be written. --csv\n"
                  "                      writes the report's figures as CSV rows instead (not to a port);\n"
-                 "                      wip is the WIP schedule, --as-of the date it stands at\n"
+                 "                      wip is the WIP schedule, --as-of the date it stands at;\n"
+                 "                      --pdf FILE writes the report's pages as a PDF file instead;\n"
+                 "                      chart is the Bid History: its figures' table, or with --pdf\n"
+                 "                      the charts by count and by amount with the table\n"
                  "  export jobs DIR     every job line of DIR with every field, as CSV\n"
                  "  export history DIR  every month of the bid history with its counts and totals, as CSV\n"
                  "\n"

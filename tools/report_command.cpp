@@ -4,12 +4,15 @@
 #include <array>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 
 #include "base/calendar.h"
 #include "base/status.h"
+#include "data/bid_history.h"
+#include "data/bid_history_pdf.h"
 #include "data/bid_sheet_report.h"
 #include "data/config.h"
 #include "data/daily_activity_report.h"
@@ -18,6 +21,7 @@
 #include "data/settings.h"
 #include "data/wip_schedule.h"
 #include "data/work_report.h"
+#include "os/file_services.h"
 #include "tools/command_support.h"
 
 namespace tools {
@@ -83,6 +87,21 @@ data::WorkReportType work_type_of(const std::string& text) {
     throw Refused{"--type " + text + " is not on-hand, completed or combined"};
 }
 
+// The chart's figures as text, CP437 lines ending in CR LF as the reports'.
+data::ReportOutcome write_chart_table(const data::BidHistory& history, const std::string& device) {
+    std::string host;
+    if (os::resolve_path(device, host) == base::Status::kOk) {
+        std::ofstream file(host, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : data::bid_history_table(history)) {
+            file << line << "\r\n";
+        }
+        if (file.flush()) {
+            return {};
+        }
+    }
+    return {.ok = false, .message = device + " cannot be written"};
+}
+
 }  // namespace
 
 int run_report_command(const std::vector<std::string>& arguments, const std::string& program_dir,
@@ -91,7 +110,7 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         std::vector<std::string> args = arguments;
         const bool csv = take_flag(args, "--csv");
         if (args.size() < 2) {
-            throw Refused{"report needs a report (daily, status, bidsheet, work, wip) and a directory"};
+            throw Refused{"report needs a report (daily, status, bidsheet, work, wip, chart) and a directory"};
         }
         const std::string& kind = args[0];
         std::vector<std::string> allowed = {"--out", "--port", "--date", "--pdf"};
@@ -105,12 +124,17 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
             allowed.insert(allowed.end(), {"--type", "--fiscal-year"});
         } else if (kind == "wip") {
             allowed.insert(allowed.end(), {"--type", "--fiscal-year", "--as-of"});
+        } else if (kind == "chart") {
+            allowed.insert(allowed.end(), {"--fiscal-year"});
         } else {
-            throw Refused{kind + " is not a report (daily, status, bidsheet, work, wip)"};
+            throw Refused{kind + " is not a report (daily, status, bidsheet, work, wip, chart)"};
         }
         std::map<std::string, std::string> options = options_of(args, 2, allowed);
         if (csv && options.count("--port") > 0) {
             throw Refused{"--csv goes to a file or standard output, not to --port"};
+        }
+        if (kind == "chart" && (csv || options.count("--port") > 0)) {
+            throw Refused{"chart writes its figures' table to a file or standard output, or --pdf"};
         }
         const bool pdf = options.count("--pdf") > 0;
         if (pdf) {
@@ -156,7 +180,12 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
                                           .form = form};
 
         data::ReportOutcome outcome;
-        if (kind == "daily") {
+        if (kind == "chart") {
+            const data::BidHistory history = data::bid_history(fiscal_year);
+            outcome = pdf ? data::write_bid_history_pdf(history, output.device,
+                                                        {.owner_name = setting.owner_name, .today = today})
+                          : write_chart_table(history, output.device);
+        } else if (kind == "daily") {
             if (!data::history_on_file()) {
                 out << data::kNoHistoryNote << "\n";
                 return 1;
