@@ -33,6 +33,23 @@ TEST(ReportPdfCommand, WritesThePdfAndRefusesOtherOutputs) {
     }
 }
 
+TEST(ReportPdfCommand, ChartTableAndPdf) {
+    if (!test_support::have_poppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    test_support::TempDir dir;
+    const std::string jobs = test_support::shell_quote((dir / "jobs").string());
+    ASSERT_EQ(lwtool("sample " + jobs + " 300 5").status, 0);
+    const CommandRun table = lwtool("report chart " + jobs + " --fiscal-year 2022");
+    ASSERT_EQ(table.status, 0) << table.output;
+    EXPECT_NE(table.output.find("Jan 2022"), std::string::npos) << table.output;
+    EXPECT_NE(table.output.find("Hit rate (won / decided):"), std::string::npos) << table.output;
+    const std::string pdf = (dir / "chart.pdf").string();
+    const CommandRun chart =
+        lwtool("report chart " + jobs + " --fiscal-year 2022 --pdf " + test_support::shell_quote(pdf));
+    ASSERT_EQ(chart.status, 0) << chart.output;
+    EXPECT_EQ(test_support::pdf_info(pdf, "Pages"), "1");
+    EXPECT_EQ(lwtool("report chart " + jobs + " --csv").status, 2);
+}
+
 TEST(ReportPdfCommand, LwtoolLinksNoPdfLibrary) {
     const CommandRun ldd = test_support::run_command("ldd " + std::string(LW_BINARY_DIR) + "/app/lwtool");
     ASSERT_EQ(ldd.status, 0) << ldd.output;
