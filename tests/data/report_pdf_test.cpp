@@ -12,6 +12,7 @@
 #include "data/daily_activity_report.h"
 #include "data/job_status_report.h"
 #include "data/report_channel.h"
+#include "data/wip_pdf.h"
 #include "data/wip_schedule.h"
 #include "data/work_report.h"
 #include "os/program_path.h"
@@ -77,7 +78,17 @@ struct ReportCase {
     const char* what;
     int columns;
     std::function<data::ReportOutcome(const data::ReportSetting&)> write;
+    bool wip_band = false;  // the WIP schedule's bars beside the columns
 };
+
+// The pages' layout as the channel lays them.
+data::PageGeometry geometry_of(const ReportCase& c) {
+    data::ReportChannel channel;
+    channel.form = data::ReportForm::kPdf;
+    channel.pdf = data::report_pdf_layout("", c.columns);
+    if (c.wip_band) data::use_wip_band(channel);
+    return data::page_geometry(channel.pdf);
+}
 
 const data::WorkReportOptions kOnHand{.type = data::WorkReportType::kOnHand, .fiscal_year = 1994};
 const data::WorkReportOptions kCompleted{.type = data::WorkReportType::kCompleted, .fiscal_year = 1994};
@@ -102,11 +113,11 @@ std::vector<ReportCase> every_report() {
         {"work completed", data::kWorkReportColumns, [](S s) { return data::write_work_report(s, kCompleted); }},
         {"work combined", data::kWorkReportColumns, [](S s) { return data::write_work_report(s, kCombined); }},
         {"wip on hand", data::kWipScheduleColumns,
-         [](S s) { return data::write_wip_schedule(s, {.work = kOnHand, .as_of = kToday}); }},
+         [](S s) { return data::write_wip_schedule(s, {.work = kOnHand, .as_of = kToday}); }, true},
         {"wip completed", data::kWipScheduleColumns,
-         [](S s) { return data::write_wip_schedule(s, {.work = kCompleted, .as_of = kToday}); }},
+         [](S s) { return data::write_wip_schedule(s, {.work = kCompleted, .as_of = kToday}); }, true},
         {"wip combined", data::kWipScheduleColumns,
-         [](S s) { return data::write_wip_schedule(s, {.work = kCombined, .as_of = kToday}); }},
+         [](S s) { return data::write_wip_schedule(s, {.work = kCombined, .as_of = kToday}); }, true},
     };
 }
 
@@ -116,10 +127,10 @@ TEST_F(ReportPdf, TextIsTheDiskFilesPageForPage) {
         ASSERT_TRUE(c.write(to("REPORT.TXT", data::ReportForm::kPrinted)).ok);
         const data::ReportOutcome out = c.write(to("REPORT.PDF", data::ReportForm::kPdf));
         ASSERT_TRUE(out.ok) << out.message;
-        const data::PageGeometry page = data::page_geometry(data::report_pdf_layout("", c.columns));
+        const data::PageGeometry page = geometry_of(c);
         const std::vector<std::string> paper = test_support::paper_pages(written(), codes());
-        const std::vector<std::string> pdf =
-            test_support::pdf_pages(host("REPORT.PDF"), page.cell, page.margin_columns);
+        const std::vector<std::string> pdf = test_support::pdf_pages(host("REPORT.PDF"), page.cell, page.margin_columns,
+                                                                     c.wip_band ? page.band_left : 0);
         EXPECT_GT(paper.size(), 0U);
         ASSERT_EQ(pdf.size(), paper.size());
         for (std::size_t p = 0; p < pdf.size(); ++p) {
@@ -127,6 +138,36 @@ TEST_F(ReportPdf, TextIsTheDiskFilesPageForPage) {
         }
         EXPECT_EQ(test_support::pdf_info(host("REPORT.PDF"), "Pages"), std::to_string(paper.size()));
     }
+}
+
+// Beside each job's and each total's row, its percent complete and, where
+// its billing is over or under the earned revenue, the mark saying which.
+TEST_F(ReportPdf, WipScheduleBandMarksEveryRow) {
+    const ReportCase wip{"wip", data::kWipScheduleColumns, {}, true};
+    const data::WipScheduleOptions options{.work = kCombined, .as_of = kToday};
+    ASSERT_TRUE(data::write_wip_schedule(to("REPORT.TXT", data::ReportForm::kPrinted), options).ok);
+    ASSERT_TRUE(data::write_wip_schedule(to("REPORT.PDF", data::ReportForm::kPdf), options).ok);
+    EXPECT_EQ(test_support::pdf_info(host("REPORT.PDF"), "Page size"), "792 x 612 pts (letter)");
+    int rows = 0;
+    for (const std::string& page : test_support::paper_pages(written(), codes())) {
+        std::istringstream in(page);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("W94", 0) == 0) ++rows;
+        }
+    }
+    const std::string band = test_support::pdf_text_right_of(host("REPORT.PDF"), geometry_of(wip).band_left);
+    int percents = 0;
+    int marks = 0;
+    std::istringstream in(band);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("43%") != std::string::npos) ++percents;
+        if (line.find("over") != std::string::npos || line.find("under") != std::string::npos) ++marks;
+    }
+    EXPECT_EQ(rows, 16) << "the jobs in progress and completed";
+    rows += 3;  // the two groups' totals and the schedule's
+    EXPECT_EQ(percents, rows) << "costs of 300.00 against 700.00 estimated: 42.86% each\n" << band;
+    EXPECT_EQ(marks, rows) << band;
+    EXPECT_NE(band.find("% complete"), std::string::npos) << band;
 }
 
 TEST_F(ReportPdf, PagesAreLongReportsPages) {

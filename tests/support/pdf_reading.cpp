@@ -56,11 +56,13 @@ bool have_poppler() {
 
 void use_built_pdf_module() { os::set_program_path(std::string(LW_BINARY_DIR) + "/app/ledgerwick"); }
 
-std::vector<std::string> pdf_pages(const std::string& pdf, double cell, int margin_columns) {
+std::vector<std::string> pdf_pages(const std::string& pdf, double cell, int margin_columns, double crop_width) {
     char fixed[32];
     std::snprintf(fixed, sizeof fixed, "%.6f", cell);
+    const std::string crop =
+        crop_width > 0 ? " -x 0 -y 0 -H 5000 -W " + std::to_string(static_cast<int>(crop_width)) : "";
     const CommandRun run =
-        run_command("pdftotext -q -layout -fixed " + std::string(fixed) + " " + shell_quote(pdf) + " -");
+        run_command("pdftotext -q -layout -fixed " + std::string(fixed) + crop + " " + shell_quote(pdf) + " -");
     std::string text;
     std::istringstream in(run.output);
     for (std::string line; std::getline(in, line);) {
@@ -96,6 +98,13 @@ std::vector<std::string> paper_pages(std::string_view bytes, const std::vector<s
         }
     }
     return split_pages(utf8);
+}
+
+std::string pdf_text_right_of(const std::string& pdf, double x) {
+    const int left = static_cast<int>(x);
+    return run_command("pdftotext -q -layout -x " + std::to_string(left) + " -y 0 -W " + std::to_string(5000 - left) +
+                       " -H 5000 " + shell_quote(pdf) + " -")
+        .output;
 }
 
 std::string pdf_info(const std::string& pdf, const std::string& key) {

@@ -17,13 +17,16 @@ void use_built_pdf_module();
 // The pages' text by `pdftotext -layout -fixed cell`, the left margin of
 // `margin_columns` blanks taken off each line; trailing blanks, and empty
 // lines at the top and foot of each page (nothing shows where they stood),
-// dropped.
-std::vector<std::string> pdf_pages(const std::string& pdf, double cell, int margin_columns);
+// dropped. A `crop_width` above 0 reads only the text left of it (points).
+std::vector<std::string> pdf_pages(const std::string& pdf, double cell, int margin_columns, double crop_width = 0);
 
 // A disk file's pages as paper shows them: the control strings taken out,
 // CR LF as a line end, a form feed between pages, CP437 as UTF-8; trimmed
 // as pdf_pages trims.
 std::vector<std::string> paper_pages(std::string_view bytes, const std::vector<std::string>& codes);
+
+// The text right of x (points) on every page, by `pdftotext -layout`.
+std::string pdf_text_right_of(const std::string& pdf, double x);
 
 // pdfinfo's value for a key ("Pages", "Page size").
 std::string pdf_info(const std::string& pdf, const std::string& key);
