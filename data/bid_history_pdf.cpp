@@ -35,7 +35,7 @@ const pdf::Colour kGrid{.red = 0.8, .green = 0.8, .blue = 0.8};
 double cell_of(double size) { return size * pdf::kAdvancePerHeight; }
 
 void label(pdf::Document& d, double x, double y, double size, bool bold, std::string_view cp437) {
-    pdf::text(d, x, y, cell_of(size), size, bold, base::to_utf8(cp437));
+    pdf::text(d, x, y, cell_of(size), size, bold, cp437);
 }
 
 // Right-aligned at x.

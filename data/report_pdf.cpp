@@ -68,7 +68,7 @@ public:
             end_line();
         }
         if (drawn_on_page_) {
-            pdf::end_page(document_);
+            end_page();
         }
     }
 
@@ -114,6 +114,7 @@ private:
     }
 
     void end_page() {
+        draw_page_text();
         pdf::end_page(document_);
         row_ = 0;
         column_ = 0;
@@ -137,22 +138,24 @@ private:
         ++row_;
     }
 
-    // The line from its first column, blanks and all, one text a face: so
-    // that a reader of the text gets the line back as it stands.
+    // The line's characters that are not blanks, each on its cell, kept for
+    // the page: a page's characters go out in one text a face.
     void draw_line() {
         const double baseline = page_.top + (row_ + kBaseline) * page_.row;
-        std::size_t end = line_.size();
-        while (end > 0 && line_[end - 1].c == ' ') {
-            --end;
-        }
-        for (std::size_t i = 0; i < end;) {
-            const std::size_t start = i;
-            run_.clear();
-            for (; i < end && line_[i].bold == line_[start].bold; ++i) {
-                base::append_utf8(run_, base::unicode_of(line_[i].c));
+        for (std::size_t i = 0; i < line_.size(); ++i) {
+            if (line_[i].c != ' ') {
+                on_page_[line_[i].bold ? 1 : 0].push_back(
+                    LwPdfCharacter{.x = page_.left + page_.cell * static_cast<double>(i),
+                                   .y = baseline,
+                                   .code = static_cast<unsigned int>(base::unicode_of(line_[i].c))});
             }
-            pdf::text(document_, page_.left + page_.cell * static_cast<double>(start), baseline, page_.cell,
-                      page_.face, line_[start].bold, run_);
+        }
+    }
+
+    void draw_page_text() {
+        for (std::size_t face = 0; face < on_page_.size(); ++face) {
+            pdf::characters(document_, on_page_[face], page_.cell, page_.face, face == 1);
+            on_page_[face].clear();
         }
     }
 
@@ -163,7 +166,7 @@ private:
     std::array<bool, 256> starts_code_{};
     std::vector<Cell> line_;
     std::vector<std::string> marks_;
-    std::string run_;
+    std::array<std::vector<LwPdfCharacter>, 2> on_page_;  // regular, bold
     std::size_t column_ = 0;
     int row_ = 0;
     bool bold_ = false;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/cp437.h"
 #include "pdf/module.h"
 
 namespace pdf {
@@ -44,8 +45,21 @@ Result open_document(const std::string& path, std::string_view title, PageSize s
 
 void end_page(Document& document) { document.api->end_page(document.handle); }
 
-void text(Document& document, double x, double y, double cell, double size, bool bold, std::string_view utf8) {
-    document.api->text(document.handle, x, y, cell, size, bold ? 1 : 0, utf8.data(), utf8.size());
+void text(Document& document, double x, double y, double cell, double size, bool bold, std::string_view cp437) {
+    std::vector<LwPdfCharacter> line;
+    for (const char c : cp437) {
+        if (c != ' ') {
+            line.push_back(LwPdfCharacter{
+                .x = x, .y = y, .code = static_cast<unsigned int>(base::unicode_of(static_cast<unsigned char>(c)))});
+        }
+        x += cell;
+    }
+    characters(document, line, cell, size, bold);
+}
+
+void characters(Document& document, const std::vector<LwPdfCharacter>& characters, double cell, double size,
+                bool bold) {
+    document.api->characters(document.handle, characters.data(), characters.size(), cell, size, bold ? 1 : 0);
 }
 
 void fill_rectangle(Document& document, double x, double y, double width, double height, Colour colour) {

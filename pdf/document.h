@@ -1,9 +1,10 @@
 #pragma once
 // A PDF being drawn, page after page, through the loaded module: monospace
-// text on character cells, filled rectangles and lines. Points from the top
+// text (CP437 characters as their Unicode glyphs) on character cells, filled rectangles and lines. Points from the top
 // left corner of the page.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pdf/paper.h"
 #include "pdf/pdf_api.h"
@@ -42,9 +43,12 @@ void end_page(Document& document);
 // The advance of the monospace face's characters, in its height.
 inline constexpr double kAdvancePerHeight = 0.602;
 
-// UTF-8 text from x on baseline y, one character every `cell` points, the
+// CP437 text from x on baseline y, one character every `cell` points, the
 // face `size` points high.
-void text(Document& document, double x, double y, double cell, double size, bool bold, std::string_view utf8);
+void text(Document& document, double x, double y, double cell, double size, bool bold, std::string_view cp437);
+// Many characters in one face, each at its own place (x, baseline y).
+void characters(Document& document, const std::vector<LwPdfCharacter>& characters, double cell, double size,
+                bool bold);
 void fill_rectangle(Document& document, double x, double y, double width, double height, Colour colour);
 void line(Document& document, double x1, double y1, double x2, double y2, double width, Colour colour);
 

@@ -14,6 +14,14 @@ struct LwPdfColour {
     double blue;
 };
 
+// One character on the page: its cell's left edge, its baseline, its
+// Unicode code point.
+struct LwPdfCharacter {
+    double x;
+    double y;
+    unsigned int code;
+};
+
 inline constexpr int kLwPdfApiVersion = 1;
 
 struct LwPdfApi {
@@ -23,11 +31,11 @@ struct LwPdfApi {
                            unsigned long error_size);
     // Ends the page being drawn; the next drawing starts a new one.
     void (*end_page)(LwPdfDocument* document);
-    // UTF-8 text in the monospace face, one character every `cell` points
-    // from x, on the baseline y: the face `size` points high, made as wide
-    // as the cell (narrower for a condensed pitch, as a printer's).
-    void (*text)(LwPdfDocument* document, double x, double y, double cell, double size, int bold,
-                 const char* utf8, unsigned long length);
+    // Characters in the monospace face, each at its own place, in one text
+    // (a page of a report at once): the face `size` points high, made as
+    // wide as `cell` (narrower for a condensed pitch, as a printer's).
+    void (*characters)(LwPdfDocument* document, const LwPdfCharacter* characters, unsigned long count, double cell,
+                       double size, int bold);
     void (*fill_rectangle)(LwPdfDocument* document, double x, double y, double width, double height,
                            LwPdfColour colour);
     void (*line)(LwPdfDocument* document, double x1, double y1, double x2, double y2, double width,

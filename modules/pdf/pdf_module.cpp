@@ -7,6 +7,9 @@
 #include <pango/pangocairo.h>
 
 #include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +23,7 @@ constexpr double kMeasureSize = 100.0;
 struct Face {
     cairo_font_face_t* face = nullptr;
     double advance_per_point = 0.6;  // the advance of one character at size 1
+    std::unordered_map<unsigned int, unsigned long> glyphs{};  // by code point, looked up once
 };
 
 void say(char* error, unsigned long size, const char* text) {
@@ -50,16 +54,6 @@ bool load_face(cairo_t* cr, PangoFontMap* map, PangoContext* context, bool bold,
     }
     g_object_unref(font);
     return out.face != nullptr;
-}
-
-int characters_in(const char* utf8, int bytes) {
-    int n = 0;
-    for (int i = 0; i < bytes; ++i) {
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
-            ++n;
-        }
-    }
-    return n;
 }
 
 }  // namespace
@@ -130,35 +124,59 @@ void use_face(LwPdfDocument* d, int which, double cell, double size) {
     }
 }
 
-void text(LwPdfDocument* d, double x, double y, double cell, double size, int bold, const char* utf8,
-          unsigned long length) {
-    use_face(d, bold != 0 ? 1 : 0, cell, size);
-    cairo_set_source_rgb(d->cr, 0, 0, 0);
+void append_utf8(std::string& out, unsigned int c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+unsigned long glyph_of(LwPdfDocument* d, Face& face, unsigned int code) {
+    if (const auto found = face.glyphs.find(code); found != face.glyphs.end()) {
+        return found->second;
+    }
+    std::string utf8;
+    append_utf8(utf8, code);
     cairo_glyph_t* glyphs = nullptr;
-    int glyph_count = 0;
-    cairo_text_cluster_t* clusters = nullptr;
-    int cluster_count = 0;
-    cairo_text_cluster_flags_t flags{};
-    const int bytes = static_cast<int>(length);
-    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(d->cr), x, y, utf8, bytes, &glyphs, &glyph_count,
-                                         &clusters, &cluster_count, &flags) != CAIRO_STATUS_SUCCESS) {
+    int count = 0;
+    unsigned long index = 0;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(d->cr), 0, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                         &glyphs, &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        count > 0) {
+        index = glyphs[0].index;
+    }
+    cairo_glyph_free(glyphs);
+    face.glyphs.emplace(code, index);
+    return index;
+}
+
+void characters(LwPdfDocument* d, const LwPdfCharacter* chars, unsigned long count, double cell, double size,
+                int bold) {
+    if (count == 0) {
         return;
     }
-    // Each character on its cell, whatever the face's own advance.
-    int glyph = 0;
-    int character = 0;
-    int byte = 0;
-    for (int c = 0; c < cluster_count; ++c) {
-        for (int g = 0; g < clusters[c].num_glyphs; ++g, ++glyph) {
-            glyphs[glyph].x = x + cell * character;
-            glyphs[glyph].y = y;
-        }
-        character += characters_in(utf8 + byte, clusters[c].num_bytes);
-        byte += clusters[c].num_bytes;
+    const int which = bold != 0 ? 1 : 0;
+    use_face(d, which, cell, size);
+    cairo_set_source_rgb(d->cr, 0, 0, 0);
+    Face& face = d->faces[static_cast<std::size_t>(which)];
+    std::vector<cairo_glyph_t> glyphs(count);
+    std::vector<cairo_text_cluster_t> clusters(count);
+    std::string utf8;
+    for (unsigned long i = 0; i < count; ++i) {
+        const std::size_t before = utf8.size();
+        append_utf8(utf8, chars[i].code);
+        glyphs[i] = cairo_glyph_t{.index = glyph_of(d, face, chars[i].code), .x = chars[i].x, .y = chars[i].y};
+        clusters[i] = cairo_text_cluster_t{.num_bytes = static_cast<int>(utf8.size() - before), .num_glyphs = 1};
     }
-    cairo_show_text_glyphs(d->cr, utf8, bytes, glyphs, glyph_count, clusters, cluster_count, flags);
-    cairo_glyph_free(glyphs);
-    cairo_text_cluster_free(clusters);
+    cairo_show_text_glyphs(d->cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                           static_cast<int>(count), clusters.data(), static_cast<int>(count),
+                           cairo_text_cluster_flags_t{});
 }
 
 void fill_rectangle(LwPdfDocument* d, double x, double y, double width, double height, LwPdfColour colour) {
@@ -191,7 +209,7 @@ constexpr LwPdfApi kApi{
     .version = kLwPdfApiVersion,
     .open = open_document,
     .end_page = end_page,
-    .text = text,
+    .characters = characters,
     .fill_rectangle = fill_rectangle,
     .line = line,
     .close = close_document,
