@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # binaries themselves (libc6, libstdc++6, libtinfo6, and libcups2 once it is
 # linked).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The PDF module (lib/ledgerwick/ledgerwick-pdf.so) links cairo and pango,
+# The PDF module (lib/ledgerwick/modules/ledgerwick-pdf.so) links cairo and pango,
 # which shlibdeps finds too; its monospace face is a package of its own.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # The back-up and restore and the floppy formatter run these programs.
