@@ -34,8 +34,8 @@ std::uintmax_t write_reports(const std::string& file, data::ReportForm form) {
     const data::ReportSetting setting{.device_name = file, .today = {8, 15, kLastYear}, .form = form};
     std::uintmax_t bytes = 0;
     for (int year = kFirstYear; year <= kLastYear; ++year) {
-        const data::ReportOutcome out =
-            data::write_job_status_report(setting, {.tagged = {true, true, true, true, true}, .fiscal_year = year});
+        const data::ReportOutcome out = data::write_job_status_report(
+            setting, {.tagged = {true, true, true, true, true}, .fiscal_year = year});
         if (!out.ok) throw std::runtime_error(out.message);
         bytes += fs::file_size(file);
     }
@@ -43,7 +43,8 @@ std::uintmax_t write_reports(const std::string& file, data::ReportForm form) {
 }
 
 void BM_JobStatusPdfAgainstText(benchmark::State& state) {
-    os::set_program_path((fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "ledgerwick").string());
+    os::set_program_path(
+        (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "ledgerwick").string());
     ScratchDir dir;
     const SampleJobFiles files(state.range(0), kLastYear);
     double text_s = 0;
@@ -65,7 +66,6 @@ void BM_JobStatusPdfAgainstText(benchmark::State& state) {
     state.counters["text_bytes"] = static_cast<double>(text_bytes);
     state.counters["pdf_bytes"] = static_cast<double>(pdf_bytes);
     if (pdf_s > kGoal * text_s) {
-
     }
 }
 BENCHMARK(BM_JobStatusPdfAgainstText)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -118,7 +118,8 @@ ChartScale chart_scale(const BidHistory& history, ChartMeasure measure) {
     return ChartScale{.top = step * steps, .step = step, .steps = steps};
 }
 
-std::array<int, 3> stack_tops(const BidOutcomes& b, ChartMeasure measure, const ChartScale& scale, int height) {
+std::array<int, 3> stack_tops(const BidOutcomes& b, ChartMeasure measure, const ChartScale& scale,
+                              int height) {
     std::array<int, 3> tops{};
     double sum = 0;
     for (const Outcome o : kOutcomes) {

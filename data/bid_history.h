@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/money.h"
 #include "data/history_reports.h"
@@ -65,7 +66,8 @@ ChartScale chart_scale(const BidHistory& history, ChartMeasure measure);
 // The heights of a month's stack in units of a plot `height` units high:
 // the top of each outcome's part, in kOutcomes order, rounded as whole
 // units from the foot (so the parts add up to the whole stack's height).
-std::array<int, 3> stack_tops(const BidOutcomes& b, ChartMeasure measure, const ChartScale& scale, int height);
+std::array<int, 3> stack_tops(const BidOutcomes& b, ChartMeasure measure, const ChartScale& scale,
+                              int height);
 
 // A value as the axis and the figures show it: "12" or "$1,250".
 std::string axis_text(double value, ChartMeasure measure);

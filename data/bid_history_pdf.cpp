@@ -19,10 +19,10 @@ constexpr double kMargin = 54;
 constexpr double kTitleTop = 54;
 constexpr double kFirstPlotTop = 118;
 constexpr double kPlotHeight = 160;
-constexpr double kBetweenPlots = 64;     // month labels and the next chart's title
-constexpr double kScaleWidth = 84;       // the figures left of the axis
-constexpr double kBarShare = 0.6;        // of a month's slot
-constexpr double kText = 8;              // the labels' face, points high
+constexpr double kBetweenPlots = 64;  // month labels and the next chart's title
+constexpr double kScaleWidth = 84;    // the figures left of the axis
+constexpr double kBarShare = 0.6;     // of a month's slot
+constexpr double kText = 8;           // the labels' face, points high
 constexpr double kTitleText = 12;
 constexpr double kTableRow = 10;
 constexpr double kAxisLine = 0.8;
@@ -61,8 +61,8 @@ void draw_chart(pdf::Document& d, const BidHistory& history, ChartMeasure measur
             const double part = measure_of(bids, o, measure);
             if (part > 0) {
                 const double top = value_y(box, scale, value + part);
-                pdf::fill_rectangle(d, bar_left(box, t), top, bar_width(box), value_y(box, scale, value) - top,
-                                    outcome_fill(o));
+                pdf::fill_rectangle(d, bar_left(box, t), top, bar_width(box),
+                                    value_y(box, scale, value) - top, outcome_fill(o));
             }
             value += part;
         }
@@ -72,7 +72,8 @@ void draw_chart(pdf::Document& d, const BidHistory& history, ChartMeasure measur
               box.top + box.height + kText + 3, kText, false, month);
     }
     pdf::line(d, box.left, box.top, box.left, box.top + box.height, kAxisLine, kBlack);
-    pdf::line(d, box.left, box.top + box.height, box.left + box.width, box.top + box.height, kAxisLine, kBlack);
+    pdf::line(d, box.left, box.top + box.height, box.left + box.width, box.top + box.height, kAxisLine,
+              kBlack);
     // The legend, at the chart's top right.
     double x = box.left + box.width;
     for (auto o = kOutcomes.rbegin(); o != kOutcomes.rend(); ++o) {
@@ -104,8 +105,9 @@ std::string table_line(std::string_view name, const std::array<std::string, 8>& 
 std::string table_row(std::string_view name, const BidOutcomes& b) {
     const auto money = [](base::Money m) { return base::print_using("###,###,###", {m}); };
     const auto count = [](std::int32_t n) { return std::to_string(n); };
-    return table_line(name, {count(bids_made(b)), count(b.counts[0]), count(b.counts[1]), count(b.counts[2]),
-                             money(amount_bid(b)), money(b.amounts[0]), money(b.amounts[1]), money(b.amounts[2])});
+    return table_line(name,
+                      {count(bids_made(b)), count(b.counts[0]), count(b.counts[1]), count(b.counts[2]),
+                       money(amount_bid(b)), money(b.amounts[0]), money(b.amounts[1]), money(b.amounts[2])});
 }
 
 std::string rate_text(const std::optional<base::Money>& rate) {
@@ -121,8 +123,9 @@ std::vector<std::string> bid_history_table(const BidHistory& history) {
     };
     for (int t = 0; t < kMonthsInYear; ++t) {
         const MonthOfYear& m = history.months[static_cast<std::size_t>(t)];
-        lines.push_back(table_row(base::month_name(m.month).substr(0, kMonthAbbreviation) + " " + std::to_string(m.year),
-                                  history.bids[static_cast<std::size_t>(t)]));
+        lines.push_back(
+            table_row(base::month_name(m.month).substr(0, kMonthAbbreviation) + " " + std::to_string(m.year),
+                      history.bids[static_cast<std::size_t>(t)]));
     }
     lines.push_back(std::string(80, "─"_cp[0]));
     lines.push_back(table_row("Year", history.year));
@@ -179,8 +182,8 @@ ReportOutcome write_bid_history_pdf(const BidHistory& history, const std::string
     if (pdf::Result r = pdf::open_document(host, kBidHistoryTitle, page.size, d); !r.ok) {
         return ReportOutcome{.ok = false, .message = std::move(r.message)};
     }
-    const std::string title =
-        std::string(kBidHistoryTitle) + std::string(" ── Fiscal Year "_cp) + std::to_string(history.fiscal_year);
+    const std::string title = std::string(kBidHistoryTitle) + std::string(" ── Fiscal Year "_cp) +
+                              std::to_string(history.fiscal_year);
     label(d, kMargin, kTitleTop, kTitleText, true, title);
     const std::string date = dos_date_text(heading.today);
     label_right(d, page.size.width - kMargin, kTitleTop, kText + 2, date);

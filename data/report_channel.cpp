@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "data/config.h"
 #include "data/csv.h"
+#include "data/report_frame.h"
 #include "data/settings.h"
 #include "os/file_services.h"
 
@@ -111,7 +112,7 @@ ReportPdfLayout report_pdf_layout(std::string_view title, int columns) {
     return ReportPdfLayout{
         .title = std::string(title),
         .columns = columns,
-        .text = text_layout(active_font, slot.size, program_config.lines_per_page, columns),
+        .text = text_layout(active_font, slot.size, configured_lines_per_page(), columns),
         .paper = pdf_paper(settings()),
         .emphasis_on = trimmed(active_printer.emphasis_on),
         .emphasis_off = trimmed(active_printer.emphasis_off),
@@ -138,7 +139,7 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
     channel.form = options.form;
     channel.screen = options.screen;
     assert(channel.form == ReportForm::kPrinted || channel.kind == DeviceKind::kDiskFile);
-    const bool pdf = channel.form == ReportForm::kPdf;
+    const bool as_pdf = channel.form == ReportForm::kPdf;
     if (channel.kind == DeviceKind::kScreen) {
         assert(channel.screen.write && channel.screen.clear && channel.screen.continue_or_cancel);
         channel.open = true;
@@ -161,7 +162,7 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
         .title = options.title,
         .layout = text_layout(active_font, slot.size, program_config.lines_per_page, options.columns),
     };
-    if (pdf) {
+    if (as_pdf) {
         channel.pdf_file = destination.target;
         channel.pdf = report_pdf_layout(options.title, options.columns);
         if (!make_pdf_bytes_file(destination.target)) {
@@ -170,7 +171,7 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
         channel.pdf_bytes_file = destination.target;
     }
     if (os::PrintResult r = os::open_print_job(destination, job, channel.output); !r.ok) {
-        if (pdf) {
+        if (as_pdf) {
             unlink(channel.pdf_bytes_file.c_str());
         }
         return open_failed(std::move(r.message));

@@ -4,20 +4,19 @@
 #include <array>
 
 #include "base/cp437.h"
+#include "data/report_channel.h"
 
 namespace data {
 
 namespace {
 
-constexpr double kMargin = 36;         // half an inch round the page
+constexpr double kMargin = 36;  // half an inch round the page
 constexpr double kPointsPerInch = 72;
-constexpr double kLargestRow = 12;     // six lines to the inch, as a printer feeds them
-constexpr double kBaseline = 0.78;     // of a row, from its top
+constexpr double kLargestRow = 12;  // six lines to the inch, as a printer feeds them
+constexpr double kBaseline = 0.78;  // of a row, from its top
 constexpr double kBandGap = 12;
 constexpr int kNarrowPitch = 10;
 constexpr int kWidePitch = 17;
-constexpr int kNarrowColumns = 80;
-constexpr int kDefaultLinesPerPage = 55;
 constexpr char kMarkStart = '\x1d';
 constexpr char kMarkEnd = '\x1e';
 
@@ -141,7 +140,7 @@ private:
     // The line's characters that are not blanks, each on its cell, kept for
     // the page: a page's characters go out in one text a face.
     void draw_line() {
-        const double baseline = page_.top + (row_ + kBaseline) * page_.row;
+        const double baseline = row_baseline(page_, row_);
         for (std::size_t i = 0; i < line_.size(); ++i) {
             if (line_[i].c != ' ') {
                 on_page_[line_[i].bold ? 1 : 0].push_back(
@@ -193,9 +192,8 @@ PageGeometry page_geometry(const ReportPdfLayout& layout) {
     g.left = g.cell * g.margin_columns;
     g.band_left = g.left + g.cell * g.columns + kBandGap;
     g.band_width = layout.band_width;
-    const int lines = layout.text.lines_per_page > 0 ? layout.text.lines_per_page : kDefaultLinesPerPage;
     const double tall = g.size.height - 2 * kMargin;
-    g.row = std::min(kLargestRow, tall / (lines + kHeadingRows));
+    g.row = std::min(kLargestRow, tall / (std::max(layout.text.lines_per_page, 1) + kHeadingRows));
     g.rows = static_cast<int>(tall / g.row);
     // The face as tall as the line, whatever the pitch: a condensed pitch
     // keeps its height, as on a printer, and the lines read back one by one.
@@ -203,6 +201,8 @@ PageGeometry page_geometry(const ReportPdfLayout& layout) {
     g.top = kMargin;
     return g;
 }
+
+double row_baseline(const PageGeometry& page, int row) { return page.top + (row + kBaseline) * page.row; }
 
 std::string pdf_mark_bytes(std::string_view mark) {
     std::string bytes(1, kMarkStart);
@@ -213,8 +213,8 @@ std::string pdf_mark_bytes(std::string_view mark) {
 
 pdf::Result write_report_pdf(std::string_view bytes, const ReportPdfLayout& layout, const std::string& path) {
     pdf::Document document;
-    if (pdf::Result r = pdf::open_document(path, layout.title, pdf::page_size(layout.paper, layout.text.landscape),
-                                           document);
+    if (pdf::Result r = pdf::open_document(path, layout.title,
+                                           pdf::page_size(layout.paper, layout.text.landscape), document);
         !r.ok) {
         return r;
     }

@@ -20,26 +20,28 @@ namespace data {
 // Where the lines stand on a page, in points from its top left corner.
 struct PageGeometry {
     pdf::PageSize size{};
-    double left = 0;   // of the first column
+    double left = 0;         // of the first column
     int margin_columns = 0;  // left / cell, a whole number
-    double top = 0;    // of the first row
-    double cell = 0;   // the width of a column
-    double row = 0;    // the height of a line
-    double face = 0;   // the height of the face
-    int rows = 0;      // the lines a page holds
+    double top = 0;          // of the first row
+    double cell = 0;         // the width of a column
+    double row = 0;          // the height of a line
+    double face = 0;         // the height of the face
+    int rows = 0;            // the lines a page holds
     int columns = 0;
     double band_left = 0;  // of the band beside the columns, for the marks
     double band_width = 0;
 };
 
 // A mark's place: the page's geometry and the row the line stands on.
-using MarkDrawer = std::function<void(pdf::Document& document, const PageGeometry& page, int row,
-                                      std::string_view mark)>;
+using MarkDrawer =
+    std::function<void(pdf::Document& document, const PageGeometry& page, int row, std::string_view mark)>;
 
 struct ReportPdfLayout {
     std::string title{};
     int columns = 0;
-    os::TextLayout text{};  // the pitch (0: 10 cpi, 17 for a wide report), the lines per page, the side
+    // The pitch (0: 10 cpi, 17 for a wide report), the lines per page (above
+    // 0), the side.
+    os::TextLayout text{};
     pdf::Paper paper = pdf::Paper::kLetter;
     std::string emphasis_on{};  // trimmed control strings; empty ones are never matched
     std::string emphasis_off{};
@@ -53,6 +55,8 @@ struct ReportPdfLayout {
 inline constexpr int kHeadingRows = 10;
 
 PageGeometry page_geometry(const ReportPdfLayout& layout);
+// The baseline of a row's text.
+double row_baseline(const PageGeometry& page, int row);
 
 // The bytes of a mark: GS, the mark's text, RS. The mark's text holds no
 // control character.

@@ -27,9 +27,9 @@ struct Settings {
     std::vector<std::string> formatter;         // command words; empty: none set up
     bool sound = true;
     bool mouse = true;
-    bool pc_colours = true;  // colours = pc, else terminal (its own palette)
+    bool pc_colours = true;           // colours = pc, else terminal (its own palette)
     std::optional<pdf::Paper> paper;  // of a PDF report; none: the locale's
-    std::string source;      // the file read, "" when none
+    std::string source;               // the file read, "" when none
 };
 
 constexpr std::string_view kSettingsFileName = "ledgerwick.ini";

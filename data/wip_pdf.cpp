@@ -40,8 +40,7 @@ std::vector<std::string_view> fields_of(std::string_view mark) {
 }
 
 void small_text(pdf::Document& d, const PageGeometry& page, double x, int row, std::string_view text) {
-    const double baseline = page.top + (row + 0.78) * page.row;
-    pdf::text(d, x, baseline, page.cell, page.face, false, text);
+    pdf::text(d, x, row_baseline(page, row), page.cell, page.face, false, text);
 }
 
 void draw_row(pdf::Document& d, const PageGeometry& page, int row, std::string_view mark) {
@@ -95,8 +94,8 @@ void use_wip_band(ReportChannel& channel) {
 std::string wip_row_mark(const WipFigures& f) {
     std::string mark(1, kRowMark);
     if (f.percent_complete) mark += std::to_string(f.percent_complete->raw);
-    mark += kSeparator + std::to_string(f.over_billing.raw) + kSeparator + std::to_string(f.under_billing.raw) +
-            kSeparator;
+    mark += kSeparator + std::to_string(f.over_billing.raw) + kSeparator +
+            std::to_string(f.under_billing.raw) + kSeparator;
     return mark;
 }
 

@@ -32,10 +32,11 @@ Result open_document(const std::string& path, std::string_view title, PageSize s
         return Result{.ok = false, .message = "No PDF can be written: " + why + "."};
     }
     std::array<char, kErrorSize> error{};
-    LwPdfDocument* handle =
-        api->open(path.c_str(), std::string(title).c_str(), size.width, size.height, error.data(), error.size());
+    LwPdfDocument* handle = api->open(path.c_str(), std::string(title).c_str(), size.width, size.height,
+                                      error.data(), error.size());
     if (handle == nullptr) {
-        return Result{.ok = false, .message = "The PDF file " + path + " cannot be made: " + error.data() + "."};
+        return Result{.ok = false,
+                      .message = "The PDF file " + path + " cannot be made: " + error.data() + "."};
     }
     document.api = api;
     document.handle = handle;
@@ -45,12 +46,15 @@ Result open_document(const std::string& path, std::string_view title, PageSize s
 
 void end_page(Document& document) { document.api->end_page(document.handle); }
 
-void text(Document& document, double x, double y, double cell, double size, bool bold, std::string_view cp437) {
+void text(Document& document, double x, double y, double cell, double size, bool bold,
+          std::string_view cp437) {
     std::vector<LwPdfCharacter> line;
     for (const char c : cp437) {
         if (c != ' ') {
             line.push_back(LwPdfCharacter{
-                .x = x, .y = y, .code = static_cast<unsigned int>(base::unicode_of(static_cast<unsigned char>(c)))});
+                .x = x,
+                .y = y,
+                .code = static_cast<unsigned int>(base::unicode_of(static_cast<unsigned char>(c)))});
         }
         x += cell;
     }
@@ -76,8 +80,9 @@ Result close_document(Document& document) {
     document.handle = nullptr;
     if (written == 0) {
         unlink(document.path.c_str());
-        return Result{.ok = false,
-                      .message = "The PDF file " + document.path + " cannot be written: " + error.data() + "."};
+        return Result{
+            .ok = false,
+            .message = "The PDF file " + document.path + " cannot be written: " + error.data() + "."};
     }
     return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A PDF being drawn, page after page, through the loaded module: monospace
-// text (CP437 characters as their Unicode glyphs) on character cells, filled rectangles and lines. Points from the top
-// left corner of the page.
+// text (CP437 characters as their Unicode glyphs) on character cells, filled rectangles and lines. Points
+// from the top left corner of the page.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +45,8 @@ inline constexpr double kAdvancePerHeight = 0.602;
 
 // CP437 text from x on baseline y, one character every `cell` points, the
 // face `size` points high.
-void text(Document& document, double x, double y, double cell, double size, bool bold, std::string_view cp437);
+void text(Document& document, double x, double y, double cell, double size, bool bold,
+          std::string_view cp437);
 // Many characters in one face, each at its own place (x, baseline y).
 void characters(Document& document, const std::vector<LwPdfCharacter>& characters, double cell, double size,
                 bool bold);

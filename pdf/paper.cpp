@@ -30,7 +30,8 @@ Paper locale_paper() {
     // glibc gives the height as a 32-bit word in the pointer's place; the
     // rest of the pointer is not part of it.
     constexpr std::uintptr_t kWord = 0xFFFFFFFFU;
-    const auto height = reinterpret_cast<std::uintptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, paper_locale)) & kWord;
+    const auto height =
+        reinterpret_cast<std::uintptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, paper_locale)) & kWord;
     freelocale(paper_locale);
     return height == kLetterHeightMm ? Paper::kLetter : Paper::kA4;
 }

@@ -34,8 +34,8 @@ struct LwPdfApi {
     // Characters in the monospace face, each at its own place, in one text
     // (a page of a report at once): the face `size` points high, made as
     // wide as `cell` (narrower for a condensed pitch, as a printer's).
-    void (*characters)(LwPdfDocument* document, const LwPdfCharacter* characters, unsigned long count, double cell,
-                       double size, int bold);
+    void (*characters)(LwPdfDocument* document, const LwPdfCharacter* characters, unsigned long count,
+                       double cell, double size, int bold);
     void (*fill_rectangle)(LwPdfDocument* document, double x, double y, double width, double height,
                            LwPdfColour colour);
     void (*line)(LwPdfDocument* document, double x1, double y1, double x2, double y2, double width,

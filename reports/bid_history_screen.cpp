@@ -12,7 +12,6 @@
 #include "reports/output_device_menu.h"
 #include "reports/report_commands.h"
 #include "reports/report_run.h"
-#include "reports/report_screen.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/keys.h"
@@ -72,7 +71,8 @@ void draw_scale(const data::ChartScale& scale, data::ChartMeasure measure) {
         platform::write_text("│"_cp, row, kAxisColumn, kPlain);
     }
     for (int s = 0; s <= scale.steps; ++s) {
-        const int row = kAxisRow - static_cast<int>(std::lround(static_cast<double>(s) * kPlotRows / scale.steps));
+        const int row =
+            kAxisRow - static_cast<int>(std::lround(static_cast<double>(s) * kPlotRows / scale.steps));
         const std::string label = data::axis_text(scale.step * s, measure);
         const std::string shown = label.size() < kAxisColumn ? label : label.substr(0, kAxisColumn - 1);
         platform::write_text(shown, row, kAxisColumn - static_cast<int>(shown.size()), kPlain);
@@ -106,9 +106,12 @@ void draw_legend_and_totals(const data::BidHistory& history) {
         column += 2 + static_cast<int>(label.size()) + 3;
     }
     const data::BidOutcomes& y = history.year;
-    const auto money = [](base::Money m) { return data::axis_text(base::money_to_double(m), data::ChartMeasure::kAmounts); };
-    platform::write_text("Year: " + std::to_string(data::bids_made(y)) + " bids, " + money(data::amount_bid(y)),
-                         kTotalsRow, 2, kBright);
+    const auto money = [](base::Money m) {
+        return data::axis_text(base::money_to_double(m), data::ChartMeasure::kAmounts);
+    };
+    platform::write_text(
+        "Year: " + std::to_string(data::bids_made(y)) + " bids, " + money(data::amount_bid(y)), kTotalsRow, 2,
+        kBright);
     platform::write_text("Won " + std::to_string(y.counts[0]) + " (" + money(y.amounts[0]) + ")  Not won " +
                              std::to_string(y.counts[1]) + " (" + money(y.amounts[1]) + ")  Pending " +
                              std::to_string(y.counts[2]) + " (" + money(y.amounts[2]) + ")",
@@ -130,13 +133,16 @@ void write_pdf(const data::BidHistory& history) {
     if (file.names.empty()) {
         return;
     }
-    const data::ReportOutcome outcome = data::write_bid_history_pdf(
-        history, file.directory + file.names.front(),
-        {.owner_name = data::settings().owner_name, .today = report_today()});
+    const data::ReportOutcome outcome =
+        data::write_bid_history_pdf(history, file.directory + file.names.front(),
+                                    {.owner_name = data::settings().owner_name, .today = report_today()});
     if (!outcome.ok) {
-        static_cast<void>(widgets::show_message(
-            {.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk, .sound = widgets::Sound::kTick},
-            outcome.message));
+        static_cast<void>(widgets::show_message({.row = 12,
+                                                 .column = 20,
+                                                 .width = 40,
+                                                 .kind = widgets::MessageKind::kOk,
+                                                 .sound = widgets::Sound::kTick},
+                                                outcome.message));
     }
 }
 
@@ -159,7 +165,8 @@ unsigned char outcome_block(data::Outcome outcome) {
 void draw_bid_history(const data::BidHistory& history, data::ChartMeasure measure) {
     platform::fill_rect({}, ' ', kPlain);
     platform::write_text(std::string(data::kBidHistoryTitle) + std::string(" ── Fiscal Year "_cp) +
-                             std::to_string(history.fiscal_year) + std::string(" ── "_cp) + measure_name(measure),
+                             std::to_string(history.fiscal_year) + std::string(" ── "_cp) +
+                             measure_name(measure),
                          kChartTitleRow, 2, kBright);
     const data::ChartScale scale = data::chart_scale(history, measure);
     draw_scale(scale, measure);

@@ -14,8 +14,8 @@ namespace reports {
 
 // Where the chart stands, for the tests that read it back.
 inline constexpr int kChartTitleRow = 1;
-inline constexpr int kPlotTop = 3;     // the row of the scale's top
-inline constexpr int kPlotRows = 14;   // rows kPlotTop .. kPlotTop + kPlotRows - 1
+inline constexpr int kPlotTop = 3;    // the row of the scale's top
+inline constexpr int kPlotRows = 14;  // rows kPlotTop .. kPlotTop + kPlotRows - 1
 inline constexpr int kAxisRow = kPlotTop + kPlotRows;
 inline constexpr int kMonthRow = kAxisRow + 1;
 inline constexpr int kLegendRow = kMonthRow + 1;

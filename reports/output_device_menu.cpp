@@ -47,8 +47,9 @@ Device ask_device(const DeviceMenu& menu) {
                                                  .mouse = platform::mouse_present},
                                                 items);
     widgets::mouse_hide(platform::mouse_present);
-    return chosen >= 1 && chosen <= static_cast<int>(devices.size()) ? devices[static_cast<std::size_t>(chosen - 1)]
-                                                                     : Device::kCancelled;
+    return chosen >= 1 && chosen <= static_cast<int>(devices.size())
+               ? devices[static_cast<std::size_t>(chosen - 1)]
+               : Device::kCancelled;
 }
 
 std::string ask_file_name(std::string default_name) {

@@ -14,7 +14,7 @@ struct OutputChoice {
 };
 
 struct DeviceMenu {
-    std::string_view report_name{};  // the PDF file's proposed name comes from it
+    std::string_view report_name{};    // the PDF file's proposed name comes from it
     bool screen_and_disk_file = true;  // false: the printer and a PDF file only (the Work report)
 };
 

@@ -6,8 +6,8 @@
 
 #include "data/config.h"
 #include "data/work_report.h"
-#include "reports/report_commands.h"
 #include "reports/output_device_menu.h"
+#include "reports/report_commands.h"
 #include "reports/report_run.h"
 #include "reports/work_questions.h"
 #include "shell/program_state.h"

@@ -110,7 +110,8 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         std::vector<std::string> args = arguments;
         const bool csv = take_flag(args, "--csv");
         if (args.size() < 2) {
-            throw Refused{"report needs a report (daily, status, bidsheet, work, wip, chart) and a directory"};
+            throw Refused{
+                "report needs a report (daily, status, bidsheet, work, wip, chart) and a directory"};
         }
         const std::string& kind = args[0];
         std::vector<std::string> allowed = {"--out", "--port", "--date", "--pdf"};
@@ -136,16 +137,16 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         if (kind == "chart" && (csv || options.count("--port") > 0)) {
             throw Refused{"chart writes its figures' table to a file or standard output, or --pdf"};
         }
-        const bool pdf = options.count("--pdf") > 0;
-        if (pdf) {
+        const bool to_pdf = options.count("--pdf") > 0;
+        if (to_pdf) {
             if (csv || options.count("--out") > 0 || options.count("--port") > 0) {
                 throw Refused{"--pdf names the report's file: not with --csv, --out or --port"};
             }
             options["--out"] = options["--pdf"];
         }
-        const data::ReportForm form = csv ? data::ReportForm::kCsv
-                                      : pdf ? data::ReportForm::kPdf
-                                            : data::ReportForm::kPrinted;
+        const data::ReportForm form = csv      ? data::ReportForm::kCsv
+                                      : to_pdf ? data::ReportForm::kPdf
+                                               : data::ReportForm::kPrinted;
         const data::ReportDate today =
             options.count("--date") ? report_date_of(options["--date"], "--date") : system_date();
 
@@ -182,9 +183,9 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         data::ReportOutcome outcome;
         if (kind == "chart") {
             const data::BidHistory history = data::bid_history(fiscal_year);
-            outcome = pdf ? data::write_bid_history_pdf(history, output.device,
-                                                        {.owner_name = setting.owner_name, .today = today})
-                          : write_chart_table(history, output.device);
+            outcome = to_pdf ? data::write_bid_history_pdf(history, output.device,
+                                                           {.owner_name = setting.owner_name, .today = today})
+                             : write_chart_table(history, output.device);
         } else if (kind == "daily") {
             if (!data::history_on_file()) {
                 out << data::kNoHistoryNote << "\n";

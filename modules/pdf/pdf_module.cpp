@@ -7,11 +7,10 @@
 #include <pango/pangocairo.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include <cstdio>
-#include <cstring>
 
 #include "pdf/pdf_api.h"
 
@@ -22,7 +21,7 @@ constexpr double kMeasureSize = 100.0;
 
 struct Face {
     cairo_font_face_t* face = nullptr;
-    double advance_per_point = 0.6;  // the advance of one character at size 1
+    double advance_per_point = 0.6;                            // the advance of one character at size 1
     std::unordered_map<unsigned int, unsigned long> glyphs{};  // by code point, looked up once
 };
 
@@ -146,8 +145,9 @@ unsigned long glyph_of(LwPdfDocument* d, Face& face, unsigned int code) {
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     unsigned long index = 0;
-    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(d->cr), 0, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         &glyphs, &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(d->cr), 0, 0, utf8.data(),
+                                         static_cast<int>(utf8.size()), &glyphs, &count, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS &&
         count > 0) {
         index = glyphs[0].index;
     }
@@ -171,8 +171,10 @@ void characters(LwPdfDocument* d, const LwPdfCharacter* chars, unsigned long cou
     for (unsigned long i = 0; i < count; ++i) {
         const std::size_t before = utf8.size();
         append_utf8(utf8, chars[i].code);
-        glyphs[i] = cairo_glyph_t{.index = glyph_of(d, face, chars[i].code), .x = chars[i].x, .y = chars[i].y};
-        clusters[i] = cairo_text_cluster_t{.num_bytes = static_cast<int>(utf8.size() - before), .num_glyphs = 1};
+        glyphs[i] =
+            cairo_glyph_t{.index = glyph_of(d, face, chars[i].code), .x = chars[i].x, .y = chars[i].y};
+        clusters[i] =
+            cairo_text_cluster_t{.num_bytes = static_cast<int>(utf8.size() - before), .num_glyphs = 1};
     }
     cairo_show_text_glyphs(d->cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
                            static_cast<int>(count), clusters.data(), static_cast<int>(count),

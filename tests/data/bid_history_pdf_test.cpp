@@ -106,8 +106,8 @@ TEST_F(BidHistoryFigures, PdfBarsStandWhereTheFiguresSay) {
             for (const data::Outcome o : data::kOutcomes) {
                 const double part = data::measure_of(h.bids[static_cast<std::size_t>(t)], o, measure);
                 if (part > 0) {
-                    const int y = static_cast<int>((data::value_y(box, scale, value) +
-                                                    data::value_y(box, scale, value + part)) / 2);
+                    const int y = static_cast<int>(
+                        (data::value_y(box, scale, value) + data::value_y(box, scale, value + part)) / 2);
                     EXPECT_NEAR(image.at(x, y), grey(data::outcome_fill(o)), 12) << data::outcome_label(o);
                 }
                 value += part;
@@ -118,7 +118,8 @@ TEST_F(BidHistoryFigures, PdfBarsStandWhereTheFiguresSay) {
                 EXPECT_EQ(image.at(x, above), kWhite);
             }
             EXPECT_EQ(image.at(static_cast<int>(data::bar_left(box, t)) - 2,
-                               static_cast<int>(box.top + box.height) - 3), kWhite);
+                               static_cast<int>(box.top + box.height) - 3),
+                      kWhite);
         }
     }
 }

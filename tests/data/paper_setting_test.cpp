@@ -51,7 +51,8 @@ TEST(PaperSetting, WithoutTheKeyTheLocaleGivesIt) {
     }
     // A Letter locale, compiled for this test alone.
     test_support::TempDir locales;
-    const std::string build = "localedef -i en_US -f UTF-8 " + (locales / "en_US.UTF-8").string() + " 2>/dev/null";
+    const std::string build =
+        "localedef -i en_US -f UTF-8 " + (locales / "en_US.UTF-8").string() + " 2>/dev/null";
     if (std::system(build.c_str()) != 0) {
         GTEST_SKIP() << "localedef could not build en_US.UTF-8 (the locales package is missing)";
     }

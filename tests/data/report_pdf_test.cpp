@@ -51,8 +51,13 @@ protected:
             const std::string number = (n < 10 ? "00" : "0") + std::to_string(n);
             const int month = 7 + (n % 12);
             const int year = month > 12 ? 1994 : 1993;
-            add({Line{"W94" + number + "0", base::to_cp437("Job " + number + " ─ kitchen ½ done"), statuses[n % 5],
-                      100000 + 3737 * n, month > 12 ? month - 12 : month, 1 + n % 27, year,
+            add({Line{"W94" + number + "0",
+                      base::to_cp437("Job " + number + " ─ kitchen ½ done"),
+                      statuses[n % 5],
+                      100000 + 3737 * n,
+                      month > 12 ? month - 12 : month,
+                      1 + n % 27,
+                      year,
                       {80000, 40000 + 100 * n, 30000, 30000, 40000, 20000 - 500 * n}}});
         }
     }
@@ -66,9 +71,9 @@ protected:
 
     static std::vector<std::string> codes() {
         const data::PrinterDefinition p = report_test::test_printer();
-        std::vector<std::string> fields = {p.init_codes,  p.underline_on, p.underline_off,
-                                           p.emphasis_on, p.emphasis_off, p.subtitle_on,
-                                           p.subtitle_off, data::active_font.select_codes};
+        std::vector<std::string> fields = {
+            p.init_codes,   p.underline_on, p.underline_off, p.emphasis_on,
+            p.emphasis_off, p.subtitle_on,  p.subtitle_off,  data::active_font.select_codes};
         for (std::string& f : fields) f = base::trim_field(f);
         return fields;
     }
@@ -98,20 +103,26 @@ std::vector<ReportCase> every_report() {
     using S = const data::ReportSetting&;
     return {
         {"daily activity", data::kNarrowColumns,
-         [](S s) { return data::write_daily_activity_report(s, {{7, 1993}, {7, 1994}}); }},
+         [](S s) {
+             return data::write_daily_activity_report(s, {{7, 1993}, {7, 1994}});
+         }},
         {"job status, all statuses", data::kNarrowColumns,
          [](S s) {
-             return data::write_job_status_report(s, {.tagged = {true, true, true, true, true}, .fiscal_year = 1994});
+             return data::write_job_status_report(
+                 s, {.tagged = {true, true, true, true, true}, .fiscal_year = 1994});
          }},
         {"job status, P and Y", data::kNarrowColumns,
          [](S s) {
-             return data::write_job_status_report(s,
-                                                  {.tagged = {false, true, false, true, false}, .fiscal_year = 1994});
+             return data::write_job_status_report(
+                 s, {.tagged = {false, true, false, true, false}, .fiscal_year = 1994});
          }},
-        {"bid sheet", data::kNarrowColumns, [](S s) { return data::write_bid_sheet_report(s, {.fiscal_year = 1994}); }},
+        {"bid sheet", data::kNarrowColumns,
+         [](S s) { return data::write_bid_sheet_report(s, {.fiscal_year = 1994}); }},
         {"work on hand", data::kWorkReportColumns, [](S s) { return data::write_work_report(s, kOnHand); }},
-        {"work completed", data::kWorkReportColumns, [](S s) { return data::write_work_report(s, kCompleted); }},
-        {"work combined", data::kWorkReportColumns, [](S s) { return data::write_work_report(s, kCombined); }},
+        {"work completed", data::kWorkReportColumns,
+         [](S s) { return data::write_work_report(s, kCompleted); }},
+        {"work combined", data::kWorkReportColumns,
+         [](S s) { return data::write_work_report(s, kCombined); }},
         {"wip on hand", data::kWipScheduleColumns,
          [](S s) { return data::write_wip_schedule(s, {.work = kOnHand, .as_of = kToday}); }, true},
         {"wip completed", data::kWipScheduleColumns,
@@ -129,8 +140,8 @@ TEST_F(ReportPdf, TextIsTheDiskFilesPageForPage) {
         ASSERT_TRUE(out.ok) << out.message;
         const data::PageGeometry page = geometry_of(c);
         const std::vector<std::string> paper = test_support::paper_pages(written(), codes());
-        const std::vector<std::string> pdf = test_support::pdf_pages(host("REPORT.PDF"), page.cell, page.margin_columns,
-                                                                     c.wip_band ? page.band_left : 0);
+        const std::vector<std::string> pdf = test_support::pdf_pages(
+            host("REPORT.PDF"), page.cell, page.margin_columns, c.wip_band ? page.band_left : 0);
         EXPECT_GT(paper.size(), 0U);
         ASSERT_EQ(pdf.size(), paper.size());
         for (std::size_t p = 0; p < pdf.size(); ++p) {
@@ -193,9 +204,11 @@ TEST_F(ReportPdf, PaperAndSide) {
          [](const data::ReportSetting& s) { return data::write_bid_sheet_report(s, {.fiscal_year = 1994}); },
          "595.276 x 841.89 pts (A4)"},
         {"work on letter, landscape", pdf::Paper::kLetter, data::kWorkReportColumns,
-         [](const data::ReportSetting& s) { return data::write_work_report(s, kOnHand); }, "792 x 612 pts (letter)"},
+         [](const data::ReportSetting& s) { return data::write_work_report(s, kOnHand); },
+         "792 x 612 pts (letter)"},
         {"work on a4, landscape", pdf::Paper::kA4, data::kWorkReportColumns,
-         [](const data::ReportSetting& s) { return data::write_work_report(s, kOnHand); }, "841.89 x 595.276 pts (A4)"},
+         [](const data::ReportSetting& s) { return data::write_work_report(s, kOnHand); },
+         "841.89 x 595.276 pts (A4)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,7 +220,8 @@ TEST_F(ReportPdf, PaperAndSide) {
 
 // Both faces embedded; the emphasised title in the bold one.
 TEST_F(ReportPdf, FontsAreEmbeddedWithTheBoldFace) {
-    ASSERT_TRUE(data::write_bid_sheet_report(to("REPORT.PDF", data::ReportForm::kPdf), {.fiscal_year = 1994}).ok);
+    ASSERT_TRUE(
+        data::write_bid_sheet_report(to("REPORT.PDF", data::ReportForm::kPdf), {.fiscal_year = 1994}).ok);
     const std::string fonts = test_support::pdf_fonts(host("REPORT.PDF"));
     EXPECT_NE(fonts.find("DejaVuSansMono-Bold"), std::string::npos) << fonts;
     std::istringstream in(fonts);

@@ -14,8 +14,8 @@
 #include "reports/report_commands.h"
 #include "shell/dispatch.h"
 #include "shell/main_loop.h"
-#include "shell/program_state.h"
 #include "shell/menus.h"
+#include "shell/program_state.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/headless.h"
 #include "ui/platform/keys.h"
@@ -35,9 +35,9 @@ struct MonthBids {
     std::string statuses;
 };
 const MonthBids kBids[] = {
-    {7, 1993, "YCN"},         // July: two won, one not won
-    {9, 1993, "P"},           // September: one pending; August has none
-    {10, 1993, "YYYCCCNNPP"}, // October: ten bids, more than any other month
+    {7, 1993, "YCN"},          // July: two won, one not won
+    {9, 1993, "P"},            // September: one pending; August has none
+    {10, 1993, "YYYCCCNNPP"},  // October: ten bids, more than any other month
     {11, 1993, "N"},
 };
 
@@ -104,7 +104,9 @@ protected:
         }
         return h;
     }
-    static bool on_screen(const std::string& text) { return hl::screen_text().find(text) != std::string::npos; }
+    static bool on_screen(const std::string& text) {
+        return hl::screen_text().find(text) != std::string::npos;
+    }
 };
 
 TEST_F(BidHistoryScreen, BarsLegendAndTotals) {
@@ -163,9 +165,11 @@ TEST(BidHistoryMenu, SixthItemOnWithLinesWithoutAPrinter) {
     ASSERT_EQ(defined.counts[shell::kReportsMenu], kBidHistoryItem);
     EXPECT_EQ(defined.texts[shell::kReportsMenu][kBidHistoryItem], "Bid History");
     const auto hot_letter = [&](int item) {
-        return defined.texts[shell::kReportsMenu][item][static_cast<std::size_t>(defined.hot[shell::kReportsMenu][item] - 1)];
+        return defined.texts[shell::kReportsMenu][item]
+                            [static_cast<std::size_t>(defined.hot[shell::kReportsMenu][item] - 1)];
     };
-    for (int item = 1; item < kBidHistoryItem; ++item) EXPECT_NE(hot_letter(item), hot_letter(kBidHistoryItem));
+    for (int item = 1; item < kBidHistoryItem; ++item)
+        EXPECT_NE(hot_letter(item), hot_letter(kBidHistoryItem));
     for (const int lines : {1, 0}) {
         data::reset_config();
         data::record_counts.lines = lines;

@@ -56,13 +56,14 @@ bool have_poppler() {
 
 void use_built_pdf_module() { os::set_program_path(std::string(LW_BINARY_DIR) + "/app/ledgerwick"); }
 
-std::vector<std::string> pdf_pages(const std::string& pdf, double cell, int margin_columns, double crop_width) {
+std::vector<std::string> pdf_pages(const std::string& pdf, double cell, int margin_columns,
+                                   double crop_width) {
     char fixed[32];
     std::snprintf(fixed, sizeof fixed, "%.6f", cell);
     const std::string crop =
         crop_width > 0 ? " -x 0 -y 0 -H 5000 -W " + std::to_string(static_cast<int>(crop_width)) : "";
-    const CommandRun run =
-        run_command("pdftotext -q -layout -fixed " + std::string(fixed) + crop + " " + shell_quote(pdf) + " -");
+    const CommandRun run = run_command("pdftotext -q -layout -fixed " + std::string(fixed) + crop + " " +
+                                       shell_quote(pdf) + " -");
     std::string text;
     std::istringstream in(run.output);
     for (std::string line; std::getline(in, line);) {
@@ -102,8 +103,8 @@ std::vector<std::string> paper_pages(std::string_view bytes, const std::vector<s
 
 std::string pdf_text_right_of(const std::string& pdf, double x) {
     const int left = static_cast<int>(x);
-    return run_command("pdftotext -q -layout -x " + std::to_string(left) + " -y 0 -W " + std::to_string(5000 - left) +
-                       " -H 5000 " + shell_quote(pdf) + " -")
+    return run_command("pdftotext -q -layout -x " + std::to_string(left) + " -y 0 -W " +
+                       std::to_string(5000 - left) + " -H 5000 " + shell_quote(pdf) + " -")
         .output;
 }
 
@@ -124,8 +125,8 @@ std::string pdf_fonts(const std::string& pdf) { return run_command("pdffonts " +
 GreyImage render_page(const std::string& pdf, int page, int dpi) {
     const std::string out = pdf + ".pgm";
     const std::string number = std::to_string(page);
-    run_command("pdftoppm -gray -singlefile -r " + std::to_string(dpi) + " -f " + number + " -l " + number + " " +
-                shell_quote(pdf) + " " + shell_quote(pdf));
+    run_command("pdftoppm -gray -singlefile -r " + std::to_string(dpi) + " -f " + number + " -l " + number +
+                " " + shell_quote(pdf) + " " + shell_quote(pdf));
     GreyImage image;
     std::ifstream in(out, std::ios::binary);
     std::string magic;

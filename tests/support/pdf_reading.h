@@ -18,7 +18,8 @@ void use_built_pdf_module();
 // `margin_columns` blanks taken off each line; trailing blanks, and empty
 // lines at the top and foot of each page (nothing shows where they stood),
 // dropped. A `crop_width` above 0 reads only the text left of it (points).
-std::vector<std::string> pdf_pages(const std::string& pdf, double cell, int margin_columns, double crop_width = 0);
+std::vector<std::string> pdf_pages(const std::string& pdf, double cell, int margin_columns,
+                                   double crop_width = 0);
 
 // A disk file's pages as paper shows them: the control strings taken out,
 // CR LF as a line end, a form feed between pages, CP437 as UTF-8; trimmed

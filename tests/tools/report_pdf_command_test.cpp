@@ -20,8 +20,8 @@ TEST(ReportPdfCommand, WritesThePdfAndRefusesOtherOutputs) {
     const std::string jobs = test_support::shell_quote((dir / "jobs").string());
     ASSERT_EQ(lwtool("sample " + jobs + " 300 5").status, 0);
     const std::string pdf = (dir / "status.pdf").string();
-    const CommandRun run =
-        lwtool("report status " + jobs + " --statuses LPNYC --fiscal-year 2022 --pdf " + test_support::shell_quote(pdf));
+    const CommandRun run = lwtool("report status " + jobs + " --statuses LPNYC --fiscal-year 2022 --pdf " +
+                                  test_support::shell_quote(pdf));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_GE(std::stoi(test_support::pdf_info(pdf, "Pages")), 2);
     EXPECT_EQ(test_support::pdf_info(pdf, "Title"), "Job Status Report");
