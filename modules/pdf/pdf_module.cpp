@@ -4,6 +4,7 @@
 // copied. Loaded by the program only when a PDF is asked for (pdf/module.h).
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <array>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr const char* kFace = "DejaVu Sans Mono";
 constexpr double kMeasureSize = 100.0;
+
+int open_documents = 0;
 
 struct Face {
     cairo_font_face_t* face = nullptr;
@@ -68,6 +71,8 @@ struct LwPdfDocument {
 
 namespace {
 
+// Once no document is open, nothing of cairo's or fontconfig's is in use:
+// their caches go too, so a leak checker sees the module leave nothing.
 void free_document(LwPdfDocument* d) {
     for (Face& f : d->faces) {
         if (f.face != nullptr) {
@@ -81,11 +86,16 @@ void free_document(LwPdfDocument* d) {
         cairo_surface_destroy(d->surface);
     }
     delete d;
+    if (--open_documents == 0) {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
 }
 
 LwPdfDocument* open_document(const char* path, const char* title, double width, double height, char* error,
                              unsigned long error_size) {
     auto* d = new LwPdfDocument;
+    ++open_documents;
     d->surface = cairo_pdf_surface_create(path, width, height);
     if (cairo_surface_status(d->surface) != CAIRO_STATUS_SUCCESS) {
         say(error, error_size, cairo_status_to_string(cairo_surface_status(d->surface)));
@@ -95,11 +105,13 @@ LwPdfDocument* open_document(const char* path, const char* title, double width, 
     cairo_pdf_surface_set_metadata(d->surface, CAIRO_PDF_METADATA_TITLE, title);
     cairo_pdf_surface_set_metadata(d->surface, CAIRO_PDF_METADATA_CREATOR, "Ledgerwick");
     d->cr = cairo_create(d->surface);
-    PangoFontMap* map = pango_cairo_font_map_get_default();
+    // A font map of the document's own, so that its caches go with it.
+    PangoFontMap* map = pango_cairo_font_map_new();
     PangoContext* context = pango_font_map_create_context(map);
     const bool found = load_face(d->cr, map, context, false, d->faces[0]) &&
                        load_face(d->cr, map, context, true, d->faces[1]);
     g_object_unref(context);
+    g_object_unref(map);
     if (!found) {
         say(error, error_size, "the monospace face DejaVu Sans Mono is not installed (fonts-dejavu-core)");
         free_document(d);

@@ -2,6 +2,9 @@
 // locale's LC_PAPER (Letter where its pages are 279 mm high).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "data/settings.h"
@@ -56,9 +59,19 @@ TEST(PaperSetting, WithoutTheKeyTheLocaleGivesIt) {
     if (std::system(build.c_str()) != 0) {
         GTEST_SKIP() << "localedef could not build en_US.UTF-8 (the locales package is missing)";
     }
-    const ScopedEnv path("LOCPATH", locales.str().c_str());
-    const ScopedEnv paper("LC_PAPER", "en_US.UTF-8");
-    EXPECT_EQ(data::pdf_paper(none), pdf::Paper::kLetter);
+    // In a child of its own: glibc keeps a locale it loaded from LOCPATH to
+    // the end of the process.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("LOCPATH", locales.str().c_str(), 1);
+        setenv("LC_PAPER", "en_US.UTF-8", 1);
+        _exit(data::pdf_paper(none) == pdf::Paper::kLetter ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the en_US locale's paper is Letter";
 }
 
 }  // namespace
