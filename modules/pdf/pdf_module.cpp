@@ -4,7 +4,6 @@
 // copied. Loaded by the program only when a PDF is asked for (pdf/module.h).
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <array>
@@ -19,8 +18,6 @@ namespace {
 
 constexpr const char* kFace = "DejaVu Sans Mono";
 constexpr double kMeasureSize = 100.0;
-
-int open_documents = 0;
 
 struct Face {
     cairo_font_face_t* face = nullptr;
@@ -71,8 +68,6 @@ struct LwPdfDocument {
 
 namespace {
 
-// Once no document is open, nothing of cairo's or fontconfig's is in use:
-// their caches go too, so a leak checker sees the module leave nothing.
 void free_document(LwPdfDocument* d) {
     for (Face& f : d->faces) {
         if (f.face != nullptr) {
@@ -86,16 +81,11 @@ void free_document(LwPdfDocument* d) {
         cairo_surface_destroy(d->surface);
     }
     delete d;
-    if (--open_documents == 0) {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
 }
 
 LwPdfDocument* open_document(const char* path, const char* title, double width, double height, char* error,
                              unsigned long error_size) {
     auto* d = new LwPdfDocument;
-    ++open_documents;
     d->surface = cairo_pdf_surface_create(path, width, height);
     if (cairo_surface_status(d->surface) != CAIRO_STATUS_SUCCESS) {
         say(error, error_size, cairo_status_to_string(cairo_surface_status(d->surface)));

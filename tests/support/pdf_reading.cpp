@@ -8,6 +8,10 @@
 #include "os/program_path.h"
 #include "support/run_command.h"
 
+// The leak checker of a sanitizer build: what fontconfig keeps for the whole
+// process, once a PDF was written in it, is not a leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace test_support {
 
 namespace {
@@ -52,6 +56,11 @@ std::vector<std::string> split_pages(const std::string& text) {
 bool have_poppler() {
     return have_program("pdftotext") && have_program("pdfinfo") && have_program("pdffonts") &&
            have_program("pdftoppm");
+}
+
+std::string pdf_leak_check_environment() {
+    return "LSAN_OPTIONS=suppressions=" +
+           shell_quote(std::string(LW_SOURCE_DIR) + "/tests/support/lsan_pdf.supp") + " ";
 }
 
 void use_built_pdf_module() { os::set_program_path(std::string(LW_BINARY_DIR) + "/app/ledgerwick"); }

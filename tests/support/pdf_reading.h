@@ -11,6 +11,11 @@ namespace test_support {
 // Whether pdftotext, pdfinfo, pdffonts and pdftoppm are installed.
 bool have_poppler();
 
+// The environment a program that writes a PDF is run in from a test: the
+// leak checker of a sanitizer build told of fontconfig's process-long
+// allocations (tests/support/lsan_pdf.supp).
+std::string pdf_leak_check_environment();
+
 // The module that writes PDFs is found beside the build's programs.
 void use_built_pdf_module();
 

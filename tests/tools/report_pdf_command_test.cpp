@@ -11,7 +11,8 @@ namespace {
 using test_support::CommandRun;
 
 CommandRun lwtool(const std::string& args) {
-    return test_support::run_command(std::string(LW_BINARY_DIR) + "/app/lwtool " + args);
+    return test_support::run_command(test_support::pdf_leak_check_environment() + std::string(LW_BINARY_DIR) +
+                                     "/app/lwtool " + args);
 }
 
 TEST(ReportPdfCommand, WritesThePdfAndRefusesOtherOutputs) {
