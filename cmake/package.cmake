@@ -22,7 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # binaries themselves (libc6, libstdc++6, libtinfo6), and libcups2, which
 # the printer ports load only when a report goes to a CUPS queue.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2")
+# The PDF module (lib/ledgerwick/modules/ledgerwick-pdf.so) links cairo and pango,
+# which shlibdeps finds too; its monospace face is a package of its own.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-dejavu-core")
 # The back-up and restore and the floppy formatter run these programs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "arj, zip, unzip, mtools")
 # The LHA method needs a Java runtime as well.

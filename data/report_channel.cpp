@@ -1,11 +1,18 @@
 #include "data/report_channel.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "base/text.h"
 #include "data/config.h"
 #include "data/csv.h"
+#include "data/report_frame.h"
 #include "data/settings.h"
 #include "os/file_services.h"
 
@@ -67,7 +74,54 @@ ChannelResult open_failed(std::string message) {
     return ChannelResult{.ok = false, .message = std::move(message)};
 }
 
+// The scratch file of a PDF's bytes, private to this user.
+bool make_pdf_bytes_file(std::string& path) {
+    std::error_code ec;
+    std::string name = (std::filesystem::temp_directory_path(ec) / "ledgerwick-pdf-XXXXXX").string();
+    const int fd = ec ? -1 : mkstemp(name.data());
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    path = std::move(name);
+    return true;
+}
+
+// Lays the scratch file's bytes on the PDF's pages; the scratch file goes.
+void finish_pdf(ReportChannel& channel) {
+    std::ostringstream bytes;
+    if (channel.failure.empty()) {
+        std::ifstream in(channel.pdf_bytes_file, std::ios::binary);
+        bytes << in.rdbuf();
+        if (!in) {
+            fail(channel, "The report's pages cannot be read back for the PDF.");
+        }
+    }
+    unlink(channel.pdf_bytes_file.c_str());
+    if (channel.failure.empty()) {
+        if (pdf::Result r = write_report_pdf(bytes.view(), channel.pdf, channel.pdf_file); !r.ok) {
+            fail(channel, std::move(r.message));
+        }
+    }
+}
+
 }  // namespace
+
+ReportPdfLayout report_pdf_layout(std::string_view title, int columns) {
+    const FontSlot& slot = columns > kNarrowColumns ? program_config.wide_font : program_config.report_font;
+    const auto trimmed = [](std::string_view field) { return base::trim_field(field); };
+    return ReportPdfLayout{
+        .title = std::string(title),
+        .columns = columns,
+        .text = text_layout(active_font, slot.size, configured_lines_per_page(), columns),
+        .paper = pdf_paper(settings()),
+        .emphasis_on = trimmed(active_printer.emphasis_on),
+        .emphasis_off = trimmed(active_printer.emphasis_off),
+        .other_codes = {trimmed(active_printer.init_codes), trimmed(active_printer.underline_on),
+                        trimmed(active_printer.underline_off), trimmed(active_printer.subtitle_on),
+                        trimmed(active_printer.subtitle_off), trimmed(active_font.select_codes)},
+    };
+}
 
 os::TextLayout text_layout(const FontDefinition& font, int chosen_size, int lines_per_page, int columns) {
     const int pitch = effective_pitch(font, chosen_size);
@@ -86,6 +140,7 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
     channel.form = options.form;
     channel.screen = options.screen;
     assert(channel.form == ReportForm::kPrinted || channel.kind == DeviceKind::kDiskFile);
+    const bool as_pdf = channel.form == ReportForm::kPdf;
     if (channel.kind == DeviceKind::kScreen) {
         assert(channel.screen.write && channel.screen.write_at && channel.screen.clear &&
                channel.screen.continue_or_cancel);
@@ -109,7 +164,18 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
         .title = options.title,
         .layout = text_layout(active_font, slot.size, program_config.lines_per_page, options.columns),
     };
+    if (as_pdf) {
+        channel.pdf_file = destination.target;
+        channel.pdf = report_pdf_layout(options.title, options.columns);
+        if (!make_pdf_bytes_file(destination.target)) {
+            return open_failed("No scratch file can be made for the PDF's pages.");
+        }
+        channel.pdf_bytes_file = destination.target;
+    }
     if (os::PrintResult r = os::open_print_job(destination, job, channel.output); !r.ok) {
+        if (as_pdf) {
+            unlink(channel.pdf_bytes_file.c_str());
+        }
         return open_failed(std::move(r.message));
     }
     channel.open = true;
@@ -185,6 +251,14 @@ void form_feed(ReportChannel& channel) {
 void write_over_on_screen(ReportChannel& channel, int row, int column, std::string_view text, int attribute) {
     if (channel.open && channel.kind == DeviceKind::kScreen) {
         channel.screen.write_at(row, column, text, attribute);
+    }
+}
+
+bool writes_pdf(const ReportChannel& channel) { return channel.form == ReportForm::kPdf; }
+
+void send_pdf_mark(ReportChannel& channel, std::string_view mark) {
+    if (writes_pdf(channel)) {
+        send(channel, pdf_mark_bytes(mark), Counted::kNo);
     }
 }
 
@@ -268,6 +342,9 @@ ChannelResult close_report_channel(ReportChannel& channel) {
         } else {
             // The report is incomplete: dropping the job cancels it.
             channel.output = os::PrintJob{};
+        }
+        if (writes_pdf(channel)) {
+            finish_pdf(channel);
         }
     }
     if (!channel.failure.empty()) {

@@ -16,6 +16,7 @@
 
 #include "data/printer_definitions.h"
 #include "data/printer_ports.h"
+#include "data/report_pdf.h"
 #include "os/printer_port.h"
 
 namespace data {
@@ -50,8 +51,11 @@ inline constexpr int kWorkReportColumns = 210;
 // What the channel carries: the report's lines, or only its figures as
 // comma-separated rows for a spreadsheet (data/csv.h): then text, line ends,
 // control strings and form feeds are dropped and only write_csv_row writes,
-// after the byte order mark that opens the file.
-enum class ReportForm { kPrinted, kCsv };
+// after the byte order mark that opens the file. The PDF form (a disk file
+// only) is the printed form's bytes laid on pages (data/report_pdf.h): they
+// are kept in a scratch file while the report runs and become the PDF when
+// the channel closes.
+enum class ReportForm { kPrinted, kCsv, kPdf };
 
 struct ChannelOptions {
     std::string title{};  // the report's name: the job's name in a print queue
@@ -73,6 +77,11 @@ struct ReportChannel {
     std::string failure{};  // the first thing that went wrong, for the user
     os::PrintJob output;    // printer or disk file
     ReportScreen screen;
+    // The PDF form: the file asked for, the scratch file of the bytes, and
+    // the pages' layout.
+    std::string pdf_file{};
+    std::string pdf_bytes_file{};
+    ReportPdfLayout pdf{};
 };
 
 struct [[nodiscard]] ChannelResult {
@@ -85,6 +94,11 @@ struct [[nodiscard]] ChannelResult {
 // the configured lines per page, and landscape for a report wider than 80
 // columns whose lines need more than 8 inches at that pitch.
 os::TextLayout text_layout(const FontDefinition& font, int chosen_size, int lines_per_page, int columns);
+
+// The PDF form's layout (data/report_pdf.h) of a report of `columns`: the
+// pitch, lines per page and side text_layout gives, the paper of the
+// settings, the active printer's and font's control strings.
+ReportPdfLayout report_pdf_layout(std::string_view title, int columns);
 
 // Opens the channel (create or truncate): "SCRN:" on options.screen,
 // "LPTn:" on the port's destination in the settings, anything else as a
@@ -124,6 +138,11 @@ void write_blanks(ReportChannel& channel, int n);
 void send_code(ReportChannel& channel, std::string_view field);
 // A form feed without a line end; on a printer or disk file only.
 void form_feed(ReportChannel& channel);
+// The channel carries the PDF form.
+bool writes_pdf(const ReportChannel& channel);
+// A mark for the PDF's drawing on the line being written (ReportPdfLayout's
+// draw_mark); on a PDF channel only. It puts no character on the line.
+void send_pdf_mark(ReportChannel& channel, std::string_view mark);
 
 // On the screen only: text written over again at (row, column) in an
 // attribute; the cursor and the column stay where they are.

@@ -1,16 +1,18 @@
 #pragma once
 // The settings the PC took from the machine itself, read from ledgerwick.ini:
 // owner name for report headings, the floppy drives, the printer ports, the
-// formatter command, the sound and mouse switches, the colours and the node
-// cache's size. Every key
-// has a working default, so no file is needed. docs/usage.md lists the keys.
+// formatter command, the sound and mouse switches, the colours, the node
+// cache's size and the paper of a PDF. Every key has a working default, so no
+// file is needed. docs/usage.md lists the keys.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "os/printer_port.h"
+#include "pdf/paper.h"
 
 namespace data {
 
@@ -32,12 +34,13 @@ struct Settings {
     std::vector<std::string> formatter;         // command words; empty: none set up
     bool sound = true;
     bool mouse = true;
-    bool mouse_given = false;  // the file names the mouse switch
-    bool pc_colours = true;  // colours = pc, else terminal (its own palette)
+    bool mouse_given = false;         // the file names the mouse switch
+    bool pc_colours = true;           // colours = pc, else terminal (its own palette)
     // The most memory each index file's node cache takes, in MiB; a cache
     // grows to it only as far as the nodes read and written need.
     int node_cache_mib = kDefaultNodeCacheMiB;
-    std::string source;  // the file read, "" when none
+    std::optional<pdf::Paper> paper;  // of a PDF report; none: the locale's
+    std::string source;               // the file read, "" when none
 };
 
 constexpr std::string_view kSettingsFileName = "ledgerwick.ini";
@@ -66,6 +69,9 @@ std::string settings_problems_note(const std::vector<std::string>& problems);
 
 // Copies the floppy settings into the drive table.
 void apply_drive_settings(const Settings& s);
+
+// The paper of a PDF report: the setting's, else the locale's.
+pdf::Paper pdf_paper(const Settings& s);
 
 // The formatter command for a drive, "{drive}" replaced by its letter and
 // colon ("A:") and "{dir}" by its host directory; empty when none is set up.

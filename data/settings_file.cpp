@@ -145,6 +145,19 @@ bool parse_megabytes(const std::string& value, int& out, std::string& why) {
     return true;
 }
 
+bool parse_paper(const std::string& value, std::optional<pdf::Paper>& out, std::string& why) {
+    const std::string v = lower(value);
+    if (v == "letter") {
+        out = pdf::Paper::kLetter;
+    } else if (v == "a4") {
+        out = pdf::Paper::kA4;
+    } else {
+        why = "expected letter or a4";
+        return false;
+    }
+    return true;
+}
+
 // Words split at blanks; double quotes keep blanks inside one word.
 bool parse_command(const std::string& value, std::vector<std::string>& out, std::string& why) {
     std::vector<std::string> words;
@@ -198,6 +211,7 @@ bool set_value(const std::string& key, const std::string& value, Settings& s, st
     }
     if (key == "colours") return parse_colours(value, s.pc_colours, why);
     if (key == "node_cache") return parse_megabytes(value, s.node_cache_mib, why);
+    if (key == "paper") return parse_paper(value, s.paper, why);
     why = "unknown key \"" + key + "\"";
     return false;
 }

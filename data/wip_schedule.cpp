@@ -9,6 +9,7 @@
 #include "data/job_file_handles.h"
 #include "data/job_keys.h"
 #include "data/wip_figures.h"
+#include "data/wip_pdf.h"
 #include "keyfile/key_operations.h"
 
 namespace data {
@@ -234,6 +235,7 @@ void write_heading(WipRun& w) {
     for (int line = 0; line < w.form->row_lines; ++line) {
         write_headings(w, line);
     }
+    send_pdf_mark(ch, wip_heading_mark());
     write_line(ch, std::string(static_cast<std::size_t>(w.form->rule_length), kRule));
     run.lines = w.form->heading_lines;
 }
@@ -296,6 +298,7 @@ void write_csv_header(ReportChannel& ch) {
 void write_job(WipRun& w, const JobRecord& first, const WipFigures& f) {
     ReportChannel& ch = w.run.channel;
     const std::string number = job_code_of(first).substr(0, 6);
+    send_pdf_mark(ch, wip_row_mark(f));
     write_text(ch, safe_report_text(number));
     if (w.combined()) {
         move_to_column(ch, kStatusColumn);
@@ -350,6 +353,7 @@ void write_total(WipRun& w, std::string_view printed_label, std::string_view scr
                  const WipTotals& totals) {
     ReportChannel& ch = w.run.channel;
     const WipFigures f = total_figures(totals);
+    send_pdf_mark(ch, wip_row_mark(f));
     write_text(ch, w.form->description ? std::string(printed_label) + " (" + jobs_text(totals.jobs) + ")"
                                        : std::string(screen_label));
     for (int line = 0; line < w.form->row_lines; ++line) {
@@ -393,6 +397,7 @@ ReportOutcome write_wip_schedule(const ReportSetting& setting, const WipSchedule
     w.options = options;
     w.selection = work_selection(options.work);
     w.form = sends_printer_codes(w.run.channel) ? &kPrinted : &kScreen;
+    use_wip_band(w.run.channel);
     w.title = wip_schedule_title(options.as_of);
     w.subtitle = subtitle_of(options.work);
     w.run.line_budget = sends_printer_codes(w.run.channel) ? configured_lines_per_page() : kWipScreenLines;

@@ -12,6 +12,7 @@ void run_job_status_report();
 void run_bid_sheet_report();
 void run_work_report();
 void run_wip_schedule();
+void run_bid_history();  // reports/bid_history_screen.cpp
 
 // The Reports menu's entries for the dispatch table.
 std::vector<shell::Command> report_menu_commands();

@@ -84,7 +84,7 @@ std::optional<data::ReportDate> ask_date(int row, int column, data::ReportDate s
 }
 
 data::ReportOutcome write_report(const std::string& device_name, std::string_view title,
-                                 const ReportWriter& write) {
+                                 const ReportWriter& write, data::ReportForm form) {
     if (data::device_kind(device_name) != data::DeviceKind::kScreen) {
         show_printing_notice(title);
     }
@@ -92,7 +92,8 @@ data::ReportOutcome write_report(const std::string& device_name, std::string_vie
                                                .screen = report_screen(),
                                                .colours = report_colours(),
                                                .owner_name = data::settings().owner_name,
-                                               .today = report_today()});
+                                               .today = report_today(),
+                                               .form = form});
     if (!outcome.ok) {
         static_cast<void>(widgets::show_message({.row = 12,
                                                  .column = 20,
@@ -105,12 +106,12 @@ data::ReportOutcome write_report(const std::string& device_name, std::string_vie
 }
 
 void run_on_chosen_device(std::string_view title, ScreenWait wait, const ReportWriter& write) {
-    const std::string device_name = choose_output_device();
-    if (device_name.empty()) {
+    const OutputChoice choice = choose_output_device({.report_name = title});
+    if (choice.device_name.empty()) {
         return;
     }
-    const data::ReportOutcome outcome = write_report(device_name, title, write);
-    if (!outcome.ok || data::device_kind(device_name) != data::DeviceKind::kScreen) {
+    const data::ReportOutcome outcome = write_report(choice.device_name, title, write, choice.form);
+    if (!outcome.ok || data::device_kind(choice.device_name) != data::DeviceKind::kScreen) {
         return;
     }
     if (wait == ScreenWait::kContinuePrompt) {

@@ -34,10 +34,11 @@ std::optional<data::ReportDate> ask_date(int row, int column, data::ReportDate s
 
 using ReportWriter = std::function<data::ReportOutcome(const data::ReportSetting&)>;
 
-// The generator on a device: the "Printing" notice with the title unless it
-// is the screen, then the run; a run that failed is told in a note.
+// The generator on a device, in a form: the "Printing" notice with the title
+// unless it is the screen, then the run; a run that failed is told in a note.
 data::ReportOutcome write_report(const std::string& device_name, std::string_view title,
-                                 const ReportWriter& write);
+                                 const ReportWriter& write,
+                                 data::ReportForm form = data::ReportForm::kPrinted);
 
 // How the screen waits after a report: the Enter/Esc prompt, or the
 // function-key bar's set "+24F" and a wait for Enter or Esc.

@@ -1,6 +1,6 @@
 // Reports / WIP Schedule: the Work report's questions and the date the
-// figures stand at; on the screen, a printer or a disk file, which gets the
-// CSV form when its name ends in ".csv".
+// figures stand at; on the screen, a printer, a PDF file or a disk file,
+// which gets the CSV form when its name ends in ".csv".
 #include <optional>
 #include <string>
 
@@ -46,7 +46,8 @@ void run_wip_schedule() {
     run_on_chosen_device(data::kWipScheduleTitle, ScreenWait::kEnterOrEsc,
                          [&](const data::ReportSetting& setting) {
                              data::ReportSetting chosen = setting;
-                             if (data::device_kind(chosen.device_name) == data::DeviceKind::kDiskFile &&
+                             if (chosen.form == data::ReportForm::kPrinted &&
+                                 data::device_kind(chosen.device_name) == data::DeviceKind::kDiskFile &&
                                  data::is_csv_file_name(chosen.device_name)) {
                                  chosen.form = data::ReportForm::kCsv;
                              }

@@ -1,15 +1,14 @@
 // Reports / Work On-hand/Completed: the report type and, for completed
-// jobs, the fiscal year; always printed on the configured printer with the
-// 210-column font.
+// jobs, the fiscal year; printed on the configured printer with the
+// 210-column font, or laid on landscape pages in a PDF file.
 #include <optional>
 #include <string>
 
 #include "data/config.h"
-#include "data/printer_ports.h"
 #include "data/work_report.h"
+#include "reports/output_device_menu.h"
 #include "reports/report_commands.h"
 #include "reports/report_run.h"
-#include "reports/report_screen.h"
 #include "reports/work_questions.h"
 #include "shell/program_state.h"
 #include "ui/platform/screen.h"
@@ -52,12 +51,15 @@ void run_work_report() {
         return;
     }
     platform::restore_screen(shell::saved_screen);
-    if (!wait_for_printer(data::program_config.port)) {
+    const std::string title = data::work_report_title(options->type);
+    const OutputChoice choice = choose_output_device({.report_name = title, .screen_and_disk_file = false});
+    if (choice.device_name.empty()) {
         return;
     }
     static_cast<void>(write_report(
-        data::port_device_name(data::program_config.port), data::work_report_title(options->type),
-        [&](const data::ReportSetting& setting) { return data::write_work_report(setting, *options); }));
+        choice.device_name, title,
+        [&](const data::ReportSetting& setting) { return data::write_work_report(setting, *options); },
+        choice.form));
 }
 
 }  // namespace reports

@@ -7,6 +7,8 @@ packages=(
   cmake g++ make pkg-config
   libncurses-dev           # terminfo (tinfo) for the terminal backend
   libcups2-dev             # libcups for the printer ports
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core  # the PDF module: pages, text, its monospace face
+  poppler-utils            # reading the PDFs back in the tests
   cups-daemon cups-client  # a private print server for the printer port tests
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libsqlite3-dev   # benchmarks and the stores they compare with

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kExitItem = 10;
 constexpr int kWipScheduleItem = 5;
+constexpr int kBidHistoryItem = 6;
 
 }  // namespace
 
@@ -27,8 +28,10 @@ void set_enabled_flags(widgets::MenuTables& t, const widgets::MenuTables& define
             if (!(m == kFileMenu && i == kExitItem)) on = on && find_command(m, i) != nullptr;
             if (m == kFileMenu && i == 3) on = on && records;
             if (m == kJobsMenu && i == 2) on = on && records;
-            // The WIP schedule needs no printer: the screen and a disk file take it as it is.
-            if (m == kReportsMenu) on = on && records && (printer || i == kWipScheduleItem);
+            // The WIP schedule and the Bid History chart need no printer: the
+            // screen and a file take them as they are.
+            if (m == kReportsMenu)
+                on = on && records && (printer || i == kWipScheduleItem || i == kBidHistoryItem);
             t.enabled[m][i] = on ? 1 : 0;
         }
     }

@@ -16,7 +16,7 @@ struct MenuLine {
     std::int16_t count, width;
 };
 
-constexpr MenuLine kHeaders[kMenuCount] = {{10, 20}, {2, 21}, {5, 30}, {3, 19}, {3, 10}};
+constexpr MenuLine kHeaders[kMenuCount] = {{10, 20}, {2, 21}, {6, 30}, {3, 19}, {3, 10}};
 
 constexpr ItemLine kItems[] = {
     {"Back-up data", 1, 1, 0},
@@ -36,6 +36,7 @@ constexpr ItemLine kItems[] = {
     {"Summarized Monthly Bid Sheet", 1, 1, 0},
     {"Work On-hand/Completed", 1, 1, 0},
     {"WIP Schedule", 2, 1, 0},
+    {"Bid History", 1, 1, 0},
     {"Fiscal Year", 1, 1, 0},
     {"Operating choices", 1, 1, 0},
     {"Printer", 1, 1, 0},
@@ -44,7 +45,7 @@ constexpr ItemLine kItems[] = {
     {"About...", 1, 1, 0},
 };
 
-static_assert(std::size(kItems) == 10 + 2 + 5 + 3 + 3);
+static_assert(std::size(kItems) == 10 + 2 + 6 + 3 + 3);
 }  // namespace
 
 std::string menu_bar_line() {

@@ -4,12 +4,15 @@
 #include <array>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 
 #include "base/calendar.h"
 #include "base/status.h"
+#include "data/bid_history.h"
+#include "data/bid_history_pdf.h"
 #include "data/bid_sheet_report.h"
 #include "data/config.h"
 #include "data/daily_activity_report.h"
@@ -19,6 +22,7 @@
 #include "data/settings.h"
 #include "data/wip_schedule.h"
 #include "data/work_report.h"
+#include "os/file_services.h"
 #include "tools/command_support.h"
 
 namespace tools {
@@ -84,6 +88,21 @@ data::WorkReportType work_type_of(const std::string& text) {
     throw Refused{"--type " + text + " is not on-hand, completed or combined"};
 }
 
+// The chart's figures as text, CP437 lines ending in CR LF as the reports'.
+data::ReportOutcome write_chart_table(const data::BidHistory& history, const std::string& device) {
+    std::string host;
+    if (os::resolve_path(device, host) == base::Status::kOk) {
+        std::ofstream file(host, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : data::bid_history_table(history)) {
+            file << line << "\r\n";
+        }
+        if (file.flush()) {
+            return {};
+        }
+    }
+    return {.ok = false, .message = device + " cannot be written"};
+}
+
 }  // namespace
 
 int run_report_command(const std::vector<std::string>& arguments, const std::string& program_dir,
@@ -92,10 +111,11 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         std::vector<std::string> args = arguments;
         const bool csv = take_flag(args, "--csv");
         if (args.size() < 2) {
-            throw Refused{"report needs a report (daily, status, bidsheet, work, wip) and a directory"};
+            throw Refused{
+                "report needs a report (daily, status, bidsheet, work, wip, chart) and a directory"};
         }
         const std::string& kind = args[0];
-        std::vector<std::string> allowed = {"--out", "--port", "--date"};
+        std::vector<std::string> allowed = {"--out", "--port", "--date", "--pdf"};
         if (kind == "daily") {
             allowed.insert(allowed.end(), {"--from", "--to"});
         } else if (kind == "status") {
@@ -106,13 +126,28 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
             allowed.insert(allowed.end(), {"--type", "--fiscal-year"});
         } else if (kind == "wip") {
             allowed.insert(allowed.end(), {"--type", "--fiscal-year", "--as-of"});
+        } else if (kind == "chart") {
+            allowed.insert(allowed.end(), {"--fiscal-year"});
         } else {
-            throw Refused{kind + " is not a report (daily, status, bidsheet, work, wip)"};
+            throw Refused{kind + " is not a report (daily, status, bidsheet, work, wip, chart)"};
         }
         std::map<std::string, std::string> options = options_of(args, 2, allowed);
         if (csv && options.count("--port") > 0) {
             throw Refused{"--csv goes to a file or standard output, not to --port"};
         }
+        if (kind == "chart" && (csv || options.count("--port") > 0)) {
+            throw Refused{"chart writes its figures' table to a file or standard output, or --pdf"};
+        }
+        const bool to_pdf = options.count("--pdf") > 0;
+        if (to_pdf) {
+            if (csv || options.count("--out") > 0 || options.count("--port") > 0) {
+                throw Refused{"--pdf names the report's file: not with --csv, --out or --port"};
+            }
+            options["--out"] = options["--pdf"];
+        }
+        const data::ReportForm form = csv      ? data::ReportForm::kCsv
+                                      : to_pdf ? data::ReportForm::kPdf
+                                               : data::ReportForm::kPrinted;
         const data::ReportDate today =
             options.count("--date") ? report_date_of(options["--date"], "--date") : system_date();
 
@@ -161,10 +196,15 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
                                           .colours = {},
                                           .owner_name = data::settings().owner_name,
                                           .today = today,
-                                          .form = csv ? data::ReportForm::kCsv : data::ReportForm::kPrinted};
+                                          .form = form};
 
         data::ReportOutcome outcome;
-        if (kind == "daily") {
+        if (kind == "chart") {
+            const data::BidHistory history = data::bid_history(fiscal_year);
+            outcome = to_pdf ? data::write_bid_history_pdf(history, output.device,
+                                                           {.owner_name = setting.owner_name, .today = today})
+                             : write_chart_table(history, output.device);
+        } else if (kind == "daily") {
             if (!data::history_on_file()) {
                 out << data::kNoHistoryNote << "\n";
                 return 1;
@@ -197,7 +237,7 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
                     options.count("--as-of") ? report_date_of(options["--as-of"], "--as-of") : today;
                 outcome = data::write_wip_schedule(setting, {.work = work, .as_of = as_of});
             } else {
-                if (!csv && data::wide_report_pitch() == 0) {
+                if (form == data::ReportForm::kPrinted && data::wide_report_pitch() == 0) {
                     out << "The 210-column font has no pitch: choose it again in Preferences/Printer.\n";
                     return 1;
                 }

@@ -6,8 +6,10 @@
 //   report bidsheet DIR [--fiscal-year YYYY]
 //   report work DIR --type on-hand|completed|combined [--fiscal-year YYYY]
 //   report wip DIR --type on-hand|completed|combined [--fiscal-year YYYY] [--as-of MM/DD/YYYY]
+//   report chart DIR [--fiscal-year YYYY]: the Bid History's figures (the chart itself with --pdf)
 // each with [--out FILE|-] or [--port LPT1|LPT2|LPT3], [--date MM/DD/YYYY],
-// and [--csv] for the report's figures as comma-separated rows.
+// and [--csv] for the report's figures as comma-separated rows, or
+// [--pdf FILE] for its pages in a PDF file.
 #include <iosfwd>
 #include <string>
 #include <vector>

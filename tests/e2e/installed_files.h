@@ -11,6 +11,7 @@ inline std::set<std::string> installed_files() {
     std::set<std::string> files = {
         "bin/ledgerwick",
         "bin/lwtool",
+        "lib/ledgerwick/modules/ledgerwick-pdf.so",
         "share/man/man1/ledgerwick.1.gz",
         "share/man/man1/lwtool.1.gz",
         "share/man/man5/ledgerwick.ini.5.gz",

@@ -39,7 +39,7 @@ protected:
     }
     static std::string run() {
         try {
-            return reports::choose_output_device();
+            return reports::choose_output_device().device_name;
         } catch (const hl::ScriptExhausted&) {
             ADD_FAILURE() << "the menu still waits:\n" << hl::screen_text();
             return "?";
@@ -108,6 +108,36 @@ TEST_F(OutputDeviceMenu, DiskFile) {
     SetUp();
     for (int k : {kDown, kDown, kEnter, kEsc}) hl::push_key(k);
     EXPECT_EQ(run(), "") << "backed out of the file name";
+}
+
+// "PDF file" asks the name with the report's name proposed, and gives the
+// PDF form.
+TEST_F(OutputDeviceMenu, PdfFile) {
+    for (int k : {kDown, kDown, kDown, kEnter, kEnter}) hl::push_key(k);
+    const reports::OutputChoice proposed = reports::choose_output_device({.report_name = "Job Status Report"});
+    EXPECT_EQ(proposed.form, data::ReportForm::kPdf);
+    EXPECT_EQ(proposed.device_name.substr(proposed.device_name.size() - 13), "\\JOBSTATU.PDF")
+        << proposed.device_name;
+    SetUp();
+    for (int k : {kDown, kDown, kDown, kEnter, kEsc}) hl::push_key(k);
+    EXPECT_EQ(reports::choose_output_device({.report_name = "Job Status Report"}).device_name, "")
+        << "backed out of the file name";
+    EXPECT_EQ(hl::pending_events(), 0u);
+}
+
+TEST_F(OutputDeviceMenu, WorkReportsMenuIsPrinterOrPdf) {
+    EXPECT_THROW(reports::choose_output_device({.report_name = "Work", .screen_and_disk_file = false}),
+                 hl::ScriptExhausted);
+    EXPECT_TRUE(on_screen("PDF file")) << hl::screen_text();
+    EXPECT_FALSE(on_screen("Screen")) << hl::screen_text();
+    EXPECT_FALSE(on_screen("Disk file")) << hl::screen_text();
+}
+
+TEST(PdfFileName, FirstEightLettersOfTheReportsName) {
+    EXPECT_EQ(reports::pdf_file_name("Summarized Monthly Bid Sheet"), "SUMMARIZ.PDF");
+    EXPECT_EQ(reports::pdf_file_name("WIP Schedule"), "WIPSCHED.PDF");
+    EXPECT_EQ(reports::pdf_file_name("Bid History"), "BIDHISTO.PDF");
+    EXPECT_EQ(reports::pdf_file_name("──"), "REPORT.PDF");
 }
 
 // LPT1 on a queue of a private print server that rejects jobs: the

@@ -145,7 +145,7 @@ protected:
 };
 
 // The questions accepted as proposed, the disk file of the device menu
-// (Down Down Enter, a name, Enter) or the printer for the Work report.
+// (Down Down Enter, a name, Enter) or the printer (Enter) for the Work report.
 TEST_F(ReportCommands, ProposedAnswersWriteTheGeneratorsBytes) {
     const std::vector<int> disk_file = {kDown, kDown, kEnter};
     struct Case {
@@ -180,9 +180,9 @@ TEST_F(ReportCommands, ProposedAnswersWriteTheGeneratorsBytes) {
          "MENU.TXT",
          "for FY 1994",
          [] { return data::write_bid_sheet_report(direct("DIRECT.TXT"), {.fiscal_year = 1994}); }},
-        {"work, completed",
+        {"work, completed, Printer in the device menu",
          kWork,
-         {kDown, kEnter, kEnter},
+         {kDown, kEnter, kEnter, kEnter},
          "lpt1.prn",
          "Work Completed Report for FY 1994",
          [] {
@@ -542,7 +542,7 @@ TEST_F(ReportCommands, EscapeBytesInTheFilesReachNoReportRaw) {
         {"job status to a file", kStatus, {' ', ' ', ' ', ' ', ' ', kEnter, kEnter}, "MENU.TXT"},
         {"bid sheet to a file", kBidSheet, {kEnter}, "MENU.TXT"},
         {"daily activity to a file", kDaily, {kEnter, kEnter}, "MENU.TXT"},
-        {"work, combined, to the printer", kWork, {kDown, kDown, kEnter, kEnter}, "lpt1.prn"},
+        {"work, combined, to the printer", kWork, {kDown, kDown, kEnter, kEnter, kEnter}, "lpt1.prn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

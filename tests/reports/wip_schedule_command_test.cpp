@@ -112,7 +112,7 @@ TEST(WipScheduleMenu, OnWithLinesWithoutAPrinter) {
     shell::reset_program_state();
     widgets::MenuTables defined;
     shell::read_menu_definitions(defined);
-    EXPECT_EQ(defined.counts[shell::kReportsMenu], 5);
+    EXPECT_EQ(defined.counts[shell::kReportsMenu], 6) << "the Bid History after it";
     EXPECT_EQ(defined.texts[shell::kReportsMenu][kWipItem], "WIP Schedule");
     EXPECT_EQ(defined.hot[shell::kReportsMenu][kWipItem], 2) << "I: the other items hold D, J, S and W";
     for (const int lines : {1, 0}) {

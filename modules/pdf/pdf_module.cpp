@@ -1,0 +1,224 @@
+// The PDF module: pages drawn on cairo's PDF surface, text in DejaVu Sans
+// Mono found through pango (fontconfig), its glyphs embedded as subsets and
+// written with their text, so that the PDF's text can be searched and
+// copied. Loaded by the program only when a PDF is asked for (pdf/module.h).
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pdf/pdf_api.h"
+
+namespace {
+
+constexpr const char* kFace = "DejaVu Sans Mono";
+constexpr double kMeasureSize = 100.0;
+
+struct Face {
+    cairo_font_face_t* face = nullptr;
+    double advance_per_point = 0.6;                            // the advance of one character at size 1
+    std::unordered_map<unsigned int, unsigned long> glyphs{};  // by code point, looked up once
+};
+
+void say(char* error, unsigned long size, const char* text) {
+    if (error != nullptr && size > 0) {
+        std::snprintf(error, size, "%s", text);
+    }
+}
+
+bool load_face(cairo_t* cr, PangoFontMap* map, PangoContext* context, bool bold, Face& out) {
+    PangoFontDescription* description = pango_font_description_from_string(kFace);
+    pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(description, kMeasureSize * PANGO_SCALE);
+    PangoFont* font = pango_font_map_load_font(map, context, description);
+    pango_font_description_free(description);
+    if (font == nullptr) {
+        return false;
+    }
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (scaled != nullptr) {
+        out.face = cairo_font_face_reference(cairo_scaled_font_get_font_face(scaled));
+        cairo_set_font_face(cr, out.face);
+        cairo_set_font_size(cr, kMeasureSize);
+        cairo_font_extents_t extents{};
+        cairo_font_extents(cr, &extents);
+        if (extents.max_x_advance > 0) {
+            out.advance_per_point = extents.max_x_advance / kMeasureSize;
+        }
+    }
+    g_object_unref(font);
+    return out.face != nullptr;
+}
+
+}  // namespace
+
+struct LwPdfDocument {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    std::array<Face, 2> faces{};  // regular, bold
+    int face_in_use = -1;
+    double cell_in_use = 0;
+    double size_in_use = 0;
+};
+
+namespace {
+
+void free_document(LwPdfDocument* d) {
+    for (Face& f : d->faces) {
+        if (f.face != nullptr) {
+            cairo_font_face_destroy(f.face);
+        }
+    }
+    if (d->cr != nullptr) {
+        cairo_destroy(d->cr);
+    }
+    if (d->surface != nullptr) {
+        cairo_surface_destroy(d->surface);
+    }
+    delete d;
+}
+
+LwPdfDocument* open_document(const char* path, const char* title, double width, double height, char* error,
+                             unsigned long error_size) {
+    auto* d = new LwPdfDocument;
+    d->surface = cairo_pdf_surface_create(path, width, height);
+    if (cairo_surface_status(d->surface) != CAIRO_STATUS_SUCCESS) {
+        say(error, error_size, cairo_status_to_string(cairo_surface_status(d->surface)));
+        free_document(d);
+        return nullptr;
+    }
+    cairo_pdf_surface_set_metadata(d->surface, CAIRO_PDF_METADATA_TITLE, title);
+    cairo_pdf_surface_set_metadata(d->surface, CAIRO_PDF_METADATA_CREATOR, "Ledgerwick");
+    d->cr = cairo_create(d->surface);
+    // A font map of the document's own, so that its caches go with it.
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(map);
+    const bool found = load_face(d->cr, map, context, false, d->faces[0]) &&
+                       load_face(d->cr, map, context, true, d->faces[1]);
+    g_object_unref(context);
+    g_object_unref(map);
+    if (!found) {
+        say(error, error_size, "the monospace face DejaVu Sans Mono is not installed (fonts-dejavu-core)");
+        free_document(d);
+        return nullptr;
+    }
+    return d;
+}
+
+void end_page(LwPdfDocument* d) { cairo_show_page(d->cr); }
+
+void use_face(LwPdfDocument* d, int which, double cell, double size) {
+    if (which != d->face_in_use || cell != d->cell_in_use || size != d->size_in_use) {
+        const Face& face = d->faces[static_cast<std::size_t>(which)];
+        cairo_set_font_face(d->cr, face.face);
+        cairo_matrix_t scale;
+        cairo_matrix_init_scale(&scale, cell / face.advance_per_point, size);
+        cairo_set_font_matrix(d->cr, &scale);
+        d->face_in_use = which;
+        d->cell_in_use = cell;
+        d->size_in_use = size;
+    }
+}
+
+void append_utf8(std::string& out, unsigned int c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+unsigned long glyph_of(LwPdfDocument* d, Face& face, unsigned int code) {
+    if (const auto found = face.glyphs.find(code); found != face.glyphs.end()) {
+        return found->second;
+    }
+    std::string utf8;
+    append_utf8(utf8, code);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    unsigned long index = 0;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(d->cr), 0, 0, utf8.data(),
+                                         static_cast<int>(utf8.size()), &glyphs, &count, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS &&
+        count > 0) {
+        index = glyphs[0].index;
+    }
+    cairo_glyph_free(glyphs);
+    face.glyphs.emplace(code, index);
+    return index;
+}
+
+void characters(LwPdfDocument* d, const LwPdfCharacter* chars, unsigned long count, double cell, double size,
+                int bold) {
+    if (count == 0) {
+        return;
+    }
+    const int which = bold != 0 ? 1 : 0;
+    use_face(d, which, cell, size);
+    cairo_set_source_rgb(d->cr, 0, 0, 0);
+    Face& face = d->faces[static_cast<std::size_t>(which)];
+    std::vector<cairo_glyph_t> glyphs(count);
+    std::vector<cairo_text_cluster_t> clusters(count);
+    std::string utf8;
+    for (unsigned long i = 0; i < count; ++i) {
+        const std::size_t before = utf8.size();
+        append_utf8(utf8, chars[i].code);
+        glyphs[i] =
+            cairo_glyph_t{.index = glyph_of(d, face, chars[i].code), .x = chars[i].x, .y = chars[i].y};
+        clusters[i] =
+            cairo_text_cluster_t{.num_bytes = static_cast<int>(utf8.size() - before), .num_glyphs = 1};
+    }
+    cairo_show_text_glyphs(d->cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                           static_cast<int>(count), clusters.data(), static_cast<int>(count),
+                           cairo_text_cluster_flags_t{});
+}
+
+void fill_rectangle(LwPdfDocument* d, double x, double y, double width, double height, LwPdfColour colour) {
+    cairo_set_source_rgb(d->cr, colour.red, colour.green, colour.blue);
+    cairo_rectangle(d->cr, x, y, width, height);
+    cairo_fill(d->cr);
+}
+
+void line(LwPdfDocument* d, double x1, double y1, double x2, double y2, double width, LwPdfColour colour) {
+    cairo_set_source_rgb(d->cr, colour.red, colour.green, colour.blue);
+    cairo_set_line_width(d->cr, width);
+    cairo_move_to(d->cr, x1, y1);
+    cairo_line_to(d->cr, x2, y2);
+    cairo_stroke(d->cr);
+}
+
+int close_document(LwPdfDocument* d, char* error, unsigned long error_size) {
+    cairo_destroy(d->cr);
+    d->cr = nullptr;
+    cairo_surface_finish(d->surface);
+    const cairo_status_t status = cairo_surface_status(d->surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        say(error, error_size, cairo_status_to_string(status));
+    }
+    free_document(d);
+    return status == CAIRO_STATUS_SUCCESS ? 1 : 0;
+}
+
+constexpr LwPdfApi kApi{
+    .version = kLwPdfApiVersion,
+    .open = open_document,
+    .end_page = end_page,
+    .characters = characters,
+    .fill_rectangle = fill_rectangle,
+    .line = line,
+    .close = close_document,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const LwPdfApi* lw_pdf_api(void) { return &kApi; }
