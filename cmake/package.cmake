@@ -19,8 +19,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link, worked out by dpkg-shlibdeps from the
-# binaries themselves (libc6, libstdc++6, libtinfo6, and libcups2 once it is
-# linked).
+# binaries themselves (libc6, libstdc++6, libtinfo6, libpq5, and libcups2 once
+# it is linked).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The back-up and restore and the floppy formatter run these programs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "arj, zip, unzip, mtools")

@@ -1,0 +1,34 @@
+#pragma once
+// The job book on a PostgreSQL server: the procedures of a JobStore over
+// the tables of data/pg_schema.cpp. Every save is one transaction, the
+// history is read from the lines (a view), and a session holds the server's
+// lock on the job book for its whole run, so one session works at a time,
+// as on the key files' directory.
+#include <string>
+
+#include "data/job_store.h"
+
+namespace data {
+
+struct PgOpenResult {
+    bool ok = false;
+    std::string message;  // why not, for the user; never the password
+};
+
+// Connects to the database of conninfo (a libpq connection string or URI),
+// creates or brings up to date its tables, takes the session lock and
+// installs the store. A second session is refused with a message naming
+// who is in.
+PgOpenResult open_pg_store(const std::string& conninfo);
+// Closes the connection (the lock goes with it) and installs the key files.
+void close_pg_store();
+
+const JobStore& pg_store();
+
+// What the last failing operation of the store met, for the user.
+const std::string& pg_store_message();
+
+// "user on host (terminal)" of this session, as the others see it.
+std::string pg_session_name();
+
+}  // namespace data
