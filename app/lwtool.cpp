@@ -24,6 +24,7 @@
 #include "tools/command_support.h"
 #include "tools/dump.h"
 #include "tools/export_command.h"
+#include "tools/migrate.h"
 #include "tools/import_command.h"
 #include "tools/quoted_text.h"
 #include "tools/rebuild.h"
@@ -44,6 +45,7 @@ constexpr const char* kUsage =
     "       lwtool report wip DIR --type on-hand|completed|combined [--fiscal-year YYYY]\n"
     "                         [--as-of MM/DD/YYYY] [OUTPUT]\n"
     "       lwtool export jobs|history DIR [--out FILE]\n"
+    "       lwtool migrate DIR --to URI | --from URI DIR\n"
     "       lwtool import jobs DIR FILE.csv [--check] [--skip-bad]\n"
     "       lwtool --help | --version\n";
 
@@ -73,6 +75,12 @@ int help() {
                  "                      wip is the WIP schedule, --as-of the date it stands at\n"
                  "  export jobs DIR     every job line of DIR with every field, as CSV\n"
                  "  export history DIR  every month of the bid history with its counts and totals, as CSV\n"
+                 "  --database URI      (report, export) the job book on a PostgreSQL server (a libpq\n"
+                 "                      connection string or URI) instead of DIR's job files\n"
+                 "  migrate DIR --to URI\n"
+                 "                      copy DIR's job book into an empty database, in one transaction\n"
+                 "  migrate --from URI DIR\n"
+                 "                      write a database's job book as the six job files of an empty DIR\n"
                  "  import jobs DIR FILE.csv\n"
                  "                      add the job lines of a CSV file (the export's form or a\n"
                  "                      spreadsheet's) to DIR, all or none; --skip-bad adds the rows\n"
@@ -195,6 +203,10 @@ int main(int argc, char** argv) {
     if (args.size() >= 1 && args[0] == "export") {
         return tools::run_export_command(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                          std::cerr);
+    }
+    if (args.size() >= 1 && args[0] == "migrate") {
+        return tools::run_migrate_command(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                          std::cerr);
     }
     if (args.size() >= 1 && args[0] == "import") {
         return tools::run_import_command(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,

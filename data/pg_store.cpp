@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
-#include <climits>
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <stdexcept>
+#include <tuple>
 
 #include "base/calendar.h"
 #include "base/cp437.h"
+#include "data/history_check.h"
 #include "data/history_record.h"
 #include "data/job_file_handles.h"
 #include "data/job_keys.h"
@@ -540,6 +543,93 @@ const JobStore& pg_store() {
         .find_line_key = pg_find_line_key,
     };
     return store;
+}
+
+}  // namespace data
+
+namespace data {
+
+namespace {
+
+// The months of a book's history that are not all zero, by key.
+std::map<std::string, HistoryRecord> kept_months(const std::vector<HistoryRecord>& history) {
+    std::map<std::string, HistoryRecord> out;
+    for (const HistoryRecord& h : history) {
+        if (!is_all_zero(h)) out[padded_text(h.month_key, kMonthKeySize)] = h;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string read_pg_store(JobBook& out) {
+    PgSession& s = session();
+    const pgsql::Result lines =
+        s.db.exec(std::string("SELECT ") + kLineColumns + " FROM job_lines ORDER BY entered");
+    if (!lines.ok()) return lines.message();
+    out.lines.clear();
+    for (int row = 0; row < lines.rows(); ++row) out.lines.push_back(line_of(lines, row));
+    const pgsql::Result months =
+        s.db.exec(std::string("SELECT ") + kHistoryColumns + " FROM history ORDER BY month_key");
+    if (!months.ok()) return months.message();
+    out.history.clear();
+    for (int row = 0; row < months.rows(); ++row) {
+        const HistoryRecord h = history_of(months, row);
+        if (!is_all_zero(h)) out.history.push_back(h);
+    }
+    return "";
+}
+
+std::string load_pg_store(const JobBook& book) {
+    PgSession& s = session();
+    forget_read_ahead();
+    pgsql::Transaction t(s.db);
+    if (!t.begun()) return s.db.message();
+    const pgsql::Result held = s.db.exec(
+        "SELECT (SELECT count(*) FROM job_lines) + (SELECT count(*) FROM history_adjustments)");
+    if (!held.ok()) return held.message();
+    if (held.number(0, 0) != 0) return "the database holds a job book already; migrate only into an empty one";
+    for (const JobRecord& r : book.lines) {
+        if (const pgsql::Result done = s.db.exec(kInsertLine, line_params(r)); !done.ok()) {
+            return job_code_of(r) + ": " + done.message();
+        }
+    }
+    // What the history holds beyond the lines (the postings of jobs a
+    // close-out removed) is kept apart from them.
+    std::vector<std::string> problems;
+    const auto of_lines = history_of_lines(book.lines, problems);
+    if (!problems.empty()) return problems.front();
+    const std::map<std::string, HistoryRecord> wanted = kept_months(book.history);
+    std::map<std::string, HistoryRecord> months = wanted;
+    for (const auto& [key, h] : of_lines) months.try_emplace(key, empty_history(key));
+    for (const auto& [key, h] : months) {
+        const auto lines_part = of_lines.find(key);
+        for (std::size_t i = 0; i < kHistoryStatuses.size(); ++i) {
+            const StatusTotal from_lines =
+                lines_part == of_lines.end() ? StatusTotal{} : lines_part->second.totals[i];
+            const Posting rest{.month_key = key,
+                               .status = kHistoryStatuses[i],
+                               .amount = base::Money{h.totals[i].amount.raw - from_lines.amount.raw},
+                               .count = h.totals[i].count - from_lines.count};
+            if (rest.count == 0 && rest.amount.raw == 0) continue;
+            if (add_adjustment(rest) != Status::kOk) return s.message;
+        }
+    }
+    // Read back before it counts.
+    JobBook back;
+    if (const std::string why = read_pg_store(back); !why.empty()) return why;
+    if (back.lines.size() != book.lines.size()) {
+        return "the database holds " + std::to_string(back.lines.size()) + " lines after the copy, not " +
+               std::to_string(book.lines.size());
+    }
+    const std::map<std::string, HistoryRecord> read = kept_months(back.history);
+    if (read.size() != wanted.size() ||
+        !std::equal(read.begin(), read.end(), wanted.begin(), [](const auto& a, const auto& b) {
+            return a.first == b.first && encode_history(a.second) == encode_history(b.second);
+        })) {
+        return "the history read back from the database differs from the job files' history";
+    }
+    return t.commit() ? "" : s.db.message();
 }
 
 }  // namespace data

@@ -5,7 +5,9 @@
 // lock on the job book for its whole run, so one session works at a time,
 // as on the key files' directory.
 #include <string>
+#include <vector>
 
+#include "data/history_record.h"
 #include "data/job_store.h"
 
 namespace data {
@@ -24,6 +26,21 @@ PgOpenResult open_pg_store(const std::string& conninfo);
 void close_pg_store();
 
 const JobStore& pg_store();
+
+// A whole job book at once, for the migrations.
+struct JobBook {
+    std::vector<JobRecord> lines;        // in the order entered: Jobs.KTB's record order
+    std::vector<HistoryRecord> history;  // the months as they are kept
+};
+
+// Puts the book into the store opened, which must hold no job book yet:
+// one transaction, committed only when the counts and the history read
+// back equal the book's. "" when done, else why not.
+std::string load_pg_store(const JobBook& book);
+
+// The book the store opened holds: lines in the order entered, the history
+// months that are not all zero.
+std::string read_pg_store(JobBook& out);
 
 // What the last failing operation of the store met, for the user.
 const std::string& pg_store_message();

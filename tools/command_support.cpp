@@ -15,6 +15,7 @@
 #include "base/calendar.h"
 #include "base/status.h"
 #include "data/job_files.h"
+#include "data/pg_store.h"
 #include "data/printer_file.h"
 #include "data/rebuild.h"
 #include "data/settings.h"
@@ -226,7 +227,14 @@ std::string job_files_problem(FileUse use) {
     return "";
 }
 
-OpenFiles::OpenFiles() {
+OpenFiles::OpenFiles(const std::string& database) {
+    if (!database.empty()) {
+        const data::PgOpenResult opened = data::open_pg_store(database);
+        ok = opened.ok;
+        problem = opened.message;
+        on_database = true;
+        return;
+    }
     if (const base::Status rc = keyfile::start_index_manager(3, 2); rc != base::Status::kOk) {
         problem = "the index manager could not be started (error " + base::to_string(rc) + ")";
         return;
@@ -240,6 +248,10 @@ OpenFiles::OpenFiles() {
 }
 
 OpenFiles::~OpenFiles() {
+    if (on_database) {
+        data::close_pg_store();
+        return;
+    }
     if (ok) {
         base::ignore_status(data::close_job_files());
     }

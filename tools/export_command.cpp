@@ -12,11 +12,12 @@ int run_export_command(const std::vector<std::string>& args, std::ostream& out, 
         if (args.size() < 2 || (args[0] != "jobs" && args[0] != "history")) {
             throw Refused{"export needs what to export (jobs, history) and a directory"};
         }
-        const std::map<std::string, std::string> options = options_of(args, 2, {"--out"});
+        const std::map<std::string, std::string> options = options_of(args, 2, {"--out", "--database"});
         // A relative --out is taken where lwtool was started.
         Output output = output_of(options, args[1]);
         enter_data_dir(args[1]);
-        OpenFiles files;
+        const auto database = options.find("--database");
+        OpenFiles files(database == options.end() ? "" : database->second);
         if (!files.ok) {
             complain(err, args[1] + ": the job files cannot be opened: " + files.problem);
             return 1;
