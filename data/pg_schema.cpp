@@ -68,11 +68,6 @@ FROM (SELECT coalesce(f.month_key, l.month_key) AS month_key, l.status,
       SELECT month_key, status, count, amount FROM history_adjustments) AS postings
 GROUP BY month_key;
 
-CREATE TABLE configuration (
-    id     integer PRIMARY KEY CHECK (id = 1),
-    record bytea NOT NULL
-);
-
 -- Who is in: one row a session, by its server process.
 CREATE TABLE lw_sessions (
     pid       integer PRIMARY KEY,

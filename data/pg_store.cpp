@@ -37,6 +37,7 @@ constexpr const char* kLineColumns = LW_LINE_COLUMNS;
 
 struct PgSession {
     pgsql::Connection db;
+    std::string shown_database;
     std::string message;
     // The position of each walk, as an index file keeps one: the key last
     // found. The job-code walk, its look-ups and step_line share theirs.
@@ -472,6 +473,8 @@ std::string pg_session_name() { return user_name() + " on " + host_name() + " ("
 
 const std::string& pg_store_message() { return session().message; }
 
+std::string pg_store_database() { return session().shown_database; }
+
 PgOpenResult open_pg_store(const std::string& conninfo) {
     PgSession& s = session();
     s.position.clear();
@@ -507,6 +510,7 @@ PgOpenResult open_pg_store(const std::string& conninfo) {
         s.db.close();
         return {.ok = false, .message = "The session cannot be recorded: " + why};
     }
+    s.shown_database = pgsql::shown_conninfo(conninfo);
     install_job_store(pg_store());
     refresh_record_counts();
     return {.ok = true, .message = ""};
@@ -519,6 +523,7 @@ void close_pg_store() {
         s.db.exec("DELETE FROM lw_sessions WHERE pid = pg_backend_pid()");
     }
     s.db.close();
+    s.shown_database.clear();
     s.position.clear();
     s.ahead.clear();
     install_job_store(keyfile_store());

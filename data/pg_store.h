@@ -45,6 +45,10 @@ std::string read_pg_store(JobBook& out);
 // What the last failing operation of the store met, for the user.
 const std::string& pg_store_message();
 
+// The database of the open session as it may be shown ("host=db1
+// dbname=jobs user=anna"): never the password. "" on the key files.
+std::string pg_store_database();
+
 // "user on host (terminal)" of this session, as the others see it.
 std::string pg_session_name();
 

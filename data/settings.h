@@ -18,6 +18,10 @@ struct FloppySetting {
     bool is_default = false;  // the folder under the data directory, made on first use
 };
 
+// Where the job book is kept: the key files of the data directory, or a
+// PostgreSQL server (database, a libpq connection string or URI).
+enum class StoreKind { kKeyFiles, kPostgresql };
+
 struct Settings {
     std::string owner_name;                     // CP437, from the file's UTF-8
     std::array<FloppySetting, 2> floppy;        // A:, B:
@@ -26,6 +30,8 @@ struct Settings {
     bool sound = true;
     bool mouse = true;
     bool pc_colours = true;  // colours = pc, else terminal (its own palette)
+    StoreKind store = StoreKind::kKeyFiles;
+    std::string database;  // may hold a password: never shown, logged or written
     std::string source;      // the file read, "" when none
 };
 

@@ -10,6 +10,7 @@
 #include "data/config.h"
 #include "data/data_dir_state.h"
 #include "data/job_files.h"
+#include "data/pg_store.h"
 #include "data/settings.h"
 #include "keyfile/file_manager.h"
 #include "os/emergency.h"
@@ -133,7 +134,26 @@ bool rebuild_created_indexes(data::OpenResult& r) {
     return true;
 }
 
+// The job book on a PostgreSQL server: connected, its tables made or
+// brought up to date, the session's lock taken; else the reason, and the
+// program stops.
+bool open_database() {
+    const std::string& database = data::settings().database;
+    const data::PgOpenResult r =
+        database.empty() ? data::PgOpenResult{.ok = false,
+                                              .message = "store = postgresql needs a database = line in "
+                                                         "ledgerwick.ini: the server's connection string or URI."}
+                         : data::open_pg_store(database);
+    if (!r.ok) {
+        widgets::show_note(std::string("Database error■"_cp) + r.message + " The program will now stop.");
+        return false;
+    }
+    os::on_emergency_exit(close_in_emergency);
+    return true;
+}
+
 bool open_files() {
+    if (data::settings().store == data::StoreKind::kPostgresql) return open_database();
     if (!recover_if_needed()) return false;
     data::OpenResult r = data::open_job_files();
     if (r.status == base::Status::kOk) {
