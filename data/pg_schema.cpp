@@ -37,6 +37,7 @@ CREATE TABLE job_lines (
 CREATE INDEX job_lines_job_number ON job_lines (job_number, line);
 CREATE UNIQUE INDEX job_lines_date_key ON job_lines (date_key) WHERE line = 0;
 CREATE INDEX job_lines_first_month ON job_lines (month_key) WHERE line = 0;
+CREATE INDEX job_lines_month ON job_lines (month_key);
 
 -- Postings kept when their lines are gone (the year-end close-out).
 CREATE TABLE history_adjustments (
@@ -49,7 +50,8 @@ CREATE TABLE history_adjustments (
 
 -- The bid history: each counted line under its job's month (that of its
 -- line 0, or its own when the job has none), a count for each line 0,
--- with what the close-out kept.
+-- with what the close-out kept. Each branch keys its month by a plain
+-- column, so a month's read goes to the indexes.
 CREATE VIEW history AS
 SELECT month_key,
        coalesce(sum(count) FILTER (WHERE status = 'Y'), 0)::bigint AS won_count,
@@ -60,10 +62,14 @@ SELECT month_key,
        coalesce(sum(amount) FILTER (WHERE status = 'P'), 0) AS pending_amount,
        coalesce(sum(count) FILTER (WHERE status = 'C'), 0)::bigint AS completed_count,
        coalesce(sum(amount) FILTER (WHERE status = 'C'), 0) AS completed_amount
-FROM (SELECT coalesce(f.month_key, l.month_key) AS month_key, l.status,
-             CASE WHEN l.line = 0 THEN 1 ELSE 0 END AS count, l.bid AS amount
-      FROM job_lines l LEFT JOIN job_lines f ON f.job_number = l.job_number AND f.line = 0
+FROM (SELECT f.month_key, l.status, CASE WHEN l.line = 0 THEN 1 ELSE 0 END AS count, l.bid AS amount
+      FROM job_lines f JOIN job_lines l ON l.job_number = f.job_number
+      WHERE f.line = 0 AND l.status IN ('Y', 'N', 'P', 'C')
+      UNION ALL
+      SELECT l.month_key, l.status, 0, l.bid
+      FROM job_lines l
       WHERE l.status IN ('Y', 'N', 'P', 'C')
+        AND NOT EXISTS (SELECT 1 FROM job_lines f WHERE f.job_number = l.job_number AND f.line = 0)
       UNION ALL
       SELECT month_key, status, count, amount FROM history_adjustments) AS postings
 GROUP BY month_key;

@@ -42,13 +42,29 @@ struct PgSession {
     // The position of each walk, as an index file keeps one: the key last
     // found. The job-code walk, its look-ups and step_line share theirs.
     std::map<Walk, std::string> position;
-    // Records read ahead of a forward walk, dropped by every write.
+    // Records read ahead of a forward walk, dropped by every write, and how
+    // many the next read takes: more each time a walk goes on.
     std::map<Walk, std::deque<std::pair<std::string, std::string>>> ahead;
+    std::map<Walk, int> batch;
 };
 
 PgSession& session() {
     static PgSession s;
     return s;
+}
+
+constexpr int kFirstBatch = 16;
+constexpr int kLargestBatch = 1024;
+
+// Moves a walk's position to key, keeping what was read ahead beyond it.
+void move_to(Walk walk, const std::string& key) {
+    PgSession& s = session();
+    auto& ahead = s.ahead[walk];
+    const auto at = s.position.find(walk);
+    if (at == s.position.end() || key < at->second) ahead.clear();
+    while (!ahead.empty() && ahead.front().first <= key) ahead.pop_front();
+    if (ahead.empty()) s.batch[walk] = kFirstBatch;
+    s.position[walk] = key;
 }
 
 Status failed(const pgsql::Result& r) {
@@ -208,12 +224,10 @@ Status pg_read_line(const std::string& code, JobRecord& out) {
     if (!r.ok()) return failed(r);
     if (r.rows() == 0) return Status::kNotFound;
     out = line_of(r, 0);
-    session().position[Walk::kJobCodes] = job_code_of(out);
+    move_to(Walk::kJobCodes, job_code_of(out));
     return Status::kOk;
 }
 
-
-constexpr int kReadAhead = 256;
 
 struct WalkSource {
     const char* rows;  // k, the key, first; then the record's columns
@@ -247,18 +261,23 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
         s.position[walk] = key;
         return Status::kOk;
     }
-    ahead.clear();
     const auto position = s.position.find(walk);
     if ((step == LineStep::kNext || step == LineStep::kPrevious) && position == s.position.end()) {
         return Status::kNoCurrentRecord;
     }
+    int& batch = s.batch.try_emplace(walk, kFirstBatch).first->second;
+    if (step != LineStep::kNext) {
+        ahead.clear();
+        batch = kFirstBatch;
+    }
+    const std::string limit = " LIMIT " + std::to_string(batch);
     const WalkSource source = source_of(walk);
     std::string sql = std::string("SELECT * FROM (") + source.rows + ") w";
     pgsql::Params params;
     Status none = Status::kEndOfIndex;
     switch (step) {
         case LineStep::kFirst:
-            sql += " ORDER BY k LIMIT " + std::to_string(kReadAhead);
+            sql += " ORDER BY k" + limit;
             none = Status::kEmptyIndex;
             break;
         case LineStep::kLast:
@@ -266,8 +285,9 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             none = Status::kEmptyIndex;
             break;
         case LineStep::kNext:
-            sql += " WHERE k > $1 ORDER BY k LIMIT " + std::to_string(kReadAhead);
+            sql += " WHERE k > $1 ORDER BY k" + limit;
             params.emplace_back(position->second);
+            batch = std::min(batch * 2, kLargestBatch);
             break;
         case LineStep::kPrevious:
             sql += " WHERE k < $1 ORDER BY k DESC LIMIT 1";
@@ -275,14 +295,15 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             none = Status::kTopOfIndex;
             break;
         case LineStep::kAtOrAfter:
-            sql += " WHERE k >= $1 ORDER BY k LIMIT " + std::to_string(kReadAhead);
+            sql += " WHERE k >= $1 ORDER BY k" + limit;
             params.emplace_back(walk == Walk::kJobCodes ? padded_text(key, source.key_size) : key);
             break;
     }
     const pgsql::Result r = s.db.exec(sql, params);
     if (!r.ok()) return failed(r);
     if (r.rows() == 0) return none;
-    for (int row = 1; row < r.rows(); ++row) {
+    ahead.clear();
+    for (int row = 1; row < r.rows() && step != LineStep::kLast && step != LineStep::kPrevious; ++row) {
         ahead.emplace_back(padded_text(r.text(row, 0), source.key_size), record_of(walk, r, row));
     }
     key = padded_text(r.text(0, 0), source.key_size);
@@ -298,34 +319,24 @@ Status pg_step_line(LineStep step, std::string& key, JobRecord& out) {
     return rc;
 }
 
+// The look-ups read on from the code as the walk does, so that the lines
+// after it are at hand for the walk that follows.
 Status pg_find_line_key(KeyLookup lookup, const std::string& code, std::string& found) {
-    PgSession& s = session();
-    s.ahead.erase(Walk::kJobCodes);
-    const std::string padded = padded_text(code, kJobIndexKeySize);
-    pgsql::Result r;
-    switch (lookup) {
-        case KeyLookup::kLast:
-            r = s.db.exec("SELECT code FROM job_lines ORDER BY code DESC LIMIT 1");
-            break;
-        case KeyLookup::kEqual:
-            r = s.db.exec("SELECT code FROM job_lines WHERE code = $1", {padded});
-            break;
-        case KeyLookup::kNext:
-            r = s.db.exec("SELECT code FROM job_lines WHERE code >= $1 ORDER BY code LIMIT 2", {padded});
-            if (r.ok() && (r.rows() == 0 || r.text(0, 0) != padded)) return Status::kNotFound;
-            break;
+    std::string key = padded_text(code, kJobIndexKeySize);
+    std::string record;
+    if (lookup == KeyLookup::kLast) {
+        const Status rc = pg_step_walk(Walk::kJobCodes, LineStep::kLast, key, record);
+        if (rc == Status::kOk) found = key;
+        return rc;
     }
-    if (!r.ok()) return failed(r);
-    const int row = lookup == KeyLookup::kNext ? 1 : 0;
-    if (r.rows() <= row) {
-        if (lookup == KeyLookup::kNext) s.position[Walk::kJobCodes] = padded;
-        return lookup == KeyLookup::kLast ? Status::kEmptyIndex
-               : lookup == KeyLookup::kEqual ? Status::kNotFound
-                                              : Status::kEndOfIndex;
+    Status rc = pg_step_walk(Walk::kJobCodes, LineStep::kAtOrAfter, key, record);
+    if (rc == Status::kEndOfIndex || (rc == Status::kOk && key != padded_text(code, kJobIndexKeySize))) {
+        return Status::kNotFound;
     }
-    s.position[Walk::kJobCodes] = r.text(row, 0);
-    if (lookup != KeyLookup::kEqual) found = r.text(row, 0);
-    return Status::kOk;
+    if (rc != Status::kOk || lookup == KeyLookup::kEqual) return rc;
+    rc = pg_step_walk(Walk::kJobCodes, LineStep::kNext, key, record);
+    if (rc == Status::kOk) found = key;
+    return rc;
 }
 
 const char* const kInsertLine =
