@@ -34,7 +34,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lwtool check DIR\n"
+    "usage: lwtool check DIR | --database URI\n"
     "       lwtool rebuild DIR\n"
     "       lwtool dump FILE\n"
     "       lwtool sample DIR N [SEED]\n"
@@ -59,7 +59,8 @@ int help() {
               << "\n"
                  "Works on a Ledgerwick data directory while Ledgerwick is not running on it.\n"
                  "\n"
-                 "  check DIR           verify every job and history file of DIR\n"
+                 "  check DIR           verify every job and history file of DIR (--database URI:\n"
+                 "                      the job book of a PostgreSQL database)\n"
                  "  rebuild DIR         pack Jobs.KTB and make the indexes and the history again;\n"
                  "                      after a run that did not end cleanly, recover every line\n"
                  "  dump FILE           print a readable dump of one file\n"
@@ -107,11 +108,8 @@ bool parse_number(std::string_view text, std::int64_t& out) {
     return ec == std::errc{} && end == text.data() + text.size() && out >= 0;
 }
 
-int run_check(const std::string& dir) {
-    if (!enter_dir(dir, false)) {
-        return 2;
-    }
-    const tools::CheckResult checked = tools::check_data_dir();
+// What the check found, for a directory or "the database".
+int report_check(const tools::CheckResult& checked, const std::string& dir) {
     const std::vector<std::string>& findings = checked.problems;
     for (const std::string& f : findings) {
         std::cout << tools::terminal_text(f) << "\n";
@@ -125,6 +123,13 @@ int run_check(const std::string& dir) {
     }
     std::cout << tools::terminal_text(dir) << ": all files consistent\n";
     return 0;
+}
+
+int run_check(const std::string& dir) {
+    if (!enter_dir(dir, false)) {
+        return 2;
+    }
+    return report_check(tools::check_data_dir(), dir);
 }
 
 int run_rebuild(const std::string& dir) {
@@ -190,6 +195,9 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "check") {
         return run_check(args[1]);
+    }
+    if (args.size() == 3 && args[0] == "check" && args[1] == "--database") {
+        return report_check(tools::check_database(args[2]), "the database");
     }
     if (args.size() == 2 && args[0] == "rebuild") {
         return run_rebuild(args[1]);

@@ -593,6 +593,9 @@ std::string read_pg_store(JobBook& out) {
         const HistoryRecord h = history_of(months, row);
         if (!is_all_zero(h)) out.history.push_back(h);
     }
+    const pgsql::Result kept = s.db.exec("SELECT count(*) FROM history_adjustments");
+    if (!kept.ok()) return kept.message();
+    out.keeps_removed_lines = kept.number(0, 0) > 0;
     return "";
 }
 

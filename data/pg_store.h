@@ -31,6 +31,7 @@ const JobStore& pg_store();
 struct JobBook {
     std::vector<JobRecord> lines;        // in the order entered: Jobs.KTB's record order
     std::vector<HistoryRecord> history;  // the months as they are kept
+    bool keeps_removed_lines = false;    // read: the history holds what a close-out kept
 };
 
 // Puts the book into the store opened, which must hold no job book yet:

@@ -20,9 +20,18 @@ struct ConninfoOptions {
     ConninfoOptions& operator=(const ConninfoOptions&) = delete;
 };
 
-std::string trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
+// libpq's messages run over lines, the continuation indented: one line.
+std::string one_line(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' || c == '\t' || c == '\r') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
 }
 
 }  // namespace
@@ -64,7 +73,7 @@ bool Connection::open(const std::string& conninfo, const std::string& applicatio
     const char* values[] = {conninfo.c_str(), application_name.c_str(), "10", nullptr};
     handle_->conn = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(handle_->conn) != CONNECTION_OK) {
-        message_ = without_password(trimmed(PQerrorMessage(handle_->conn)));
+        message_ = without_password(one_line(PQerrorMessage(handle_->conn)));
         close();
         return false;
     }
@@ -118,7 +127,7 @@ Result Connection::result_of(PGresult* r) {
     if (!out.ok_) {
         const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         out.sqlstate_ = state ? state : "";
-        out.message_ = message_ = without_password(trimmed(PQerrorMessage(handle_->conn)));
+        out.message_ = message_ = without_password(one_line(PQerrorMessage(handle_->conn)));
     } else {
         out.affected_ = std::strtoll(PQcmdTuples(r), nullptr, 10);
         const int rows = PQntuples(r);

@@ -64,6 +64,9 @@ TEST_F(Migrate, BothWaysGiveTheRebuildsFilesAndTheSameReports) {
     const auto to = lwtool("migrate " + path("src") + " --to " + shell_quote(book));
     ASSERT_EQ(to.status, 0) << to.output;
     EXPECT_NE(to.output.find("lines and"), std::string::npos) << to.output;
+    const auto checked = lwtool("check --database " + shell_quote(book));
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("note: the history: months"), std::string::npos) << checked.output;
 
     for (const std::string& run :
          {std::string("report status ") + path("src") + " --statuses LPNYC --date 06/30/2026 --out -",
@@ -92,8 +95,12 @@ TEST_F(Migrate, BothWaysGiveTheRebuildsFilesAndTheSameReports) {
 
 TEST_F(Migrate, RefusedWithTheReasonAndNoPassword) {
     ASSERT_EQ(lwtool("sample " + path("src") + " 50 1").status, 0);
-    const std::string book = test_support::pg_server().new_database();
+    ASSERT_EQ(test_support::pg_server().run_sql("postgres", "CREATE DATABASE refusals"), "");
+    const std::string book = test_support::pg_server().conninfo("refusals");
     ASSERT_EQ(lwtool("migrate " + path("src") + " --to " + shell_quote(book)).status, 0);
+    const auto consistent = lwtool("check --database " + shell_quote(book));
+    EXPECT_EQ(consistent.status, 0) << consistent.output;
+    EXPECT_EQ(consistent.output, "the database: all files consistent\n");
     fs::create_directories(dir / "full");
     test_support::write_file(dir / "full" / "note.txt", "x");
     const std::string wrong = "N0t-the-Passw0rd";
@@ -113,6 +120,17 @@ TEST_F(Migrate, RefusedWithTheReasonAndNoPassword) {
          1, "cannot be reached"},
         {"migrate " + path("src"), 2, "migrate needs"},
     };
+    // A continuation line whose job has no line 0, put in by hand.
+    ASSERT_EQ(test_support::pg_server().run_sql(
+                  "refusals", "INSERT INTO job_lines (code, description, status, bid, estimated_cost, billed, costs, "
+                        "payments, cost_to_complete, gross_profit, date_key, month_key) VALUES ('Z990011', '', ' ', "
+                        "0, 0, 0, 0, 0, 0, 0, '00000000Z990011  ', ' 00 ')"),
+              "");
+    const auto found = lwtool("check --database " + shell_quote(book));
+    EXPECT_EQ(found.status, 1) << found.output;
+    EXPECT_NE(found.output.find("\"Z990011\" is a continuation line of job \"Z99001\", which has no line 0"),
+              std::string::npos)
+        << found.output;
     for (const Case& c : cases) {
         const auto r = lwtool(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.output;
