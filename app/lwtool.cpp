@@ -24,8 +24,8 @@
 #include "tools/command_support.h"
 #include "tools/dump.h"
 #include "tools/export_command.h"
-#include "tools/migrate.h"
 #include "tools/import_command.h"
+#include "tools/migrate.h"
 #include "tools/quoted_text.h"
 #include "tools/rebuild.h"
 #include "tools/report_command.h"
@@ -35,7 +35,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lwtool check DIR | --database URI\n"
-    "       lwtool rebuild DIR\n"
+    "       lwtool rebuild DIR | --database URI\n"
     "       lwtool dump FILE\n"
     "       lwtool sample DIR N [SEED]\n"
     "       lwtool report daily DIR [--from MM/YYYY] [--to MM/YYYY] [OUTPUT]\n"
@@ -63,6 +63,7 @@ int help() {
                  "                      the job book of a PostgreSQL database)\n"
                  "  rebuild DIR         pack Jobs.KTB and make the indexes and the history again;\n"
                  "                      after a run that did not end cleanly, recover every line\n"
+                 "                      (--database URI: the history made again from the lines there)\n"
                  "  dump FILE           print a readable dump of one file\n"
                  "  sample DIR N [SEED] add N job lines (SEED 1 by default) to DIR, made if missing\n"
                  "  report ...          write a report of DIR as the Reports menu writes it: OUTPUT is\n"
@@ -145,6 +146,16 @@ int run_rebuild(const std::string& dir) {
     return 0;
 }
 
+int run_rebuild_database(const std::string& database) {
+    const tools::RebuildReport r = tools::rebuild_database(database);
+    if (!r.ok) {
+        tools::complain(std::cerr, r.text);
+        return 1;
+    }
+    std::cout << r.text;
+    return 0;
+}
+
 int run_dump(const std::string& file) {
     std::string error;
     const int status = tools::dump_file(file, std::cout, error);
@@ -201,6 +212,9 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "rebuild") {
         return run_rebuild(args[1]);
+    }
+    if (args.size() == 3 && args[0] == "rebuild" && args[1] == "--database") {
+        return run_rebuild_database(args[2]);
     }
     if (args.size() == 2 && args[0] == "dump") {
         return run_dump(args[1]);

@@ -599,6 +599,12 @@ std::string read_pg_store(JobBook& out) {
     return "";
 }
 
+std::string rebuild_pg_store() {
+    forget_read_ahead();
+    const pgsql::Result done = session().db.exec("DELETE FROM history_adjustments");
+    return done.ok() ? "" : done.message();
+}
+
 std::string load_pg_store(const JobBook& book) {
     PgSession& s = session();
     forget_read_ahead();

@@ -39,6 +39,11 @@ struct JobBook {
 // back equal the book's. "" when done, else why not.
 std::string load_pg_store(const JobBook& book);
 
+// The rebuild on the database: the history made again from the lines on
+// file alone, as the key files' rebuild makes it (what a close-out kept
+// goes). "" when done, else why not.
+std::string rebuild_pg_store();
+
 // The book the store opened holds: lines in the order entered, the history
 // months that are not all zero.
 std::string read_pg_store(JobBook& out);

@@ -81,6 +81,12 @@ TEST_F(Migrate, BothWaysGiveTheRebuildsFilesAndTheSameReports) {
     const auto from = lwtool("migrate --from " + shell_quote(book) + " " + path("back"));
     ASSERT_EQ(from.status, 0) << from.output;
     EXPECT_EQ(lwtool("export history " + path("back")).output, lwtool("export history " + path("src")).output);
+    // The rebuild makes the history from the lines alone, on both stores.
+    const auto rebuilt = lwtool("rebuild --database " + shell_quote(book));
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.output;
+    EXPECT_EQ(lwtool("export history " + path("src") + " --database " + shell_quote(book)).output,
+              lwtool("export history " + path("rebuilt")).output);
+    EXPECT_EQ(lwtool("check --database " + shell_quote(book)).output, "the database: all files consistent\n");
     // Without the kept history the files are those of the rebuild.
     const std::string plain = test_support::pg_server().new_database();
     ASSERT_EQ(lwtool("sample " + path("plain") + " 3000 9").status, 0);
