@@ -1,5 +1,6 @@
 #include "data/pg_store.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -458,6 +459,7 @@ std::string terminal_name() {
 }
 
 std::string user_name() {
+    if (const passwd* account = getpwuid(getuid()); account && account->pw_name) return account->pw_name;
     const char* user = std::getenv("USER");
     return user && *user ? user : std::to_string(getuid());
 }
