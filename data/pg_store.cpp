@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -109,15 +111,15 @@ std::string trimmed_right(const std::string& text) {
     return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
-std::string two_digits(int n) { return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10); }
-
 // The parameters of a line, in the order of the INSERT and UPDATE below.
 pgsql::Params line_params(const JobRecord& r) {
     // The date as a date where it is one; the key keeps it exactly in any
     // case (a year without a month, ...).
     std::optional<std::string> date;
     if (base::is_valid_date(r.month, r.day, r.year)) {
-        date = std::to_string(r.year) + "-" + two_digits(r.month) + "-" + two_digits(r.day);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", r.year, r.month, r.day);
+        date = text;
     }
     return {job_code_of(r),
             base::to_utf8(trimmed_right(r.description)),
@@ -141,10 +143,18 @@ JobRecord line_of(const pgsql::Result& r, int row, int c = 0) {
     const std::string status = r.text(row, c + 2);
     out.status = status.empty() ? ' ' : status[0];
     out.bid = money_of(r.text(row, c + 3));
-    const std::string date = r.text(row, c + 11);
-    out.year = static_cast<std::int16_t>(std::atoi(date.substr(0, 4).c_str()));
-    out.month = static_cast<std::int16_t>(std::atoi(date.substr(4, 2).c_str()));
-    out.day = static_cast<std::int16_t>(std::atoi(date.substr(6, 2).c_str()));
+    // The date column where the line has a date, else the parts its key keeps.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (const auto& date = r.at(row, c + 4)) {
+        std::sscanf(date->c_str(), "%d-%d-%d", &year, &month, &day);
+    } else {
+        std::sscanf(r.text(row, c + 11).substr(0, 8).c_str(), "%4d%2d%2d", &year, &month, &day);
+    }
+    out.year = static_cast<std::int16_t>(year);
+    out.month = static_cast<std::int16_t>(month);
+    out.day = static_cast<std::int16_t>(day);
     base::Money* figures[] = {&out.estimated_cost, &out.billed,           &out.costs,
                               &out.payments,       &out.cost_to_complete, &out.gross_profit};
     for (int i = 0; i < 6; ++i) *figures[i] = money_of(r.text(row, c + 5 + i));
