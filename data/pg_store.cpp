@@ -492,8 +492,6 @@ std::string holder_of_lock() {
 
 }  // namespace
 
-std::string pg_session_name() { return user_name() + " on " + host_name() + " (" + terminal_name() + ")"; }
-
 const std::string& pg_store_message() { return session().message; }
 
 std::string pg_store_database() { return session().shown_database; }

@@ -55,7 +55,4 @@ const std::string& pg_store_message();
 // dbname=jobs user=anna"): never the password. "" on the key files.
 std::string pg_store_database();
 
-// "user on host (terminal)" of this session, as the others see it.
-std::string pg_session_name();
-
 }  // namespace data
