@@ -34,8 +34,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lwtool check DIR | --database URI\n"
-    "       lwtool rebuild DIR | --database URI\n"
+    "usage: lwtool check DIR\n"
+    "       lwtool check --database URI\n"
+    "       lwtool rebuild DIR\n"
+    "       lwtool rebuild --database URI\n"
     "       lwtool dump FILE\n"
     "       lwtool sample DIR N [SEED]\n"
     "       lwtool report daily DIR [--from MM/YYYY] [--to MM/YYYY] [OUTPUT]\n"

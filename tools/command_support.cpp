@@ -228,8 +228,16 @@ std::string job_files_problem(FileUse use) {
 }
 
 OpenFiles::OpenFiles(const std::string& database) {
-    if (!database.empty()) {
-        const data::PgOpenResult opened = data::open_pg_store(database);
+    // The settings read for the run may put the job book on a server.
+    const data::Settings& settings = data::settings();
+    const std::string& uri =
+        database.empty() && settings.store == data::StoreKind::kPostgresql ? settings.database : database;
+    if (settings.store == data::StoreKind::kPostgresql && uri.empty()) {
+        problem = "store = postgresql needs a database = line in ledgerwick.ini";
+        return;
+    }
+    if (!uri.empty()) {
+        const data::PgOpenResult opened = data::open_pg_store(uri);
         ok = opened.ok;
         problem = opened.message;
         on_database = true;

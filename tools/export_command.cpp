@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "data/job_export.h"
+#include "data/settings.h"
 #include "tools/command_support.h"
 
 namespace tools {
@@ -16,6 +17,9 @@ int run_export_command(const std::vector<std::string>& args, std::ostream& out, 
         // A relative --out is taken where lwtool was started.
         Output output = output_of(options, args[1]);
         enter_data_dir(args[1]);
+        for (const std::string& problem : data::load_settings()) {
+            complain(err, problem);
+        }
         const auto database = options.find("--database");
         OpenFiles files(database == options.end() ? "" : database->second);
         if (!files.ok) {

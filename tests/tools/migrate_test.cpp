@@ -78,6 +78,13 @@ TEST_F(Migrate, BothWaysGiveTheRebuildsFilesAndTheSameReports) {
         EXPECT_TRUE(database.output == files.output) << run;
     }
 
+    // The settings of a directory put its job book on the server as well.
+    fs::create_directories(dir / "settings-only");
+    test_support::write_file(dir / "settings-only" / "ledgerwick.ini", "store = postgresql\ndatabase = " + book + "\n");
+    const auto by_settings = lwtool("export jobs " + path("settings-only"));
+    ASSERT_EQ(by_settings.status, 0) << by_settings.output;
+    EXPECT_TRUE(by_settings.output == lwtool("export jobs " + path("src")).output);
+
     const auto from = lwtool("migrate --from " + shell_quote(book) + " " + path("back"));
     ASSERT_EQ(from.status, 0) << from.output;
     EXPECT_EQ(lwtool("export history " + path("back")).output, lwtool("export history " + path("src")).output);
