@@ -361,4 +361,24 @@ TEST(PgStoreOpen, NewerSchemaRefused) {
                          "up to 1).");
 }
 
+// A server that goes away mid-session: each operation fails with a status
+// and the server's reason, nothing is acknowledged, and the session still
+// closes cleanly.
+TEST(PgStoreOpen, ServerGoneFailsEachOperationAndClosesCleanly) {
+    LW_NEED_SERVER();
+    auto own = std::make_unique<test_support::PgServer>();
+    ASSERT_TRUE(own->running()) << own->not_running_reason();
+    ASSERT_TRUE(data::open_pg_store(own->new_database()).ok);
+    ASSERT_EQ(data::add_line(line("W970010", 'P', 1000, 3, 1997)), Status::kOk);
+    own.reset();
+    EXPECT_EQ(data::add_line(line("W970020", 'P', 1000, 3, 1997)), Status::kGeneralFailure);
+    EXPECT_FALSE(data::pg_store_message().empty());
+    JobRecord r;
+    EXPECT_EQ(data::read_line("W970010", r), Status::kGeneralFailure);
+    std::string key;
+    EXPECT_EQ(data::step_line(LineStep::kFirst, key, r), Status::kGeneralFailure);
+    EXPECT_EQ(data::close_job_files(), Status::kOk);
+    EXPECT_EQ(&data::job_store(), &data::keyfile_store());
+}
+
 }  // namespace
