@@ -25,6 +25,7 @@
 #include "tools/dump.h"
 #include "tools/export_command.h"
 #include "tools/import_command.h"
+#include "tools/migrate.h"
 #include "tools/quoted_text.h"
 #include "tools/rebuild.h"
 #include "tools/report_command.h"
@@ -34,7 +35,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lwtool check DIR\n"
+    "       lwtool check --database URI\n"
     "       lwtool rebuild DIR\n"
+    "       lwtool rebuild --database URI\n"
     "       lwtool dump FILE\n"
     "       lwtool sample DIR N [SEED]\n"
     "       lwtool report daily DIR [--from MM/YYYY] [--to MM/YYYY] [OUTPUT]\n"
@@ -45,6 +48,7 @@ constexpr const char* kUsage =
     "                         [--as-of MM/DD/YYYY] [OUTPUT]\n"
     "       lwtool report chart DIR [--fiscal-year YYYY] [--out FILE | --pdf FILE]\n"
     "       lwtool export jobs|history DIR [--out FILE]\n"
+    "       lwtool migrate DIR --to URI | --from URI DIR\n"
     "       lwtool import jobs DIR FILE.csv [--check] [--skip-bad]\n"
     "       lwtool --help | --version\n";
 
@@ -58,9 +62,11 @@ int help() {
               << "\n"
                  "Works on a Ledgerwick data directory while Ledgerwick is not running on it.\n"
                  "\n"
-                 "  check DIR           verify every job and history file of DIR\n"
+                 "  check DIR           verify every job and history file of DIR (--database URI:\n"
+                 "                      the job book of a PostgreSQL database)\n"
                  "  rebuild DIR         pack Jobs.KTB and make the indexes and the history again;\n"
                  "                      after a run that did not end cleanly, recover every line\n"
+                 "                      (--database URI: the history made again from the lines there)\n"
                  "  dump FILE           print a readable dump of one file\n"
                  "  sample DIR N [SEED] add N job lines (SEED 1 by default) to DIR, made if missing\n"
                  "  report ...          write a report of DIR as the Reports menu writes it: OUTPUT is\n"
@@ -77,6 +83,12 @@ int help() {
                  "                      the charts by count and by amount with the table\n"
                  "  export jobs DIR     every job line of DIR with every field, as CSV\n"
                  "  export history DIR  every month of the bid history with its counts and totals, as CSV\n"
+                 "  --database URI      (report, export) the job book on a PostgreSQL server (a libpq\n"
+                 "                      connection string or URI) instead of DIR's job files\n"
+                 "  migrate DIR --to URI\n"
+                 "                      copy DIR's job book into an empty database, in one transaction\n"
+                 "  migrate --from URI DIR\n"
+                 "                      write a database's job book as the six job files of an empty DIR\n"
                  "  import jobs DIR FILE.csv\n"
                  "                      add the job lines of a CSV file (the export's form or a\n"
                  "                      spreadsheet's) to DIR, all or none; --skip-bad adds the rows\n"
@@ -103,11 +115,8 @@ bool parse_number(std::string_view text, std::int64_t& out) {
     return ec == std::errc{} && end == text.data() + text.size() && out >= 0;
 }
 
-int run_check(const std::string& dir) {
-    if (!enter_dir(dir, false)) {
-        return 2;
-    }
-    const tools::CheckResult checked = tools::check_data_dir();
+// What the check found, for a directory or "the database".
+int report_check(const tools::CheckResult& checked, const std::string& dir) {
     const std::vector<std::string>& findings = checked.problems;
     for (const std::string& f : findings) {
         std::cout << tools::terminal_text(f) << "\n";
@@ -123,6 +132,13 @@ int run_check(const std::string& dir) {
     return 0;
 }
 
+int run_check(const std::string& dir) {
+    if (!enter_dir(dir, false)) {
+        return 2;
+    }
+    return report_check(tools::check_data_dir(), dir);
+}
+
 int run_rebuild(const std::string& dir) {
     if (!enter_dir(dir, false)) {
         return 2;
@@ -133,6 +149,16 @@ int run_rebuild(const std::string& dir) {
         return 1;
     }
     std::cout << tools::terminal_text(dir) << ": " << r.text;
+    return 0;
+}
+
+int run_rebuild_database(const std::string& database) {
+    const tools::RebuildReport r = tools::rebuild_database(database);
+    if (!r.ok) {
+        tools::complain(std::cerr, r.text);
+        return 1;
+    }
+    std::cout << r.text;
     return 0;
 }
 
@@ -187,8 +213,14 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "check") {
         return run_check(args[1]);
     }
+    if (args.size() == 3 && args[0] == "check" && args[1] == "--database") {
+        return report_check(tools::check_database(args[2]), "the database");
+    }
     if (args.size() == 2 && args[0] == "rebuild") {
         return run_rebuild(args[1]);
+    }
+    if (args.size() == 3 && args[0] == "rebuild" && args[1] == "--database") {
+        return run_rebuild_database(args[2]);
     }
     if (args.size() == 2 && args[0] == "dump") {
         return run_dump(args[1]);
@@ -199,6 +231,10 @@ int main(int argc, char** argv) {
     if (args.size() >= 1 && args[0] == "export") {
         return tools::run_export_command(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                          std::cerr);
+    }
+    if (args.size() >= 1 && args[0] == "migrate") {
+        return tools::run_migrate_command(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                          std::cerr);
     }
     if (args.size() >= 1 && args[0] == "import") {
         return tools::run_import_command(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,

@@ -19,12 +19,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link, worked out by dpkg-shlibdeps from the
-# binaries themselves (libc6, libstdc++6, libtinfo6), and libcups2, which
-# the printer ports load only when a report goes to a CUPS queue.
+# binaries themselves (libc6, libstdc++6, libtinfo6); libcups2 and libpq5,
+# which the printer ports and the database store load only when a report
+# goes to a CUPS queue or the job book is on a server, are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The PDF module (lib/ledgerwick/modules/ledgerwick-pdf.so) links cairo and pango,
 # which shlibdeps finds too; its monospace face is a package of its own.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, libpq5, fonts-dejavu-core")
 # The back-up and restore and the floppy formatter run these programs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "arj, zip, unzip, mtools")
 # The LHA method needs a Java runtime as well.

@@ -5,10 +5,9 @@
 
 #include "base/status.h"
 #include "data/config.h"
-#include "data/job_file_handles.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
-#include "keyfile/file_manager.h"
+#include "data/job_store.h"
 
 namespace data {
 
@@ -25,11 +24,8 @@ std::size_t status_slot(char status) {
 }  // namespace
 
 bool history_on_file() {
-    int length = 0;
     std::int32_t records = 0;
-    int handle = 0;
-    return keyfile::data_info(job_file_numbers.history, length, records, handle) == base::Status::kOk &&
-           records > 0;
+    return count_history_months(records) == base::Status::kOk && records > 0;
 }
 
 HistoryRecord month_history(const MonthOfYear& month) {

@@ -4,10 +4,9 @@
 
 #include "data/csv.h"
 #include "data/history_record.h"
-#include "data/job_file_handles.h"
 #include "data/job_keys.h"
 #include "data/job_record.h"
-#include "keyfile/key_operations.h"
+#include "data/job_store.h"
 
 namespace data {
 
@@ -18,7 +17,7 @@ using base::Status;
 // Opens the CSV channel, writes the header row and then every record of
 // the index in key order through `row`.
 template <typename Row>
-ReportOutcome export_walk(std::string_view device_name, std::string_view title, int index_no, int data_no,
+ReportOutcome export_walk(std::string_view device_name, std::string_view title, Walk walk,
                           std::size_t record_size, std::initializer_list<CsvField> header, Row&& row) {
     ReportChannel ch;
     const ChannelResult opened =
@@ -29,8 +28,8 @@ ReportOutcome export_walk(std::string_view device_name, std::string_view title, 
     write_csv_row(ch, csv_line(header));
     std::string key;
     std::string record(record_size, ' ');
-    for (Status rc = keyfile::read_first(index_no, data_no, key, record); rc == Status::kOk;
-         rc = keyfile::read_next(index_no, data_no, key, record)) {
+    for (Status rc = step_walk(walk, LineStep::kFirst, key, record); rc == Status::kOk;
+         rc = step_walk(walk, LineStep::kNext, key, record)) {
         write_csv_row(ch, row(record));
     }
     const ChannelResult closed = close_report_channel(ch);
@@ -41,7 +40,7 @@ ReportOutcome export_walk(std::string_view device_name, std::string_view title, 
 
 ReportOutcome export_job_lines(std::string_view device_name) {
     return export_walk(
-        device_name, "Job lines", job_file_numbers.job_codes, job_file_numbers.jobs, kJobRecordSize,
+        device_name, "Job lines", Walk::kJobCodes, kJobRecordSize,
         {{"job number"},
          {"line"},
          {"description"},
@@ -66,8 +65,7 @@ ReportOutcome export_job_lines(std::string_view device_name) {
 
 ReportOutcome export_history(std::string_view device_name) {
     return export_walk(
-        device_name, "Bid history", job_file_numbers.history_months, job_file_numbers.history,
-        kHistoryRecordSize,
+        device_name, "Bid history", Walk::kHistoryMonths, kHistoryRecordSize,
         {{"month key"},
          {"year (last two digits)"},
          {"month"},

@@ -1,7 +1,8 @@
 #pragma once
 // The index manager's numbers of the six job and history files, set when
 // open_job_files opens them, and the counts the status line shows. Shared
-// records; reset_job_file_handles() puts both back (tests).
+// records; reset_job_file_handles() puts both back, and the key-file store
+// (data/job_store.h) as the one installed (tests).
 #include <cstdint>
 
 namespace data {

@@ -5,6 +5,7 @@
 
 #include "data/data_dir_state.h"
 #include "data/job_keys.h"
+#include "data/keyfile_store.h"
 #include "data/unflushed_marker.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/header_checks.h"
@@ -277,6 +278,9 @@ std::string open_failure_text(const OpenResult& r) {
     return r.failed_file + " could not be opened (error " + base::to_string(r.status) + why + ")";
 }
 
+// The key-file store's procedures (data/keyfile_store.h).
+namespace keyfiles {
+
 Status flush_job_files() {
     constexpr int kDuplicate = -1;
     Status first = Status::kOk;
@@ -459,7 +463,7 @@ Status delete_job(const std::string& job_number, const DeleteOptions& options) {
     // (a file written by hand or by an older close-out) a continuation line.
     std::string key = number + "0";
     JobRecord r;
-    Status rc = step_line(LineStep::kAtOrAfter, key, r);
+    Status rc = keyfiles::step_line(LineStep::kAtOrAfter, key, r);
     if (rc == Status::kEndOfIndex || (rc == Status::kOk && job_number_of_line(r) != number)) {
         rc = Status::kNotFound;
     }
@@ -492,7 +496,7 @@ Status delete_job(const std::string& job_number, const DeleteOptions& options) {
         // The next line on from the deleted key, whatever position the
         // deletion left.
         key = code;
-        rc = step_line(LineStep::kAtOrAfter, key, r);
+        rc = keyfiles::step_line(LineStep::kAtOrAfter, key, r);
     }
     // The deletion reached the last line, or emptied the file.
     return rc == Status::kOk || rc == Status::kEndOfIndex || rc == Status::kEmptyIndex ? Status::kOk : rc;
@@ -516,7 +520,7 @@ Status read_history(const std::string& month_key, HistoryRecord& out) {
 
 Status post_history(const Posting& p) {
     HistoryRecord r;
-    const Status rc = read_history(p.month_key, r);
+    const Status rc = keyfiles::read_history(p.month_key, r);
     const bool found = rc == Status::kOk;
     if (!found && !missing(rc)) {
         return rc;
@@ -543,6 +547,8 @@ Status count_jobs_and_lines(std::int32_t& jobs, std::int32_t& lines) {
     }
     return rc;
 }
+
+}  // namespace keyfiles
 
 void refresh_record_counts() {
     if (count_jobs_and_lines(record_counts.jobs, record_counts.lines) != Status::kOk) {

@@ -7,6 +7,8 @@
 //   JobDate.KTB  index, 17-byte date_key_of + job_code_of of every line 0
 //   YTD.KTB      data,  44-byte month records of bid history
 //   YTDndx.KTB   index, 4-byte month key of every history record
+// The record operations below go to the store installed (data/job_store.h):
+// these key files by default, or a PostgreSQL server.
 // The files are known by their numbers in job_file_numbers. Every operation
 // returns the index manager's status (kOk, kNotFound, ...) or
 // Status::kHistoryOverflow: a history count or total would leave its range,

@@ -11,10 +11,9 @@
 #include "data/config.h"
 #include "data/csv.h"
 #include "data/history_reports.h"
-#include "data/job_file_handles.h"
 #include "data/job_keys.h"
 #include "data/job_record.h"
-#include "keyfile/key_operations.h"
+#include "data/job_store.h"
 
 namespace data {
 
@@ -367,20 +366,15 @@ bool in_fiscal_year(const std::string& date_key, int fiscal_year) {
 // Lists the jobs: one walk of JobDate.KTB from the first day of the fiscal
 // year, each job's lines read on through JobNdx.KTB.
 void walk_jobs(JobStatusRun& s) {
-    const int dates = job_file_numbers.job_dates;
-    const int codes = job_file_numbers.job_codes;
-    const int lines = job_file_numbers.jobs;
     const int first = program_config.first_month;
     char start[16];
     std::snprintf(start, sizeof start, "%d%02d01", calendar_year_in(s.options.fiscal_year, first), first);
     std::string key = start;
     std::string record(kJobRecordSize, ' ');
-    std::string line_key;
-    std::string next(kJobRecordSize, ' ');
-    Status rc = keyfile::find_at_or_after(dates, lines, key, record);
+    Status rc = step_walk(Walk::kJobDates, LineStep::kAtOrAfter, key, record);
     while (rc == Status::kOk && in_fiscal_year(key, s.options.fiscal_year)) {
-        std::int32_t record_no = 0;
-        if (keyfile::find_key(codes, key.substr(8, kJobCodeSize), record_no) != Status::kOk) {
+        std::string found;
+        if (find_line_key(KeyLookup::kEqual, key.substr(8, kJobCodeSize), found) != Status::kOk) {
             return;
         }
         JobRecord line = decode_job(record);
@@ -393,16 +387,15 @@ void walk_jobs(JobStatusRun& s) {
             if (s.cancelled()) {
                 return;
             }
-            // The key alone tells whether a continuation line follows; the
-            // next job's line is read only through JobDate.KTB.
-            if (keyfile::next_key(codes, line_key, record_no) != Status::kOk ||
-                line_key[kJobCodeSize - 1] == '0' ||
-                keyfile::read_record(lines, record_no, next) != Status::kOk) {
+            std::string line_key;
+            std::string next(kJobRecordSize, ' ');
+            if (step_walk(Walk::kJobCodes, LineStep::kNext, line_key, next) != Status::kOk ||
+                line_key[kJobCodeSize - 1] == '0') {
                 break;
             }
             line = decode_job(next);
         }
-        rc = keyfile::read_next(dates, lines, key, record);
+        rc = step_walk(Walk::kJobDates, LineStep::kNext, key, record);
     }
 }
 

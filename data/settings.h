@@ -27,6 +27,10 @@ struct FloppySetting {
 inline constexpr int kDefaultNodeCacheMiB = 12;
 inline constexpr int kMostNodeCacheMiB = 1024;
 
+// Where the job book is kept: the key files of the data directory, or a
+// PostgreSQL server (database, a libpq connection string or URI).
+enum class StoreKind { kKeyFiles, kPostgresql };
+
 struct Settings {
     std::string owner_name;                     // CP437, from the file's UTF-8
     std::array<FloppySetting, 2> floppy;        // A:, B:
@@ -40,7 +44,9 @@ struct Settings {
     // grows to it only as far as the nodes read and written need.
     int node_cache_mib = kDefaultNodeCacheMiB;
     std::optional<pdf::Paper> paper;  // of a PDF report; none: the locale's
-    std::string source;               // the file read, "" when none
+    StoreKind store = StoreKind::kKeyFiles;
+    std::string database;  // may hold a password: never shown, logged or written
+    std::string source;    // the file read, "" when none
 };
 
 constexpr std::string_view kSettingsFileName = "ledgerwick.ini";

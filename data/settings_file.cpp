@@ -185,6 +185,19 @@ bool parse_command(const std::string& value, std::vector<std::string>& out, std:
     return true;
 }
 
+bool parse_store(const std::string& value, StoreKind& out, std::string& why) {
+    const std::string v = lower(value);
+    if (v == "keyfiles") {
+        out = StoreKind::kKeyFiles;
+    } else if (v == "postgresql") {
+        out = StoreKind::kPostgresql;
+    } else {
+        why = "expected keyfiles or postgresql";
+        return false;
+    }
+    return true;
+}
+
 bool set_value(const std::string& key, const std::string& value, Settings& s, std::string& why) {
     if (value.empty() && key != "owner" && key != "formatter") {
         why = "no value";
@@ -212,6 +225,11 @@ bool set_value(const std::string& key, const std::string& value, Settings& s, st
     if (key == "colours") return parse_colours(value, s.pc_colours, why);
     if (key == "node_cache") return parse_megabytes(value, s.node_cache_mib, why);
     if (key == "paper") return parse_paper(value, s.paper, why);
+    if (key == "store") return parse_store(value, s.store, why);
+    if (key == "database") {
+        s.database = value;
+        return true;
+    }
     why = "unknown key \"" + key + "\"";
     return false;
 }
@@ -235,16 +253,18 @@ std::vector<std::string> read_settings_file(const std::string& path, Settings& o
         if (text.empty() || text[0] == '#' || text[0] == ';') continue;
         std::string why;
         std::size_t eq = text.find('=');
+        std::string key;
         if (eq == std::string::npos) {
             why = "no \"=\"";
         } else {
-            std::string key = lower(trim(text.substr(0, eq)));
+            key = lower(trim(text.substr(0, eq)));
             if (set_value(key, trim(text.substr(eq + 1)), out, why) && !seen.insert(key).second)
                 why = "\"" + key + "\" is given twice; this line is used";
         }
         if (!why.empty())
+            // A connection string may hold a password: its line is never shown.
             problems.push_back(path + ", line " + std::to_string(number) + ": " + why + ": " +
-                               quoted_line(text));
+                               quoted_line(key == "database" ? "database = ..." : text));
     }
     if (in.bad()) problems.push_back(path + ": reading stopped: " + std::strerror(errno));
     return problems;

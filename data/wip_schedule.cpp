@@ -6,11 +6,10 @@
 #include "base/cp437.h"
 #include "base/format_mask.h"
 #include "data/csv.h"
-#include "data/job_file_handles.h"
 #include "data/job_keys.h"
+#include "data/job_store.h"
 #include "data/wip_figures.h"
 #include "data/wip_pdf.h"
-#include "keyfile/key_operations.h"
 
 namespace data {
 
@@ -323,17 +322,15 @@ void write_job(WipRun& w, const JobRecord& first, const WipFigures& f) {
 // One walk of JobNdx.KTB: a job's continuation lines follow its line 0.
 void walk_jobs(WipRun& w) {
     ReportChannel& ch = w.run.channel;
-    const int lines = job_file_numbers.jobs;
-    const int codes = job_file_numbers.job_codes;
     std::string key;
     std::string record(kJobRecordSize, ' ');
-    Status rc = keyfile::read_first(codes, lines, key, record);
+    Status rc = step_walk(Walk::kJobCodes, LineStep::kFirst, key, record);
     while (rc == Status::kOk && !poll_cancel(ch)) {
         const JobRecord first = decode_job(record);
         const bool taken = line_number(first) == 0 && takes_line(w.selection, first);
         WipInputs job;
         add_line(job, first);
-        while ((rc = keyfile::read_next(codes, lines, key, record)) == Status::kOk) {
+        while ((rc = step_walk(Walk::kJobCodes, LineStep::kNext, key, record)) == Status::kOk) {
             const JobRecord next = decode_job(record);
             if (line_number(next) == 0) {
                 break;

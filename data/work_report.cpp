@@ -10,10 +10,9 @@
 #include "base/text.h"
 #include "data/config.h"
 #include "data/csv.h"
-#include "data/job_file_handles.h"
 #include "data/job_keys.h"
 #include "data/job_record.h"
-#include "keyfile/key_operations.h"
+#include "data/job_store.h"
 
 namespace data {
 
@@ -183,8 +182,6 @@ void write_header_row(ReportChannel& ch) {
 // job's line 0, or with the status that ended it.
 Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
     ReportChannel& ch = w.run.channel;
-    const int lines = job_file_numbers.jobs;
-    const int codes = job_file_numbers.job_codes;
     for (;;) {
         if (line_number(r) == 0) {
             write_text(ch, safe_report_text(job_code_of(r).substr(0, 6)));
@@ -218,7 +215,7 @@ Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
                            .blank_unless_positive = true});
         }
         std::string record(kJobRecordSize, ' ');
-        const Status rc = keyfile::read_next(codes, lines, key, record);
+        const Status rc = step_walk(Walk::kJobCodes, LineStep::kNext, key, record);
         if (rc != Status::kOk) {
             return rc;
         }
@@ -231,11 +228,9 @@ Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
 
 void walk_jobs(WorkRun& w) {
     ReportChannel& ch = w.run.channel;
-    const int lines = job_file_numbers.jobs;
-    const int codes = job_file_numbers.job_codes;
     std::string key;
     std::string record(kJobRecordSize, ' ');
-    Status rc = keyfile::read_first(codes, lines, key, record);
+    Status rc = step_walk(Walk::kJobCodes, LineStep::kFirst, key, record);
     JobRecord r = decode_job(record);
     while (rc == Status::kOk) {
         poll_cancel(ch);
@@ -245,7 +240,7 @@ void walk_jobs(WorkRun& w) {
             end_line(ch);
             ++w.run.lines;
         } else {
-            rc = keyfile::read_next(codes, lines, key, record);
+            rc = step_walk(Walk::kJobCodes, LineStep::kNext, key, record);
             if (rc == Status::kOk) {
                 r = decode_job(record);
             }

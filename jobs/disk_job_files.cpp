@@ -1,21 +1,15 @@
 #include "jobs/disk_job_files.h"
 
 #include "data/job_files.h"
-#include "data/job_keys.h"
+#include "data/job_store.h"
 #include "jobs/job_screens.h"
 #include "jobs/messages.h"
-#include "keyfile/file_manager.h"
-#include "keyfile/key_operations.h"
 #include "shell/desktop.h"
 #include "shell/program_state.h"
 
 namespace jobs {
 
 namespace {
-
-int job_ndx() { return data::job_file_numbers.job_codes; }
-
-std::string ndx_key(const std::string& code) { return data::padded_text(code, data::kJobIndexKeySize); }
 
 // A save is durable before the screen shows it: every file the change
 // wrote is flushed. A failed flush is reported as the save's failure (the
@@ -62,20 +56,16 @@ JobFiles disk_job_files(std::int64_t* requests) {
     };
     f.last_key = [counted](std::string& key) {
         counted();
-        std::int32_t record = 0;
-        return keyfile::last_key(job_ndx(), key, record);
+        return data::find_line_key(data::KeyLookup::kLast, "", key);
     };
     f.find_key = [counted](const std::string& key) {
         counted();
-        std::int32_t record = 0;
-        return keyfile::find_key(job_ndx(), ndx_key(key), record);
+        std::string found;
+        return data::find_line_key(data::KeyLookup::kEqual, key, found);
     };
     f.next_key = [counted](const std::string& key, std::string& next) {
         counted(2);
-        std::int32_t record = 0;
-        const base::Status found = keyfile::find_key(job_ndx(), ndx_key(key), record);
-        if (found != kStatusOk) return found;
-        return keyfile::next_key(job_ndx(), next, record);
+        return data::find_line_key(data::KeyLookup::kNext, key, next);
     };
     f.line_count = [] {
         std::int32_t jobs = 0, lines = 0;

@@ -9,6 +9,7 @@
 #include "base/cp437.h"
 #include "base/format_mask.h"
 #include "base/status.h"
+#include "data/pg_store.h"
 #include "os/directories.h"
 #include "os/drives.h"
 #include "os/memory_figures.h"
@@ -35,6 +36,7 @@ constexpr int kRootWarningColumn = 27;
 constexpr int kProgramRow = 13;
 constexpr int kDiskRow = 14;
 constexpr int kDiskColumn = 9;
+constexpr int kDatabaseRow = 16;
 constexpr int kOkRow = 21;
 constexpr int kOkColumn = 40;
 // The figures the design's mask holds: 999,999,999 bytes in twelve places.
@@ -113,6 +115,11 @@ void draw_about() {
         platform::write_text(disk_line(data_dir.front()), kDiskRow, kDiskColumn, attr);
     }
     platform::write_text("EXE path  " + base::to_cp437(program_directory()), kProgramRow, kTextColumn, attr);
+    // The job book's server, without its password.
+    if (const std::string database = data::pg_store_database(); !database.empty()) {
+        platform::write_text(("Database  " + base::to_cp437(database)).substr(0, kRight - kTextColumn - 1),
+                             kDatabaseRow, kTextColumn, attr);
+    }
 }
 
 }  // namespace

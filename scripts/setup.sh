@@ -10,6 +10,8 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core  # the PDF module: pages, text, its monospace face
   poppler-utils            # reading the PDFs back in the tests
   cups-daemon cups-client  # a private print server for the printer port tests
+  libpq-dev                # libpq for the job book on PostgreSQL
+  postgresql               # a private database server for its tests
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libsqlite3-dev   # benchmarks and the stores they compare with
   clang libclang-rt-14-dev          # fuzz targets

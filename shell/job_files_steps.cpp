@@ -10,6 +10,7 @@
 #include "data/config.h"
 #include "data/data_dir_state.h"
 #include "data/job_files.h"
+#include "data/pg_store.h"
 #include "data/settings.h"
 #include "keyfile/file_manager.h"
 #include "os/emergency.h"
@@ -140,7 +141,26 @@ bool refuse_to_open(const data::OpenResult& r) {
     return false;
 }
 
+// The job book on a PostgreSQL server: connected, its tables made or
+// brought up to date, the session's lock taken; else the reason, and the
+// program stops.
+bool open_database() {
+    const std::string& database = data::settings().database;
+    const data::PgOpenResult r =
+        database.empty() ? data::PgOpenResult{.ok = false,
+                                              .message = "store = postgresql needs a database = line in "
+                                                         "ledgerwick.ini: the server's connection string or URI."}
+                         : data::open_pg_store(database);
+    if (!r.ok) {
+        widgets::show_note(std::string("Database error■"_cp) + r.message + " The program will now stop.");
+        return false;
+    }
+    os::on_emergency_exit(close_in_emergency);
+    return true;
+}
+
 bool open_files() {
+    if (data::settings().store == data::StoreKind::kPostgresql) return open_database();
     // A lost Jobs.KTB is told before a recovery could make an empty one.
     if (!data::files_beside_lost_jobs().empty())
         return refuse_to_open({.status = base::Status::kFileNotFound,

@@ -24,4 +24,10 @@ struct CheckResult {
 // Starts and ends the index manager itself.
 CheckResult check_data_dir();
 
+// The same rules for the job book of a PostgreSQL database (a libpq
+// connection string or URI): every line a job line, every continuation line
+// with its job's line 0, the history what the lines give (and what a
+// close-out kept, said in a note). Reading it takes the session lock.
+CheckResult check_database(const std::string& database);
+
 }  // namespace tools

@@ -15,6 +15,7 @@
 #include "base/calendar.h"
 #include "base/status.h"
 #include "data/job_files.h"
+#include "data/pg_store.h"
 #include "data/printer_file.h"
 #include "data/rebuild.h"
 #include "data/settings.h"
@@ -230,7 +231,22 @@ std::string job_files_problem(FileUse use) {
     return "";
 }
 
-OpenFiles::OpenFiles() {
+OpenFiles::OpenFiles(const std::string& database) {
+    // The settings read for the run may put the job book on a server.
+    const data::Settings& settings = data::settings();
+    const std::string& uri =
+        database.empty() && settings.store == data::StoreKind::kPostgresql ? settings.database : database;
+    if (settings.store == data::StoreKind::kPostgresql && uri.empty()) {
+        problem = "store = postgresql needs a database = line in ledgerwick.ini";
+        return;
+    }
+    if (!uri.empty()) {
+        const data::PgOpenResult opened = data::open_pg_store(uri);
+        ok = opened.ok;
+        problem = opened.message;
+        on_database = true;
+        return;
+    }
     if (const base::Status rc = keyfile::start_index_manager(3, 2); rc != base::Status::kOk) {
         problem = "the index manager could not be started (error " + base::to_string(rc) + ")";
         return;
@@ -244,6 +260,10 @@ OpenFiles::OpenFiles() {
 }
 
 OpenFiles::~OpenFiles() {
+    if (on_database) {
+        data::close_pg_store();
+        return;
+    }
     if (ok) {
         base::ignore_status(data::close_job_files());
     }

@@ -56,12 +56,15 @@ enum class FileUse {
 std::string job_files_problem(FileUse use);
 
 // The six job files of the current directory opened read-only while it
-// lives, the index manager started for them.
+// lives, the index manager started for them; or, given a database (a libpq
+// connection string or URI, "--database") or with store = postgresql in
+// the settings read, the job book there.
 struct OpenFiles {
     bool ok = false;
     std::string problem{};  // why not, for the user; "" when ok
-    OpenFiles();
+    explicit OpenFiles(const std::string& database = "");
     ~OpenFiles();
+    bool on_database = false;
     OpenFiles(const OpenFiles&) = delete;
     OpenFiles& operator=(const OpenFiles&) = delete;
 };

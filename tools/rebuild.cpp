@@ -4,6 +4,8 @@
 
 #include "base/status.h"
 #include "data/data_dir_state.h"
+#include "data/job_files.h"
+#include "data/pg_store.h"
 #include "data/rebuild.h"
 #include "keyfile/file_manager.h"
 #include "tools/command_support.h"
@@ -65,6 +67,22 @@ RebuildReport rebuild_data_dir(std::ostream& progress, bool show_progress) {
     base::ignore_status(keyfile::end_index_manager());
     if (r.status != Status::kOk) return {false, data::rebuild_failure_text(r) + "\n"};
     return {true, summary(r, recovery)};
+}
+
+RebuildReport rebuild_database(const std::string& database) {
+    const data::PgOpenResult opened = data::open_pg_store(database);
+    if (!opened.ok) return {false, opened.message};
+    const std::string why = data::rebuild_pg_store();
+    std::int32_t jobs = 0;
+    std::int32_t lines = 0;
+    const Status counted = data::count_jobs_and_lines(jobs, lines);
+    const std::string counting = data::pg_store_message();
+    data::close_pg_store();
+    if (!why.empty() || counted != Status::kOk) {
+        return {false, "the history could not be made again: " + (why.empty() ? counting : why)};
+    }
+    return {true, "the database: the history made again from " + std::to_string(lines) + " lines of " +
+                      std::to_string(jobs) + " jobs\n"};
 }
 
 }  // namespace tools

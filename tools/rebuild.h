@@ -18,4 +18,9 @@ struct RebuildReport {
 // index manager itself.
 RebuildReport rebuild_data_dir(std::ostream& progress, bool show_progress);
 
+// The rebuild of a PostgreSQL database's job book (a libpq connection
+// string or URI): the history made again from the lines alone, as for the
+// key files.
+RebuildReport rebuild_database(const std::string& database);
+
 }  // namespace tools

@@ -115,7 +115,7 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
                 "report needs a report (daily, status, bidsheet, work, wip, chart) and a directory"};
         }
         const std::string& kind = args[0];
-        std::vector<std::string> allowed = {"--out", "--port", "--date", "--pdf"};
+        std::vector<std::string> allowed = {"--out", "--port", "--date", "--pdf", "--database"};
         if (kind == "daily") {
             allowed.insert(allowed.end(), {"--from", "--to"});
         } else if (kind == "status") {
@@ -182,7 +182,7 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
                          args[1] + ", and PRINTER.DAT could not be read from it or from " + host_dir);
             return 1;
         }
-        OpenFiles files;
+        OpenFiles files(options["--database"]);
         if (!files.ok) {
             complain(err, args[1] + ": the job files cannot be opened: " + files.problem);
             return 1;

@@ -235,3 +235,23 @@ TEST_F(SettingsFile, UnreadableFileIsReported) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("none.ini: cannot be read"), std::string::npos);
 }
+
+// The job book's store: keyfiles by default, postgresql with the database's
+// connection string, whose line is never shown (it may hold a password).
+TEST_F(SettingsFile, TheStoreAndTheDatabaseWithItsPasswordNeverShown) {
+    EXPECT_EQ(settings().store, data::StoreKind::kKeyFiles);
+    EXPECT_EQ(settings().database, "");
+    const std::string path = (data_dir / "ledgerwick.ini").string();
+    write_file(path,
+               "store = PostgreSQL\n"
+               "database = postgresql://anna:s3cr3t@db1/jobs?sslmode=require\n"
+               "store = oracle\n"
+               "database = host=db2 password=0ther-s3cr3t\n");
+    const std::vector<std::string> problems = data::load_settings();
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            path + ", line 3: expected keyfiles or postgresql: store = oracle",
+                            path + ", line 4: \"database\" is given twice; this line is used: database = ...",
+                        }));
+    EXPECT_EQ(settings().store, data::StoreKind::kPostgresql);
+    EXPECT_EQ(settings().database, "host=db2 password=0ther-s3cr3t");
+}

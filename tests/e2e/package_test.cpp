@@ -80,10 +80,12 @@ TEST_F(Package, NamesWhatItNeedsAndWhatItRuns) {
          }) {
         EXPECT_NE(field(c.name).find(c.holds), std::string::npos) << c.name << ": " << field(c.name);
     }
-    // libcups2 is named though no program links it: the printer ports load
-    // it when a report goes to a CUPS queue. The programs start on the C and
-    // C++ libraries and the terminal's alone.
+    // libcups2 and libpq5 are named though no program links them: the
+    // printer ports and the database store load them when a report goes to a
+    // CUPS queue or the job book is on a server. The programs start on the C
+    // and C++ libraries and the terminal's alone.
     EXPECT_NE(field("Depends").find("libcups2"), std::string::npos) << field("Depends");
+    EXPECT_NE(field("Depends").find("libpq5"), std::string::npos) << field("Depends");
     std::set<std::string> allowed = {"libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1", "libtinfo.so.6"};
 #ifdef __SANITIZE_ADDRESS__
     // The sanitizer build's programs carry the sanitizers' own runtimes.

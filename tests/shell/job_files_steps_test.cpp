@@ -9,6 +9,8 @@
 
 #include "data/config.h"
 #include "data/job_files.h"
+#include "data/job_store.h"
+#include "data/pg_store.h"
 #include "data/rebuild.h"
 #include "data/settings.h"
 #include "data/unflushed_marker.h"
@@ -16,12 +18,14 @@
 #include "maint/rebuild_screen.h"
 #include "os/emergency.h"
 #include "os/program_path.h"
+#include "pgsql/connection.h"
 #include "shell/dispatch.h"
 #include "shell/job_files_steps.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/startup_steps.h"
 #include "support/job_dir.h"
+#include "support/pg_server.h"
 #include "support/temp_dir.h"
 #include "tools/check.h"
 #include "tools/rebuild.h"
@@ -350,3 +354,36 @@ TEST(JobFilesStepsMessage, OnlyWhenSomeButNotAllFilesWereCreated) {
 }
 
 }  // namespace
+
+// With store = postgresql the job book is the database's: the status line
+// counts its jobs, no job file is made, and a second session is refused
+// with the name of who is in.
+TEST_F(JobFilesSteps, OnTheDatabaseTheJobBookIsTheServersAndOneSessionIsIn) {
+    if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
+    const std::string book = test_support::pg_server().new_database();
+    ASSERT_TRUE(data::open_pg_store(book).ok);
+    for (const char* code : {"W960010", "W960011", "W960020"}) {
+        data::JobRecord r;
+        r.code = code;
+        r.status = code[6] == '0' ? 'P' : ' ';
+        ASSERT_EQ(data::add_line(r), Status::kOk) << code;
+    }
+    data::close_pg_store();
+    write_file(data / "ledgerwick.ini", "store = postgresql\ndatabase = " + book + "\n");
+
+    choose_exit();
+    ASSERT_EQ(shell::run_program(), 0);
+    EXPECT_TRUE(screen_has("        2 Jobs on file │         3 lines on file")) << hl::screen_text();
+    EXPECT_FALSE(fs::exists(data / "Jobs.KTB"));
+
+    pgsql::Connection other;
+    ASSERT_TRUE(other.open(book, "other"));
+    ASSERT_TRUE(other.exec("SELECT pg_advisory_lock(19543, 1)").ok());
+    ASSERT_TRUE(other.exec("INSERT INTO lw_sessions (pid, user_name, host, terminal) "
+                           "VALUES (pg_backend_pid(), 'anna', 'office-pc', '/dev/pts/9')")
+                    .ok());
+    hl::reset();
+    EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);  // the note waits for its key
+    EXPECT_TRUE(screen_has("The job book is in use by anna on office-pc")) << hl::screen_text();
+    EXPECT_EQ(&data::job_store(), &data::keyfile_store());
+}

@@ -1,0 +1,61 @@
+#include "data/job_store.h"
+
+#include "data/keyfile_store.h"
+
+namespace data {
+
+namespace {
+
+const JobStore* installed = nullptr;
+
+}  // namespace
+
+void install_job_store(const JobStore& store) { installed = &store; }
+
+const JobStore& job_store() { return installed ? *installed : keyfile_store(); }
+
+// The operations of data/job_files.h, each handed to the store installed.
+
+base::Status flush_job_files() { return job_store().flush(); }
+
+base::Status close_job_files() { return job_store().close(); }
+
+base::Status read_line(const std::string& code, JobRecord& out) { return job_store().read_line(code, out); }
+
+base::Status step_line(LineStep step, std::string& key, JobRecord& out) {
+    return job_store().step_line(step, key, out);
+}
+
+base::Status add_line(const JobRecord& r) { return job_store().add_line(r); }
+
+base::Status change_line(const JobRecord& old_r, const JobRecord& new_r) {
+    return job_store().change_line(old_r, new_r);
+}
+
+base::Status delete_job(const std::string& job_number, const DeleteOptions& options) {
+    return job_store().delete_job(job_number, options);
+}
+
+base::Status update_line(const JobRecord& r) { return job_store().update_line(r); }
+
+base::Status read_history(const std::string& month_key, HistoryRecord& out) {
+    return job_store().read_history(month_key, out);
+}
+
+base::Status post_history(const Posting& p) { return job_store().post_history(p); }
+
+base::Status count_jobs_and_lines(std::int32_t& jobs, std::int32_t& lines) {
+    return job_store().count_jobs_and_lines(jobs, lines);
+}
+
+base::Status count_history_months(std::int32_t& months) { return job_store().count_history_months(months); }
+
+base::Status step_walk(Walk walk, LineStep step, std::string& key, std::string& record) {
+    return job_store().step_walk(walk, step, key, record);
+}
+
+base::Status find_line_key(KeyLookup lookup, const std::string& code, std::string& found) {
+    return job_store().find_line_key(lookup, code, found);
+}
+
+}  // namespace data

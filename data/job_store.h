@@ -1,0 +1,56 @@
+#pragma once
+// The job book behind one plain record of procedures, as the platform layer
+// is behind its backend: the key files of data/job_files.h (the default) or
+// a database. Every operation of data/job_files.h and the walks of the
+// reports, exports and the job list go through the store installed, so no
+// command above data/ knows which one it uses. Statuses are the index
+// manager's (kOk, kNotFound, kEndOfIndex, ...) whatever the store.
+#include <cstdint>
+#include <string>
+
+#include "base/status.h"
+#include "data/job_files.h"
+
+namespace data {
+
+// The walks in key order over the records in their file layout: the job
+// lines by job code (JobNdx.KTB), the line 0 of each job by date key and
+// job code (JobDate.KTB), the months of the history (YTDndx.KTB).
+enum class Walk { kJobCodes, kJobDates, kHistoryMonths };
+
+// Look-ups of job codes alone, which leave the line last read as it was:
+// the last code, the code itself, the code after it.
+enum class KeyLookup { kLast, kEqual, kNext };
+
+struct JobStore {
+    const char* name;  // "key files", for messages and About
+    base::Status (*flush)();
+    base::Status (*close)();
+    base::Status (*read_line)(const std::string& code, JobRecord& out);
+    base::Status (*step_line)(LineStep step, std::string& key, JobRecord& out);
+    base::Status (*add_line)(const JobRecord& r);
+    base::Status (*change_line)(const JobRecord& old_r, const JobRecord& new_r);
+    base::Status (*delete_job)(const std::string& job_number, const DeleteOptions& options);
+    base::Status (*update_line)(const JobRecord& r);
+    base::Status (*read_history)(const std::string& month_key, HistoryRecord& out);
+    base::Status (*post_history)(const Posting& p);
+    base::Status (*count_jobs_and_lines)(std::int32_t& jobs, std::int32_t& lines);
+    base::Status (*count_history_months)(std::int32_t& months);
+    // key in and out as for step_line; record in the layout of its file.
+    base::Status (*step_walk)(Walk walk, LineStep step, std::string& key, std::string& record);
+    base::Status (*find_line_key)(KeyLookup lookup, const std::string& code, std::string& found);
+};
+
+// The key files in the current directory.
+const JobStore& keyfile_store();
+
+// The store every operation goes to; the key files until another is
+// installed, and again after reset_job_file_handles().
+void install_job_store(const JobStore& store);
+const JobStore& job_store();
+
+[[nodiscard]] base::Status count_history_months(std::int32_t& months);
+[[nodiscard]] base::Status step_walk(Walk walk, LineStep step, std::string& key, std::string& record);
+[[nodiscard]] base::Status find_line_key(KeyLookup lookup, const std::string& code, std::string& found);
+
+}  // namespace data

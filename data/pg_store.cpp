@@ -1,0 +1,670 @@
+#include "data/pg_store.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <tuple>
+
+#include "base/calendar.h"
+#include "base/cp437.h"
+#include "data/history_check.h"
+#include "data/history_record.h"
+#include "data/job_file_handles.h"
+#include "data/job_keys.h"
+#include "data/pg_schema.h"
+#include "pgsql/connection.h"
+
+namespace data {
+
+namespace {
+
+using base::Status;
+
+// The session lock on the job book: the server's advisory lock of this key
+// pair, held by a session for its whole run.
+constexpr int kLockClass = 0x4C57;
+constexpr int kSessionLock = 1;
+
+// The columns of a line as line_of reads them.
+#define LW_LINE_COLUMNS                                                                           \
+    "code, description, status, bid, bid_date, estimated_cost, billed, costs, payments, "       \
+    "cost_to_complete, gross_profit, date_key"
+constexpr const char* kLineColumns = LW_LINE_COLUMNS;
+
+struct PgSession {
+    pgsql::Connection db;
+    std::string shown_database;
+    std::string message;
+    // The position of each walk, as an index file keeps one: the key last
+    // found. The job-code walk, its look-ups and step_line share theirs.
+    std::map<Walk, std::string> position;
+    // Records read ahead of a forward walk, dropped by every write, and how
+    // many the next read takes: more each time a walk goes on.
+    std::map<Walk, std::deque<std::pair<std::string, std::string>>> ahead;
+    std::map<Walk, int> batch;
+};
+
+PgSession& session() {
+    static PgSession s;
+    return s;
+}
+
+constexpr int kFirstBatch = 16;
+constexpr int kLargestBatch = 1024;
+
+// Moves a walk's position to key, keeping what was read ahead beyond it.
+void move_to(Walk walk, const std::string& key) {
+    PgSession& s = session();
+    auto& ahead = s.ahead[walk];
+    const auto at = s.position.find(walk);
+    if (at == s.position.end() || key < at->second) ahead.clear();
+    while (!ahead.empty() && ahead.front().first <= key) ahead.pop_front();
+    if (ahead.empty()) s.batch[walk] = kFirstBatch;
+    s.position[walk] = key;
+}
+
+Status failed(const pgsql::Result& r) {
+    session().message = r.message();
+    return r.sqlstate() == "23505" ? Status::kDuplicate : Status::kGeneralFailure;
+}
+
+// Money: the raw value (x 10,000) as numeric(19,4) text and back.
+std::string money_text(base::Money m) {
+    const bool negative = m.raw < 0;
+    const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(m.raw) : static_cast<std::uint64_t>(m.raw);
+    std::string fraction = std::to_string(magnitude % 10000);
+    fraction.insert(0, 4 - fraction.size(), '0');
+    return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction;
+}
+
+base::Money money_of(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;
+    int fraction_digits = -1;
+    for (char c : text) {
+        if (c == '.') {
+            fraction_digits = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (fraction_digits < 0) {
+                whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            } else if (fraction_digits < 4) {
+                fraction = fraction * 10 + static_cast<std::uint64_t>(c - '0');
+                ++fraction_digits;
+            }
+        }
+    }
+    for (int d = fraction_digits < 0 ? 0 : fraction_digits; d < 4; ++d) fraction *= 10;
+    const std::uint64_t magnitude = whole * 10000 + fraction;
+    return base::Money{negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude)};
+}
+
+std::string trimmed_right(const std::string& text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// The parameters of a line, in the order of the INSERT and UPDATE below.
+pgsql::Params line_params(const JobRecord& r) {
+    // The date as a date where it is one; the key keeps it exactly in any
+    // case (a year without a month, ...).
+    std::optional<std::string> date;
+    if (base::is_valid_date(r.month, r.day, r.year)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", r.year, r.month, r.day);
+        date = text;
+    }
+    return {job_code_of(r),
+            base::to_utf8(trimmed_right(r.description)),
+            std::string(1, r.status),
+            money_text(r.bid),
+            date,
+            money_text(r.estimated_cost),
+            money_text(r.billed),
+            money_text(r.costs),
+            money_text(r.payments),
+            money_text(r.cost_to_complete),
+            money_text(r.gross_profit),
+            job_date_key(r),
+            padded_text(job_month_key(r), kMonthKeySize)};
+}
+
+JobRecord line_of(const pgsql::Result& r, int row, int c = 0) {
+    JobRecord out;
+    out.code = padded_text(r.text(row, c), kJobCodeSize);
+    out.description = padded_text(base::to_cp437(r.text(row, c + 1)), kDescriptionSize);
+    const std::string status = r.text(row, c + 2);
+    out.status = status.empty() ? ' ' : status[0];
+    out.bid = money_of(r.text(row, c + 3));
+    // The date column where the line has a date, else the parts its key keeps.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (const auto& date = r.at(row, c + 4)) {
+        std::sscanf(date->c_str(), "%d-%d-%d", &year, &month, &day);
+    } else {
+        std::sscanf(r.text(row, c + 11).substr(0, 8).c_str(), "%4d%2d%2d", &year, &month, &day);
+    }
+    out.year = static_cast<std::int16_t>(year);
+    out.month = static_cast<std::int16_t>(month);
+    out.day = static_cast<std::int16_t>(day);
+    base::Money* figures[] = {&out.estimated_cost, &out.billed,           &out.costs,
+                              &out.payments,       &out.cost_to_complete, &out.gross_profit};
+    for (int i = 0; i < 6; ++i) *figures[i] = money_of(r.text(row, c + 5 + i));
+    return out;
+}
+
+// A row of the history view from column c: month key, then count and
+// amount of each status in record order.
+HistoryRecord history_of(const pgsql::Result& r, int row, int c = 0) {
+    HistoryRecord out = empty_history(padded_text(r.text(row, c), kMonthKeySize));
+    for (std::size_t i = 0; i < kHistoryStatuses.size(); ++i) {
+        const int column = c + 1 + 2 * static_cast<int>(i);
+        out.totals[i].count = static_cast<std::int16_t>(r.number(row, column));
+        out.totals[i].amount = money_of(r.text(row, column + 1));
+    }
+    return out;
+}
+
+// A text[] parameter: each element quoted.
+std::string text_array(const std::vector<std::string>& items) {
+    std::string out = "{";
+    for (const std::string& item : items) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (char c : item) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+void forget_read_ahead() { session().ahead.clear(); }
+
+// A write in one transaction: what body does, then the check that no month
+// it touched (those body names and those of the job's lines) leaves the
+// history's range, committed together or not at all.
+template <typename Body>
+Status in_transaction(const std::string& job_number, Body&& body) {
+    forget_read_ahead();
+    PgSession& s = session();
+    pgsql::Transaction t(s.db);
+    if (!t.begun()) {
+        s.message = s.db.message();
+        return Status::kGeneralFailure;
+    }
+    std::vector<std::string> months;
+    if (const Status rc = body(months); rc != Status::kOk) return rc;
+    const pgsql::Result range = s.db.exec(
+        "SELECT 1 FROM history WHERE (month_key = ANY($2::text[]) OR month_key IN "
+        "(SELECT coalesce(f.month_key, l.month_key) FROM job_lines l LEFT JOIN job_lines f "
+        "ON f.job_number = l.job_number AND f.line = 0 WHERE l.job_number = $1)) AND NOT "
+        "(won_count BETWEEN -32768 AND 32767 AND lost_count BETWEEN -32768 AND 32767 AND "
+        "pending_count BETWEEN -32768 AND 32767 AND completed_count BETWEEN -32768 AND 32767 AND "
+        "greatest(won_amount, lost_amount, pending_amount, completed_amount) <= 922337203685477.5807 AND "
+        "least(won_amount, lost_amount, pending_amount, completed_amount) >= -922337203685477.5808) LIMIT 1",
+        {job_number, text_array(months)});
+    if (!range.ok()) return failed(range);
+    if (range.rows() > 0) return Status::kHistoryOverflow;
+    if (!t.commit()) {
+        s.message = s.db.message();
+        return Status::kGeneralFailure;
+    }
+    return Status::kOk;
+}
+
+Status pg_flush() { return Status::kOk; }
+
+Status pg_close() {
+    close_pg_store();
+    return Status::kOk;
+}
+
+Status pg_read_line(const std::string& code, JobRecord& out) {
+    const pgsql::Result r = session().db.exec(std::string("SELECT ") + kLineColumns + " FROM job_lines WHERE code = $1",
+                                              {padded_text(code, kJobCodeSize)});
+    if (!r.ok()) return failed(r);
+    if (r.rows() == 0) return Status::kNotFound;
+    out = line_of(r, 0);
+    move_to(Walk::kJobCodes, job_code_of(out));
+    return Status::kOk;
+}
+
+
+struct WalkSource {
+    const char* rows;  // k, the key, first; then the record's columns
+    std::size_t key_size;
+};
+
+WalkSource source_of(Walk walk) {
+    switch (walk) {
+        case Walk::kJobCodes:
+            return {"SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines",
+                    kJobIndexKeySize};
+        case Walk::kJobDates:
+            return {"SELECT date_key AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE line = 0",
+                    kJobDateKeySize};
+        case Walk::kHistoryMonths:
+            return {"SELECT month_key AS k, * FROM history", kMonthKeySize};
+    }
+    return {};
+}
+
+std::string record_of(Walk walk, const pgsql::Result& r, int row) {
+    return walk == Walk::kHistoryMonths ? encode_history(history_of(r, row, 1)) : encode_job(line_of(r, row, 1));
+}
+
+Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& record) {
+    PgSession& s = session();
+    auto& ahead = s.ahead[walk];
+    if (step == LineStep::kNext && !ahead.empty()) {
+        std::tie(key, record) = ahead.front();
+        ahead.pop_front();
+        s.position[walk] = key;
+        return Status::kOk;
+    }
+    const auto position = s.position.find(walk);
+    if ((step == LineStep::kNext || step == LineStep::kPrevious) && position == s.position.end()) {
+        return Status::kNoCurrentRecord;
+    }
+    int& batch = s.batch.try_emplace(walk, kFirstBatch).first->second;
+    if (step != LineStep::kNext) {
+        ahead.clear();
+        batch = kFirstBatch;
+    }
+    const std::string limit = " LIMIT " + std::to_string(batch);
+    const WalkSource source = source_of(walk);
+    std::string sql = std::string("SELECT * FROM (") + source.rows + ") w";
+    pgsql::Params params;
+    Status none = Status::kEndOfIndex;
+    switch (step) {
+        case LineStep::kFirst:
+            sql += " ORDER BY k" + limit;
+            none = Status::kEmptyIndex;
+            break;
+        case LineStep::kLast:
+            sql += " ORDER BY k DESC LIMIT 1";
+            none = Status::kEmptyIndex;
+            break;
+        case LineStep::kNext:
+            sql += " WHERE k > $1 ORDER BY k" + limit;
+            params.emplace_back(position->second);
+            batch = std::min(batch * 2, kLargestBatch);
+            break;
+        case LineStep::kPrevious:
+            sql += " WHERE k < $1 ORDER BY k DESC LIMIT 1";
+            params.emplace_back(position->second);
+            none = Status::kTopOfIndex;
+            break;
+        case LineStep::kAtOrAfter:
+            sql += " WHERE k >= $1 ORDER BY k" + limit;
+            params.emplace_back(walk == Walk::kJobCodes ? padded_text(key, source.key_size) : key);
+            break;
+    }
+    const pgsql::Result r = s.db.exec(sql, params);
+    if (!r.ok()) return failed(r);
+    if (r.rows() == 0) return none;
+    ahead.clear();
+    for (int row = 1; row < r.rows() && step != LineStep::kLast && step != LineStep::kPrevious; ++row) {
+        ahead.emplace_back(padded_text(r.text(row, 0), source.key_size), record_of(walk, r, row));
+    }
+    key = padded_text(r.text(0, 0), source.key_size);
+    record = record_of(walk, r, 0);
+    s.position[walk] = key;
+    return Status::kOk;
+}
+
+Status pg_step_line(LineStep step, std::string& key, JobRecord& out) {
+    std::string record;
+    const Status rc = pg_step_walk(Walk::kJobCodes, step, key, record);
+    if (rc == Status::kOk) out = decode_job(record);
+    return rc;
+}
+
+// The look-ups read on from the code as the walk does, so that the lines
+// after it are at hand for the walk that follows.
+Status pg_find_line_key(KeyLookup lookup, const std::string& code, std::string& found) {
+    std::string key = padded_text(code, kJobIndexKeySize);
+    std::string record;
+    if (lookup == KeyLookup::kLast) {
+        const Status rc = pg_step_walk(Walk::kJobCodes, LineStep::kLast, key, record);
+        if (rc == Status::kOk) found = key;
+        return rc;
+    }
+    Status rc = pg_step_walk(Walk::kJobCodes, LineStep::kAtOrAfter, key, record);
+    if (rc == Status::kEndOfIndex || (rc == Status::kOk && key != padded_text(code, kJobIndexKeySize))) {
+        return Status::kNotFound;
+    }
+    if (rc != Status::kOk || lookup == KeyLookup::kEqual) return rc;
+    rc = pg_step_walk(Walk::kJobCodes, LineStep::kNext, key, record);
+    if (rc == Status::kOk) found = key;
+    return rc;
+}
+
+const char* const kInsertLine =
+    "INSERT INTO job_lines (code, description, status, bid, bid_date, estimated_cost, billed, costs, payments, "
+    "cost_to_complete, gross_profit, date_key, month_key) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+    "$12, $13)";
+
+Status pg_add_line(const JobRecord& r) {
+    return in_transaction(job_number_of_line(r), [&r](std::vector<std::string>&) {
+        const pgsql::Result done = session().db.exec(kInsertLine, line_params(r));
+        return done.ok() ? Status::kOk : failed(done);
+    });
+}
+
+// Rewrites a line; the history follows from the lines.
+Status rewrite_line(const JobRecord& r) {
+    const pgsql::Result done = session().db.exec(
+        "UPDATE job_lines SET description = $2, status = $3, bid = $4, bid_date = $5, estimated_cost = $6, "
+        "billed = $7, costs = $8, payments = $9, cost_to_complete = $10, gross_profit = $11, date_key = $12, "
+        "month_key = $13 WHERE code = $1",
+        line_params(r));
+    if (!done.ok()) return failed(done);
+    return done.affected() == 1 ? Status::kOk : Status::kNoCurrentRecord;
+}
+
+Status pg_change_line(const JobRecord& old_r, const JobRecord& new_r) {
+    if (job_code_of(old_r) != job_code_of(new_r)) {
+        throw std::invalid_argument("change_line cannot change a job code");
+    }
+    return in_transaction(job_number_of_line(new_r), [&](std::vector<std::string>& months) {
+        // The months the job's lines leave.
+        const pgsql::Result before = session().db.exec(
+            "SELECT DISTINCT coalesce(f.month_key, l.month_key) FROM job_lines l LEFT JOIN job_lines f "
+            "ON f.job_number = l.job_number AND f.line = 0 WHERE l.job_number = $1",
+            {job_number_of_line(new_r)});
+        if (!before.ok()) return failed(before);
+        for (int row = 0; row < before.rows(); ++row) months.push_back(before.text(row, 0));
+        return rewrite_line(new_r);
+    });
+}
+
+Status pg_update_line(const JobRecord& r) {
+    return in_transaction(job_number_of_line(r), [&r](std::vector<std::string>&) { return rewrite_line(r); });
+}
+
+// Adds a posting to the history kept apart from the lines.
+Status add_adjustment(const Posting& p) {
+    const pgsql::Result done = session().db.exec(
+        "INSERT INTO history_adjustments (month_key, status, count, amount) VALUES ($1, $2, $3, $4) "
+        "ON CONFLICT (month_key, status) DO UPDATE SET count = history_adjustments.count + excluded.count, "
+        "amount = history_adjustments.amount + excluded.amount",
+        {padded_text(p.month_key, kMonthKeySize), std::string(1, p.status), std::to_string(p.count),
+         money_text(p.amount)});
+    return done.ok() ? Status::kOk : failed(done);
+}
+
+Status pg_delete_job(const std::string& job_number, const DeleteOptions& options) {
+    const std::string number = job_number.substr(0, 6);
+    return in_transaction(number, [&](std::vector<std::string>& months) {
+        const pgsql::Result lines = session().db.exec(
+            std::string("SELECT ") + kLineColumns + ", coalesce((SELECT f.month_key FROM job_lines f WHERE "
+            "f.job_number = $1 AND f.line = 0), month_key) FROM job_lines WHERE job_number = $1 ORDER BY code",
+            {number});
+        if (!lines.ok()) return failed(lines);
+        if (lines.rows() == 0) return Status::kNotFound;
+        for (int row = 0; row < lines.rows(); ++row) {
+            const JobRecord r = line_of(lines, row);
+            const std::string month = lines.text(row, 12);
+            months.push_back(month);
+            // The year-end close-out keeps the history of what it removes.
+            if (options.keep_history && counts_in_history(r.status)) {
+                if (const Status rc = add_adjustment(line_posting(r, month)); rc != Status::kOk) return rc;
+            }
+        }
+        const pgsql::Result done = session().db.exec("DELETE FROM job_lines WHERE job_number = $1", {number});
+        return done.ok() ? Status::kOk : failed(done);
+    });
+}
+
+const char* const kHistoryColumns =
+    "month_key, won_count, won_amount, lost_count, lost_amount, pending_count, pending_amount, "
+    "completed_count, completed_amount";
+
+Status pg_read_history(const std::string& month_key, HistoryRecord& out) {
+    const pgsql::Result r = session().db.exec(std::string("SELECT ") + kHistoryColumns +
+                                                  " FROM history WHERE month_key = $1",
+                                              {padded_text(month_key, kMonthKeySize)});
+    if (!r.ok()) return failed(r);
+    if (r.rows() == 0) return Status::kNotFound;
+    out = history_of(r, 0);
+    return Status::kOk;
+}
+
+Status pg_post_history(const Posting& p) {
+    return in_transaction("", [&p](std::vector<std::string>& months) {
+        months.push_back(padded_text(p.month_key, kMonthKeySize));
+        return add_adjustment(p);
+    });
+}
+
+Status pg_count_jobs_and_lines(std::int32_t& jobs, std::int32_t& lines) {
+    const pgsql::Result r = session().db.exec("SELECT count(*) FILTER (WHERE line = 0), count(*) FROM job_lines");
+    if (!r.ok()) return failed(r);
+    jobs = static_cast<std::int32_t>(r.number(0, 0));
+    lines = static_cast<std::int32_t>(r.number(0, 1));
+    return Status::kOk;
+}
+
+Status pg_count_history_months(std::int32_t& months) {
+    const pgsql::Result r = session().db.exec("SELECT count(*) FROM history");
+    if (!r.ok()) return failed(r);
+    months = static_cast<std::int32_t>(r.number(0, 0));
+    return Status::kOk;
+}
+
+std::string terminal_name() {
+    const char* tty = ttyname(STDIN_FILENO);
+    return tty ? tty : "no terminal";
+}
+
+std::string user_name() {
+    if (const passwd* account = getpwuid(getuid()); account && account->pw_name) return account->pw_name;
+    const char* user = std::getenv("USER");
+    return user && *user ? user : std::to_string(getuid());
+}
+
+std::string host_name() {
+    char host[256] = {};
+    return gethostname(host, sizeof host - 1) == 0 ? host : "unknown host";
+}
+
+// Who holds the session lock, from the sessions table.
+std::string holder_of_lock() {
+    const pgsql::Result r = session().db.exec(
+        "SELECT s.user_name, s.host, s.terminal FROM pg_locks l JOIN lw_sessions s ON s.pid = l.pid "
+        "WHERE l.locktype = 'advisory' AND l.granted AND l.classid = $1 AND l.objid = $2 AND l.objsubid = 2 "
+        "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())",
+        {std::to_string(kLockClass), std::to_string(kSessionLock)});
+    if (!r.ok() || r.rows() == 0) return "another session";
+    return r.text(0, 0) + " on " + r.text(0, 1) + " (" + r.text(0, 2) + ")";
+}
+
+}  // namespace
+
+const std::string& pg_store_message() { return session().message; }
+
+std::string pg_store_database() { return session().shown_database; }
+
+PgOpenResult open_pg_store(const std::string& conninfo) {
+    PgSession& s = session();
+    s.position.clear();
+    s.ahead.clear();
+    if (!s.db.open(conninfo, "ledgerwick")) {
+        return {.ok = false, .message = "The database cannot be reached: " + s.db.message()};
+    }
+    if (const std::string why = bring_schema_up_to_date(s.db); !why.empty()) {
+        s.db.close();
+        return {.ok = false, .message = why};
+    }
+    const pgsql::Result lock = s.db.exec("SELECT pg_try_advisory_lock($1::int, $2::int)",
+                                         {std::to_string(kLockClass), std::to_string(kSessionLock)});
+    if (!lock.ok()) {
+        const std::string why = lock.message();
+        s.db.close();
+        return {.ok = false, .message = "The job book cannot be locked: " + why};
+    }
+    if (lock.text(0, 0) != "t") {
+        const std::string holder = holder_of_lock();
+        s.db.close();
+        return {.ok = false, .message = "The job book is in use by " + holder + "."};
+    }
+    // Known to the others by name; a row left by a session that died is
+    // taken over by the next one with its process number.
+    const pgsql::Result known = s.db.exec(
+        "INSERT INTO lw_sessions (pid, user_name, host, terminal) VALUES (pg_backend_pid(), $1, $2, $3) "
+        "ON CONFLICT (pid) DO UPDATE SET user_name = excluded.user_name, host = excluded.host, "
+        "terminal = excluded.terminal, started = now()",
+        {base::to_utf8(user_name()), base::to_utf8(host_name()), base::to_utf8(terminal_name())});
+    if (!known.ok()) {
+        const std::string why = known.message();
+        s.db.close();
+        return {.ok = false, .message = "The session cannot be recorded: " + why};
+    }
+    s.shown_database = pgsql::shown_conninfo(conninfo);
+    install_job_store(pg_store());
+    refresh_record_counts();
+    return {.ok = true, .message = ""};
+}
+
+void close_pg_store() {
+    PgSession& s = session();
+    if (s.db.is_open()) {
+        // Gone with the connection in any case.
+        s.db.exec("DELETE FROM lw_sessions WHERE pid = pg_backend_pid()");
+    }
+    s.db.close();
+    s.shown_database.clear();
+    s.position.clear();
+    s.ahead.clear();
+    install_job_store(keyfile_store());
+}
+
+const JobStore& pg_store() {
+    static const JobStore store = {
+        .name = "PostgreSQL",
+        .flush = pg_flush,
+        .close = pg_close,
+        .read_line = pg_read_line,
+        .step_line = pg_step_line,
+        .add_line = pg_add_line,
+        .change_line = pg_change_line,
+        .delete_job = pg_delete_job,
+        .update_line = pg_update_line,
+        .read_history = pg_read_history,
+        .post_history = pg_post_history,
+        .count_jobs_and_lines = pg_count_jobs_and_lines,
+        .count_history_months = pg_count_history_months,
+        .step_walk = pg_step_walk,
+        .find_line_key = pg_find_line_key,
+    };
+    return store;
+}
+
+}  // namespace data
+
+namespace data {
+
+namespace {
+
+// The months of a book's history that are not all zero, by key.
+std::map<std::string, HistoryRecord> kept_months(const std::vector<HistoryRecord>& history) {
+    std::map<std::string, HistoryRecord> out;
+    for (const HistoryRecord& h : history) {
+        if (!is_all_zero(h)) out[padded_text(h.month_key, kMonthKeySize)] = h;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string read_pg_store(JobBook& out) {
+    PgSession& s = session();
+    const pgsql::Result lines =
+        s.db.exec(std::string("SELECT ") + kLineColumns + " FROM job_lines ORDER BY entered");
+    if (!lines.ok()) return lines.message();
+    out.lines.clear();
+    for (int row = 0; row < lines.rows(); ++row) out.lines.push_back(line_of(lines, row));
+    const pgsql::Result months =
+        s.db.exec(std::string("SELECT ") + kHistoryColumns + " FROM history ORDER BY month_key");
+    if (!months.ok()) return months.message();
+    out.history.clear();
+    for (int row = 0; row < months.rows(); ++row) {
+        const HistoryRecord h = history_of(months, row);
+        if (!is_all_zero(h)) out.history.push_back(h);
+    }
+    const pgsql::Result kept = s.db.exec("SELECT count(*) FROM history_adjustments");
+    if (!kept.ok()) return kept.message();
+    out.keeps_removed_lines = kept.number(0, 0) > 0;
+    return "";
+}
+
+std::string rebuild_pg_store() {
+    forget_read_ahead();
+    const pgsql::Result done = session().db.exec("DELETE FROM history_adjustments");
+    return done.ok() ? "" : done.message();
+}
+
+std::string load_pg_store(const JobBook& book) {
+    PgSession& s = session();
+    forget_read_ahead();
+    pgsql::Transaction t(s.db);
+    if (!t.begun()) return s.db.message();
+    const pgsql::Result held = s.db.exec(
+        "SELECT (SELECT count(*) FROM job_lines) + (SELECT count(*) FROM history_adjustments)");
+    if (!held.ok()) return held.message();
+    if (held.number(0, 0) != 0) return "the database holds a job book already; migrate only into an empty one";
+    for (const JobRecord& r : book.lines) {
+        if (const pgsql::Result done = s.db.exec(kInsertLine, line_params(r)); !done.ok()) {
+            return job_code_of(r) + ": " + done.message();
+        }
+    }
+    // What the history holds beyond the lines (the postings of jobs a
+    // close-out removed) is kept apart from them.
+    std::vector<std::string> problems;
+    const auto of_lines = history_of_lines(book.lines, problems);
+    if (!problems.empty()) return problems.front();
+    const std::map<std::string, HistoryRecord> wanted = kept_months(book.history);
+    std::map<std::string, HistoryRecord> months = wanted;
+    for (const auto& [key, h] : of_lines) months.try_emplace(key, empty_history(key));
+    for (const auto& [key, h] : months) {
+        const auto lines_part = of_lines.find(key);
+        for (std::size_t i = 0; i < kHistoryStatuses.size(); ++i) {
+            const StatusTotal from_lines =
+                lines_part == of_lines.end() ? StatusTotal{} : lines_part->second.totals[i];
+            const Posting rest{.month_key = key,
+                               .status = kHistoryStatuses[i],
+                               .amount = base::Money{h.totals[i].amount.raw - from_lines.amount.raw},
+                               .count = h.totals[i].count - from_lines.count};
+            if (rest.count == 0 && rest.amount.raw == 0) continue;
+            if (add_adjustment(rest) != Status::kOk) return s.message;
+        }
+    }
+    // Read back before it counts.
+    JobBook back;
+    if (const std::string why = read_pg_store(back); !why.empty()) return why;
+    if (back.lines.size() != book.lines.size()) {
+        return "the database holds " + std::to_string(back.lines.size()) + " lines after the copy, not " +
+               std::to_string(book.lines.size());
+    }
+    const std::map<std::string, HistoryRecord> read = kept_months(back.history);
+    if (read.size() != wanted.size() ||
+        !std::equal(read.begin(), read.end(), wanted.begin(), [](const auto& a, const auto& b) {
+            return a.first == b.first && encode_history(a.second) == encode_history(b.second);
+        })) {
+        return "the history read back from the database differs from the job files' history";
+    }
+    return t.commit() ? "" : s.db.message();
+}
+
+}  // namespace data

@@ -1,0 +1,58 @@
+#pragma once
+// The job book on a PostgreSQL server: the procedures of a JobStore over
+// the tables of data/pg_schema.cpp. Every save is one transaction, the
+// history is read from the lines (a view), and a session holds the server's
+// lock on the job book for its whole run, so one session works at a time,
+// as on the key files' directory.
+#include <string>
+#include <vector>
+
+#include "data/history_record.h"
+#include "data/job_store.h"
+
+namespace data {
+
+struct PgOpenResult {
+    bool ok = false;
+    std::string message;  // why not, for the user; never the password
+};
+
+// Connects to the database of conninfo (a libpq connection string or URI),
+// creates or brings up to date its tables, takes the session lock and
+// installs the store. A second session is refused with a message naming
+// who is in.
+PgOpenResult open_pg_store(const std::string& conninfo);
+// Closes the connection (the lock goes with it) and installs the key files.
+void close_pg_store();
+
+const JobStore& pg_store();
+
+// A whole job book at once, for the migrations.
+struct JobBook {
+    std::vector<JobRecord> lines;        // in the order entered: Jobs.KTB's record order
+    std::vector<HistoryRecord> history;  // the months as they are kept
+    bool keeps_removed_lines = false;    // read: the history holds what a close-out kept
+};
+
+// Puts the book into the store opened, which must hold no job book yet:
+// one transaction, committed only when the counts and the history read
+// back equal the book's. "" when done, else why not.
+std::string load_pg_store(const JobBook& book);
+
+// The rebuild on the database: the history made again from the lines on
+// file alone, as the key files' rebuild makes it (what a close-out kept
+// goes). "" when done, else why not.
+std::string rebuild_pg_store();
+
+// The book the store opened holds: lines in the order entered, the history
+// months that are not all zero.
+std::string read_pg_store(JobBook& out);
+
+// What the last failing operation of the store met, for the user.
+const std::string& pg_store_message();
+
+// The database of the open session as it may be shown ("host=db1
+// dbname=jobs user=anna"): never the password. "" on the key files.
+std::string pg_store_database();
+
+}  // namespace data

@@ -1,0 +1,196 @@
+#include "pgsql/connection.h"
+
+#include <cassert>
+#include <cstdlib>
+
+#include "pgsql/libpq_library.h"
+
+namespace pgsql {
+
+namespace {
+
+// libpq once a connection has been opened (which loads it).
+const LibpqLibrary& pq() {
+    std::string unused;
+    const LibpqLibrary* library = libpq_library(unused);
+    assert(library != nullptr);
+    return *library;
+}
+
+struct ConninfoOptions {
+    const LibpqLibrary& pq;
+    PQconninfoOption* options = nullptr;
+    ConninfoOptions(const LibpqLibrary& library, const std::string& conninfo) : pq(library) {
+        options = pq.conninfo_parse(conninfo.c_str(), nullptr);
+    }
+    ~ConninfoOptions() {
+        if (options) pq.conninfo_free(options);
+    }
+    ConninfoOptions(const ConninfoOptions&) = delete;
+    ConninfoOptions& operator=(const ConninfoOptions&) = delete;
+};
+
+// libpq's messages run over lines, the continuation indented: one line.
+std::string one_line(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' || c == '\t' || c == '\r') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+struct Connection::Handle {
+    PGconn* conn = nullptr;
+};
+
+const std::optional<std::string>& Result::at(int row, int column) const {
+    return rows_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+}
+
+std::string Result::text(int row, int column) const { return at(row, column).value_or(""); }
+
+std::int64_t Result::number(int row, int column) const {
+    return std::strtoll(text(row, column).c_str(), nullptr, 10);
+}
+
+Connection::Connection() : handle_(std::make_unique<Handle>()) {}
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const std::string& conninfo, const std::string& application_name) {
+    close();
+    password_.clear();
+    const LibpqLibrary* library = libpq_library(message_);
+    if (library == nullptr) return false;
+    {
+        const ConninfoOptions parsed(*library, conninfo);
+        if (!parsed.options) {
+            message_ = "the database setting is not a connection string or URI";
+            return false;
+        }
+        for (const PQconninfoOption* o = parsed.options; o->keyword; ++o) {
+            if (std::string(o->keyword) == "password" && o->val) password_ = o->val;
+        }
+    }
+    // dbname with expand_dbname takes the whole string or URI; the name
+    // given after it adds to what it says.
+    const char* keywords[] = {"dbname", "application_name", "connect_timeout", nullptr};
+    const char* values[] = {conninfo.c_str(), application_name.c_str(), "10", nullptr};
+    handle_->conn = library->connectdb_params(keywords, values, 1);
+    if (library->status(handle_->conn) != CONNECTION_OK) {
+        message_ = without_password(one_line(library->error_message(handle_->conn)));
+        close();
+        return false;
+    }
+    // The server's notices are for an operator, not the user's screen.
+    library->set_notice_processor(
+        handle_->conn, [](void*, const char*) {}, nullptr);
+    message_.clear();
+    return true;
+}
+
+void Connection::close() {
+    if (handle_ && handle_->conn) {
+        pq().finish(handle_->conn);
+        handle_->conn = nullptr;
+    }
+}
+
+bool Connection::is_open() const { return handle_->conn && pq().status(handle_->conn) == CONNECTION_OK; }
+
+std::string Connection::without_password(std::string text) const {
+    if (password_.empty()) return text;
+    for (std::size_t at = text.find(password_); at != std::string::npos; at = text.find(password_, at)) {
+        text.replace(at, password_.size(), "********");
+    }
+    return text;
+}
+
+Result Connection::not_connected() {
+    Result out;
+    out.message_ = message_ = "not connected to the database";
+    return out;
+}
+
+Result Connection::exec(const std::string& sql, const Params& params) {
+    if (!handle_->conn) return not_connected();
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    return result_of(pq().exec_params(handle_->conn, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                                      values.data(), nullptr, nullptr, 0));
+}
+
+Result Connection::run_script(const std::string& sql) {
+    if (!handle_->conn) return not_connected();
+    return result_of(pq().exec(handle_->conn, sql.c_str()));
+}
+
+Result Connection::result_of(PGresult* r) {
+    const LibpqLibrary& lib = pq();
+    Result out;
+    const ExecStatusType status = lib.result_status(r);
+    out.ok_ = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!out.ok_) {
+        const char* state = r ? lib.result_error_field(r, PG_DIAG_SQLSTATE) : nullptr;
+        out.sqlstate_ = state ? state : "";
+        out.message_ = message_ = without_password(one_line(lib.error_message(handle_->conn)));
+    } else {
+        out.affected_ = std::strtoll(lib.cmd_tuples(r), nullptr, 10);
+        const int rows = lib.ntuples(r);
+        const int columns = lib.nfields(r);
+        out.rows_.resize(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows; ++i) {
+            auto& row = out.rows_[static_cast<std::size_t>(i)];
+            row.reserve(static_cast<std::size_t>(columns));
+            for (int j = 0; j < columns; ++j) {
+                if (lib.get_is_null(r, i, j)) {
+                    row.emplace_back(std::nullopt);
+                } else {
+                    row.emplace_back(std::string(lib.get_value(r, i, j),
+                                                 static_cast<std::size_t>(lib.get_length(r, i, j))));
+                }
+            }
+        }
+    }
+    lib.clear(r);
+    return out;
+}
+
+Transaction::Transaction(Connection& c, const std::string& begin) : c_(c) { begun_ = c_.exec(begin).ok(); }
+
+Transaction::~Transaction() {
+    if (begun_ && !done_) {
+        // The failure that ended the transaction is the one reported.
+        c_.exec("ROLLBACK");
+    }
+}
+
+bool Transaction::commit() {
+    done_ = true;
+    return begun_ && c_.exec("COMMIT").ok();
+}
+
+std::string shown_conninfo(const std::string& conninfo) {
+    std::string unused;
+    const LibpqLibrary* library = libpq_library(unused);
+    if (library == nullptr) return "";
+    const ConninfoOptions parsed(*library, conninfo);
+    if (!parsed.options) return "";
+    std::string out;
+    for (const PQconninfoOption* o = parsed.options; o->keyword; ++o) {
+        if (!o->val || !*o->val || std::string(o->keyword) == "password") continue;
+        if (!out.empty()) out += ' ';
+        out += std::string(o->keyword) + "=" + o->val;
+    }
+    return out;
+}
+
+}  // namespace pgsql

@@ -1,0 +1,93 @@
+#pragma once
+// A small layer over libpq: a connection, the result of a statement and a
+// transaction, each owning what libpq hands out. Every value reaches the
+// server as a parameter of a statement written in the code, never spliced
+// into its text. Messages never hold the connection's password.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct pg_result;
+
+namespace pgsql {
+
+// The outcome of a statement: its rows as text (NULL as nullopt), or why
+// it failed.
+class Result {
+public:
+    bool ok() const { return ok_; }
+    const std::string& message() const { return message_; }
+    // The server's SQLSTATE of a failure ("40001", "23505"), "" for none.
+    const std::string& sqlstate() const { return sqlstate_; }
+    int rows() const { return static_cast<int>(rows_.size()); }
+    const std::optional<std::string>& at(int row, int column) const;
+    // The value, "" for NULL.
+    std::string text(int row, int column) const;
+    std::int64_t number(int row, int column) const;
+    // Rows an INSERT, UPDATE or DELETE touched.
+    std::int64_t affected() const { return affected_; }
+
+private:
+    friend class Connection;
+    bool ok_ = false;
+    std::string message_;
+    std::string sqlstate_;
+    std::int64_t affected_ = 0;
+    std::vector<std::vector<std::optional<std::string>>> rows_;
+};
+
+using Params = std::vector<std::optional<std::string>>;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Connects with a libpq connection string or URI; application_name
+    // names the session to the others. False with message() on failure.
+    bool open(const std::string& conninfo, const std::string& application_name);
+    void close();
+    bool is_open() const;
+    // Why the last open or statement failed, the password taken out.
+    const std::string& message() const { return message_; }
+
+    // One parameterised statement; $1, $2 ... are params in order.
+    Result exec(const std::string& sql, const Params& params = {});
+    // Several statements of the program's own text, no values: the schema.
+    Result run_script(const std::string& sql);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+    std::string password_;
+    std::string message_;
+    std::string without_password(std::string text) const;
+    Result result_of(::pg_result* r);
+    Result not_connected();
+};
+
+// BEGIN at construction, ROLLBACK at destruction unless commit() succeeded.
+class Transaction {
+public:
+    explicit Transaction(Connection& c, const std::string& begin = "BEGIN");
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool begun() const { return begun_; }
+    [[nodiscard]] bool commit();
+
+private:
+    Connection& c_;
+    bool begun_ = false;
+    bool done_ = false;
+};
+
+// The connection string as it may be shown: every option but the password
+// ("host=db1 port=5432 dbname=jobs user=anna"); "" when it does not parse.
+std::string shown_conninfo(const std::string& conninfo);
+
+}  // namespace pgsql
