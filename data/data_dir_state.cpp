@@ -5,6 +5,7 @@
 #include "data/rebuild.h"
 #include "data/unflushed_marker.h"
 #include "keyfile/data_format.h"
+#include "keyfile/journal.h"
 #include "os/file_services.h"
 
 namespace data {
@@ -41,6 +42,7 @@ bool jobs_readable() {
 
 DataDirState inspect_data_dir() {
     DataDirState s;
+    s.journal_failed = keyfile::journal_replay(kJournalName) != Status::kOk;
     s.mark = unflushed_mark_present();
     s.rebuild_left = exists(kRebuildTempName);
     for (const FileSpec& f : kJobFileSpecs) {
@@ -56,7 +58,7 @@ DataDirState inspect_data_dir() {
 }
 
 bool ended_uncleanly(const DataDirState& s) {
-    if (s.mark || s.rebuild_left) return true;
+    if (s.journal_failed || s.mark || s.rebuild_left) return true;
     for (const FileCondition& c : s.files)
         if (c.verdict == HeaderVerdict::kUnflushed) return true;
     return false;

@@ -7,6 +7,7 @@
 #include "data/unflushed_marker.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/header_checks.h"
+#include "keyfile/journal.h"
 #include "keyfile/key_operations.h"
 #include "os/access_checks.h"
 #include "os/file_services.h"
@@ -163,6 +164,12 @@ OpenResult open_job_files(const OpenOptions& options) {
     OpenResult out;
     std::size_t opened = 0;
     reset_unflushed_mark();
+    if (!options.read_only && options.journal) {
+        if (out.status = keyfile::journal_open(kJournalName); out.status != Status::kOk) {
+            out.failed_file = kJournalName;
+            return out;
+        }
+    }
     for (const FileSpec& f : kJobFileSpecs) {
         bool created = false;
         out.status = options.create_missing ? create_if_missing(f, created) : Status::kOk;
@@ -175,6 +182,7 @@ OpenResult open_job_files(const OpenOptions& options) {
                 // The failure to open is what the caller reports.
                 base::ignore_status(close_spec(kJobFileSpecs[i]));
             }
+            base::ignore_status(keyfile::journal_close());
             return out;
         }
         ++opened;
@@ -222,6 +230,9 @@ Status flush_job_files() {
             first = rc;
         }
     }
+    if (first == Status::kOk) {
+        first = keyfile::journal_commit();
+    }
     return first == Status::kOk ? end_unflushed_period() : first;
 }
 
@@ -232,6 +243,9 @@ Status close_job_files() {
         if (first == Status::kOk) {
             first = rc;
         }
+    }
+    if (const Status rc = keyfile::journal_close(); first == Status::kOk) {
+        first = rc;
     }
     return first;
 }

@@ -47,6 +47,9 @@ struct OpenOptions {
     // Opened for reading only (mode 16: still kept from other programs);
     // nothing is ever written, not even the headers at close.
     bool read_only = false;
+    // Writes of a command go through the redo journal (Journal.LW); false
+    // writes them through, marked as unflushed (a run without the journal).
+    bool journal = true;
 };
 
 // 1. Creates what is missing and opens the six files in the current
