@@ -80,7 +80,7 @@ struct Journal {
     int fd = -1;
     std::uint64_t generation = 0;
     std::uint64_t file_bytes = 0;  // the journal file's length
-    std::uint64_t room = 0;        // its length when opened, kept at close
+    std::string name;
     std::uint64_t end = kHeadBytes;  // where the next command goes
     std::uint32_t next_seq = 1;
     std::map<int, Tracked> files;
@@ -350,7 +350,7 @@ Status journal_open(std::string_view name, const JournalOptions& options) {
         g = Journal{};
         return rc;
     }
-    g.room = g.file_bytes;
+    g.name = std::string(name);
     g.end = kHeadBytes;
     g.next_seq = 1;
     return Status::kOk;
@@ -365,11 +365,12 @@ Status journal_close() {
     if (!journal_is_open()) return Status::kOk;
     Status rc = journal_commit();
     if (rc == Status::kOk) rc = journal_checkpoint();
-    // Empty now: the room one large command took is given back.
-    if (rc == Status::kOk && g.file_bytes > g.room) rc = os::cut_file(g.fd, g.room);
+    // Empty and synced with the files: a clean directory holds no journal.
+    // Removed while it is still locked, so no run that opens it next loses it.
+    const Status removed = rc == Status::kOk ? os::delete_file(g.name) : Status::kOk;
     const Status closed = os::close_file(g.fd);
     g = Journal{};
-    return rc != Status::kOk ? rc : closed;
+    return rc != Status::kOk ? rc : closed != Status::kOk ? closed : removed;
 }
 
 Status journal_commit() {

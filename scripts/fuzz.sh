@@ -5,7 +5,8 @@
 # fresh files of several key lengths); job_files_fuzz runs sequences of
 # job-file operations and fails on any finding of the consistency check;
 # csv_import_fuzz reads any bytes as CSV and judges the rows as job lines
-# (the import fixtures seed it).
+# (the import fixtures seed it); journal_fuzz replays damaged and random redo
+# journals.
 # Findings land in the build dir as crash-* files; the targets' own files go
 # to a directory of their own under the system's temporary directory, removed
 # when they end.
@@ -13,11 +14,11 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 dir=${2:-$top/build-fuzz}
-echo "fuzz: building index_fuzz, job_files_fuzz and csv_import_fuzz in $dir"
+echo "fuzz: building index_fuzz, job_files_fuzz, csv_import_fuzz and journal_fuzz in $dir"
 CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_FUZZ=ON \
   -DLW_BENCH=OFF -DLW_SANITIZE=ON >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target index_fuzz job_files_fuzz csv_import_fuzz
-mkdir -p "$dir/fuzz-corpus/index" "$dir/fuzz-corpus/job_files" "$dir/fuzz-corpus/csv_import"
+cmake --build "$dir" -j "$(nproc)" --target index_fuzz job_files_fuzz csv_import_fuzz journal_fuzz
+mkdir -p "$dir/fuzz-corpus/index" "$dir/fuzz-corpus/job_files" "$dir/fuzz-corpus/csv_import" "$dir/fuzz-corpus/journal"
 cp "$top"/tests/data/data/import_*.csv "$dir/fuzz-corpus/csv_import/"
 # Seeds: each damaged index file with a fresh data file, and the reverse;
 # fresh files of the job files' key lengths with runs of requests; a few
@@ -45,12 +46,15 @@ for k in (4, 7, 17, 64):
 for n in range(4):
     seq = bytes(b for _ in range(200) for b in (rnd.choice([0, 0, 1, 2, 3, 4, 5, 6, 7]), rnd.randrange(256), 0, rnd.randrange(256), rnd.randrange(256)))
     open(os.path.join(out, "job_files", "sequence_%d.seed" % n), "wb").write(seq)
+for n in range(3):
+    cmds = bytes(b for i in range(40) for b in ((0x80 if i % 5 == 4 else 0) | (i & 1), rnd.randrange(256), rnd.randrange(8), rnd.randrange(256)))
+    open(os.path.join(out, "journal", "commands_%d.seed" % n), "wb").write(b"\0" + cmds + bytes([rnd.randrange(256) for _ in range(4)] + [n]))
 PY
 cd "$dir"
 # The targets commit their files (fsync) as the program does: on a RAM disk
 # when there is one and no other temporary directory is asked for.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-for target in index job_files csv_import; do
+for target in index job_files csv_import journal; do
   echo "fuzz: ${target}_fuzz for $seconds s"
   "$dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=20 -artifact_prefix="$dir/" "$dir/fuzz-corpus/$target"
 done
