@@ -154,6 +154,7 @@ Status end_index_manager() {
         if (m.index_files[i].open) base::ignore_status(close_index(i));
     for (int i = 0; i <= m.highest_data; ++i)
         if (m.data_files[i].open) base::ignore_status(close_data(i));
+    base::ignore_status(journal_close());
     m.index_files.clear();
     m.data_files.clear();
     m.started = false;
