@@ -39,7 +39,9 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double mean(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size()); }
+double mean(const std::vector<double>& v) {
+    return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
 
 // A new job's line 0, one per save, in a letter the sample does not use.
 data::JobRecord new_line(int n) {
@@ -111,7 +113,8 @@ int main(int argc, char** argv) {
     sqlite3_finalize(add);
     if (data::close_job_files() != base::Status::kOk) return 1;
     base::ignore_status(keyfile::end_index_manager());  // the files are closed
-    std::printf("durable save of one line, %ld lines on file, %d saves each (median / mean, us)\n", lines, kSaves);
+    std::printf("durable save of one line, %ld lines on file, %d saves each (median / mean, us)\n", lines,
+                kSaves);
     std::printf("  journal           %8.1f / %8.1f\n", median(journal) * 1e6, mean(journal) * 1e6);
     std::printf("  without journal   %8.1f / %8.1f\n", median(plain) * 1e6, mean(plain) * 1e6);
     std::printf("  SQLite WAL FULL   %8.1f / %8.1f\n", median(sqlite) * 1e6, mean(sqlite) * 1e6);

@@ -66,7 +66,7 @@ std::vector<Files> run_commands(const std::uint8_t* p, std::size_t n) {
             states.push_back(on_disk());
         }
     }
-    keyfile::journal_abandon();  // the run ends before a checkpoint
+    keyfile::journal_abandon();                                  // the run ends before a checkpoint
     for (int fd : fds) base::ignore_status(os::close_file(fd));  // read back below
     return states;
 }

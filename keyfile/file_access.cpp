@@ -22,9 +22,14 @@ GrowthLimit growth_limit;
 
 // Charges the growth of one write against the test limit; false when it does not fit.
 bool growth_fits(int handle, std::uint64_t end) {
-    struct stat st {};
-    if (!journal_tracks(handle) && fstat(handle, &st) != 0) return true;  // the write itself reports the fault
-    const auto size = journal_tracks(handle) ? journal_file_size(handle) : static_cast<std::uint64_t>(st.st_size);
+    std::uint64_t size = 0;
+    if (journal_tracks(handle)) {
+        size = journal_file_size(handle);  // with the writes it holds
+    } else {
+        struct stat st {};
+        if (fstat(handle, &st) != 0) return true;  // the write itself reports the fault
+        size = static_cast<std::uint64_t>(st.st_size);
+    }
     std::uint64_t growth = end > size ? end - size : 0;
     if (growth > growth_limit.left) return false;
     growth_limit.left -= growth;

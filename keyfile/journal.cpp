@@ -35,7 +35,6 @@ constexpr std::uint64_t kMaxFileBytes = 1ULL << 32;
 // Room for a few saves of the job screens on a disk too small for more.
 constexpr std::uint64_t kLeastRoom = kHeadBytes + 16 * 1024;
 constexpr int kLockedReadWrite = 18;
-constexpr int kReadWrite = 2;
 
 std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
     static const auto table = [] {
@@ -127,7 +126,8 @@ Status sync_data(int fd) {
 Status grow_journal(std::uint64_t bytes) {
     static const std::vector<std::uint8_t> zeros(64 * 1024, 0);
     while (g.file_bytes < bytes) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), bytes - g.file_bytes));
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), bytes - g.file_bytes));
         if (Status rc = os::write_at(g.fd, g.file_bytes, zeros.data(), n); rc != Status::kOk) return rc;
         g.file_bytes += n;
     }
@@ -161,7 +161,8 @@ bool parse_body(const std::uint8_t* p, std::size_t n, std::uint32_t count, std::
         e.pos = get(p + at, 8);
         const std::uint64_t len = get(p + at + 8, 4);
         at += 12;
-        if (!plain_name(e.name) || len == 0 || len > n - at || len > kMaxFileBytes || e.pos > kMaxFileBytes - len)
+        if (!plain_name(e.name) || len == 0 || len > n - at || len > kMaxFileBytes ||
+            e.pos > kMaxFileBytes - len)
             return false;
         e.bytes.assign(p + at, p + at + len);
         at += static_cast<std::size_t>(len);
@@ -184,8 +185,8 @@ std::vector<Entry> committed_entries(const std::vector<std::uint8_t>& j, std::ui
         const std::size_t whole = kBatchHeadBytes + static_cast<std::size_t>(body);
         if (crc32(h, whole) != get(h + whole, 4)) break;
         std::vector<Entry> batch;
-        if (!parse_body(h + kBatchHeadBytes, static_cast<std::size_t>(body), static_cast<std::uint32_t>(get(h + 16, 4)),
-                        batch))
+        if (!parse_body(h + kBatchHeadBytes, static_cast<std::size_t>(body),
+                        static_cast<std::uint32_t>(get(h + 16, 4)), batch))
             break;
         for (Entry& e : batch) out.push_back(std::move(e));
         at += whole + kBatchTailBytes;
@@ -193,29 +194,34 @@ std::vector<Entry> committed_entries(const std::vector<std::uint8_t>& j, std::ui
     return out;
 }
 
-// Writes the committed commands to their files and syncs them. A file that is
-// gone is passed over (its writes have nowhere to go); any other failure is
-// the status.
+// Writes the committed commands to their files and syncs them. Every file is
+// opened with the program's lock before anything is written: one that another
+// run holds (kAccessDenied) leaves all of them untouched and the journal for
+// later. A file that is gone is passed over (its writes have nowhere to go);
+// any other failure is the status.
 Status redo(const std::vector<Entry>& entries) {
     std::map<std::string, int> opened;
     Status first = Status::kOk;
     for (const Entry& e : entries) {
-        auto it = opened.find(e.name);
-        if (it == opened.end()) {
-            int fd = -1;
-            std::uint64_t size = 0;
-            const Status rc = os::open_file(e.name, kReadWrite, fd, size);
-            if (rc != Status::kOk && rc != Status::kFileNotFound && first == Status::kOk) first = rc;
-            it = opened.emplace(e.name, rc == Status::kOk ? fd : -1).first;
-        }
-        if (it->second < 0) continue;
-        if (Status rc = os::write_at(it->second, e.pos, e.bytes.data(), e.bytes.size());
+        if (opened.count(e.name) != 0) continue;
+        int fd = -1;
+        std::uint64_t size = 0;
+        const Status rc = os::open_file(e.name, kLockedReadWrite, fd, size);
+        if (rc != Status::kOk && rc != Status::kFileNotFound && first == Status::kOk) first = rc;
+        opened.emplace(e.name, rc == Status::kOk ? fd : -1);
+    }
+    for (const Entry& e : entries) {
+        const int fd = opened.at(e.name);
+        if (fd < 0 || first == Status::kAccessDenied) continue;
+        if (Status rc = os::write_at(fd, e.pos, e.bytes.data(), e.bytes.size());
             rc != Status::kOk && first == Status::kOk)
             first = rc;
     }
     for (const auto& [name, fd] : opened) {
         if (fd < 0) continue;
-        if (Status rc = os::commit(fd); rc != Status::kOk && first == Status::kOk) first = rc;
+        if (first != Status::kAccessDenied) {
+            if (Status rc = os::commit(fd); rc != Status::kOk && first == Status::kOk) first = rc;
+        }
         if (Status rc = os::close_file(fd); rc != Status::kOk && first == Status::kOk) first = rc;
     }
     return first;
@@ -231,6 +237,7 @@ Status replay_open_journal() {
     Status rc = Status::kOk;
     if (bytes.size() >= kHeadBytes && decode_head(bytes.data(), generation)) {
         rc = redo(committed_entries(bytes, generation));
+        if (rc == Status::kAccessDenied) return rc;  // kept whole for a later start
         ++generation;
     } else {
         // No head: new, or cut off while it was first written, when no command
@@ -248,7 +255,8 @@ std::vector<const Write*> overlapping(int handle, std::uint64_t pos, std::size_t
     std::vector<std::uint64_t> seqs;
     const std::uint64_t from = pos >= g.longest ? pos - g.longest : 0;
     for (auto it = g.by_range.lower_bound({handle, from, 0});
-         it != g.by_range.end() && std::get<0>(it->first) == handle && std::get<1>(it->first) < pos + n; ++it) {
+         it != g.by_range.end() && std::get<0>(it->first) == handle && std::get<1>(it->first) < pos + n;
+         ++it) {
         if (std::get<1>(it->first) + std::get<2>(it->first) > pos) seqs.push_back(it->second);
     }
     std::sort(seqs.begin(), seqs.end());
@@ -307,7 +315,8 @@ std::vector<std::uint8_t> encode_batch() {
 // once); they are dropped only once all are written.
 Status write_held() {
     for (const auto& [seq, w] : g.held) {
-        if (Status rc = os::write_at(w.handle, w.pos, w.bytes.data(), w.bytes.size()); rc != Status::kOk) return rc;
+        if (Status rc = os::write_at(w.handle, w.pos, w.bytes.data(), w.bytes.size()); rc != Status::kOk)
+            return rc;
         Tracked& t = g.files.at(w.handle);
         t.disk_size = std::max(t.disk_size, w.pos + w.bytes.size());
         t.written = true;
@@ -425,7 +434,8 @@ Status journal_write(int handle, std::uint64_t pos, const void* buf, std::size_t
         t.reserved = end;
     }
     // And the journal's room for the command, ahead of the commit.
-    const std::uint64_t need = kHeadBytes + kBatchHeadBytes + g.held_bytes + entry_bytes(t, n) + kBatchTailBytes;
+    const std::uint64_t need =
+        kHeadBytes + kBatchHeadBytes + g.held_bytes + entry_bytes(t, n) + kBatchTailBytes;
     if (need > g.file_bytes) {
         Status rc = grow_journal(std::max(need, 2 * g.file_bytes));
         if (rc == Status::kShortTransfer) rc = grow_journal(need);
@@ -450,7 +460,8 @@ Status journal_read(int handle, std::uint64_t pos, void* buf, std::size_t n) {
     for (const Write* w : overlapping(handle, pos, n)) {
         const std::uint64_t from = std::max(pos, w->pos);
         const std::uint64_t to = std::min(pos + n, w->pos + w->bytes.size());
-        std::memcpy(out + (from - pos), w->bytes.data() + (from - w->pos), static_cast<std::size_t>(to - from));
+        std::memcpy(out + (from - pos), w->bytes.data() + (from - w->pos),
+                    static_cast<std::size_t>(to - from));
     }
     return Status::kOk;
 }

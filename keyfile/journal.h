@@ -55,7 +55,8 @@ std::uint64_t journal_file_size(int handle);
 [[nodiscard]] base::Status journal_release(int handle);
 
 // Replays the journal of name once and closes it (the start-up, before the
-// files are looked at); nothing when it is missing or in use.
+// files are looked at); nothing when it is missing, or when it or a file it
+// names is in use (it is kept whole for a later start).
 [[nodiscard]] base::Status journal_replay(std::string_view name);
 
 }  // namespace keyfile

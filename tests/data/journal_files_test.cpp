@@ -39,7 +39,8 @@ data::JobRecord new_line(int n) {
 // The saves, each flushed; false on any unexpected status.
 bool saves() {
     for (int n = 0; n < 120; ++n) {
-        if (data::add_line(new_line(n)) != Status::kOk || data::flush_job_files() != Status::kOk) return false;
+        if (data::add_line(new_line(n)) != Status::kOk || data::flush_job_files() != Status::kOk)
+            return false;
     }
     if (data::add_line(new_line(7)) == Status::kOk) return false;  // on file already: refused
     for (int n = 0; n < 120; n += 4) {
@@ -48,7 +49,8 @@ bool saves() {
         data::JobRecord now = old;
         now.month = static_cast<std::int16_t>(old.month % 12 + 1);
         now.status = 'N';
-        if (data::change_line(old, now) != Status::kOk || data::flush_job_files() != Status::kOk) return false;
+        if (data::change_line(old, now) != Status::kOk || data::flush_job_files() != Status::kOk)
+            return false;
         now.billed = base::Money{5'000'000};
         if (data::update_line(now) != Status::kOk || data::flush_job_files() != Status::kOk) return false;
     }

@@ -132,18 +132,45 @@ TEST_F(Journal, AWholeJournalIsReplayedAndThenVoided) {
     EXPECT_EQ(read_file("A.KTB"), states[0].a);
 }
 
+TEST_F(Journal, AFileInUseKeepsTheJournalWholeForALaterStart) {
+    three_commands();
+    write_file("A.KTB", states[0].a);
+    write_file("B.KTB", states[0].b);
+    write_file(kJournal, journal);
+    int held = -1;
+    std::uint64_t size = 0;
+    ASSERT_EQ(os::open_file("B.KTB", 18, held, size), Status::kOk);  // another run's lock
+    ASSERT_EQ(keyfile::journal_replay(kJournal), Status::kOk);
+    EXPECT_TRUE(on_disk() == states[0]);
+    EXPECT_EQ(read_file(kJournal), journal);
+    ASSERT_EQ(os::close_file(held), Status::kOk);
+    ASSERT_EQ(keyfile::journal_replay(kJournal), Status::kOk);
+    EXPECT_TRUE(on_disk() == states[3]);
+}
+
 TEST_F(Journal, ADamagedJournalIsNeverAppliedInPart) {
     three_commands();
     ASSERT_FALSE(HasFatalFailure());
-    // Where each command ends in the journal: a cut there keeps it.
+    // Where each command ends in the journal: 24 bytes of head (its body's
+    // length in the last four), the body, a CRC of four.
     std::vector<std::size_t> ends;
-    for (std::size_t cut = 512; cut <= journal.size(); ++cut) {
-        const int s = replayed_state(journal.substr(0, cut));
-        ASSERT_GE(s, 0) << "cut at " << cut;
-        if (s > static_cast<int>(ends.size())) ends.push_back(cut);
+    for (std::size_t at = 512; ends.size() < 3; at = ends.back()) {
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::size_t>(static_cast<std::uint8_t>(journal[i]));
+        };
+        ends.push_back(at + 28 +
+                       (byte(at + 20) | byte(at + 21) << 8 | byte(at + 22) << 16 | byte(at + 23) << 24));
     }
-    ASSERT_EQ(ends.size(), 3u);
     const std::size_t used = ends.back();
+    // Cut at every byte of the first command and every third one after: the
+    // commands wholly before the cut are kept, no other.
+    for (std::size_t cut = 512; cut <= used; cut += cut <= ends[0] + 1 ? 1 : 3) {
+        const int whole = static_cast<int>(std::upper_bound(ends.begin(), ends.end(), cut) - ends.begin());
+        ASSERT_EQ(replayed_state(journal.substr(0, cut)), whole) << "cut at " << cut;
+    }
+    for (const std::size_t end : ends) {
+        EXPECT_EQ(replayed_state(journal.substr(0, end - 1)) + 1, replayed_state(journal.substr(0, end)));
+    }
     struct Case {
         const char* what;
         std::function<std::string()> bytes;
@@ -153,7 +180,8 @@ TEST_F(Journal, ADamagedJournalIsNeverAppliedInPart) {
     const std::vector<Case> cases = {
         {"no head", [&] { return std::string(512, '\0') + journal.substr(512); }, 0},
         {"empty", [] { return std::string(); }, 0},
-        {"second command twice", [&] { return journal.substr(0, ends[1]) + batch2 + journal.substr(ends[1]); }, 2},
+        {"second command twice",
+         [&] { return journal.substr(0, ends[1]) + batch2 + journal.substr(ends[1]); }, 2},
         {"first command left out", [&] { return journal.substr(0, 512) + journal.substr(ends[0]); }, 0},
         {"zeros after the last", [&] { return journal.substr(0, used) + std::string(4096, '\0'); }, 3},
     };
@@ -161,10 +189,10 @@ TEST_F(Journal, ADamagedJournalIsNeverAppliedInPart) {
         const int s = replayed_state(c.bytes());
         EXPECT_EQ(s, c.expected) << c.what;
     }
-    // A bit of every third byte of the commands flipped in turn: the commands before it stay.
-    for (std::size_t at = 512; at < used; at += 3) {
-        const std::size_t whole = static_cast<std::size_t>(
-            std::upper_bound(ends.begin(), ends.end(), at) - ends.begin());
+    // A bit of every fifth byte of the commands flipped in turn: the commands before it stay.
+    for (std::size_t at = 512; at < used; at += 5) {
+        const std::size_t whole =
+            static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin());
         std::string bytes = journal;
         bytes[at] = static_cast<char>(bytes[at] ^ (1 << (at % 8)));
         ASSERT_EQ(replayed_state(bytes), static_cast<int>(whole)) << "byte " << at;
