@@ -9,6 +9,7 @@
 #include "data/unflushed_marker.h"
 #include "keyfile/checker.h"
 #include "keyfile/data_format.h"
+#include "keyfile/journal.h"
 #include "os/file_services.h"
 
 namespace data {
@@ -55,6 +56,7 @@ std::string tree_damage(const char* name) {
 
 DataDirState inspect_data_dir() {
     DataDirState s;
+    s.journal_failed = keyfile::journal_replay(kJournalName) != Status::kOk;
     s.mark = unflushed_mark_present();
     s.rebuild_left = exists(kRebuildTempName);
     std::array<std::uint32_t, 6> counts{};
@@ -87,7 +89,7 @@ DataDirState inspect_data_dir() {
 }
 
 bool ended_uncleanly(const DataDirState& s) {
-    if (s.mark || s.rebuild_left) return true;
+    if (s.journal_failed || s.mark || s.rebuild_left) return true;
     for (const FileCondition& c : s.files)
         if (c.verdict == HeaderVerdict::kUnflushed) return true;
     return false;

@@ -1,7 +1,8 @@
 #pragma once
 // What the job files of the current directory say about the last run, read
-// before they are opened and without writing: the mark of unflushed changes,
-// a temp.KTB left by a rebuild, each header checked against its file
+// before they are opened, once the commands of a journal left by a stop are
+// written again (the only writing): the mark of unflushed changes, a
+// temp.KTB left by a rebuild, each header checked against its file
 // (keyfile/header_checks.h), each index's tree walked by the checker (one
 // read per node), and the files' counts, keys and history against each
 // other (data/job_book_audit.h).
@@ -19,6 +20,8 @@ struct FileCondition {
 };
 
 struct DataDirState {
+    // The journal could not be replayed whole: the files may hold a command in part.
+    bool journal_failed = false;
     bool mark = false;                 // Unflushed.LW is there
     bool rebuild_left = false;         // temp.KTB is there: a rebuild was cut off
     std::vector<FileCondition> files;  // the files that are not sound, in the order they are opened
@@ -29,7 +32,7 @@ struct DataDirState {
 
 DataDirState inspect_data_dir();
 
-// The mark, temp.KTB, or a file written past its header: the last run
+// The mark, temp.KTB, a journal not replayed, or a file written past its header: the last run
 // stopped between a write and its flush.
 bool ended_uncleanly(const DataDirState& s);
 // A header that cannot describe its file (not a sign of a stop); nullptr for none.

@@ -9,6 +9,7 @@
 #include "data/unflushed_marker.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/header_checks.h"
+#include "keyfile/journal.h"
 #include "keyfile/key_operations.h"
 #include "os/access_checks.h"
 #include "os/file_services.h"
@@ -224,6 +225,12 @@ OpenResult open_job_files(const OpenOptions& options) {
         out.failed_file = kJobFileSpecs[0].name;
         return out;
     }
+    if (!options.read_only && options.journal) {
+        if (out.status = keyfile::journal_open(kJournalName); out.status != Status::kOk) {
+            out.failed_file = kJournalName;
+            return out;
+        }
+    }
     for (const FileSpec& f : kJobFileSpecs) {
         bool created = false;
         out.status = options.create_missing ? create_if_missing(f, created) : Status::kOk;
@@ -236,6 +243,7 @@ OpenResult open_job_files(const OpenOptions& options) {
                 // The failure to open is what the caller reports.
                 base::ignore_status(close_spec(kJobFileSpecs[i]));
             }
+            base::ignore_status(keyfile::journal_close());
             return out;
         }
         ++opened;
@@ -296,6 +304,9 @@ Status flush_job_files() {
             first = rc;
         }
     }
+    if (first == Status::kOk) {
+        first = keyfile::journal_commit();
+    }
     return first == Status::kOk ? end_unflushed_period() : first;
 }
 
@@ -306,6 +317,9 @@ Status close_job_files() {
         if (first == Status::kOk) {
             first = rc;
         }
+    }
+    if (const Status rc = keyfile::journal_close(); first == Status::kOk) {
+        first = rc;
     }
     return first;
 }

@@ -52,6 +52,9 @@ struct OpenOptions {
     // false: files whose counts do not agree are opened too (for a check
     // that reports every key on its own).
     bool check_counts = true;
+    // Writes of a command go through the redo journal (Journal.LW); false
+    // writes them through, marked as unflushed (a run without the journal).
+    bool journal = true;
 };
 
 // 1. Creates what is missing and opens the six files in the current

@@ -173,7 +173,8 @@ ImportWrite fill_copies(const os::ScratchDir& scratch, bool copy_files, const st
     }
     ImportWrite out;
     const Status inside = scratch.run_inside("", [&] {
-        const OpenResult opened = open_job_files();
+        // Copies, whole before any of them replaces a file: not journalled.
+        const OpenResult opened = open_job_files({.journal = false});
         if (opened.status != Status::kOk) {
             out = failed(opened.status, opened.failed_file);
             return;

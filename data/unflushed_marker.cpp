@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "keyfile/journal.h"
 #include "os/file_services.h"
 
 namespace data {
@@ -53,13 +54,15 @@ Status write_mark(const std::string& job_number) {
 
 }  // namespace
 
-Status mark_unflushed() { return g_mark.made ? Status::kOk : write_mark(""); }
+Status mark_unflushed() { return g_mark.made || keyfile::journal_is_open() ? Status::kOk : write_mark(""); }
 
 Status mark_job_delete(const std::string& job_number) {
+    if (keyfile::journal_is_open()) return Status::kOk;
     return g_mark.made && g_mark.job_deleted == job_number ? Status::kOk : write_mark(job_number);
 }
 
 Status note_job_reused(const std::string& job_number) {
+    if (keyfile::journal_is_open()) return Status::kOk;
     if (!g_mark.made) return write_mark("");
     return g_mark.job_deleted == job_number ? write_mark("") : Status::kOk;
 }

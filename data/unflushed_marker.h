@@ -13,6 +13,10 @@
 namespace data {
 
 inline constexpr const char* kUnflushedMarkName = "Unflushed.LW";
+// The redo journal of the job files opened for writing (keyfile/journal.h):
+// while it is open a command is whole or absent after any stop, so the
+// calls below make no mark; they mark what is written without it.
+inline constexpr const char* kJournalName = "Journal.LW";
 
 // Makes the mark unless this run has made it since the last clean point.
 [[nodiscard]] base::Status mark_unflushed();

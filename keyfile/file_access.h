@@ -1,6 +1,8 @@
 #pragma once
 // The file access layer: every byte the index manager moves goes through these
-// six calls, on top of the DOS file services. Results are status codes: 0, a
+// calls, on top of the DOS file services. A file the redo journal tracks
+// (keyfile/journal.h) has its writes held until the command is committed,
+// its commits left to the journal's checkpoint and its close synced first. Results are status codes: 0, a
 // DOS error number, -1 for an empty name, -2 for a short transfer.
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,8 @@ namespace keyfile {
 [[nodiscard]] base::Status fa_open(std::string_view name, int mode, int& handle, std::uint64_t& size);
 [[nodiscard]] base::Status fa_read(int handle, std::uint64_t pos, void* buf, std::size_t n);
 [[nodiscard]] base::Status fa_write(int handle, std::uint64_t pos, const void* buf, std::size_t n);
+// fsync, or nothing for a file the journal tracks (its checkpoint syncs it).
+[[nodiscard]] base::Status fa_commit(int handle);
 [[nodiscard]] base::Status fa_close(int handle);
 // Cuts a file back to size bytes when it is longer (what a request that was
 // given up had appended); the file's length is handed back in size_now.

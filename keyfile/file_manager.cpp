@@ -6,6 +6,7 @@
 #include "keyfile/engine_request.h"
 #include "keyfile/file_access.h"
 #include "keyfile/header_checks.h"
+#include "keyfile/journal.h"
 #include "keyfile/manager_state.h"
 #include "keyfile/node_transfer.h"
 #include "os/file_services.h"
@@ -102,7 +103,7 @@ void report_corrupt_site(Status code, const char* what) {
 // Flush: the header goes to offset 0 and the file is committed; it stays open.
 Status write_header_and_commit(int handle, const std::uint8_t* header, std::size_t n) {
     if (Status rc = fa_write(handle, 0, header, n); rc != Status::kOk) return rc;
-    return os::commit(handle);
+    return fa_commit(handle);
 }
 
 bool opens_read_only(int mode) { return (mode & 0x07) == 0; }
@@ -153,6 +154,7 @@ Status end_index_manager() {
         if (m.index_files[i].open) base::ignore_status(close_index(i));
     for (int i = 0; i <= m.highest_data; ++i)
         if (m.data_files[i].open) base::ignore_status(close_data(i));
+    base::ignore_status(journal_close());
     m.index_files.clear();
     m.data_files.clear();
     m.started = false;
@@ -201,6 +203,7 @@ Status open_index(std::string_view name, int index_no, int mode) {
     f.use_cache = m.node_cache;
     f.cache.limit = m.node_cache_limit;
     f.read_only = opens_read_only(mode);
+    if (!f.read_only) journal_track(f.handle, name);
     f.unflushed = false;
     f.open = true;
     return run_request(kReqReset, index_no, -1);
@@ -227,6 +230,7 @@ Status open_data(std::string_view name, int data_no, int mode) {
     d.size = size;
     d.use_cache = m.node_cache;
     d.read_only = opens_read_only(mode);
+    if (!d.read_only) journal_track(d.handle, name);
     d.unflushed = false;
     d.window = RecordWindow{};
     d.open = true;

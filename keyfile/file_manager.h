@@ -28,7 +28,8 @@ int free_data_number();
 [[nodiscard]] base::Status close_index(int index_no);
 [[nodiscard]] base::Status close_data(int data_no);
 // The duplicate flag chose a flush method for DOS before 3.30; the commit is
-// always an fsync here, so the flag changes nothing.
+// always an fsync here (left to the checkpoint for a file the redo journal
+// tracks, keyfile/journal.h), so the flag changes nothing.
 [[nodiscard]] base::Status flush_index(int index_no, int duplicate);
 [[nodiscard]] base::Status flush_data(int data_no, int duplicate);
 // Whether the file was written since it was opened or last flushed: its

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "keyfile/file_access.h"
+#include "keyfile/journal.h"
 #include "os/file_services.h"
 
 namespace keyfile {
@@ -14,6 +15,7 @@ void reset_index_manager() {
     Manager& m = manager();
     // Files a test left open are dropped without their headers, as a program
     // that ended without closing them would leave them.
+    journal_abandon();
     for (auto& f : m.index_files)
         if (f.open) base::ignore_status(fa_close(f.handle));
     for (auto& d : m.data_files)

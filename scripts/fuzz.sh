@@ -7,7 +7,7 @@
 # csv_import_fuzz reads any bytes as CSV and judges the rows as job lines
 # (the import fixtures seed it); text_files_fuzz reads fuzzed settings files,
 # PRINTER.DATs and help files (seeded with the shipped ones and a settings
-# file of every key).
+# file of every key); journal_fuzz replays damaged and random redo journals.
 # Findings land in the build dir as crash-* files; the targets' own files go
 # to a directory of their own under the system's temporary directory, removed
 # when they end.
@@ -15,12 +15,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 dir=${2:-$top/build-fuzz}
-echo "fuzz: building index_fuzz, job_files_fuzz, csv_import_fuzz and text_files_fuzz in $dir"
+echo "fuzz: building index_fuzz, job_files_fuzz, csv_import_fuzz, text_files_fuzz and journal_fuzz in $dir"
 CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_FUZZ=ON \
   -DLW_BENCH=OFF -DLW_SANITIZE=ON >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target index_fuzz job_files_fuzz csv_import_fuzz text_files_fuzz
+cmake --build "$dir" -j "$(nproc)" --target index_fuzz job_files_fuzz csv_import_fuzz text_files_fuzz journal_fuzz
 mkdir -p "$dir/fuzz-corpus/index" "$dir/fuzz-corpus/job_files" "$dir/fuzz-corpus/csv_import" \
-  "$dir/fuzz-corpus/text_files"
+  "$dir/fuzz-corpus/text_files" "$dir/fuzz-corpus/journal"
 cp "$top"/tests/data/data/import_*.csv "$dir/fuzz-corpus/csv_import/"
 # Seeds: each damaged index file with a fresh data file, and the reverse;
 # fresh files of the job files' key lengths with runs of requests; a few
@@ -56,12 +56,15 @@ open(os.path.join(out, "text_files", "settings.seed"), "wb").write(b"\0" + ini)
 for n, path in ((1, "tests/data/data/PRINTER.DAT"), (2, "share/LEDGERWICK.HLP")):
     body = open(os.path.join(top, path), "rb").read()
     open(os.path.join(out, "text_files", os.path.basename(path) + ".seed"), "wb").write(bytes([n]) + body[:7000])
+for n in range(3):
+    cmds = bytes(b for i in range(40) for b in ((0x80 if i % 5 == 4 else 0) | (i & 1), rnd.randrange(256), rnd.randrange(8), rnd.randrange(256)))
+    open(os.path.join(out, "journal", "commands_%d.seed" % n), "wb").write(b"\0" + cmds + bytes([rnd.randrange(256) for _ in range(4)] + [n]))
 PY
 cd "$dir"
 # The targets commit their files (fsync) as the program does: on a RAM disk
 # when there is one and no other temporary directory is asked for.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-for target in index job_files csv_import text_files; do
+for target in index job_files csv_import text_files journal; do
   echo "fuzz: ${target}_fuzz for $seconds s"
   "$dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=20 -artifact_prefix="$dir/" "$dir/fuzz-corpus/$target"
 done

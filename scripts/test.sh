@@ -19,7 +19,7 @@ echo "test: sanitizer build"
 "$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON -DLW_BENCH=OFF -DLW_WERROR=ON
 (cd "$top/build-asan" && ctest --output-on-failure -j "$jobs")
 
-echo "test: a short fuzz run of the index files, the job files, the CSV import and the text files"
+echo "test: a short fuzz run of the index files, the job files, the CSV import, the text files and the journal"
 "$top/scripts/fuzz.sh" 15 >"$top/build-fuzz.log" 2>&1 || { tail -40 "$top/build-fuzz.log"; exit 1; }
 tail -1 "$top/build-fuzz.log"
 

@@ -46,14 +46,15 @@ constexpr int kReadOnlyLocked = 16;  // read only, deny all
 // The names of the data directory's own files, in any case: the job and
 // history files, the configuration and every other *.KTB (all of them go
 // into a back-up), the settings and printer definitions it is read with,
-// the rebuild's and the close-out's copies and the mark of unflushed changes.
+// the rebuild's and the close-out's copies, the mark of unflushed changes and
+// the journal.
 bool data_dir_file_name(std::string_view name) {
     const std::size_t dot = name.find_last_of('.');
     if (dot != std::string_view::npos && os::same_name(name.substr(dot), ".KTB")) return true;
     for (const std::string_view own :
          {data::kSettingsFileName, data::kPrinterFileName, std::string_view(data::kCloseoutBackupName),
           std::string_view(data::kRebuildBackupName), std::string_view(data::kRecoveryBackupName),
-          std::string_view(data::kUnflushedMarkName)}) {
+          std::string_view(data::kUnflushedMarkName), std::string_view(data::kJournalName)}) {
         if (os::same_name(name, own)) return true;
     }
     return false;

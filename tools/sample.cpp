@@ -184,7 +184,8 @@ bool write_sample(const SampleOptions& options, std::string& error) {
         error = "the index manager could not be started (error " + base::to_string(rc) + ")";
         return false;
     }
-    const data::OpenResult opened = data::open_job_files();
+    // A bulk load, written through and flushed every 10,000 lines, not journalled.
+    const data::OpenResult opened = data::open_job_files({.journal = false});
     if (opened.status != Status::kOk) {
         error = data::open_failure_text(opened);
         // Started above, so the end succeeds.

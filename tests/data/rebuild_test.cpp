@@ -189,13 +189,14 @@ TEST_F(Rebuild, RecoveryTellsCodesOfEveryLetterAndCaseApart) {
     EXPECT_EQ(test_support::lines_on_file().size(), 6u);
 }
 
-// A delete of a job stopped after its first line: the mark names the job, and
+// A delete of a job stopped after its first line in a run without the journal
+// (an older one): the mark names the job, and
 // the recovery finishes the delete rather than keep half of it.
 TEST_F(Rebuild, ADeleteCutOffIsFinished) {
     test_support::add_lines({line("W960010", 'P', 100, 1, 1996), line("W960011", ' ', 0, 0, 0),
                              line("W960012", ' ', 0, 0, 0), line("W960020", 'N', 200, 2, 1996)});
     ASSERT_EQ(keyfile::start_index_manager(3, 2), Status::kOk);
-    ASSERT_EQ(data::open_job_files().status, Status::kOk);
+    ASSERT_EQ(data::open_job_files({.journal = false}).status, Status::kOk);
     ASSERT_EQ(data::mark_job_delete("W96001"), Status::kOk);
     ASSERT_EQ(
         keyfile::delete_record(data::job_file_numbers.job_codes, data::job_file_numbers.jobs, "W960010"),

@@ -14,6 +14,7 @@
 #include "jobs/job_screens.h"
 #include "keyfile/checker.h"
 #include "keyfile/data_format.h"
+#include "keyfile/file_access.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/index_format.h"
 #include "keyfile/key_operations.h"
@@ -328,13 +329,16 @@ TEST(DiskScreensFull, ASaveOnAFullDiskCanBeMadeAgainOnceThereIsRoom) {
         hl::push_key(kEsc);
         jobs::run_general_information();
         const std::vector<data::JobRecord> saved_before = all_lines();
-        // Every free block taken: the next save cannot write its first byte.
+        // Every free block taken, and no file may grow (the journal's room,
+        // taken at the open, would hold the save): the next save cannot write
+        // its first appended byte.
         {
             std::ofstream filler(d / "filler", std::ios::binary);
             const std::string block(4096, 'x');
             while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
             }
         }
+        keyfile::fa_limit_growth(0);
         struct Ended {};
         widgets::set_program_end([](int) { throw Ended{}; });
         jobs::JobFiles files = jobs::disk_job_files();
@@ -342,7 +346,10 @@ TEST(DiskScreensFull, ASaveOnAFullDiskCanBeMadeAgainOnceThereIsRoom) {
         files.add_line = [&, add = files.add_line](const data::JobRecord& r) {
             adds.push_back(add(r));
             // The user makes room while the box is up.
-            if (adds.back() == Status::kShortTransfer) std::filesystem::remove(d / "filler");
+            if (adds.back() == Status::kShortTransfer) {
+                std::filesystem::remove(d / "filler");
+                keyfile::fa_unlimit_growth();
+            }
             return adds.back();
         };
         hl::reset();

@@ -157,6 +157,7 @@ TEST(JobFilesLwtool, HostileArgumentsChangeNoDataFile) {
         {"export jobs " + q + " --out " + q + "/Ledgerwick.INI", 2,
          "is one of the data directory's own files"},
         {"export jobs " + q + " --out " + q + "/jobs.bak", 2, "is one of the data directory's own files"},
+        {"export jobs " + q + " --out " + q + "/JOURNAL.lw", 2, "is one of the data directory's own files"},
         {"export jobs " + q + " --out " + top.str() + "/link.txt", 2,
          "is one of the data directory's own files"},
         {"export jobs " + q + " --out " + q + "/../data/./JOBNOS.KTB", 2,
