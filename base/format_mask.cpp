@@ -56,7 +56,7 @@ NumberField read_number_field(std::string_view mask, std::size_t& i) {
 
 // Signs, digits (grouped by three with commas where the field has them),
 // point and decimals, right-aligned in the field or after a "%".
-void append_number(std::string& out, const NumberField& f, const DecimalDigits& d) {
+void append_number(std::string& out, const NumberField& f, const DigitText& d) {
     const std::size_t digits = d.int_digits.size();
     const std::size_t prefix = (d.negative ? 1 : 0) + (f.dollar ? 1 : 0);
     const std::size_t whole = f.comma && digits > 0 ? digits + (digits - 1) / 3 : digits;
@@ -91,12 +91,14 @@ void append_number(std::string& out, const NumberField& f, const DecimalDigits& 
 }
 
 void append_value_number(std::string& out, const NumberField& f, const UsingValue& value) {
+    DigitBuffer buffer;
     if (const auto* m = std::get_if<Money>(&value.v)) {
-        append_number(out, f, decimal_digits(*m, f.decimals));
+        append_number(out, f, decimal_digits(*m, f.decimals, buffer));
     } else if (const auto* n = std::get_if<std::int64_t>(&value.v)) {
-        append_number(out, f, count_digits(*n, f.decimals));
+        append_number(out, f, count_digits(*n, f.decimals, buffer));
     } else if (const auto* d = std::get_if<double>(&value.v)) {
-        append_number(out, f, decimal_digits(*d, f.decimals));
+        const DecimalDigits digits = decimal_digits(*d, f.decimals);
+        append_number(out, f, {.negative = digits.negative, .int_digits = digits.int_digits, .frac_digits = digits.frac_digits});
     } else {
         throw std::invalid_argument("text value for a number field");
     }
@@ -130,6 +132,15 @@ std::string print_using(std::string_view mask, std::initializer_list<UsingValue>
 std::string print_using(std::string_view mask, std::span<const UsingValue> values) {
     std::string out;
     out.reserve(mask.size() + 16);
+    append_using(out, mask, values);
+    return out;
+}
+
+void append_using(std::string& out, std::string_view mask, std::initializer_list<UsingValue> values) {
+    append_using(out, mask, std::span<const UsingValue>(values.begin(), values.size()));
+}
+
+void append_using(std::string& out, std::string_view mask, std::span<const UsingValue> values) {
     std::size_t next = 0;
     std::size_t i = 0;
     for (;;) {
@@ -166,7 +177,6 @@ std::string print_using(std::string_view mask, std::span<const UsingValue> value
             append_value_number(out, f, value);
         }
     }
-    return out;
 }
 
 }  // namespace base

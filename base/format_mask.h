@@ -47,5 +47,8 @@ struct UsingValue {
 // mask without fields: both are faults of the calling code.
 std::string print_using(std::string_view mask, std::span<const UsingValue> values);
 std::string print_using(std::string_view mask, std::initializer_list<UsingValue> values);
+// The same appended to out: a report builds its lines in one buffer.
+void append_using(std::string& out, std::string_view mask, std::span<const UsingValue> values);
+void append_using(std::string& out, std::string_view mask, std::initializer_list<UsingValue> values);
 
 }  // namespace base

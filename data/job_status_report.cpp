@@ -78,6 +78,10 @@ struct JobStatusRun {
     Money grand_total;
     StatusCounts report;
     std::string current_job;
+    // Reused for every line: the safe texts and the line built of them.
+    std::string number;
+    std::string description;
+    std::string line;
 
     bool cancelled() const { return run.channel.cancelled; }
     bool to_paper() const { return sends_printer_codes(run.channel); }
@@ -278,7 +282,7 @@ void end_group(JobStatusRun& s) {
 void process_line(JobStatusRun& s, const JobRecord& r) {
     ReportRun& run = s.run;
     ReportChannel& ch = run.channel;
-    const std::string code = job_code_of(r);
+    const std::string_view code = std::string_view(r.code).substr(0, kJobCodeSize);
     const bool main_line = line_number(r) == 0;
     const int slot = status_slot(r.status);
     if (!main_line) {
@@ -303,23 +307,33 @@ void process_line(JobStatusRun& s, const JobRecord& r) {
             end_line(ch);
         }
     }
-    const std::string number = main_line ? safe_report_text(code.substr(0, 6)) : std::string(6, ' ');
-    const std::string description = safe_report_text(r.description);
-    if (!main_line && r.status == ' ') {
-        write_text(ch, base::print_using(kContinuationLine, {number, description}));
-    } else if (r.month > 0) {
-        write_text(ch, base::print_using(kDatedLine, {number, description, r.bid, r.month, r.day, r.year}));
+    s.number.clear();
+    if (main_line) {
+        append_safe_report_text(s.number, code.substr(0, 6));
     } else {
-        write_text(ch, base::print_using(kUndatedLine, {number, description, r.bid}));
+        s.number.assign(6, ' ');
+    }
+    s.description.clear();
+    append_safe_report_text(s.description, r.description);
+    s.line.clear();
+    if (!main_line && r.status == ' ') {
+        base::append_using(s.line, kContinuationLine, {s.number, s.description});
+    } else if (r.month > 0) {
+        base::append_using(s.line, kDatedLine, {s.number, s.description, r.bid, r.month, r.day, r.year});
+    } else {
+        base::append_using(s.line, kUndatedLine, {s.number, s.description, r.bid});
     }
     if (s.tagged_count > 1) {
+        write_text(ch, s.line);
         move_to_column(ch, kStatusColumn);
-        write_text(ch, safe_report_text(std::string(1, r.status)));
+        s.line.clear();
+        append_safe_report_text(s.line, std::string_view(&r.status, 1));
     }
-    end_line(ch);
+    s.line += "\r\n";
+    write_text(ch, s.line);
     if (writes_csv(ch)) {
         write_row(s, {.row = "line",
-                      .job = code.substr(0, 6),
+                      .job = std::string(code.substr(0, 6)),
                       .line = line_number(r),
                       .description = r.description,
                       .status = r.status,
@@ -342,7 +356,7 @@ void process_line(JobStatusRun& s, const JobRecord& r) {
         ++s.report_jobs;
         ++s.group.counts[i];
         ++s.report.counts[i];
-        s.current_job = number;
+        s.current_job = s.number;
     }
 }
 

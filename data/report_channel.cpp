@@ -130,18 +130,24 @@ void write_csv_row(ReportChannel& channel, std::string_view row) {
 bool sends_printer_codes(const ReportChannel& channel) { return channel.kind != DeviceKind::kScreen; }
 
 std::string safe_report_text(std::string_view text) {
+    std::string out;
+    append_safe_report_text(out, text);
+    return out;
+}
+
+void append_safe_report_text(std::string& out, std::string_view text) {
     constexpr char kStandIn = '?';
     constexpr unsigned char kDelete = 127;
-    std::string out(text);
-    for (char& c : out) {
+    for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (u == 0) {
-            c = ' ';
+            out += ' ';
         } else if (u < ' ' || u == kDelete) {
-            c = kStandIn;
+            out += kStandIn;
+        } else {
+            out += c;
         }
     }
-    return out;
 }
 
 void write_text(ReportChannel& channel, std::string_view text) { send(channel, text); }

@@ -108,6 +108,8 @@ void write_csv_row(ReportChannel& channel, std::string_view row);
 // character 0, whose glyph is a blank, a blank. Only the definitions' control
 // strings (send_code) reach the device as commands.
 std::string safe_report_text(std::string_view text);
+// The same appended to out, without a string of its own.
+void append_safe_report_text(std::string& out, std::string_view text);
 
 // Writes text without a line end.
 void write_text(ReportChannel& channel, std::string_view text);

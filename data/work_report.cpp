@@ -61,6 +61,7 @@ struct WorkRun {
     Figures totals{};
     std::array<Figures, 2> groups{};  // 0: not "C", 1: "C"
     std::int32_t listed = 0;
+    std::string line;  // reused for every line
 
     bool combined() const { return selection.status_set.size() > 1; }
 };
@@ -181,32 +182,48 @@ void write_header_row(ReportChannel& ch) {
 
 // Writes the job block from its first line on; leaves the walk on the next
 // job's line 0, or with the status that ended it.
-Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
+Status write_job_block(WorkRun& w, JobRecord& r, std::string& key, std::string& record) {
     ReportChannel& ch = w.run.channel;
     const int lines = job_file_numbers.jobs;
     const int codes = job_file_numbers.job_codes;
+    std::string& line = w.line;
     for (;;) {
+        // The line is built whole, its columns counted from where the
+        // channel stands.
+        line.clear();
+        int base_column = ch.column;  // the column at line[from]
+        std::size_t from = 0;
+        const auto column = [&] { return base_column + static_cast<int>(line.size() - from); };
+        const auto to_column = [&](int n) {
+            if (column() + 1 > n) {
+                line += "\r\n";
+                base_column = 0;
+                from = line.size();
+            }
+            line.append(static_cast<std::size_t>(n - 1 - column()), ' ');
+        };
         if (line_number(r) == 0) {
-            write_text(ch, safe_report_text(job_code_of(r).substr(0, 6)));
+            append_safe_report_text(line, std::string_view(r.code).substr(0, 6));
         }
-        move_to_column(ch, kDescriptionColumn);
-        write_text(ch, safe_report_text(r.description));
+        to_column(kDescriptionColumn);
+        append_safe_report_text(line, r.description);
         Figures& group = w.groups[r.status == 'C' ? 1 : 0];
         const Figures figures = figures_of(r);
         for (int k = 1; k <= kMoneyColumns; ++k) {
             const auto i = static_cast<std::size_t>(k - 1);
             if (figures[i].raw > 0) {
-                move_to_column(ch, column_of(k));
-                write_text(ch, base::print_using(kAmount, {figures[i]}));
+                to_column(column_of(k));
+                base::append_using(line, kAmount, {figures[i]});
                 w.totals[i].raw += figures[i].raw;
                 group[i].raw += figures[i].raw;
             }
         }
         if (w.combined()) {
-            move_to_column(ch, kStatusColumn);
-            write_text(ch, safe_report_text(std::string(1, r.status)));
+            to_column(kStatusColumn);
+            append_safe_report_text(line, std::string_view(&r.status, 1));
         }
-        end_line(ch);
+        line += "\r\n";
+        write_text(ch, line);
         ++w.run.lines;
         if (writes_csv(ch)) {
             write_row(ch, {.row = "line",
@@ -217,7 +234,6 @@ Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
                            .figures = figures,
                            .blank_unless_positive = true});
         }
-        std::string record(kJobRecordSize, ' ');
         const Status rc = keyfile::read_next(codes, lines, key, record);
         if (rc != Status::kOk) {
             return rc;
@@ -240,7 +256,7 @@ void walk_jobs(WorkRun& w) {
     while (rc == Status::kOk) {
         poll_cancel(ch);
         if (takes_line(w.selection, r)) {
-            rc = write_job_block(w, r, key);
+            rc = write_job_block(w, r, key, record);
             ++w.listed;
             end_line(ch);
             ++w.run.lines;
