@@ -81,7 +81,7 @@ struct JobStatusRun {
     // Reused for every line: the safe texts and the line built of them.
     std::string number;
     std::string description;
-    std::string line;
+    ReportLine line;
 
     bool cancelled() const { return run.channel.cancelled; }
     bool to_paper() const { return sends_printer_codes(run.channel); }
@@ -315,22 +315,20 @@ void process_line(JobStatusRun& s, const JobRecord& r) {
     }
     s.description.clear();
     append_safe_report_text(s.description, r.description);
-    s.line.clear();
+    start_line(s.line, ch);
     if (!main_line && r.status == ' ') {
-        base::append_using(s.line, kContinuationLine, {s.number, s.description});
+        base::append_using(s.line.text, kContinuationLine, {s.number, s.description});
     } else if (r.month > 0) {
-        base::append_using(s.line, kDatedLine, {s.number, s.description, r.bid, r.month, r.day, r.year});
+        base::append_using(s.line.text, kDatedLine, {s.number, s.description, r.bid, r.month, r.day, r.year});
     } else {
-        base::append_using(s.line, kUndatedLine, {s.number, s.description, r.bid});
+        base::append_using(s.line.text, kUndatedLine, {s.number, s.description, r.bid});
     }
     if (s.tagged_count > 1) {
-        write_text(ch, s.line);
-        move_to_column(ch, kStatusColumn);
-        s.line.clear();
-        append_safe_report_text(s.line, std::string_view(&r.status, 1));
+        move_to_column(s.line, kStatusColumn);
+        append_safe_report_text(s.line.text, std::string_view(&r.status, 1));
     }
-    s.line += "\r\n";
-    write_text(ch, s.line);
+    end_line(s.line);
+    send_line(ch, s.line);
     if (writes_csv(ch)) {
         write_row(s, {.row = "line",
                       .job = std::string(code.substr(0, 6)),

@@ -188,6 +188,36 @@ void form_feed(ReportChannel& channel) {
     }
 }
 
+void start_line(ReportLine& line, const ReportChannel& channel) {
+    line.text.clear();
+    line.start_column = channel.column;
+    line.from = 0;
+}
+
+int column_of(const ReportLine& line) {
+    return line.start_column + static_cast<int>(line.text.size() - line.from);
+}
+
+void write_text(ReportLine& line, std::string_view text) { line.text += text; }
+
+void end_line(ReportLine& line) {
+    line.text += "\r\n";
+    line.start_column = 0;
+    line.from = line.text.size();
+}
+
+void write_blanks(ReportLine& line, int n) { line.text.append(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
+
+void move_to_column(ReportLine& line, int n) {
+    assert(n >= 1);
+    if (column_of(line) + 1 > n) {
+        end_line(line);
+    }
+    write_blanks(line, n - 1 - column_of(line));
+}
+
+void send_line(ReportChannel& channel, const ReportLine& line) { send(channel, line.text); }
+
 void write_over_on_screen(ReportChannel& channel, int row, int column, std::string_view text, int attribute) {
     if (channel.open && channel.kind == DeviceKind::kScreen) {
         channel.screen.write_at(row, column, text, attribute);

@@ -127,6 +127,23 @@ void send_code(ReportChannel& channel, std::string_view field);
 // A form feed without a line end; on a printer or disk file only.
 void form_feed(ReportChannel& channel);
 
+// One or more lines gathered before they go to the channel in one piece;
+// the moves count the columns as the channel does, from where it stood at
+// start_line. Only printable text goes in (the safe texts, the masks).
+struct ReportLine {
+    std::string text{};
+    int start_column = 0;   // the column at text[from]
+    std::size_t from = 0;   // just past the last line end in text
+};
+void start_line(ReportLine& line, const ReportChannel& channel);
+int column_of(const ReportLine& line);
+void write_text(ReportLine& line, std::string_view text);
+void end_line(ReportLine& line);
+void write_blanks(ReportLine& line, int n);
+void move_to_column(ReportLine& line, int n);
+// Sends what was gathered.
+void send_line(ReportChannel& channel, const ReportLine& line);
+
 // On the screen only: text written over again at (row, column) in an
 // attribute; the cursor and the column stay where they are.
 void write_over_on_screen(ReportChannel& channel, int row, int column, std::string_view text, int attribute);

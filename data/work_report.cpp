@@ -61,7 +61,7 @@ struct WorkRun {
     Figures totals{};
     std::array<Figures, 2> groups{};  // 0: not "C", 1: "C"
     std::int32_t listed = 0;
-    std::string line;  // reused for every line
+    ReportLine line;  // reused for every line
 
     bool combined() const { return selection.status_set.size() > 1; }
 };
@@ -186,44 +186,31 @@ Status write_job_block(WorkRun& w, JobRecord& r, std::string& key, std::string& 
     ReportChannel& ch = w.run.channel;
     const int lines = job_file_numbers.jobs;
     const int codes = job_file_numbers.job_codes;
-    std::string& line = w.line;
+    ReportLine& line = w.line;
     for (;;) {
-        // The line is built whole, its columns counted from where the
-        // channel stands.
-        line.clear();
-        int base_column = ch.column;  // the column at line[from]
-        std::size_t from = 0;
-        const auto column = [&] { return base_column + static_cast<int>(line.size() - from); };
-        const auto to_column = [&](int n) {
-            if (column() + 1 > n) {
-                line += "\r\n";
-                base_column = 0;
-                from = line.size();
-            }
-            line.append(static_cast<std::size_t>(n - 1 - column()), ' ');
-        };
+        start_line(line, ch);
         if (line_number(r) == 0) {
-            append_safe_report_text(line, std::string_view(r.code).substr(0, 6));
+            append_safe_report_text(line.text, std::string_view(r.code).substr(0, 6));
         }
-        to_column(kDescriptionColumn);
-        append_safe_report_text(line, r.description);
+        move_to_column(line, kDescriptionColumn);
+        append_safe_report_text(line.text, r.description);
         Figures& group = w.groups[r.status == 'C' ? 1 : 0];
         const Figures figures = figures_of(r);
         for (int k = 1; k <= kMoneyColumns; ++k) {
             const auto i = static_cast<std::size_t>(k - 1);
             if (figures[i].raw > 0) {
-                to_column(column_of(k));
-                base::append_using(line, kAmount, {figures[i]});
+                move_to_column(line, column_of(k));
+                base::append_using(line.text, kAmount, {figures[i]});
                 w.totals[i].raw += figures[i].raw;
                 group[i].raw += figures[i].raw;
             }
         }
         if (w.combined()) {
-            to_column(kStatusColumn);
-            append_safe_report_text(line, std::string_view(&r.status, 1));
+            move_to_column(line, kStatusColumn);
+            append_safe_report_text(line.text, std::string_view(&r.status, 1));
         }
-        line += "\r\n";
-        write_text(ch, line);
+        end_line(line);
+        send_line(ch, line);
         ++w.run.lines;
         if (writes_csv(ch)) {
             write_row(ch, {.row = "line",
