@@ -64,29 +64,33 @@ void append_number(std::string& out, const NumberField& f, const DigitText& d) {
     const auto left = static_cast<std::size_t>(f.left);
     const bool zero = digits == 0 && (!f.point || prefix + 1 <= left);
     const std::size_t width = prefix + whole + (zero ? 1 : 0);
+    const std::size_t lead = width > left ? 1 : left - width;
+    const std::size_t at = out.size();
+    out.resize(at + lead + width + (f.point ? 1 + d.frac_digits.size() : 0));
+    char* p = out.data() + at;
     if (width > left) {
-        out += '%';
+        *p++ = '%';
     } else {
-        out.append(left - width, ' ');
+        p = std::fill_n(p, lead, ' ');
     }
     if (d.negative) {
-        out += '-';
+        *p++ = '-';
     }
     if (f.dollar) {
-        out += '$';
+        *p++ = '$';
     }
     if (zero) {
-        out += '0';
+        *p++ = '0';
     }
     for (std::size_t i = 0; i < digits; ++i) {
         if (f.comma && i > 0 && (digits - i) % 3 == 0) {
-            out += ',';
+            *p++ = ',';
         }
-        out += d.int_digits[i];
+        *p++ = d.int_digits[i];
     }
     if (f.point) {
-        out += '.';
-        out += d.frac_digits;
+        *p++ = '.';
+        std::copy(d.frac_digits.begin(), d.frac_digits.end(), p);
     }
 }
 
@@ -123,6 +127,10 @@ std::size_t text_field_width(std::string_view mask, std::size_t i) {
     return j < mask.size() && mask[j] == '\\' ? j - i + 1 : 0;
 }
 
+bool is_field(std::string_view mask, std::size_t i) {
+    return mask[i] == '&' || is_digit_field_start(mask, i) || text_field_width(mask, i) > 0;
+}
+
 }  // namespace
 
 std::string print_using(std::string_view mask, std::initializer_list<UsingValue> values) {
@@ -154,10 +162,12 @@ void append_using(std::string& out, std::string_view mask, std::span<const Using
             }
             i = 0;
         }
-        const bool is_field =
-            mask[i] == '&' || is_digit_field_start(mask, i) || text_field_width(mask, i) > 0;
-        if (!is_field) {
-            out += mask[i++];
+        if (!is_field(mask, i)) {
+            // The literal run up to the next field goes in whole.
+            const std::size_t start = i;
+            while (++i < mask.size() && !is_field(mask, i)) {
+            }
+            out.append(mask.substr(start, i - start));
             continue;
         }
         if (next >= values.size()) {

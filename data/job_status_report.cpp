@@ -389,13 +389,14 @@ void walk_jobs(JobStatusRun& s) {
     std::string record(kJobRecordSize, ' ');
     std::string line_key;
     std::string next(kJobRecordSize, ' ');
+    JobRecord line;
     Status rc = keyfile::find_at_or_after(dates, lines, key, record);
     while (rc == Status::kOk && in_fiscal_year(key, s.options.fiscal_year)) {
         std::int32_t record_no = 0;
         if (keyfile::find_key(codes, key.substr(8, kJobCodeSize), record_no) != Status::kOk) {
             return;
         }
-        JobRecord line = decode_job(record);
+        decode_job(record, line);
         for (;;) {
             poll_cancel(s.run.channel);
             process_line(s, line);
@@ -412,7 +413,7 @@ void walk_jobs(JobStatusRun& s) {
                 keyfile::read_record(lines, record_no, next) != Status::kOk) {
                 break;
             }
-            line = decode_job(next);
+            decode_job(next, line);
         }
         rc = keyfile::read_next(dates, lines, key, record);
     }

@@ -138,14 +138,14 @@ std::string safe_report_text(std::string_view text) {
 void append_safe_report_text(std::string& out, std::string_view text) {
     constexpr char kStandIn = '?';
     constexpr unsigned char kDelete = 127;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
+    const std::size_t at = out.size();
+    out += text;
+    for (std::size_t i = at; i < out.size(); ++i) {
+        const auto u = static_cast<unsigned char>(out[i]);
         if (u == 0) {
-            out += ' ';
+            out[i] = ' ';
         } else if (u < ' ' || u == kDelete) {
-            out += kStandIn;
-        } else {
-            out += c;
+            out[i] = kStandIn;
         }
     }
 }
@@ -216,7 +216,14 @@ void move_to_column(ReportLine& line, int n) {
     write_blanks(line, n - 1 - column_of(line));
 }
 
-void send_line(ReportChannel& channel, const ReportLine& line) { send(channel, line.text); }
+void send_line(ReportChannel& channel, const ReportLine& line) {
+    if (!channel.open || line.text.empty() || channel.form == ReportForm::kCsv) {
+        return;
+    }
+    // Printable text and line ends only: the line knows where it ends.
+    channel.column = column_of(line);
+    put(channel, line.text);
+}
 
 void write_over_on_screen(ReportChannel& channel, int row, int column, std::string_view text, int attribute) {
     if (channel.open && channel.kind == DeviceKind::kScreen) {

@@ -337,13 +337,15 @@ void walk_jobs(WipRun& w) {
     std::string key;
     std::string record(kJobRecordSize, ' ');
     Status rc = keyfile::read_first(codes, lines, key, record);
+    JobRecord first;
+    JobRecord next;
     while (rc == Status::kOk && !poll_cancel(ch)) {
-        const JobRecord first = decode_job(record);
+        decode_job(record, first);
         const bool taken = line_number(first) == 0 && takes_line(w.selection, first);
         WipInputs job;
         add_line(job, first);
         while ((rc = keyfile::read_next(codes, lines, key, record)) == Status::kOk) {
-            const JobRecord next = decode_job(record);
+            decode_job(record, next);
             if (line_number(next) == 0) {
                 break;
             }

@@ -225,7 +225,7 @@ Status write_job_block(WorkRun& w, JobRecord& r, std::string& key, std::string& 
         if (rc != Status::kOk) {
             return rc;
         }
-        r = decode_job(record);
+        decode_job(record, r);
         if (line_number(r) == 0) {
             return rc;
         }
@@ -239,7 +239,8 @@ void walk_jobs(WorkRun& w) {
     std::string key;
     std::string record(kJobRecordSize, ' ');
     Status rc = keyfile::read_first(codes, lines, key, record);
-    JobRecord r = decode_job(record);
+    JobRecord r;
+    decode_job(record, r);
     while (rc == Status::kOk) {
         poll_cancel(ch);
         if (takes_line(w.selection, r)) {
@@ -250,7 +251,7 @@ void walk_jobs(WorkRun& w) {
         } else {
             rc = keyfile::read_next(codes, lines, key, record);
             if (rc == Status::kOk) {
-                r = decode_job(record);
+                decode_job(record, r);
             }
         }
         if (w.run.lines > w.run.line_budget) {
