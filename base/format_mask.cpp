@@ -7,14 +7,6 @@ namespace base {
 
 namespace {
 
-struct NumberField {
-    int left = 0;  // positions left of the point, "$$" included
-    bool comma = false;
-    bool dollar = false;
-    bool point = false;
-    int decimals = 0;
-};
-
 bool is_digit_field_start(std::string_view mask, std::size_t i) {
     const char c = mask[i];
     if (c == '#') {
@@ -128,7 +120,18 @@ std::size_t text_field_width(std::string_view mask, std::size_t i) {
 }
 
 bool is_field(std::string_view mask, std::size_t i) {
-    return mask[i] == '&' || is_digit_field_start(mask, i) || text_field_width(mask, i) > 0;
+    switch (mask[i]) {
+        case '&':
+            return true;
+        case '#':
+        case '.':
+        case '$':
+            return is_digit_field_start(mask, i);
+        case '\\':
+            return text_field_width(mask, i) > 0;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -145,46 +148,68 @@ std::string print_using(std::string_view mask, std::span<const UsingValue> value
 }
 
 void append_using(std::string& out, std::string_view mask, std::initializer_list<UsingValue> values) {
-    append_using(out, mask, std::span<const UsingValue>(values.begin(), values.size()));
+    append_using(out, read_mask(mask), std::span<const UsingValue>(values.begin(), values.size()));
 }
 
 void append_using(std::string& out, std::string_view mask, std::span<const UsingValue> values) {
-    std::size_t next = 0;
-    std::size_t i = 0;
-    for (;;) {
-        if (i == mask.size()) {
-            // A whole pass that took no value: the mask has no field.
-            if (next == 0 && !values.empty()) {
-                throw std::invalid_argument("format mask without fields: " + std::string(mask));
-            }
-            if (next == 0 || next >= values.size()) {
-                break;
-            }
-            i = 0;
-        }
+    append_using(out, read_mask(mask), values);
+}
+
+void append_using(std::string& out, const FormatMask& mask, std::initializer_list<UsingValue> values) {
+    append_using(out, mask, std::span<const UsingValue>(values.begin(), values.size()));
+}
+
+FormatMask read_mask(std::string_view mask) {
+    FormatMask m{.text = std::string(mask)};
+    for (std::size_t i = 0; i < mask.size();) {
+        const std::size_t start = i;
         if (!is_field(mask, i)) {
-            // The literal run up to the next field goes in whole.
-            const std::size_t start = i;
             while (++i < mask.size() && !is_field(mask, i)) {
             }
-            out.append(mask.substr(start, i - start));
-            continue;
-        }
-        if (next >= values.size()) {
-            break;
-        }
-        const UsingValue& value = values[next++];
-        if (mask[i] == '&') {
-            out += text_of(value);
+            m.parts.push_back({.kind = MaskPart::Kind::kLiteral, .start = start, .size = i - start});
+        } else if (mask[i] == '&') {
+            m.parts.push_back({.kind = MaskPart::Kind::kText, .start = start, .size = 1});
             ++i;
         } else if (const std::size_t width = text_field_width(mask, i); width > 0) {
-            const std::string_view text = text_of(value);
-            out.append(text.substr(0, width));
-            out.append(width - std::min(width, text.size()), ' ');
+            m.parts.push_back({.kind = MaskPart::Kind::kCutText, .start = start, .size = width});
             i += width;
         } else {
             const NumberField f = read_number_field(mask, i);
-            append_value_number(out, f, value);
+            m.parts.push_back({.kind = MaskPart::Kind::kNumber, .start = start, .size = i - start, .number = f});
+        }
+        m.has_field = m.has_field || m.parts.back().kind != MaskPart::Kind::kLiteral;
+    }
+    return m;
+}
+
+void append_using(std::string& out, const FormatMask& mask, std::span<const UsingValue> values) {
+    std::size_t next = 0;
+    for (;;) {
+        for (const MaskPart& part : mask.parts) {
+            if (part.kind == MaskPart::Kind::kLiteral) {
+                out.append(mask.text, part.start, part.size);
+                continue;
+            }
+            if (next >= values.size()) {
+                return;
+            }
+            const UsingValue& value = values[next++];
+            if (part.kind == MaskPart::Kind::kText) {
+                out += text_of(value);
+            } else if (part.kind == MaskPart::Kind::kCutText) {
+                const std::string_view text = text_of(value);
+                out.append(text.substr(0, part.size));
+                out.append(part.size - std::min(part.size, text.size()), ' ');
+            } else {
+                append_value_number(out, part.number, value);
+            }
+        }
+        // A whole pass that took no value: the mask has no field.
+        if (!mask.has_field && !values.empty()) {
+            throw std::invalid_argument("format mask without fields: " + mask.text);
+        }
+        if (next == 0 || next >= values.size()) {
+            return;
         }
     }
 }

@@ -28,9 +28,9 @@ constexpr std::string_view kTitleMask =
     "&Job Status Report for Fiscal Year ####                                &";
 constexpr std::string_view kPageMask = "Page ###";
 constexpr int kPageColumn = 73;
-constexpr std::string_view kDatedLine = "&  &  $$##,###,###.##  ##/##/####";
-constexpr std::string_view kUndatedLine = "&  &  $$##,###,###.##";
-constexpr std::string_view kContinuationLine = "&  &";
+const base::FormatMask kDatedLine = base::read_mask("&  &  $$##,###,###.##  ##/##/####");
+const base::FormatMask kUndatedLine = base::read_mask("&  &  $$##,###,###.##");
+const base::FormatMask kContinuationLine = base::read_mask("&  &");
 constexpr int kStatusColumn = 79;
 // The counts of jobs take seven digits, ending in column 39 as the
 // breakdown's and the subtotal's did with six: the breakdown's label and the

@@ -140,13 +140,11 @@ void append_safe_report_text(std::string& out, std::string_view text) {
     constexpr unsigned char kDelete = 127;
     const std::size_t at = out.size();
     out += text;
+    // Without branches, so that the loop goes a vector at a time.
     for (std::size_t i = at; i < out.size(); ++i) {
         const auto u = static_cast<unsigned char>(out[i]);
-        if (u == 0) {
-            out[i] = ' ';
-        } else if (u < ' ' || u == kDelete) {
-            out[i] = kStandIn;
-        }
+        const char stand_in = u == 0 ? ' ' : kStandIn;
+        out[i] = u < ' ' || u == kDelete ? stand_in : out[i];
     }
 }
 

@@ -69,10 +69,14 @@ constexpr Slot kScreenSlots[] = {
     {0, 64, 14, Value::kNetBilling, "Over (Under)", "Billing"},
 };
 
+const base::FormatMask kPrintedMoney = base::read_mask("##,###,###.##");
+const base::FormatMask kScreenMoney = base::read_mask("###,###,###.##");
+const base::FormatMask kPercentMask = base::read_mask("###.##%");
+
 // The printed form and the screen's.
 struct Form {
     std::span<const Slot> slots;
-    std::string_view money_mask;
+    const base::FormatMask* money_mask;
     int job_lines;  // lines a job takes, the empty one after it included
     int row_lines;  // lines of the figures of a row
     int date_column;
@@ -83,7 +87,7 @@ struct Form {
 };
 
 constexpr Form kPrinted{.slots = kPrintedSlots,
-                        .money_mask = "##,###,###.##",
+                        .money_mask = &kPrintedMoney,
                         .job_lines = 3,
                         .row_lines = 2,
                         .date_column = 122,
@@ -92,7 +96,7 @@ constexpr Form kPrinted{.slots = kPrintedSlots,
                         .heading_lines = 9,
                         .description = true};
 constexpr Form kScreen{.slots = kScreenSlots,
-                       .money_mask = "###,###,###.##",
+                       .money_mask = &kScreenMoney,
                        .job_lines = 1,
                        .row_lines = 1,
                        .date_column = 70,
@@ -101,7 +105,6 @@ constexpr Form kScreen{.slots = kScreenSlots,
                        .heading_lines = 7,
                        .description = false};
 
-constexpr std::string_view kPercentMask = "###.##%";
 constexpr std::string_view kPageMask = "Page ###";
 constexpr int kStatusColumn = 8;
 constexpr int kDescriptionColumn = 10;
@@ -158,7 +161,7 @@ void append_percent(std::string& out, const std::optional<Money>& percent) {
 }
 
 void append_value(std::string& out, const Form& form, const WipFigures& f, Value value) {
-    const auto money = [&out, &form](Money m) { base::append_using(out, form.money_mask, {m}); };
+    const auto money = [&out, &form](Money m) { base::append_using(out, *form.money_mask, {m}); };
     switch (value) {
         case Value::kContract:
             return money(f.in.contract);

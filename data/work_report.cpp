@@ -32,7 +32,7 @@ constexpr int kHeadingLines = 9;
 constexpr int kBudgetReduction = 5;
 constexpr int kRuleLength = 207;
 constexpr int kUnderlineRun = 20;
-constexpr std::string_view kAmount = "##,###,###.##";
+const base::FormatMask kAmount = base::read_mask("##,###,###.##");
 constexpr std::string_view kGroupAmount = "##,###,###.## (###%)";
 constexpr std::string_view kFinalMany = "& #,###,### jobs listed";
 constexpr std::string_view kFinalOne = "&  # job listed";
@@ -308,7 +308,7 @@ void write_end(WorkRun& w) {
     write_text(ch, base::print_using(w.listed == 1 ? kFinalOne : kFinalMany, {text, w.listed}));
     for (int k = 1; k <= kMoneyColumns; ++k) {
         move_to_column(ch, column_of(k) + static_cast<int>(emphasis_on.size()));
-        write_text(ch, base::print_using(kAmount, {w.totals[static_cast<std::size_t>(k - 1)]}));
+        write_text(ch, base::print_using(kAmount.text, {w.totals[static_cast<std::size_t>(k - 1)]}));
     }
     write_row(ch, {.row = "total", .figures = w.totals, .jobs = w.listed});
     send_code(ch, run.printer.init_codes);
