@@ -56,15 +56,16 @@ void append_number(std::string& out, const NumberField& f, const DigitText& d) {
     const auto left = static_cast<std::size_t>(f.left);
     const bool zero = digits == 0 && (!f.point || prefix + 1 <= left);
     const std::size_t width = prefix + whole + (zero ? 1 : 0);
-    const std::size_t lead = width > left ? 1 : left - width;
-    const std::size_t at = out.size();
-    out.resize(at + lead + width + (f.point ? 1 + d.frac_digits.size() : 0));
-    char* p = out.data() + at;
     if (width > left) {
-        *p++ = '%';
+        out += '%';
     } else {
-        p = std::fill_n(p, lead, ' ');
+        out.append(left - width, ' ');
     }
+    // The rest is at most a sign, "$", 309 digits (a double's largest) with
+    // their commas, the point and 30 decimals: gathered here, appended in
+    // one piece.
+    char text[512];
+    char* p = text;
     if (d.negative) {
         *p++ = '-';
     }
@@ -74,16 +75,21 @@ void append_number(std::string& out, const NumberField& f, const DigitText& d) {
     if (zero) {
         *p++ = '0';
     }
+    // The first group has 1 to 3 digits, every later one 3.
+    std::size_t group = f.comma ? (digits + 2) % 3 + 1 : digits;
     for (std::size_t i = 0; i < digits; ++i) {
-        if (f.comma && i > 0 && (digits - i) % 3 == 0) {
+        if (group == 0) {
             *p++ = ',';
+            group = 3;
         }
         *p++ = d.int_digits[i];
+        --group;
     }
     if (f.point) {
         *p++ = '.';
-        std::copy(d.frac_digits.begin(), d.frac_digits.end(), p);
+        p = std::copy(d.frac_digits.begin(), d.frac_digits.end(), p);
     }
+    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 void append_value_number(std::string& out, const NumberField& f, const UsingValue& value) {

@@ -140,11 +140,13 @@ void append_safe_report_text(std::string& out, std::string_view text) {
     constexpr unsigned char kDelete = 127;
     const std::size_t at = out.size();
     out += text;
-    // Without branches, so that the loop goes a vector at a time.
-    for (std::size_t i = at; i < out.size(); ++i) {
-        const auto u = static_cast<unsigned char>(out[i]);
+    // Through a plain pointer and without branches, so that the loop can go
+    // a vector at a time.
+    char* const end = out.data() + out.size();
+    for (char* p = out.data() + at; p != end; ++p) {
+        const auto u = static_cast<unsigned char>(*p);
         const char stand_in = u == 0 ? ' ' : kStandIn;
-        out[i] = u < ' ' || u == kDelete ? stand_in : out[i];
+        *p = u < ' ' || u == kDelete ? stand_in : *p;
     }
 }
 
