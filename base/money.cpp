@@ -69,7 +69,8 @@ DigitText scaled_digits(bool negative, std::uint64_t magnitude, int scale, int d
     const int kept = decimals < scale ? decimals : scale;
     const std::uint64_t step = kPowersOfTen[scale - kept];
     // The magnitude is at most 2^63, so adding half a step cannot overflow.
-    const std::uint64_t rounded = (magnitude + step / 2) / step;
+    // A count shown whole needs no division.
+    const std::uint64_t rounded = step == 1 ? magnitude : (magnitude + step / 2) / step;
     char* const digits = buffer.data();
     char* const frac = buffer.data() + kWholeRoom;
     const auto wanted = static_cast<std::size_t>(decimals);
