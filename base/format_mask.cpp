@@ -100,7 +100,10 @@ void append_value_number(std::string& out, const NumberField& f, const UsingValu
         append_number(out, f, count_digits(*n, f.decimals, buffer));
     } else if (const auto* d = std::get_if<double>(&value.v)) {
         const DecimalDigits digits = decimal_digits(*d, f.decimals);
-        append_number(out, f, {.negative = digits.negative, .int_digits = digits.int_digits, .frac_digits = digits.frac_digits});
+        append_number(out, f,
+                      {.negative = digits.negative,
+                       .int_digits = digits.int_digits,
+                       .frac_digits = digits.frac_digits});
     } else {
         throw std::invalid_argument("text value for a number field");
     }
@@ -181,7 +184,8 @@ FormatMask read_mask(std::string_view mask) {
             i += width;
         } else {
             const NumberField f = read_number_field(mask, i);
-            m.parts.push_back({.kind = MaskPart::Kind::kNumber, .start = start, .size = i - start, .number = f});
+            m.parts.push_back(
+                {.kind = MaskPart::Kind::kNumber, .start = start, .size = i - start, .number = f});
         }
         m.has_field = m.has_field || m.parts.back().kind != MaskPart::Kind::kLiteral;
     }

@@ -63,7 +63,8 @@ constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
 
 // A magnitude counted in units of 10^-scale, rounded to `decimals`
 // decimals (halfway away from zero) and written out, all in integers.
-DigitText scaled_digits(bool negative, std::uint64_t magnitude, int scale, int decimals, DigitBuffer& buffer) {
+DigitText scaled_digits(bool negative, std::uint64_t magnitude, int scale, int decimals,
+                        DigitBuffer& buffer) {
     check_decimals(decimals);
     constexpr std::size_t kWholeRoom = 24;  // the digits of any 64-bit count
     const int kept = decimals < scale ? decimals : scale;
@@ -80,7 +81,8 @@ DigitText scaled_digits(bool negative, std::uint64_t magnitude, int scale, int d
     out.frac_digits = std::string_view(frac, wanted);
     if (rounded != 0) {
         // The digits of the rounded count: the last `kept` are decimals.
-        const auto n = static_cast<std::size_t>(std::to_chars(digits, digits + kWholeRoom, rounded).ptr - digits);
+        const auto n =
+            static_cast<std::size_t>(std::to_chars(digits, digits + kWholeRoom, rounded).ptr - digits);
         const auto kept_digits = static_cast<std::size_t>(kept);
         const std::size_t whole = n > kept_digits ? n - kept_digits : 0;
         out.int_digits = std::string_view(digits, whole);
@@ -90,8 +92,9 @@ DigitText scaled_digits(bool negative, std::uint64_t magnitude, int scale, int d
 }
 
 DecimalDigits owned(const DigitText& d) {
-    return DecimalDigits{
-        .negative = d.negative, .int_digits = std::string(d.int_digits), .frac_digits = std::string(d.frac_digits)};
+    return DecimalDigits{.negative = d.negative,
+                         .int_digits = std::string(d.int_digits),
+                         .frac_digits = std::string(d.frac_digits)};
 }
 
 // Through unsigned so that the most negative value has a magnitude too.

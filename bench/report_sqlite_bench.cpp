@@ -179,8 +179,8 @@ int main(int argc, char** argv) {
                 "report/SQLite");
     for (const Work& w : works) {
         const double report = median(w.report_ms), floor = median(w.floor_ms), sqlite = median(w.sqlite_ms);
-        std::printf("%-24s %10.1f %10.1f %10.1f %14.2f %15.2f\n", w.name, report, floor, sqlite, report / floor,
-                    report / sqlite);
+        std::printf("%-24s %10.1f %10.1f %10.1f %14.2f %15.2f\n", w.name, report, floor, sqlite,
+                    report / floor, report / sqlite);
     }
     std::vector<double> ours, theirs;
     for (int r = 0; r < kStartRuns; ++r) {

@@ -7,9 +7,9 @@
 // against the reports' own.
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <array>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -132,19 +132,21 @@ inline constexpr const char* kWorkSql =
 // negative: "n / d" rounded). Exact while a contract price times the costs
 // to date, in cents, stays within 64 bits (each below about 30 million);
 // beyond that SQLite would go over to floating point.
-#define LW_SQL_HALF_EVEN(n, d) \
-    "((" n ") / (" d ") + (2 * ((" n ") % (" d ")) > (" d ") OR (2 * ((" n ") % (" d ")) = (" d ") AND ((" n ") / (" d ")) % 2 = 1)))"
+#define LW_SQL_HALF_EVEN(n, d)                                                                               \
+    "((" n ") / (" d ") + (2 * ((" n ") % (" d ")) > (" d ") OR (2 * ((" n ") % (" d ")) = (" d ") AND ((" n \
+    ") / (" d ")) % 2 = 1)))"
 #define LW_SQL_ROUNDED(n, d) \
     "(CASE WHEN (" n ") < 0 THEN -" LW_SQL_HALF_EVEN("-(" n ")", d) " ELSE " LW_SQL_HALF_EVEN(n, d) " END)"
 #define LW_SQL_CENTS(column) LW_SQL_ROUNDED("sum(l." column ")", "100")
 // Percent complete and margin, in hundredths of a percent, of costs k,
 // estimated cost e, gross profit g and contract c.
-#define LW_SQL_COMPLETE(k, e) \
-    "CASE WHEN " e " <= 0 THEN NULL WHEN " k " >= " e " THEN 10000 ELSE " LW_SQL_ROUNDED(k " * 10000", e) " END"
+#define LW_SQL_COMPLETE(k, e)                         \
+    "CASE WHEN " e " <= 0 THEN NULL WHEN " k " >= " e \
+    " THEN 10000 ELSE " LW_SQL_ROUNDED(k " * 10000", e) " END"
 #define LW_SQL_MARGIN(g, c, e) \
     "CASE WHEN " e " <= 0 OR " c " <= 0 THEN NULL ELSE " LW_SQL_ROUNDED(g " * 10000", c) " END"
 // The money sums of a group of rows, then its ratios.
-#define LW_SQL_WIP_TOTALS                                                                                   \
+#define LW_SQL_WIP_TOTALS \
     " sum(c), sum(k), sum(t), sum(e), " LW_SQL_COMPLETE("sum(k)", "sum(e)") ", sum(r), sum(b), sum(o), sum(u)," \
     " sum(g), " LW_SQL_MARGIN("sum(g)", "sum(c)", "sum(e)") ", sum(pe), sum(p), sum(fade), sum(backlog)"
 inline constexpr const char* kWipSql =

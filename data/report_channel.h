@@ -132,8 +132,8 @@ void form_feed(ReportChannel& channel);
 // start_line. Only printable text goes in (the safe texts, the masks).
 struct ReportLine {
     std::string text{};
-    int start_column = 0;   // the column at text[from]
-    std::size_t from = 0;   // just past the last line end in text
+    int start_column = 0;  // the column at text[from]
+    std::size_t from = 0;  // just past the last line end in text
 };
 void start_line(ReportLine& line, const ReportChannel& channel);
 int column_of(const ReportLine& line);
