@@ -24,10 +24,9 @@ inline std::uint32_t get32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+// Written out, so that the compiler makes it one load.
 inline std::uint64_t get64(const std::uint8_t* p) {
-    std::uint64_t v = 0;
-    for (std::size_t i = 8; i > 0; --i) v = (v << 8) | p[i - 1];
-    return v;
+    return static_cast<std::uint64_t>(get32(p)) | (static_cast<std::uint64_t>(get32(p + 4)) << 32);
 }
 
 inline void put16(std::uint8_t* p, std::uint32_t v) {

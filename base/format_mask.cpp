@@ -7,14 +7,6 @@ namespace base {
 
 namespace {
 
-struct NumberField {
-    int left = 0;  // positions left of the point, "$$" included
-    bool comma = false;
-    bool dollar = false;
-    bool point = false;
-    int decimals = 0;
-};
-
 bool is_digit_field_start(std::string_view mask, std::size_t i) {
     const char c = mask[i];
     if (c == '#') {
@@ -56,7 +48,7 @@ NumberField read_number_field(std::string_view mask, std::size_t& i) {
 
 // Signs, digits (grouped by three with commas where the field has them),
 // point and decimals, right-aligned in the field or after a "%".
-void append_number(std::string& out, const NumberField& f, const DecimalDigits& d) {
+void append_number(std::string& out, const NumberField& f, const DigitText& d) {
     const std::size_t digits = d.int_digits.size();
     const std::size_t prefix = (d.negative ? 1 : 0) + (f.dollar ? 1 : 0);
     const std::size_t whole = f.comma && digits > 0 ? digits + (digits - 1) / 3 : digits;
@@ -69,34 +61,49 @@ void append_number(std::string& out, const NumberField& f, const DecimalDigits& 
     } else {
         out.append(left - width, ' ');
     }
+    // The rest is at most a sign, "$", 309 digits (a double's largest) with
+    // their commas, the point and 30 decimals: gathered here, appended in
+    // one piece.
+    char text[512];
+    char* p = text;
     if (d.negative) {
-        out += '-';
+        *p++ = '-';
     }
     if (f.dollar) {
-        out += '$';
+        *p++ = '$';
     }
     if (zero) {
-        out += '0';
+        *p++ = '0';
     }
+    // The first group has 1 to 3 digits, every later one 3.
+    std::size_t group = f.comma ? (digits + 2) % 3 + 1 : digits;
     for (std::size_t i = 0; i < digits; ++i) {
-        if (f.comma && i > 0 && (digits - i) % 3 == 0) {
-            out += ',';
+        if (group == 0) {
+            *p++ = ',';
+            group = 3;
         }
-        out += d.int_digits[i];
+        *p++ = d.int_digits[i];
+        --group;
     }
     if (f.point) {
-        out += '.';
-        out += d.frac_digits;
+        *p++ = '.';
+        p = std::copy(d.frac_digits.begin(), d.frac_digits.end(), p);
     }
+    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 void append_value_number(std::string& out, const NumberField& f, const UsingValue& value) {
+    DigitBuffer buffer;
     if (const auto* m = std::get_if<Money>(&value.v)) {
-        append_number(out, f, decimal_digits(*m, f.decimals));
+        append_number(out, f, decimal_digits(*m, f.decimals, buffer));
     } else if (const auto* n = std::get_if<std::int64_t>(&value.v)) {
-        append_number(out, f, count_digits(*n, f.decimals));
+        append_number(out, f, count_digits(*n, f.decimals, buffer));
     } else if (const auto* d = std::get_if<double>(&value.v)) {
-        append_number(out, f, decimal_digits(*d, f.decimals));
+        const DecimalDigits digits = decimal_digits(*d, f.decimals);
+        append_number(out, f,
+                      {.negative = digits.negative,
+                       .int_digits = digits.int_digits,
+                       .frac_digits = digits.frac_digits});
     } else {
         throw std::invalid_argument("text value for a number field");
     }
@@ -121,6 +128,21 @@ std::size_t text_field_width(std::string_view mask, std::size_t i) {
     return j < mask.size() && mask[j] == '\\' ? j - i + 1 : 0;
 }
 
+bool is_field(std::string_view mask, std::size_t i) {
+    switch (mask[i]) {
+        case '&':
+            return true;
+        case '#':
+        case '.':
+        case '$':
+            return is_digit_field_start(mask, i);
+        case '\\':
+            return text_field_width(mask, i) > 0;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::string print_using(std::string_view mask, std::initializer_list<UsingValue> values) {
@@ -130,43 +152,76 @@ std::string print_using(std::string_view mask, std::initializer_list<UsingValue>
 std::string print_using(std::string_view mask, std::span<const UsingValue> values) {
     std::string out;
     out.reserve(mask.size() + 16);
-    std::size_t next = 0;
-    std::size_t i = 0;
-    for (;;) {
-        if (i == mask.size()) {
-            // A whole pass that took no value: the mask has no field.
-            if (next == 0 && !values.empty()) {
-                throw std::invalid_argument("format mask without fields: " + std::string(mask));
+    append_using(out, mask, values);
+    return out;
+}
+
+void append_using(std::string& out, std::string_view mask, std::initializer_list<UsingValue> values) {
+    append_using(out, read_mask(mask), std::span<const UsingValue>(values.begin(), values.size()));
+}
+
+void append_using(std::string& out, std::string_view mask, std::span<const UsingValue> values) {
+    append_using(out, read_mask(mask), values);
+}
+
+void append_using(std::string& out, const FormatMask& mask, std::initializer_list<UsingValue> values) {
+    append_using(out, mask, std::span<const UsingValue>(values.begin(), values.size()));
+}
+
+FormatMask read_mask(std::string_view mask) {
+    FormatMask m{.text = std::string(mask)};
+    for (std::size_t i = 0; i < mask.size();) {
+        const std::size_t start = i;
+        if (!is_field(mask, i)) {
+            while (++i < mask.size() && !is_field(mask, i)) {
             }
-            if (next == 0 || next >= values.size()) {
-                break;
-            }
-            i = 0;
-        }
-        const bool is_field =
-            mask[i] == '&' || is_digit_field_start(mask, i) || text_field_width(mask, i) > 0;
-        if (!is_field) {
-            out += mask[i++];
-            continue;
-        }
-        if (next >= values.size()) {
-            break;
-        }
-        const UsingValue& value = values[next++];
-        if (mask[i] == '&') {
-            out += text_of(value);
+            m.parts.push_back({.kind = MaskPart::Kind::kLiteral, .start = start, .size = i - start});
+        } else if (mask[i] == '&') {
+            m.parts.push_back({.kind = MaskPart::Kind::kText, .start = start, .size = 1});
             ++i;
         } else if (const std::size_t width = text_field_width(mask, i); width > 0) {
-            const std::string_view text = text_of(value);
-            out.append(text.substr(0, width));
-            out.append(width - std::min(width, text.size()), ' ');
+            m.parts.push_back({.kind = MaskPart::Kind::kCutText, .start = start, .size = width});
             i += width;
         } else {
             const NumberField f = read_number_field(mask, i);
-            append_value_number(out, f, value);
+            m.parts.push_back(
+                {.kind = MaskPart::Kind::kNumber, .start = start, .size = i - start, .number = f});
+        }
+        m.has_field = m.has_field || m.parts.back().kind != MaskPart::Kind::kLiteral;
+    }
+    return m;
+}
+
+void append_using(std::string& out, const FormatMask& mask, std::span<const UsingValue> values) {
+    std::size_t next = 0;
+    for (;;) {
+        for (const MaskPart& part : mask.parts) {
+            if (part.kind == MaskPart::Kind::kLiteral) {
+                out.append(mask.text, part.start, part.size);
+                continue;
+            }
+            if (next >= values.size()) {
+                return;
+            }
+            const UsingValue& value = values[next++];
+            if (part.kind == MaskPart::Kind::kText) {
+                out += text_of(value);
+            } else if (part.kind == MaskPart::Kind::kCutText) {
+                const std::string_view text = text_of(value);
+                out.append(text.substr(0, part.size));
+                out.append(part.size - std::min(part.size, text.size()), ' ');
+            } else {
+                append_value_number(out, part.number, value);
+            }
+        }
+        // A whole pass that took no value: the mask has no field.
+        if (!mask.has_field && !values.empty()) {
+            throw std::invalid_argument("format mask without fields: " + mask.text);
+        }
+        if (next == 0 || next >= values.size()) {
+            return;
         }
     }
-    return out;
 }
 
 }  // namespace base

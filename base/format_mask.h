@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "base/money.h"
 
@@ -42,10 +43,38 @@ struct UsingValue {
     UsingValue(const char* s) : v(std::string_view(s)) {}
 };
 
+// A mask read once, for the reports that format every line through the
+// same few.
+struct NumberField {
+    int left = 0;  // positions left of the point, "$$" included
+    bool comma = false;
+    bool dollar = false;
+    bool point = false;
+    int decimals = 0;
+};
+struct MaskPart {
+    enum class Kind { kLiteral, kText, kCutText, kNumber };
+    Kind kind = Kind::kLiteral;
+    std::size_t start = 0;  // in the mask's text
+    std::size_t size = 0;   // its length there (a "\  \" field's width)
+    NumberField number{};
+};
+struct FormatMask {
+    std::string text;
+    std::vector<MaskPart> parts{};
+    bool has_field = false;
+};
+FormatMask read_mask(std::string_view mask);
+
 // Throws std::invalid_argument when a value's kind does not suit its field
 // (text in a number field or the reverse), or when values are given to a
 // mask without fields: both are faults of the calling code.
 std::string print_using(std::string_view mask, std::span<const UsingValue> values);
 std::string print_using(std::string_view mask, std::initializer_list<UsingValue> values);
+// The same appended to out: a report builds its lines in one buffer.
+void append_using(std::string& out, std::string_view mask, std::span<const UsingValue> values);
+void append_using(std::string& out, std::string_view mask, std::initializer_list<UsingValue> values);
+void append_using(std::string& out, const FormatMask& mask, std::span<const UsingValue> values);
+void append_using(std::string& out, const FormatMask& mask, std::initializer_list<UsingValue> values);
 
 }  // namespace base

@@ -63,26 +63,38 @@ constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
 
 // A magnitude counted in units of 10^-scale, rounded to `decimals`
 // decimals (halfway away from zero) and written out, all in integers.
-DecimalDigits scaled_digits(bool negative, std::uint64_t magnitude, int scale, int decimals) {
+DigitText scaled_digits(bool negative, std::uint64_t magnitude, int scale, int decimals,
+                        DigitBuffer& buffer) {
     check_decimals(decimals);
+    constexpr std::size_t kWholeRoom = 24;  // the digits of any 64-bit count
     const int kept = decimals < scale ? decimals : scale;
     const std::uint64_t step = kPowersOfTen[scale - kept];
     // The magnitude is at most 2^63, so adding half a step cannot overflow.
-    const std::uint64_t rounded = (magnitude + step / 2) / step;
-    DecimalDigits out;
+    // A count shown whole needs no division.
+    const std::uint64_t rounded = step == 1 ? magnitude : (magnitude + step / 2) / step;
+    char* const digits = buffer.data();
+    char* const frac = buffer.data() + kWholeRoom;
+    const auto wanted = static_cast<std::size_t>(decimals);
+    std::fill(frac, frac + wanted, '0');
+    DigitText out;
     out.negative = negative && rounded != 0;
-    out.frac_digits.assign(static_cast<std::size_t>(decimals), '0');
+    out.frac_digits = std::string_view(frac, wanted);
     if (rounded != 0) {
         // The digits of the rounded count: the last `kept` are decimals.
-        char buf[24];
-        const auto n = static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, rounded).ptr - buf);
-        const auto frac = static_cast<std::size_t>(kept);
-        const std::size_t whole = n > frac ? n - frac : 0;
-        out.int_digits.assign(buf, whole);
-        std::copy(buf + whole, buf + n,
-                  out.frac_digits.begin() + static_cast<std::ptrdiff_t>(frac - (n - whole)));
+        const auto n =
+            static_cast<std::size_t>(std::to_chars(digits, digits + kWholeRoom, rounded).ptr - digits);
+        const auto kept_digits = static_cast<std::size_t>(kept);
+        const std::size_t whole = n > kept_digits ? n - kept_digits : 0;
+        out.int_digits = std::string_view(digits, whole);
+        std::copy(digits + whole, digits + n, frac + (kept_digits - (n - whole)));
     }
     return out;
+}
+
+DecimalDigits owned(const DigitText& d) {
+    return DecimalDigits{.negative = d.negative,
+                         .int_digits = std::string(d.int_digits),
+                         .frac_digits = std::string(d.frac_digits)};
 }
 
 // Through unsigned so that the most negative value has a magnitude too.
@@ -92,12 +104,22 @@ std::uint64_t magnitude_of(std::int64_t value) {
 
 }  // namespace
 
+DigitText decimal_digits(Money m, int decimals, DigitBuffer& buffer) {
+    return scaled_digits(m.raw < 0, magnitude_of(m.raw), kMoneyDecimals, decimals, buffer);
+}
+
+DigitText count_digits(std::int64_t count, int decimals, DigitBuffer& buffer) {
+    return scaled_digits(count < 0, magnitude_of(count), 0, decimals, buffer);
+}
+
 DecimalDigits decimal_digits(Money m, int decimals) {
-    return scaled_digits(m.raw < 0, magnitude_of(m.raw), kMoneyDecimals, decimals);
+    DigitBuffer buffer;
+    return owned(decimal_digits(m, decimals, buffer));
 }
 
 DecimalDigits count_digits(std::int64_t count, int decimals) {
-    return scaled_digits(count < 0, magnitude_of(count), 0, decimals);
+    DigitBuffer buffer;
+    return owned(count_digits(count, decimals, buffer));
 }
 
 DecimalDigits decimal_digits(double value, int decimals) {

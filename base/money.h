@@ -7,7 +7,9 @@
 // 2.675 is 2.675, not 2.67499999...), then rounded to the wanted decimals with
 // halfway values going away from zero (0.125 -> 0.13, -0.125 -> -0.13). The
 // format masks round the same way.
+#include <array>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,6 +62,18 @@ struct DecimalDigits {
 // Money and counts are worked out in integers, exactly.
 DecimalDigits decimal_digits(Money m, int decimals);
 DecimalDigits count_digits(std::int64_t count, int decimals);
+
+// The same digits written into a buffer of the caller's, for formatting
+// many figures without allocating: the views point into the buffer.
+inline constexpr std::size_t kDigitBufferSize = 56;  // 20 whole digits, 30 decimals
+using DigitBuffer = std::array<char, kDigitBufferSize>;
+struct DigitText {
+    bool negative = false;
+    std::string_view int_digits;
+    std::string_view frac_digits;
+};
+DigitText decimal_digits(Money m, int decimals, DigitBuffer& buffer);
+DigitText count_digits(std::int64_t count, int decimals, DigitBuffer& buffer);
 // value must be finite.
 DecimalDigits decimal_digits(double value, int decimals);
 

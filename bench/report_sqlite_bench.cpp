@@ -10,7 +10,7 @@
 //                year, printed form, to a file; floor: one walk of
 //                JobNdx.KTB reading each line; SQLite: kWorkSql, to a file
 //   WIP          the combined WIP schedule of that year, printed form;
-//                floor: the JobNdx.KTB walk
+//                floor: the JobNdx.KTB walk; SQLite: kWipSql, to a file
 //   Export       lwtool export jobs's CSV; floor: the JobNdx.KTB walk;
 //                SQLite: the sqlite3 program's -csv output of the table
 // and the start-up: lwtool --version against sqlite3 -version, 41 runs each.
@@ -98,7 +98,7 @@ struct Work {
     const char* name;
     std::function<void()> report;
     std::function<void()> floor;
-    std::function<void()> sqlite;  // empty: not compared
+    std::function<void()> sqlite;
     std::vector<double> report_ms{}, floor_ms{}, sqlite_ms{};
 };
 
@@ -152,7 +152,12 @@ int main(int argc, char** argv) {
                          must(data::write_wip_schedule(printed, {.work = work, .as_of = {8, 15, kLastYear}}));
                      },
                      walk_codes,
-                     {}});
+                     [&] {
+                         sql_file([&](std::FILE* out) {
+                             bench_support::WipFigures figures;
+                             bench_support::sql_wip(db, first_month, work_year, out, figures);
+                         });
+                     }});
     const std::string db_path = (dir.path / "jobs.db").string();
     works.push_back({"Export jobs", [] { must(data::export_job_lines("JOBS.CSV")); }, walk_codes,
                      [&] {
@@ -163,7 +168,7 @@ int main(int argc, char** argv) {
         for (Work& w : works) {
             w.report_ms.push_back(timed(w.report));
             w.floor_ms.push_back(timed(w.floor));
-            if (w.sqlite) w.sqlite_ms.push_back(timed(w.sqlite));
+            w.sqlite_ms.push_back(timed(w.sqlite));
         }
     }
     std::printf(
@@ -173,15 +178,9 @@ int main(int argc, char** argv) {
     std::printf("%-24s %10s %10s %10s %14s %15s\n", "work", "report", "floor", "SQLite", "report/floor",
                 "report/SQLite");
     for (const Work& w : works) {
-        const double report = median(w.report_ms), floor = median(w.floor_ms);
-        if (w.sqlite) {
-            const double sqlite = median(w.sqlite_ms);
-            std::printf("%-24s %10.1f %10.1f %10.1f %14.2f %15.2f\n", w.name, report, floor, sqlite,
-                        report / floor, report / sqlite);
-        } else {
-            std::printf("%-24s %10.1f %10.1f %10s %14.2f %15s\n", w.name, report, floor, "-", report / floor,
-                        "-");
-        }
+        const double report = median(w.report_ms), floor = median(w.floor_ms), sqlite = median(w.sqlite_ms);
+        std::printf("%-24s %10.1f %10.1f %10.1f %14.2f %15.2f\n", w.name, report, floor, sqlite,
+                    report / floor, report / sqlite);
     }
     std::vector<double> ours, theirs;
     for (int r = 0; r < kStartRuns; ++r) {

@@ -7,6 +7,7 @@
 // against the reports' own.
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -124,6 +125,53 @@ inline constexpr const char* kWorkSql =
     " WINDOW by_group AS (PARTITION BY l.status = 'C'), everything AS ()"
     " ORDER BY l.code";
 #undef LW_SQL_FIGURE
+
+// The combined WIP schedule, in integers as the schedule works it out: a
+// job's sums rounded to cents, the quotients rounded to the cent or to a
+// hundredth of a percent, halves to the even neighbour (n and d never
+// negative: "n / d" rounded). Exact while a contract price times the costs
+// to date, in cents, stays within 64 bits (each below about 30 million);
+// beyond that SQLite would go over to floating point.
+#define LW_SQL_HALF_EVEN(n, d)                                                                               \
+    "((" n ") / (" d ") + (2 * ((" n ") % (" d ")) > (" d ") OR (2 * ((" n ") % (" d ")) = (" d ") AND ((" n \
+    ") / (" d ")) % 2 = 1)))"
+#define LW_SQL_ROUNDED(n, d) \
+    "(CASE WHEN (" n ") < 0 THEN -" LW_SQL_HALF_EVEN("-(" n ")", d) " ELSE " LW_SQL_HALF_EVEN(n, d) " END)"
+#define LW_SQL_CENTS(column) LW_SQL_ROUNDED("sum(l." column ")", "100")
+// Percent complete and margin, in hundredths of a percent, of costs k,
+// estimated cost e, gross profit g and contract c.
+#define LW_SQL_COMPLETE(k, e)                         \
+    "CASE WHEN " e " <= 0 THEN NULL WHEN " k " >= " e \
+    " THEN 10000 ELSE " LW_SQL_ROUNDED(k " * 10000", e) " END"
+#define LW_SQL_MARGIN(g, c, e) \
+    "CASE WHEN " e " <= 0 OR " c " <= 0 THEN NULL ELSE " LW_SQL_ROUNDED(g " * 10000", c) " END"
+// The money sums of a group of rows, then its ratios.
+#define LW_SQL_WIP_TOTALS \
+    " sum(c), sum(k), sum(t), sum(e), " LW_SQL_COMPLETE("sum(k)", "sum(e)") ", sum(r), sum(b), sum(o), sum(u)," \
+    " sum(g), " LW_SQL_MARGIN("sum(g)", "sum(c)", "sum(e)") ", sum(pe), sum(p), sum(fade), sum(backlog)"
+inline constexpr const char* kWipSql =
+    "WITH cents AS (SELECT f.job AS job, f.status AS status, " LW_SQL_CENTS("bid") " AS c, "
+    LW_SQL_CENTS("costs") " AS k, " LW_SQL_CENTS("cost_to_complete") " AS t, " LW_SQL_CENTS("billed")
+    " AS b, " LW_SQL_CENTS("gross_profit") " AS p"
+    " FROM lines AS f JOIN lines AS l ON l.job = f.job"
+    " WHERE f.line = 0 AND (f.status = 'Y' OR (f.status = 'C' AND " LW_SQL_IN_FISCAL_YEAR "))"
+    " GROUP BY f.job),"
+    " estimated AS (SELECT *, k + t AS e FROM cents),"
+    " earned AS (SELECT *, " LW_SQL_COMPLETE("k", "e") " AS pc,"
+    " CASE WHEN e <= 0 THEN 0 WHEN k >= e THEN c ELSE " LW_SQL_ROUNDED("c * k", "e") " END AS r FROM estimated),"
+    " rows AS (SELECT job, status, c, k, t, e, pc, r, b, max(b - r, 0) AS o, max(r - b, 0) AS u, c - e AS g,"
+    " " LW_SQL_MARGIN("(c - e)", "c", "e") " AS m, r - k AS pe, p, c - e - p AS fade, c - r AS backlog"
+    " FROM earned)"
+    " SELECT 0, job, status, c, k, t, e, pc, r, b, o, u, g, m, pe, p, fade, backlog FROM rows"
+    " UNION ALL SELECT 1, status, status," LW_SQL_WIP_TOTALS " FROM rows GROUP BY status"
+    " UNION ALL SELECT 2, 'total', ' '," LW_SQL_WIP_TOTALS " FROM rows"
+    " ORDER BY 1, 2";
+#undef LW_SQL_WIP_TOTALS
+#undef LW_SQL_MARGIN
+#undef LW_SQL_COMPLETE
+#undef LW_SQL_CENTS
+#undef LW_SQL_ROUNDED
+#undef LW_SQL_HALF_EVEN
 #undef LW_SQL_IN_FISCAL_YEAR
 
 inline std::string money_text(sqlite3_stmt* st, int column) {
@@ -179,6 +227,40 @@ inline void sql_work(SqliteJobs& db, int first_month, int first_year, std::FILE*
         }
         std::fprintf(out, " %s\r\n", text(3));
         figures.jobs = sqlite3_column_int64(st, 25);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db.db()));
+}
+
+// The figures of a WIP run by row: a job's number, "Y" and "C" for the
+// groups, "total"; the fifteen figures of the CSV form in its order, money
+// in ten-thousandths, a blank percentage kNoPercent.
+inline constexpr std::int64_t kNoPercent = INT64_MIN;
+using WipFigures = std::map<std::string, std::array<std::int64_t, 15>>;
+
+inline void sql_wip(SqliteJobs& db, int first_month, int first_year, std::FILE* out, WipFigures& figures) {
+    sqlite3_stmt* st = db.prepare(kWipSql);
+    sqlite3_bind_int(st, 1, first_month);
+    sqlite3_bind_int(st, 2, first_year);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto text = [st](int c) { return reinterpret_cast<const char*>(sqlite3_column_text(st, c)); };
+        std::array<std::int64_t, 15>& row = figures[text(1)];
+        std::fprintf(out, "%-6s %s", text(1), text(2));
+        for (int i = 0; i < 15; ++i) {
+            const int c = 3 + i;
+            const bool percent = i == 4 || i == 10;
+            if (sqlite3_column_type(st, c) == SQLITE_NULL) {
+                row[static_cast<std::size_t>(i)] = kNoPercent;
+                std::fprintf(out, " %13s", "");
+                continue;
+            }
+            // Cents, or hundredths of a percent: two decimals either way.
+            const base::Money m{sqlite3_column_int64(st, c) * 100};
+            row[static_cast<std::size_t>(i)] = m.raw;
+            std::fprintf(out, percent ? " %7s%%" : " %13s", base::money_text(m, 2).c_str());
+        }
+        std::fprintf(out, "\r\n");
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db.db()));

@@ -28,12 +28,17 @@ std::string encode_job(const JobRecord& r) {
 }
 
 JobRecord decode_job(std::string_view b) {
+    JobRecord r;
+    decode_job(b, r);
+    return r;
+}
+
+void decode_job(std::string_view b, JobRecord& r) {
     if (b.size() != kJobRecordSize) {
         throw std::invalid_argument("a job record is 109 bytes, not " + std::to_string(b.size()));
     }
-    JobRecord r;
-    r.code = base::get_text(b, 0, kJobCodeSize);
-    r.description = base::get_text(b, 7, kDescriptionSize);
+    r.code.assign(b.substr(0, kJobCodeSize));
+    r.description.assign(b.substr(7, kDescriptionSize));
     r.status = b[46];
     r.bid.raw = base::get_i64(b, 47);
     r.month = base::get_i16(b, 55);
@@ -45,7 +50,6 @@ JobRecord decode_job(std::string_view b) {
     r.payments.raw = base::get_i64(b, 85);
     r.cost_to_complete.raw = base::get_i64(b, 93);
     r.gross_profit.raw = base::get_i64(b, 101);
-    return r;
 }
 
 int line_number(const JobRecord& r) {

@@ -50,6 +50,9 @@ struct JobRecord {
 std::string encode_job(const JobRecord& r);
 // bytes must be a whole record.
 JobRecord decode_job(std::string_view bytes);
+// The same into a record of the caller's, whose texts keep their room: a
+// walk decodes every line into one.
+void decode_job(std::string_view bytes, JobRecord& into);
 
 // The line digit, 0-9, of a record's job code; -1 when it is not a digit.
 int line_number(const JobRecord& r);

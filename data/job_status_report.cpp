@@ -27,9 +27,9 @@ constexpr std::string_view kTitleMask =
     "&Job Status Report for Fiscal Year ####                                &";
 constexpr std::string_view kPageMask = "Page ###";
 constexpr int kPageColumn = 73;
-constexpr std::string_view kDatedLine = "&  &  $$##,###,###.##  ##/##/####";
-constexpr std::string_view kUndatedLine = "&  &  $$##,###,###.##";
-constexpr std::string_view kContinuationLine = "&  &";
+const base::FormatMask kDatedLine = base::read_mask("&  &  $$##,###,###.##  ##/##/####");
+const base::FormatMask kUndatedLine = base::read_mask("&  &  $$##,###,###.##");
+const base::FormatMask kContinuationLine = base::read_mask("&  &");
 constexpr int kStatusColumn = 79;
 // The counts of jobs take seven digits, ending in column 39 as the
 // breakdown's and the subtotal's did with six: the breakdown's label and the
@@ -77,6 +77,10 @@ struct JobStatusRun {
     Money grand_total;
     StatusCounts report;
     std::string current_job;
+    // Reused for every line: the safe texts and the line built of them.
+    std::string number;
+    std::string description;
+    ReportLine line;
 
     bool cancelled() const { return run.channel.cancelled; }
     bool to_paper() const { return sends_printer_codes(run.channel); }
@@ -277,7 +281,7 @@ void end_group(JobStatusRun& s) {
 void process_line(JobStatusRun& s, const JobRecord& r) {
     ReportRun& run = s.run;
     ReportChannel& ch = run.channel;
-    const std::string code = job_code_of(r);
+    const std::string_view code = std::string_view(r.code).substr(0, kJobCodeSize);
     const bool main_line = line_number(r) == 0;
     const int slot = status_slot(r.status);
     if (!main_line) {
@@ -302,23 +306,31 @@ void process_line(JobStatusRun& s, const JobRecord& r) {
             end_line(ch);
         }
     }
-    const std::string number = main_line ? safe_report_text(code.substr(0, 6)) : std::string(6, ' ');
-    const std::string description = safe_report_text(r.description);
-    if (!main_line && r.status == ' ') {
-        write_text(ch, base::print_using(kContinuationLine, {number, description}));
-    } else if (r.month > 0) {
-        write_text(ch, base::print_using(kDatedLine, {number, description, r.bid, r.month, r.day, r.year}));
+    s.number.clear();
+    if (main_line) {
+        append_safe_report_text(s.number, code.substr(0, 6));
     } else {
-        write_text(ch, base::print_using(kUndatedLine, {number, description, r.bid}));
+        s.number.assign(6, ' ');
+    }
+    s.description.clear();
+    append_safe_report_text(s.description, r.description);
+    start_line(s.line, ch);
+    if (!main_line && r.status == ' ') {
+        base::append_using(s.line.text, kContinuationLine, {s.number, s.description});
+    } else if (r.month > 0) {
+        base::append_using(s.line.text, kDatedLine, {s.number, s.description, r.bid, r.month, r.day, r.year});
+    } else {
+        base::append_using(s.line.text, kUndatedLine, {s.number, s.description, r.bid});
     }
     if (s.tagged_count > 1) {
-        move_to_column(ch, kStatusColumn);
-        write_text(ch, safe_report_text(std::string(1, r.status)));
+        move_to_column(s.line, kStatusColumn);
+        append_safe_report_text(s.line.text, std::string_view(&r.status, 1));
     }
-    end_line(ch);
+    end_line(s.line);
+    send_line(ch, s.line);
     if (writes_csv(ch)) {
         write_row(s, {.row = "line",
-                      .job = code.substr(0, 6),
+                      .job = std::string(code.substr(0, 6)),
                       .line = line_number(r),
                       .description = r.description,
                       .status = r.status,
@@ -341,7 +353,7 @@ void process_line(JobStatusRun& s, const JobRecord& r) {
         ++s.report_jobs;
         ++s.group.counts[i];
         ++s.report.counts[i];
-        s.current_job = number;
+        s.current_job = s.number;
     }
 }
 
@@ -371,13 +383,14 @@ void walk_jobs(JobStatusRun& s) {
     std::snprintf(start, sizeof start, "%d%02d01", calendar_year_in(s.options.fiscal_year, first), first);
     std::string key = start;
     std::string record(kJobRecordSize, ' ');
+    JobRecord line;
     Status rc = step_walk(Walk::kJobDates, LineStep::kAtOrAfter, key, record);
     while (rc == Status::kOk && in_fiscal_year(key, s.options.fiscal_year)) {
         std::string found;
         if (find_line_key(KeyLookup::kEqual, key.substr(8, kJobCodeSize), found) != Status::kOk) {
             return;
         }
-        JobRecord line = decode_job(record);
+        decode_job(record, line);
         for (;;) {
             poll_cancel(s.run.channel);
             process_line(s, line);
@@ -393,7 +406,7 @@ void walk_jobs(JobStatusRun& s) {
                 line_key[kJobCodeSize - 1] == '0') {
                 break;
             }
-            line = decode_job(next);
+            decode_job(next, line);
         }
         rc = step_walk(Walk::kJobDates, LineStep::kNext, key, record);
     }

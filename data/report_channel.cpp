@@ -196,18 +196,24 @@ void write_csv_row(ReportChannel& channel, std::string_view row) {
 bool sends_printer_codes(const ReportChannel& channel) { return channel.kind != DeviceKind::kScreen; }
 
 std::string safe_report_text(std::string_view text) {
+    std::string out;
+    append_safe_report_text(out, text);
+    return out;
+}
+
+void append_safe_report_text(std::string& out, std::string_view text) {
     constexpr char kStandIn = '?';
     constexpr unsigned char kDelete = 127;
-    std::string out(text);
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == 0) {
-            c = ' ';
-        } else if (u < ' ' || u == kDelete) {
-            c = kStandIn;
-        }
+    const std::size_t at = out.size();
+    out += text;
+    // Through a plain pointer and without branches, so that the loop can go
+    // a vector at a time.
+    char* const end = out.data() + out.size();
+    for (char* p = out.data() + at; p != end; ++p) {
+        const auto u = static_cast<unsigned char>(*p);
+        const char stand_in = u == 0 ? ' ' : kStandIn;
+        *p = u < ' ' || u == kDelete ? stand_in : *p;
     }
-    return out;
 }
 
 void write_text(ReportChannel& channel, std::string_view text) { send(channel, text); }
@@ -246,6 +252,43 @@ void form_feed(ReportChannel& channel) {
     if (sends_printer_codes(channel)) {
         send(channel, std::string_view(&kFormFeed, 1));
     }
+}
+
+void start_line(ReportLine& line, const ReportChannel& channel) {
+    line.text.clear();
+    line.start_column = channel.column;
+    line.from = 0;
+}
+
+int column_of(const ReportLine& line) {
+    return line.start_column + static_cast<int>(line.text.size() - line.from);
+}
+
+void write_text(ReportLine& line, std::string_view text) { line.text += text; }
+
+void end_line(ReportLine& line) {
+    line.text += "\r\n";
+    line.start_column = 0;
+    line.from = line.text.size();
+}
+
+void write_blanks(ReportLine& line, int n) { line.text.append(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
+
+void move_to_column(ReportLine& line, int n) {
+    assert(n >= 1);
+    if (column_of(line) + 1 > n) {
+        end_line(line);
+    }
+    write_blanks(line, n - 1 - column_of(line));
+}
+
+void send_line(ReportChannel& channel, const ReportLine& line) {
+    if (!channel.open || line.text.empty() || channel.form == ReportForm::kCsv) {
+        return;
+    }
+    // Printable text and line ends only: the line knows where it ends.
+    channel.column = column_of(line);
+    put(channel, line.text);
 }
 
 void write_over_on_screen(ReportChannel& channel, int row, int column, std::string_view text, int attribute) {

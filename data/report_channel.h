@@ -122,6 +122,8 @@ void write_csv_row(ReportChannel& channel, std::string_view row);
 // character 0, whose glyph is a blank, a blank. Only the definitions' control
 // strings (send_code) reach the device as commands.
 std::string safe_report_text(std::string_view text);
+// The same appended to out, without a string of its own.
+void append_safe_report_text(std::string& out, std::string_view text);
 
 // Writes text without a line end.
 void write_text(ReportChannel& channel, std::string_view text);
@@ -143,6 +145,23 @@ bool writes_pdf(const ReportChannel& channel);
 // A mark for the PDF's drawing on the line being written (ReportPdfLayout's
 // draw_mark); on a PDF channel only. It puts no character on the line.
 void send_pdf_mark(ReportChannel& channel, std::string_view mark);
+
+// One or more lines gathered before they go to the channel in one piece;
+// the moves count the columns as the channel does, from where it stood at
+// start_line. Only printable text goes in (the safe texts, the masks).
+struct ReportLine {
+    std::string text{};
+    int start_column = 0;  // the column at text[from]
+    std::size_t from = 0;  // just past the last line end in text
+};
+void start_line(ReportLine& line, const ReportChannel& channel);
+int column_of(const ReportLine& line);
+void write_text(ReportLine& line, std::string_view text);
+void end_line(ReportLine& line);
+void write_blanks(ReportLine& line, int n);
+void move_to_column(ReportLine& line, int n);
+// Sends what was gathered.
+void send_line(ReportChannel& channel, const ReportLine& line);
 
 // On the screen only: text written over again at (row, column) in an
 // attribute; the cursor and the column stay where they are.

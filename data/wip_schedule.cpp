@@ -69,10 +69,14 @@ constexpr Slot kScreenSlots[] = {
     {0, 64, 14, Value::kNetBilling, "Over (Under)", "Billing"},
 };
 
+const base::FormatMask kPrintedMoney = base::read_mask("##,###,###.##");
+const base::FormatMask kScreenMoney = base::read_mask("###,###,###.##");
+const base::FormatMask kPercentMask = base::read_mask("###.##%");
+
 // The printed form and the screen's.
 struct Form {
     std::span<const Slot> slots;
-    std::string_view money_mask;
+    const base::FormatMask* money_mask;
     int job_lines;  // lines a job takes, the empty one after it included
     int row_lines;  // lines of the figures of a row
     int date_column;
@@ -83,7 +87,7 @@ struct Form {
 };
 
 constexpr Form kPrinted{.slots = kPrintedSlots,
-                        .money_mask = "##,###,###.##",
+                        .money_mask = &kPrintedMoney,
                         .job_lines = 3,
                         .row_lines = 2,
                         .date_column = 122,
@@ -92,7 +96,7 @@ constexpr Form kPrinted{.slots = kPrintedSlots,
                         .heading_lines = 9,
                         .description = true};
 constexpr Form kScreen{.slots = kScreenSlots,
-                       .money_mask = "###,###,###.##",
+                       .money_mask = &kScreenMoney,
                        .job_lines = 1,
                        .row_lines = 1,
                        .date_column = 70,
@@ -101,7 +105,6 @@ constexpr Form kScreen{.slots = kScreenSlots,
                        .heading_lines = 7,
                        .description = false};
 
-constexpr std::string_view kPercentMask = "###.##%";
 constexpr std::string_view kPageMask = "Page ###";
 constexpr int kStatusColumn = 8;
 constexpr int kDescriptionColumn = 10;
@@ -116,6 +119,9 @@ struct WipRun {
     std::string subtitle;
     std::array<WipTotals, 2> groups{};  // 0: on hand ("Y"), 1: completed ("C")
     WipTotals total;
+    // Reused: a job's lines, and one figure before it is aligned.
+    ReportLine line;
+    std::string figure;
 
     bool combined() const { return selection.status_set.size() > 1; }
 };
@@ -135,29 +141,34 @@ std::string subtitle_of(const WorkReportOptions& options) {
 // Blanks up to column n, or one blank when the line is already there: a
 // figure that overflows its slot moves the rest of the line on, never onto
 // a new line.
-void move_on_to(ReportChannel& ch, int n) { write_blanks(ch, ch.column + 1 < n ? n - 1 - ch.column : 1); }
+void move_on_to(ReportLine& line, int n) {
+    const int column = column_of(line);
+    write_blanks(line, column + 1 < n ? n - 1 - column : 1);
+}
 
-void write_right_aligned(ReportChannel& ch, const Slot& slot, std::string_view text) {
+void write_right_aligned(ReportLine& line, const Slot& slot, std::string_view text) {
     if (text.empty()) {
         return;
     }
-    move_on_to(ch, slot.start + slot.width - static_cast<int>(text.size()));
-    write_text(ch, text);
+    move_on_to(line, slot.start + slot.width - static_cast<int>(text.size()));
+    write_text(line, text);
 }
 
-std::string percent_text(const std::optional<Money>& percent) {
-    return percent ? base::print_using(kPercentMask, {*percent}) : std::string();
+void append_percent(std::string& out, const std::optional<Money>& percent) {
+    if (percent) {
+        base::append_using(out, kPercentMask, {*percent});
+    }
 }
 
-std::string value_text(const Form& form, const WipFigures& f, Value value) {
-    const auto money = [&form](Money m) { return base::print_using(form.money_mask, {m}); };
+void append_value(std::string& out, const Form& form, const WipFigures& f, Value value) {
+    const auto money = [&out, &form](Money m) { base::append_using(out, *form.money_mask, {m}); };
     switch (value) {
         case Value::kContract:
             return money(f.in.contract);
         case Value::kEstimatedCost:
             return money(f.estimated_cost);
         case Value::kPercentComplete:
-            return percent_text(f.percent_complete);
+            return append_percent(out, f.percent_complete);
         case Value::kEarned:
             return money(f.earned);
         case Value::kBilled:
@@ -169,7 +180,7 @@ std::string value_text(const Form& form, const WipFigures& f, Value value) {
         case Value::kGrossProfit:
             return money(f.gross_profit);
         case Value::kMargin:
-            return percent_text(f.margin);
+            return append_percent(out, f.margin);
         case Value::kFade:
             return money(f.fade);
         case Value::kOverBilling:
@@ -179,37 +190,39 @@ std::string value_text(const Form& form, const WipFigures& f, Value value) {
         case Value::kNetBilling:
             return money(Money{f.over_billing.raw - f.under_billing.raw});
     }
-    return {};
 }
 
 // The figures of one line of a row; the line ends.
 void write_figures(WipRun& w, const WipFigures& f, int line) {
-    ReportChannel& ch = w.run.channel;
     for (const Slot& slot : w.form->slots) {
         if (slot.line == line) {
-            write_right_aligned(ch, slot, value_text(*w.form, f, slot.value));
+            w.figure.clear();
+            append_value(w.figure, *w.form, f, slot.value);
+            write_right_aligned(w.line, slot, w.figure);
         }
     }
-    end_line(ch);
+    end_line(w.line);
 }
 
 void write_headings(WipRun& w, int line) {
-    ReportChannel& ch = w.run.channel;
+    ReportLine& out = w.line;
+    start_line(out, w.run.channel);
     for (const bool top : {true, false}) {
         if (line == 0 && !top) {
-            write_text(ch, "Job");
+            write_text(out, "Job");
             if (w.form->description) {
-                move_to_column(ch, kDescriptionColumn);
-                write_text(ch, "Description");
+                move_to_column(out, kDescriptionColumn);
+                write_text(out, "Description");
             }
         }
         for (const Slot& slot : w.form->slots) {
             if (slot.line == line) {
-                write_right_aligned(ch, slot, top ? slot.top : slot.bottom);
+                write_right_aligned(out, slot, top ? slot.top : slot.bottom);
             }
         }
-        end_line(ch);
+        end_line(out);
     }
+    send_line(w.run.channel, out);
 }
 
 void write_heading(WipRun& w) {
@@ -295,24 +308,26 @@ void write_csv_header(ReportChannel& ch) {
 }
 
 void write_job(WipRun& w, const JobRecord& first, const WipFigures& f) {
-    ReportChannel& ch = w.run.channel;
-    const std::string number = job_code_of(first).substr(0, 6);
-    send_pdf_mark(ch, wip_row_mark(f));
-    write_text(ch, safe_report_text(number));
+    send_pdf_mark(w.run.channel, wip_row_mark(f));
+    ReportLine& line = w.line;
+    start_line(line, w.run.channel);
+    const std::string_view number = std::string_view(first.code).substr(0, 6);
+    append_safe_report_text(line.text, number);
     if (w.combined()) {
-        move_to_column(ch, kStatusColumn);
-        write_text(ch, safe_report_text(std::string(1, first.status)));
+        move_to_column(line, kStatusColumn);
+        append_safe_report_text(line.text, std::string_view(&first.status, 1));
     }
     if (w.form->description) {
-        move_to_column(ch, kDescriptionColumn);
-        write_text(ch, safe_report_text(first.description));
+        move_to_column(line, kDescriptionColumn);
+        append_safe_report_text(line.text, first.description);
     }
-    for (int line = 0; line < w.form->row_lines; ++line) {
-        write_figures(w, f, line);
+    for (int row = 0; row < w.form->row_lines; ++row) {
+        write_figures(w, f, row);
     }
-    for (int line = w.form->row_lines; line < w.form->job_lines; ++line) {
-        end_line(ch);
+    for (int row = w.form->row_lines; row < w.form->job_lines; ++row) {
+        end_line(line);
     }
+    send_line(w.run.channel, line);
     w.run.lines += w.form->job_lines;
     write_csv(w, "job", number, first.status, first.description, 1, f);
     add_to_totals(w.groups[first.status == 'C' ? 1 : 0], f);
@@ -325,13 +340,15 @@ void walk_jobs(WipRun& w) {
     std::string key;
     std::string record(kJobRecordSize, ' ');
     Status rc = step_walk(Walk::kJobCodes, LineStep::kFirst, key, record);
+    JobRecord first;
+    JobRecord next;
     while (rc == Status::kOk && !poll_cancel(ch)) {
-        const JobRecord first = decode_job(record);
+        decode_job(record, first);
         const bool taken = line_number(first) == 0 && takes_line(w.selection, first);
         WipInputs job;
         add_line(job, first);
         while ((rc = step_walk(Walk::kJobCodes, LineStep::kNext, key, record)) == Status::kOk) {
-            const JobRecord next = decode_job(record);
+            decode_job(record, next);
             if (line_number(next) == 0) {
                 break;
             }
@@ -348,14 +365,15 @@ std::string jobs_text(std::int32_t jobs) { return std::to_string(jobs) + (jobs =
 
 void write_total(WipRun& w, std::string_view printed_label, std::string_view screen_label, char status,
                  const WipTotals& totals) {
-    ReportChannel& ch = w.run.channel;
     const WipFigures f = total_figures(totals);
-    send_pdf_mark(ch, wip_row_mark(f));
-    write_text(ch, w.form->description ? std::string(printed_label) + " (" + jobs_text(totals.jobs) + ")"
-                                       : std::string(screen_label));
+    send_pdf_mark(w.run.channel, wip_row_mark(f));
+    start_line(w.line, w.run.channel);
+    write_text(w.line, w.form->description ? std::string(printed_label) + " (" + jobs_text(totals.jobs) + ")"
+                                           : std::string(screen_label));
     for (int line = 0; line < w.form->row_lines; ++line) {
         write_figures(w, f, line);
     }
+    send_line(w.run.channel, w.line);
     w.run.lines += w.form->row_lines;
     write_csv(w, status == ' ' ? "total" : "group", "", status, printed_label, totals.jobs, f);
 }

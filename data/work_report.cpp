@@ -31,7 +31,7 @@ constexpr int kHeadingLines = 9;
 constexpr int kBudgetReduction = 5;
 constexpr int kRuleLength = 207;
 constexpr int kUnderlineRun = 20;
-constexpr std::string_view kAmount = "##,###,###.##";
+const base::FormatMask kAmount = base::read_mask("##,###,###.##");
 constexpr std::string_view kGroupAmount = "##,###,###.## (###%)";
 constexpr std::string_view kFinalMany = "& #,###,### jobs listed";
 constexpr std::string_view kFinalOne = "&  # job listed";
@@ -60,6 +60,7 @@ struct WorkRun {
     Figures totals{};
     std::array<Figures, 2> groups{};  // 0: not "C", 1: "C"
     std::int32_t listed = 0;
+    ReportLine line;  // reused for every line
 
     bool combined() const { return selection.status_set.size() > 1; }
 };
@@ -180,30 +181,33 @@ void write_header_row(ReportChannel& ch) {
 
 // Writes the job block from its first line on; leaves the walk on the next
 // job's line 0, or with the status that ended it.
-Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
+Status write_job_block(WorkRun& w, JobRecord& r, std::string& key, std::string& record) {
     ReportChannel& ch = w.run.channel;
+    ReportLine& line = w.line;
     for (;;) {
+        start_line(line, ch);
         if (line_number(r) == 0) {
-            write_text(ch, safe_report_text(job_code_of(r).substr(0, 6)));
+            append_safe_report_text(line.text, std::string_view(r.code).substr(0, 6));
         }
-        move_to_column(ch, kDescriptionColumn);
-        write_text(ch, safe_report_text(r.description));
+        move_to_column(line, kDescriptionColumn);
+        append_safe_report_text(line.text, r.description);
         Figures& group = w.groups[r.status == 'C' ? 1 : 0];
         const Figures figures = figures_of(r);
         for (int k = 1; k <= kMoneyColumns; ++k) {
             const auto i = static_cast<std::size_t>(k - 1);
             if (figures[i].raw > 0) {
-                move_to_column(ch, column_of(k));
-                write_text(ch, base::print_using(kAmount, {figures[i]}));
+                move_to_column(line, column_of(k));
+                base::append_using(line.text, kAmount, {figures[i]});
                 w.totals[i].raw += figures[i].raw;
                 group[i].raw += figures[i].raw;
             }
         }
         if (w.combined()) {
-            move_to_column(ch, kStatusColumn);
-            write_text(ch, safe_report_text(std::string(1, r.status)));
+            move_to_column(line, kStatusColumn);
+            append_safe_report_text(line.text, std::string_view(&r.status, 1));
         }
-        end_line(ch);
+        end_line(line);
+        send_line(ch, line);
         ++w.run.lines;
         if (writes_csv(ch)) {
             write_row(ch, {.row = "line",
@@ -214,12 +218,11 @@ Status write_job_block(WorkRun& w, JobRecord& r, std::string& key) {
                            .figures = figures,
                            .blank_unless_positive = true});
         }
-        std::string record(kJobRecordSize, ' ');
         const Status rc = step_walk(Walk::kJobCodes, LineStep::kNext, key, record);
         if (rc != Status::kOk) {
             return rc;
         }
-        r = decode_job(record);
+        decode_job(record, r);
         if (line_number(r) == 0) {
             return rc;
         }
@@ -231,18 +234,19 @@ void walk_jobs(WorkRun& w) {
     std::string key;
     std::string record(kJobRecordSize, ' ');
     Status rc = step_walk(Walk::kJobCodes, LineStep::kFirst, key, record);
-    JobRecord r = decode_job(record);
+    JobRecord r;
+    decode_job(record, r);
     while (rc == Status::kOk) {
         poll_cancel(ch);
         if (takes_line(w.selection, r)) {
-            rc = write_job_block(w, r, key);
+            rc = write_job_block(w, r, key, record);
             ++w.listed;
             end_line(ch);
             ++w.run.lines;
         } else {
             rc = step_walk(Walk::kJobCodes, LineStep::kNext, key, record);
             if (rc == Status::kOk) {
-                r = decode_job(record);
+                decode_job(record, r);
             }
         }
         if (w.run.lines > w.run.line_budget) {
@@ -299,7 +303,7 @@ void write_end(WorkRun& w) {
     write_text(ch, base::print_using(w.listed == 1 ? kFinalOne : kFinalMany, {text, w.listed}));
     for (int k = 1; k <= kMoneyColumns; ++k) {
         move_to_column(ch, column_of(k) + static_cast<int>(emphasis_on.size()));
-        write_text(ch, base::print_using(kAmount, {w.totals[static_cast<std::size_t>(k - 1)]}));
+        write_text(ch, base::print_using(kAmount.text, {w.totals[static_cast<std::size_t>(k - 1)]}));
     }
     write_row(ch, {.row = "total", .figures = w.totals, .jobs = w.listed});
     send_code(ch, run.printer.init_codes);

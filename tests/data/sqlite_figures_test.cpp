@@ -17,6 +17,7 @@
 #include "data/job_files.h"
 #include "data/job_status_report.h"
 #include "data/settings.h"
+#include "data/wip_schedule.h"
 #include "data/work_report.h"
 #include "keyfile/file_manager.h"
 #include "support/temp_dir.h"
@@ -145,6 +146,32 @@ TEST_F(SqliteFigures, WorkGroupsTotalsAndJobsAreTheReports) {
             for (int i = 0; i < 7; ++i)
                 EXPECT_EQ(sql.sums[g][i], report.sums[g][i])
                     << "fiscal year " << year << " group " << g << " column " << i;
+    }
+}
+
+// Every figure of every job row, of the groups and of the total.
+TEST_F(SqliteFigures, WipRowsGroupsAndTotalAreTheSchedules) {
+    bench_support::SqliteJobs db((dir.path() / "jobs.db").string());
+    const int first_month = data::program_config.first_month;
+    for (int year = 1991; year <= 1996; ++year) {
+        const data::WorkReportOptions work{.type = data::WorkReportType::kCombined, .fiscal_year = year};
+        const data::ReportOutcome out = data::write_wip_schedule(csv, {.work = work, .as_of = {8, 15, 1996}});
+        ASSERT_TRUE(out.ok) << out.message;
+        bench_support::WipFigures report;
+        for (const Row& r : csv_rows("REPORT.CSV")) {
+            if (r[1] != "job" && r[1] != "group" && r[1] != "total") continue;
+            auto& row = report[r[1] == "job" ? r[2] : r[1] == "group" ? r[3] : "total"];
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const std::string& field = r[6 + i];
+                row[i] = (i == 4 || i == 10) && field.empty() ? bench_support::kNoPercent : raw(field);
+            }
+        }
+        ASSERT_GT(report.size(), 3u) << year;
+        std::FILE* listing = std::fopen("SQL.TXT", "wb");
+        bench_support::WipFigures sql;
+        bench_support::sql_wip(db, first_month, data::calendar_year_in(year, first_month), listing, sql);
+        std::fclose(listing);
+        EXPECT_EQ(sql, report) << "fiscal year " << year;
     }
 }
 
