@@ -6,6 +6,7 @@
 // then damaged (cut short, a bit flipped, a stretch repeated) by the last five
 // bytes: replayed over the files as they were, it must leave them as after a
 // whole number of commands (abort otherwise).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -43,10 +44,17 @@ void start_files() {
     write_all(kNames[1], std::string(300, 'b'));
 }
 
+// Commands read from at most this many bytes of the input: with the room
+// below they always fit the journal, so no checkpoint folds earlier commands
+// into the files (which the replay below starts again from as they were).
+constexpr std::size_t kMostCommandBytes = 8192;
+constexpr std::uint64_t kRoom = 1U << 20;
+
 // The files after each command, the first as they were.
 std::vector<Files> run_commands(const std::uint8_t* p, std::size_t n) {
     std::vector<Files> states{on_disk()};
-    if (keyfile::journal_open(kJournal, {.room = 4096}) != Status::kOk) std::abort();
+    n = std::min(n, kMostCommandBytes);
+    if (keyfile::journal_open(kJournal, {.room = kRoom}) != Status::kOk) std::abort();
     int fds[2] = {-1, -1};
     for (int i = 0; i < 2; ++i) {
         std::uint64_t size = 0;
