@@ -8,10 +8,10 @@
 #include "data/settings.h"
 #include "os/file_services.h"
 #include "pdf/document.h"
+#include "reporting/report_pdf.h"
 
 namespace reporting {
 
-using data::pdf_paper;
 using data::settings;
 
 using base::operator""_cp;

@@ -27,7 +27,6 @@ using data::effective_pitch;
 using data::FontDefinition;
 using data::FontSlot;
 using data::kUtf8ByteOrderMark;
-using data::pdf_paper;
 using data::PrinterDefinition;
 using data::program_config;
 using data::settings;

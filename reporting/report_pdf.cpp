@@ -222,4 +222,9 @@ pdf::Result write_report_pdf(std::string_view bytes, const ReportPdfLayout& layo
     return pdf::close_document(document);
 }
 
+pdf::Paper pdf_paper(const data::Settings& s) {
+    if (!s.paper) return pdf::locale_paper();
+    return *s.paper == data::Paper::kA4 ? pdf::Paper::kA4 : pdf::Paper::kLetter;
+}
+
 }  // namespace reporting

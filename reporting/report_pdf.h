@@ -12,8 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "data/settings.h"
 #include "os/printer_port.h"
 #include "pdf/document.h"
+#include "pdf/paper.h"
 
 namespace reporting {
 
@@ -64,5 +66,8 @@ std::string pdf_mark_bytes(std::string_view mark);
 
 // Lays the report's bytes on pages and writes the PDF at host path `path`.
 pdf::Result write_report_pdf(std::string_view bytes, const ReportPdfLayout& layout, const std::string& path);
+
+// The paper of a PDF report: the setting's, else the locale's.
+pdf::Paper pdf_paper(const data::Settings& s);
 
 }  // namespace reporting

@@ -83,7 +83,7 @@ TEST_F(BidHistoryFigures, EmptyYearHasAScale) {
 TEST_F(BidHistoryFigures, PdfBarsStandWhereTheFiguresSay) {
     if (!test_support::have_poppler()) GTEST_SKIP() << "poppler-utils is not installed";
     test_support::use_built_pdf_module();
-    data::settings().paper = pdf::Paper::kLetter;
+    data::settings().paper = data::Paper::kLetter;
     const reporting::BidHistory h = reporting::bid_history(1994);
     const reporting::ReportOutcome out =
         reporting::write_bid_history_pdf(h, "CHART.PDF", {.today = {8, 15, 1994}});

@@ -37,7 +37,7 @@ protected:
         data::program_config.first_month = 7;
         data::program_config.fiscal_offset = 1;
         data::program_config.lines_per_page = 20;
-        data::settings().paper = pdf::Paper::kLetter;
+        data::settings().paper = data::Paper::kLetter;
         add_jobs();
     }
     void TearDown() override {
@@ -195,26 +195,26 @@ TEST_F(ReportPdf, PagesAreLongReportsPages) {
 TEST_F(ReportPdf, PaperAndSide) {
     struct Case {
         const char* what;
-        pdf::Paper paper;
+        data::Paper paper;
         int columns;
         std::function<reporting::ReportOutcome(const reporting::ReportSetting&)> write;
         std::string size;
     };
     const Case cases[] = {
-        {"status on letter", pdf::Paper::kLetter, reporting::kNarrowColumns,
+        {"status on letter", data::Paper::kLetter, reporting::kNarrowColumns,
          [](const reporting::ReportSetting& s) {
              return reporting::write_bid_sheet_report(s, {.fiscal_year = 1994});
          },
          "612 x 792 pts (letter)"},
-        {"status on a4", pdf::Paper::kA4, reporting::kNarrowColumns,
+        {"status on a4", data::Paper::kA4, reporting::kNarrowColumns,
          [](const reporting::ReportSetting& s) {
              return reporting::write_bid_sheet_report(s, {.fiscal_year = 1994});
          },
          "595.276 x 841.89 pts (A4)"},
-        {"work on letter, landscape", pdf::Paper::kLetter, reporting::kWorkReportColumns,
+        {"work on letter, landscape", data::Paper::kLetter, reporting::kWorkReportColumns,
          [](const reporting::ReportSetting& s) { return reporting::write_work_report(s, kOnHand); },
          "792 x 612 pts (letter)"},
-        {"work on a4, landscape", pdf::Paper::kA4, reporting::kWorkReportColumns,
+        {"work on a4, landscape", data::Paper::kA4, reporting::kWorkReportColumns,
          [](const reporting::ReportSetting& s) { return reporting::write_work_report(s, kOnHand); },
          "841.89 x 595.276 pts (A4)"},
     };
