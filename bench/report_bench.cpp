@@ -15,8 +15,8 @@
 
 #include "data/job_file_handles.h"
 #include "data/job_files.h"
-#include "data/job_status_report.h"
 #include "report_sample.h"
+#include "reporting/job_status_report.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -34,7 +34,7 @@ constexpr int kLastYear = 1996;
 void BM_JobStatusAgainstWalk(benchmark::State& state) {
     ScratchDir dir;
     const SampleJobFiles files(state.range(0), kLastYear);
-    const data::ReportSetting setting{.device_name = "REPORT.TXT", .today = {8, 15, kLastYear}};
+    const reporting::ReportSetting setting{.device_name = "REPORT.TXT", .today = {8, 15, kLastYear}};
     double report_s = 0;
     double walk_s = 0;
     std::int64_t keys = 0;
@@ -43,7 +43,7 @@ void BM_JobStatusAgainstWalk(benchmark::State& state) {
         auto start = Clock::now();
         report_bytes = 0;
         for (int year = kFirstYear; year <= kLastYear; ++year) {
-            const data::ReportOutcome out = data::write_job_status_report(
+            const reporting::ReportOutcome out = reporting::write_job_status_report(
                 setting, {.tagged = {true, true, true, true, true}, .fiscal_year = year});
             if (!out.ok) throw std::runtime_error(out.message);
             report_bytes += fs::file_size("REPORT.TXT");

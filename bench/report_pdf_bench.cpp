@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/job_status_report.h"
 #include "os/program_path.h"
 #include "report_sample.h"
+#include "reporting/job_status_report.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -30,11 +30,11 @@ constexpr int kLastYear = 1996;
 constexpr double kGoal = 3.0;
 
 // The six years' reports in one form; the bytes written.
-std::uintmax_t write_reports(const std::string& file, data::ReportForm form) {
-    const data::ReportSetting setting{.device_name = file, .today = {8, 15, kLastYear}, .form = form};
+std::uintmax_t write_reports(const std::string& file, reporting::ReportForm form) {
+    const reporting::ReportSetting setting{.device_name = file, .today = {8, 15, kLastYear}, .form = form};
     std::uintmax_t bytes = 0;
     for (int year = kFirstYear; year <= kLastYear; ++year) {
-        const data::ReportOutcome out = data::write_job_status_report(
+        const reporting::ReportOutcome out = reporting::write_job_status_report(
             setting, {.tagged = {true, true, true, true, true}, .fiscal_year = year});
         if (!out.ok) throw std::runtime_error(out.message);
         bytes += fs::file_size(file);
@@ -53,10 +53,10 @@ void BM_JobStatusPdfAgainstText(benchmark::State& state) {
     std::uintmax_t pdf_bytes = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        text_bytes = write_reports("REPORT.TXT", data::ReportForm::kPrinted);
+        text_bytes = write_reports("REPORT.TXT", reporting::ReportForm::kPrinted);
         text_s += seconds_since(start);
         start = Clock::now();
-        pdf_bytes = write_reports("REPORT.PDF", data::ReportForm::kPdf);
+        pdf_bytes = write_reports("REPORT.PDF", reporting::ReportForm::kPdf);
         pdf_s += seconds_since(start);
     }
     const auto n = static_cast<double>(state.iterations());

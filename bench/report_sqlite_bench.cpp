@@ -29,13 +29,13 @@
 #include <vector>
 
 #include "data/config.h"
-#include "data/history_reports.h"
-#include "data/job_export.h"
 #include "data/job_file_handles.h"
-#include "data/job_status_report.h"
-#include "data/wip_schedule.h"
-#include "data/work_report.h"
 #include "report_sample.h"
+#include "reporting/history_reports.h"
+#include "reporting/job_export.h"
+#include "reporting/job_status_report.h"
+#include "reporting/wip_schedule.h"
+#include "reporting/work_report.h"
 #include "scratch_dir.h"
 #include "sqlite_reports.h"
 
@@ -62,7 +62,7 @@ double timed(const std::function<void()>& work) {
     return seconds_since(start) * 1000;
 }
 
-void must(const data::ReportOutcome& out) {
+void must(const reporting::ReportOutcome& out) {
     if (!out.ok) throw std::runtime_error(out.message);
 }
 
@@ -112,9 +112,10 @@ int main(int argc, char** argv) {
     bench_support::SqliteJobs db((dir.path / "jobs.db").string());
     const auto [first_year, last_year] = dated_years();
     const int first_month = data::program_config.first_month;
-    const data::ReportSetting printed{.device_name = "REPORT.TXT", .today = {8, 15, kLastYear}};
-    const data::WorkReportOptions work{.type = data::WorkReportType::kCombined, .fiscal_year = kLastYear};
-    const int work_year = data::calendar_year_in(kLastYear, first_month);
+    const reporting::ReportSetting printed{.device_name = "REPORT.TXT", .today = {8, 15, kLastYear}};
+    const reporting::WorkReportOptions work{.type = reporting::WorkReportType::kCombined,
+                                            .fiscal_year = kLastYear};
+    const int work_year = reporting::calendar_year_in(kLastYear, first_month);
     const auto walk_codes = [] { bench_support::walk_job_index(data::job_file_numbers.job_codes); };
     const auto sql_file = [](const std::function<void(std::FILE*)>& write) {
         std::FILE* out = std::fopen("SQL.TXT", "wb");
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
     works.push_back({"Job Status",
                      [&] {
                          for (int year = first_year; year <= last_year + 1; ++year)
-                             must(data::write_job_status_report(
+                             must(reporting::write_job_status_report(
                                  printed, {.tagged = {true, true, true, true, true}, .fiscal_year = year}));
                      },
                      [] { bench_support::walk_job_index(data::job_file_numbers.job_dates); },
@@ -134,12 +135,12 @@ int main(int argc, char** argv) {
                              for (int year = first_year; year <= last_year + 1; ++year) {
                                  bench_support::StatusFigures figures;
                                  bench_support::sql_job_status(db, first_month,
-                                                               data::calendar_year_in(year, first_month), out,
-                                                               figures);
+                                                               reporting::calendar_year_in(year, first_month),
+                                                               out, figures);
                              }
                          });
                      }});
-    works.push_back({"Work On-hand/Completed", [&] { must(data::write_work_report(printed, work)); },
+    works.push_back({"Work On-hand/Completed", [&] { must(reporting::write_work_report(printed, work)); },
                      walk_codes,
                      [&] {
                          sql_file([&](std::FILE* out) {
@@ -147,19 +148,20 @@ int main(int argc, char** argv) {
                              bench_support::sql_work(db, first_month, work_year, out, figures);
                          });
                      }});
-    works.push_back({"WIP schedule",
-                     [&] {
-                         must(data::write_wip_schedule(printed, {.work = work, .as_of = {8, 15, kLastYear}}));
-                     },
-                     walk_codes,
-                     [&] {
-                         sql_file([&](std::FILE* out) {
-                             bench_support::WipFigures figures;
-                             bench_support::sql_wip(db, first_month, work_year, out, figures);
-                         });
-                     }});
+    works.push_back(
+        {"WIP schedule",
+         [&] {
+             must(reporting::write_wip_schedule(printed, {.work = work, .as_of = {8, 15, kLastYear}}));
+         },
+         walk_codes,
+         [&] {
+             sql_file([&](std::FILE* out) {
+                 bench_support::WipFigures figures;
+                 bench_support::sql_wip(db, first_month, work_year, out, figures);
+             });
+         }});
     const std::string db_path = (dir.path / "jobs.db").string();
-    works.push_back({"Export jobs", [] { must(data::export_job_lines("JOBS.CSV")); }, walk_codes,
+    works.push_back({"Export jobs", [] { must(reporting::export_job_lines("JOBS.CSV")); }, walk_codes,
                      [&] {
                          if (!run({"sqlite3", "-csv", db_path, "SELECT * FROM lines"}, "SQL.CSV"))
                              throw std::runtime_error("sqlite3 -csv");

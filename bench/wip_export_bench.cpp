@@ -12,11 +12,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/job_export.h"
 #include "data/job_file_handles.h"
 #include "data/job_files.h"
-#include "data/wip_schedule.h"
 #include "report_sample.h"
+#include "reporting/job_export.h"
+#include "reporting/wip_schedule.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -33,7 +33,7 @@ constexpr int kLastYear = 1996;
 template <typename Write>
 double timed(Write&& write) {
     const auto start = Clock::now();
-    const data::ReportOutcome out = write();
+    const reporting::ReportOutcome out = write();
     if (!out.ok) throw std::runtime_error(out.message);
     return seconds_since(start);
 }
@@ -41,19 +41,19 @@ double timed(Write&& write) {
 void BM_WipAndExportAgainstWalk(benchmark::State& state) {
     ScratchDir dir;
     const SampleJobFiles files(state.range(0), kLastYear);
-    const data::WipScheduleOptions options{
-        .work = {.type = data::WorkReportType::kCombined, .fiscal_year = kLastYear},
+    const reporting::WipScheduleOptions options{
+        .work = {.type = reporting::WorkReportType::kCombined, .fiscal_year = kLastYear},
         .as_of = {8, 15, kLastYear}};
-    data::ReportSetting printed{.device_name = "WIP.TXT", .today = {8, 15, kLastYear}};
-    data::ReportSetting csv = printed;
+    reporting::ReportSetting printed{.device_name = "WIP.TXT", .today = {8, 15, kLastYear}};
+    reporting::ReportSetting csv = printed;
     csv.device_name = "WIP.CSV";
-    csv.form = data::ReportForm::kCsv;
+    csv.form = reporting::ReportForm::kCsv;
     double wip_s = 0, wip_csv_s = 0, export_s = 0, walk_s = 0;
     std::int64_t keys = 0;
     for (auto _ : state) {
-        wip_s += timed([&] { return data::write_wip_schedule(printed, options); });
-        wip_csv_s += timed([&] { return data::write_wip_schedule(csv, options); });
-        export_s += timed([] { return data::export_job_lines("JOBS.CSV"); });
+        wip_s += timed([&] { return reporting::write_wip_schedule(printed, options); });
+        wip_csv_s += timed([&] { return reporting::write_wip_schedule(csv, options); });
+        export_s += timed([] { return reporting::export_job_lines("JOBS.CSV"); });
         const auto start = Clock::now();
         keys = walk_job_index(data::job_file_numbers.job_codes);
         walk_s += seconds_since(start);

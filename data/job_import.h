@@ -1,6 +1,6 @@
 #pragma once
 // Bringing job lines in from a CSV file: the export's own form
-// (data/job_export.h) or a spreadsheet's (data/csv_reader.h,
+// (reporting/job_export.h) or a spreadsheet's (data/csv_reader.h,
 // data/job_import_rows.h).
 //
 // The plan reads every row and judges it as the job screen judges what is

@@ -80,8 +80,6 @@ void apply_drive_settings(const Settings& s) {
         os::drive_table().drives[i] = os::Drive{s.floppy[i].host_dir, s.floppy[i].is_default};
 }
 
-pdf::Paper pdf_paper(const Settings& s) { return s.paper ? *s.paper : pdf::locale_paper(); }
-
 std::vector<std::string> formatter_command(const Settings& s, char drive) {
     std::vector<std::string> argv = s.formatter;
     char letter = os::fold_case(drive);

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "os/printer_port.h"
-#include "pdf/paper.h"
 
 namespace data {
+
+// The paper of a PDF report (paper = letter | a4).
+enum class Paper { kLetter, kA4 };
 
 struct FloppySetting {
     std::string host_dir;     // empty: no such drive
@@ -43,7 +45,7 @@ struct Settings {
     // The most memory each index file's node cache takes, in MiB; a cache
     // grows to it only as far as the nodes read and written need.
     int node_cache_mib = kDefaultNodeCacheMiB;
-    std::optional<pdf::Paper> paper;  // of a PDF report; none: the locale's
+    std::optional<Paper> paper;  // of a PDF report; none: the locale's
     StoreKind store = StoreKind::kKeyFiles;
     std::string database;  // may hold a password: never shown, logged or written
     std::string source;    // the file read, "" when none
@@ -75,9 +77,6 @@ std::string settings_problems_note(const std::vector<std::string>& problems);
 
 // Copies the floppy settings into the drive table.
 void apply_drive_settings(const Settings& s);
-
-// The paper of a PDF report: the setting's, else the locale's.
-pdf::Paper pdf_paper(const Settings& s);
 
 // The formatter command for a drive, "{drive}" replaced by its letter and
 // colon ("A:") and "{dir}" by its host directory; empty when none is set up.

@@ -145,12 +145,12 @@ bool parse_megabytes(const std::string& value, int& out, std::string& why) {
     return true;
 }
 
-bool parse_paper(const std::string& value, std::optional<pdf::Paper>& out, std::string& why) {
+bool parse_paper(const std::string& value, std::optional<Paper>& out, std::string& why) {
     const std::string v = lower(value);
     if (v == "letter") {
-        out = pdf::Paper::kLetter;
+        out = Paper::kLetter;
     } else if (v == "a4") {
-        out = pdf::Paper::kA4;
+        out = Paper::kA4;
     } else {
         why = "expected letter or a4";
         return false;

@@ -11,10 +11,10 @@
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "data/printer_ports.h"
-#include "data/report_channel.h"
-#include "data/report_frame.h"
 #include "os/copy_file.h"
 #include "os/file_services.h"
+#include "reporting/report_channel.h"
+#include "reporting/report_frame.h"
 #include "shell/desktop.h"
 #include "ui/platform/clock.h"
 #include "ui/platform/keys.h"
@@ -166,26 +166,27 @@ bool walk_ended(Status rc) { return rc == Status::kEndOfIndex || rc == Status::k
 
 // The removed-jobs list on the configured printer port.
 struct List {
-    data::ReportChannel channel{};
+    reporting::ReportChannel channel{};
     bool started = false;
 };
 
 void print_line(List& list, const data::JobRecord& r) {
-    data::ReportChannel& ch = list.channel;
+    reporting::ReportChannel& ch = list.channel;
     if (!list.started) {
         const platform::Date today = platform::today();
         send_code(ch, data::active_printer.emphasis_on);
         write_text(ch, "Year-end Close-out -- List of deleted jobs");
         move_to_column(ch, kDateColumn);
-        write_text(ch, data::dos_date_text({.month = today.month, .day = today.day, .year = today.year}));
+        write_text(ch,
+                   reporting::dos_date_text({.month = today.month, .day = today.day, .year = today.year}));
         send_code(ch, data::active_printer.emphasis_off);
         end_line(ch);
         end_line(ch);
         list.started = true;
     }
-    write_line(ch, base::print_using(kListMask,
-                                     {data::safe_report_text(data::job_code_of(r)),
-                                      data::safe_report_text(r.description), r.bid, r.month, r.day, r.year}));
+    write_line(ch, base::print_using(kListMask, {reporting::safe_report_text(data::job_code_of(r)),
+                                                 reporting::safe_report_text(r.description), r.bid, r.month,
+                                                 r.day, r.year}));
 }
 
 struct Removed {
@@ -259,7 +260,7 @@ void close_out(const Choices& c) {
     }
     List list;
     if (c.list) {
-        const data::ChannelResult opened = data::open_report_channel(
+        const reporting::ChannelResult opened = reporting::open_report_channel(
             data::port_device_name(data::program_config.port), {.title = kTitle}, list.channel);
         if (!opened.ok) {
             drop_copy();
@@ -280,7 +281,8 @@ void close_out(const Choices& c) {
     }
     if (c.list) {
         if (list.started) form_feed(list.channel);
-        if (const data::ChannelResult closed = data::close_report_channel(list.channel); !closed.ok) {
+        if (const reporting::ChannelResult closed = reporting::close_report_channel(list.channel);
+            !closed.ok) {
             tell(closed.message);
         }
     }

@@ -6,9 +6,9 @@
 #include "base/cp437.h"
 #include "base/format_mask.h"
 #include "base/month_name.h"
-#include "data/bid_history_pdf.h"
 #include "data/config.h"
 #include "data/settings.h"
+#include "reporting/bid_history_pdf.h"
 #include "reports/output_device_menu.h"
 #include "reports/report_commands.h"
 #include "reports/report_run.h"
@@ -39,23 +39,23 @@ constexpr int kPendingColour = 0x0E;
 constexpr int kPlain = 0x07;
 constexpr int kBright = 0x0F;
 
-int outcome_colour(data::Outcome outcome) {
+int outcome_colour(reporting::Outcome outcome) {
     if (!platform::is_colour_display()) {
         return kPlain;
     }
     switch (outcome) {
-        case data::Outcome::kWon:
+        case reporting::Outcome::kWon:
             return kWonColour;
-        case data::Outcome::kNotWon:
+        case reporting::Outcome::kNotWon:
             return kNotWonColour;
-        case data::Outcome::kPending:
+        case reporting::Outcome::kPending:
             break;
     }
     return kPendingColour;
 }
 
-std::string measure_name(data::ChartMeasure measure) {
-    return measure == data::ChartMeasure::kCounts ? "Counts" : "Amounts";
+std::string measure_name(reporting::ChartMeasure measure) {
+    return measure == reporting::ChartMeasure::kCounts ? "Counts" : "Amounts";
 }
 
 std::string percent_text(const std::optional<base::Money>& rate) {
@@ -66,14 +66,14 @@ std::string percent_text(const std::optional<base::Money>& rate) {
     return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
-void draw_scale(const data::ChartScale& scale, data::ChartMeasure measure) {
+void draw_scale(const reporting::ChartScale& scale, reporting::ChartMeasure measure) {
     for (int row = kPlotTop; row < kAxisRow; ++row) {
         platform::write_text("│"_cp, row, kAxisColumn, kPlain);
     }
     for (int s = 0; s <= scale.steps; ++s) {
         const int row =
             kAxisRow - static_cast<int>(std::lround(static_cast<double>(s) * kPlotRows / scale.steps));
-        const std::string label = data::axis_text(scale.step * s, measure);
+        const std::string label = reporting::axis_text(scale.step * s, measure);
         const std::string shown = label.size() < kAxisColumn ? label : label.substr(0, kAxisColumn - 1);
         platform::write_text(shown, row, kAxisColumn - static_cast<int>(shown.size()), kPlain);
         platform::write_text(s == 0 ? "└"_cp : "┤"_cp, row, kAxisColumn, kPlain);
@@ -82,11 +82,11 @@ void draw_scale(const data::ChartScale& scale, data::ChartMeasure measure) {
                          kAxisColumn + 1, kPlain);
 }
 
-void draw_bar(const data::BidOutcomes& bids, int month_index, data::ChartMeasure measure,
-              const data::ChartScale& scale) {
-    const std::array<int, 3> tops = data::stack_tops(bids, measure, scale, kPlotRows);
+void draw_bar(const reporting::BidOutcomes& bids, int month_index, reporting::ChartMeasure measure,
+              const reporting::ChartScale& scale) {
+    const std::array<int, 3> tops = reporting::stack_tops(bids, measure, scale, kPlotRows);
     int foot = 0;
-    for (const data::Outcome o : data::kOutcomes) {
+    for (const reporting::Outcome o : reporting::kOutcomes) {
         const int top = tops[static_cast<std::size_t>(o)];
         const std::string block(static_cast<std::size_t>(kBarWidth), static_cast<char>(outcome_block(o)));
         for (int h = foot; h < top; ++h) {
@@ -96,46 +96,47 @@ void draw_bar(const data::BidOutcomes& bids, int month_index, data::ChartMeasure
     }
 }
 
-void draw_legend_and_totals(const data::BidHistory& history) {
+void draw_legend_and_totals(const reporting::BidHistory& history) {
     int column = kAxisColumn;
-    for (const data::Outcome o : data::kOutcomes) {
+    for (const reporting::Outcome o : reporting::kOutcomes) {
         const std::string block(2, static_cast<char>(outcome_block(o)));
         platform::write_text(block, kLegendRow, column, outcome_colour(o));
-        const std::string label = " " + data::outcome_label(o);
+        const std::string label = " " + reporting::outcome_label(o);
         platform::write_text(label, kLegendRow, column + 2, kPlain);
         column += 2 + static_cast<int>(label.size()) + 3;
     }
-    const data::BidOutcomes& y = history.year;
+    const reporting::BidOutcomes& y = history.year;
     const auto money = [](base::Money m) {
-        return data::axis_text(base::money_to_double(m), data::ChartMeasure::kAmounts);
+        return reporting::axis_text(base::money_to_double(m), reporting::ChartMeasure::kAmounts);
     };
     platform::write_text(
-        "Year: " + std::to_string(data::bids_made(y)) + " bids, " + money(data::amount_bid(y)), kTotalsRow, 2,
-        kBright);
+        "Year: " + std::to_string(reporting::bids_made(y)) + " bids, " + money(reporting::amount_bid(y)),
+        kTotalsRow, 2, kBright);
     platform::write_text("Won " + std::to_string(y.counts[0]) + " (" + money(y.amounts[0]) + ")  Not won " +
                              std::to_string(y.counts[1]) + " (" + money(y.amounts[1]) + ")  Pending " +
                              std::to_string(y.counts[2]) + " (" + money(y.amounts[2]) + ")",
                          kTotalsRow + 1, 2, kPlain);
-    platform::write_text("Hit rate: " + percent_text(data::hit_rate(y, data::ChartMeasure::kCounts)) +
-                             " by count, " + percent_text(data::hit_rate(y, data::ChartMeasure::kAmounts)) +
-                             " by amount",
-                         kTotalsRow + 2, 2, kPlain);
+    platform::write_text(
+        "Hit rate: " + percent_text(reporting::hit_rate(y, reporting::ChartMeasure::kCounts)) +
+            " by count, " + percent_text(reporting::hit_rate(y, reporting::ChartMeasure::kAmounts)) +
+            " by amount",
+        kTotalsRow + 2, 2, kPlain);
 }
 
 // The chart's PDF, its name asked as a report's is.
-void write_pdf(const data::BidHistory& history) {
+void write_pdf(const reporting::BidHistory& history) {
     const widgets::ChosenFiles file =
         widgets::ask_files({.use = widgets::FileUse::kWrite,
                             .title = "Enter File Name",
                             .message = "Enter the file name, including drive & path if desired.",
-                            .default_name = pdf_file_name(data::kBidHistoryTitle),
+                            .default_name = pdf_file_name(reporting::kBidHistoryTitle),
                             .mouse = platform::mouse_present});
     if (file.names.empty()) {
         return;
     }
-    const data::ReportOutcome outcome =
-        data::write_bid_history_pdf(history, file.directory + file.names.front(),
-                                    {.owner_name = data::settings().owner_name, .today = report_today()});
+    const reporting::ReportOutcome outcome = reporting::write_bid_history_pdf(
+        history, file.directory + file.names.front(),
+        {.owner_name = data::settings().owner_name, .today = report_today()});
     if (!outcome.ok) {
         static_cast<void>(widgets::show_message({.row = 12,
                                                  .column = 20,
@@ -150,27 +151,27 @@ void write_pdf(const data::BidHistory& history) {
 
 int bar_column(int month_index) { return kAxisColumn + 2 + month_index * kSlotWidth + 1; }
 
-unsigned char outcome_block(data::Outcome outcome) {
+unsigned char outcome_block(reporting::Outcome outcome) {
     switch (outcome) {
-        case data::Outcome::kWon:
+        case reporting::Outcome::kWon:
             return 219;  // █
-        case data::Outcome::kNotWon:
+        case reporting::Outcome::kNotWon:
             return 178;  // ▓
-        case data::Outcome::kPending:
+        case reporting::Outcome::kPending:
             break;
     }
     return 176;  // ░
 }
 
-void draw_bid_history(const data::BidHistory& history, data::ChartMeasure measure) {
+void draw_bid_history(const reporting::BidHistory& history, reporting::ChartMeasure measure) {
     platform::fill_rect({}, ' ', kPlain);
-    platform::write_text(std::string(data::kBidHistoryTitle) + std::string(" ── Fiscal Year "_cp) +
+    platform::write_text(std::string(reporting::kBidHistoryTitle) + std::string(" ── Fiscal Year "_cp) +
                              std::to_string(history.fiscal_year) + std::string(" ── "_cp) +
                              measure_name(measure),
                          kChartTitleRow, 2, kBright);
-    const data::ChartScale scale = data::chart_scale(history, measure);
+    const reporting::ChartScale scale = reporting::chart_scale(history, measure);
     draw_scale(scale, measure);
-    for (int t = 0; t < data::kMonthsInYear; ++t) {
+    for (int t = 0; t < reporting::kMonthsInYear; ++t) {
         draw_bar(history.bids[static_cast<std::size_t>(t)], t, measure, scale);
         const std::string month =
             base::month_name(history.months[static_cast<std::size_t>(t)].month).substr(0, kMonthAbbreviation);
@@ -185,8 +186,8 @@ void draw_bid_history(const data::BidHistory& history, data::ChartMeasure measur
 // The Reports menu's command: the chart of the current fiscal year.
 void run_bid_history() {
     int fiscal_year = data::current_fiscal_year;
-    data::ChartMeasure measure = data::ChartMeasure::kCounts;
-    data::BidHistory history = data::bid_history(fiscal_year);
+    reporting::ChartMeasure measure = reporting::ChartMeasure::kCounts;
+    reporting::BidHistory history = reporting::bid_history(fiscal_year);
     for (;;) {
         draw_bid_history(history, measure);
         const int key = platform::key_code(platform::read_key());
@@ -194,11 +195,11 @@ void run_bid_history() {
             return;
         }
         if (key == platform::kTab) {
-            measure = measure == data::ChartMeasure::kCounts ? data::ChartMeasure::kAmounts
-                                                             : data::ChartMeasure::kCounts;
+            measure = measure == reporting::ChartMeasure::kCounts ? reporting::ChartMeasure::kAmounts
+                                                                  : reporting::ChartMeasure::kCounts;
         } else if (key == platform::kPgUp || key == platform::kPgDn) {
             fiscal_year += key == platform::kPgUp ? -1 : 1;
-            history = data::bid_history(fiscal_year);
+            history = reporting::bid_history(fiscal_year);
         } else if (key == 'P' || key == 'p') {
             write_pdf(history);
         }

@@ -8,7 +8,7 @@
 // the year before and after, P writes the chart to a PDF file, Esc leaves.
 #include <string>
 
-#include "data/bid_history.h"
+#include "reporting/bid_history.h"
 
 namespace reports {
 
@@ -26,9 +26,9 @@ inline constexpr int kBarWidth = 4;
 int bar_column(int month_index);
 
 // The block character of an outcome's part: █ won, ▓ not won, ░ pending.
-unsigned char outcome_block(data::Outcome outcome);
+unsigned char outcome_block(reporting::Outcome outcome);
 
 // Draws the chart of `history` by `measure` over the whole screen.
-void draw_bid_history(const data::BidHistory& history, data::ChartMeasure measure);
+void draw_bid_history(const reporting::BidHistory& history, reporting::ChartMeasure measure);
 
 }  // namespace reports

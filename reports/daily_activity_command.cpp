@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "base/cp437.h"
-#include "data/daily_activity_report.h"
+#include "reporting/daily_activity_report.h"
 #include "reports/report_commands.h"
 #include "reports/report_run.h"
 #include "ui/widgets/message_box.h"
@@ -17,36 +17,36 @@ constexpr int kMonthWidth = 7;  // "MM/YYYY"
 }  // namespace
 
 void run_daily_activity_report() {
-    if (!data::history_on_file()) {
+    if (!reporting::history_on_file()) {
         static_cast<void>(
             widgets::show_message({.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk},
-                                  std::string(data::kNoHistoryNote)));
+                                  std::string(reporting::kNoHistoryNote)));
         return;
     }
-    const data::ReportDate today = report_today();
-    write_at(4, 1, std::string(data::kDailyActivityTitle) + " for " + data::dos_date_text(today),
+    const reporting::ReportDate today = report_today();
+    write_at(4, 1, std::string(reporting::kDailyActivityTitle) + " for " + reporting::dos_date_text(today),
              highlight_colour());
-    data::CarryOverPeriod period = data::proposed_carry_over_period(today);
+    reporting::CarryOverPeriod period = reporting::proposed_carry_over_period(today);
 
     const std::string from_prompt("Carry-over period ── From  "_cp);
     write_at(kRow, 1, from_prompt, body_colour());
     const int from_column = static_cast<int>(from_prompt.size());
-    const std::optional<data::MonthOfYear> from = ask_month(kRow, from_column, period.from);
+    const std::optional<reporting::MonthOfYear> from = ask_month(kRow, from_column, period.from);
     if (!from) {
         return;
     }
     const std::string to_prompt = "To  ";
     const int to_prompt_column = from_column + kMonthWidth + 1;
     write_at(kRow, to_prompt_column, to_prompt, body_colour());
-    const std::optional<data::MonthOfYear> to =
+    const std::optional<reporting::MonthOfYear> to =
         ask_month(kRow, to_prompt_column + static_cast<int>(to_prompt.size()) - 1, period.to);
     if (!to) {
         return;
     }
     period = {.from = *from, .to = *to};
-    run_on_chosen_device(data::kDailyActivityTitle, ScreenWait::kContinuePrompt,
-                         [&](const data::ReportSetting& setting) {
-                             return data::write_daily_activity_report(setting, period);
+    run_on_chosen_device(reporting::kDailyActivityTitle, ScreenWait::kContinuePrompt,
+                         [&](const reporting::ReportSetting& setting) {
+                             return reporting::write_daily_activity_report(setting, period);
                          });
 }
 

@@ -6,7 +6,7 @@
 
 #include "base/cp437.h"
 #include "data/config.h"
-#include "data/job_status_report.h"
+#include "reporting/job_status_report.h"
 #include "reports/report_commands.h"
 #include "reports/report_run.h"
 #include "shell/program_state.h"
@@ -22,7 +22,7 @@ using base::operator""_cp;
 
 namespace {
 
-// The tagging list's items, in data::kReportStatuses order.
+// The tagging list's items, in reporting::kReportStatuses order.
 std::vector<std::string> status_items() {
     return {std::string("L ─ Jobs logged but not yet bid"_cp), std::string("P ─ Pending jobs"_cp),
             std::string("N ─ Jobs not won (No)"_cp), std::string("Y ─ Jobs won (Yes) but not completed"_cp),
@@ -35,7 +35,7 @@ std::optional<std::array<bool, 5>> ask_statuses() {
         std::string("Press the |Space Bar| to tag each Job Status you would like included in this report.  "
                     "Press |◄─┘Enter| when done selecting."_cp)));
     widgets::show_function_keys("BCo");
-    write_at(4, 1, data::kJobStatusTitle, highlight_colour());
+    write_at(4, 1, reporting::kJobStatusTitle, highlight_colour());
     const widgets::ChooserColours c = widgets::chooser_colours();
     std::vector<bool> tags;
     const int tagged = widgets::run_tagging_menu({.title = "Select Job Status",
@@ -67,18 +67,20 @@ void run_job_status_report() {
     if (!tagged) {
         return;
     }
-    write_at(4, 1,
-             std::string(data::kJobStatusTitle) + std::string(" ── "_cp) + data::selection_text(*tagged),
-             highlight_colour());
+    write_at(
+        4, 1,
+        std::string(reporting::kJobStatusTitle) + std::string(" ── "_cp) + reporting::selection_text(*tagged),
+        highlight_colour());
     write_at(6, 1, "Which fiscal year?  ", body_colour());
     const std::optional<int> year = ask_year(6, 20, data::current_fiscal_year);
     if (!year) {
         return;
     }
-    const data::JobStatusOptions options{.tagged = *tagged, .fiscal_year = *year};
-    run_on_chosen_device(
-        data::kJobStatusTitle, ScreenWait::kEnterOrEsc,
-        [&](const data::ReportSetting& setting) { return data::write_job_status_report(setting, options); });
+    const reporting::JobStatusOptions options{.tagged = *tagged, .fiscal_year = *year};
+    run_on_chosen_device(reporting::kJobStatusTitle, ScreenWait::kEnterOrEsc,
+                         [&](const reporting::ReportSetting& setting) {
+                             return reporting::write_job_status_report(setting, options);
+                         });
 }
 
 }  // namespace reports

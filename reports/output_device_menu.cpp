@@ -88,7 +88,7 @@ OutputChoice choose_output_device(const DeviceMenu& menu) {
                 return {.device_name = ask_file_name("")};
             case Device::kPdfFile:
                 return {.device_name = ask_file_name(pdf_file_name(menu.report_name)),
-                        .form = data::ReportForm::kPdf};
+                        .form = reporting::ReportForm::kPdf};
             default:
                 return {};
         }

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "data/report_channel.h"
+#include "reporting/report_channel.h"
 
 namespace reports {
 
 struct OutputChoice {
     std::string device_name{};  // "" when the user backed out
-    data::ReportForm form = data::ReportForm::kPrinted;
+    reporting::ReportForm form = reporting::ReportForm::kPrinted;
 };
 
 struct DeviceMenu {

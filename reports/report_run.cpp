@@ -44,9 +44,9 @@ void wait_for_enter_or_esc() {
 int highlight_colour() { return platform::colour_table[0][5]; }
 int body_colour() { return platform::colour_table[0][4]; }
 
-data::ReportColours report_colours() { return {.heading = highlight_colour(), .body = body_colour()}; }
+reporting::ReportColours report_colours() { return {.heading = highlight_colour(), .body = body_colour()}; }
 
-data::ReportDate report_today() {
+reporting::ReportDate report_today() {
     const platform::Date now = platform::today();
     return {.month = now.month, .day = now.day, .year = now.year};
 }
@@ -56,13 +56,13 @@ void write_at(int row, int column, std::string_view text, int attribute) {
     platform::locate(row, column + static_cast<int>(text.size()));
 }
 
-std::optional<data::MonthOfYear> ask_month(int row, int column, data::MonthOfYear start) {
+std::optional<reporting::MonthOfYear> ask_month(int row, int column, reporting::MonthOfYear start) {
     const std::optional<widgets::DateParts> date =
         ask_parts(row, column, {.month = start.month, .day = kNotPartOfTheDate, .year = start.year});
     if (!date) {
         return std::nullopt;
     }
-    return data::MonthOfYear{.month = date->month, .year = date->year};
+    return reporting::MonthOfYear{.month = date->month, .year = date->year};
 }
 
 std::optional<int> ask_year(int row, int column, int start) {
@@ -74,26 +74,26 @@ std::optional<int> ask_year(int row, int column, int start) {
     return date->year;
 }
 
-std::optional<data::ReportDate> ask_date(int row, int column, data::ReportDate start) {
+std::optional<reporting::ReportDate> ask_date(int row, int column, reporting::ReportDate start) {
     const std::optional<widgets::DateParts> date =
         ask_parts(row, column, {.month = start.month, .day = start.day, .year = start.year});
     if (!date) {
         return std::nullopt;
     }
-    return data::ReportDate{.month = date->month, .day = date->day, .year = date->year};
+    return reporting::ReportDate{.month = date->month, .day = date->day, .year = date->year};
 }
 
-data::ReportOutcome write_report(const std::string& device_name, std::string_view title,
-                                 const ReportWriter& write, data::ReportForm form) {
+reporting::ReportOutcome write_report(const std::string& device_name, std::string_view title,
+                                      const ReportWriter& write, reporting::ReportForm form) {
     if (data::device_kind(device_name) != data::DeviceKind::kScreen) {
         show_printing_notice(title);
     }
-    const data::ReportOutcome outcome = write({.device_name = device_name,
-                                               .screen = report_screen(),
-                                               .colours = report_colours(),
-                                               .owner_name = data::settings().owner_name,
-                                               .today = report_today(),
-                                               .form = form});
+    const reporting::ReportOutcome outcome = write({.device_name = device_name,
+                                                    .screen = report_screen(),
+                                                    .colours = report_colours(),
+                                                    .owner_name = data::settings().owner_name,
+                                                    .today = report_today(),
+                                                    .form = form});
     if (!outcome.ok) {
         static_cast<void>(widgets::show_message({.row = 12,
                                                  .column = 20,
@@ -110,7 +110,7 @@ void run_on_chosen_device(std::string_view title, ScreenWait wait, const ReportW
     if (choice.device_name.empty()) {
         return;
     }
-    const data::ReportOutcome outcome = write_report(choice.device_name, title, write, choice.form);
+    const reporting::ReportOutcome outcome = write_report(choice.device_name, title, write, choice.form);
     if (!outcome.ok || data::device_kind(choice.device_name) != data::DeviceKind::kScreen) {
         return;
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/history_reports.h"
-#include "data/report_frame.h"
+#include "reporting/history_reports.h"
+#include "reporting/report_frame.h"
 
 namespace reports {
 
@@ -17,10 +17,10 @@ namespace reports {
 // colour table.
 int highlight_colour();
 int body_colour();
-data::ReportColours report_colours();
+reporting::ReportColours report_colours();
 
 // Today by the program's clock.
-data::ReportDate report_today();
+reporting::ReportDate report_today();
 
 // Text at (row, column) in an attribute, the cursor after it: the titles and
 // the questions.
@@ -28,17 +28,17 @@ void write_at(int row, int column, std::string_view text, int attribute);
 
 // A date entry at (row, column) of the parts not negative in `start`; the
 // accepted parts, or nothing after Esc.
-std::optional<data::MonthOfYear> ask_month(int row, int column, data::MonthOfYear start);
+std::optional<reporting::MonthOfYear> ask_month(int row, int column, reporting::MonthOfYear start);
 std::optional<int> ask_year(int row, int column, int start);
-std::optional<data::ReportDate> ask_date(int row, int column, data::ReportDate start);
+std::optional<reporting::ReportDate> ask_date(int row, int column, reporting::ReportDate start);
 
-using ReportWriter = std::function<data::ReportOutcome(const data::ReportSetting&)>;
+using ReportWriter = std::function<reporting::ReportOutcome(const reporting::ReportSetting&)>;
 
 // The generator on a device, in a form: the "Printing" notice with the title
 // unless it is the screen, then the run; a run that failed is told in a note.
-data::ReportOutcome write_report(const std::string& device_name, std::string_view title,
-                                 const ReportWriter& write,
-                                 data::ReportForm form = data::ReportForm::kPrinted);
+reporting::ReportOutcome write_report(const std::string& device_name, std::string_view title,
+                                      const ReportWriter& write,
+                                      reporting::ReportForm form = reporting::ReportForm::kPrinted);
 
 // How the screen waits after a report: the Enter/Esc prompt, or the
 // function-key bar's set "+24F" and a wait for Enter or Esc.

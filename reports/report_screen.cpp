@@ -15,8 +15,8 @@ namespace reports {
 
 using base::operator""_cp;
 
-data::ReportScreen report_screen() {
-    return data::ReportScreen{
+reporting::ReportScreen report_screen() {
+    return reporting::ReportScreen{
         .write = [](std::string_view bytes, int attribute) { platform::write_teletype(bytes, attribute); },
         .write_at = [](int row, int column, std::string_view text,
                        int attribute) { platform::write_text(text, row, column, attribute); },

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "data/report_channel.h"
+#include "reporting/report_channel.h"
 
 namespace reports {
 
 // The screen procedures of the report channel: teletype output at the
 // cursor, text written over at a place, clearing, the Enter/Esc page pause
 // and the Esc poll.
-data::ReportScreen report_screen();
+reporting::ReportScreen report_screen();
 
 // The "Printing" notice's text and where it stands: width the larger of 24
 // and the title's length + 12, centred on column 40, row 9.

@@ -8,7 +8,7 @@
 #include "data/config.h"
 #include "data/csv.h"
 #include "data/printer_ports.h"
-#include "data/wip_schedule.h"
+#include "reporting/wip_schedule.h"
 #include "reports/report_commands.h"
 #include "reports/report_run.h"
 #include "reports/work_questions.h"
@@ -22,36 +22,37 @@ namespace {
 
 constexpr int kAsOfRow = 8;
 
-std::string heading(data::WorkReportType type) {
-    return std::string(data::kWipScheduleTitle) + std::string(" ── "_cp) + data::work_report_title(type);
+std::string heading(reporting::WorkReportType type) {
+    return std::string(reporting::kWipScheduleTitle) + std::string(" ── "_cp) +
+           reporting::work_report_title(type);
 }
 
 }  // namespace
 
 void run_wip_schedule() {
-    const std::optional<data::WorkReportOptions> work = ask_work_options(heading);
+    const std::optional<reporting::WorkReportOptions> work = ask_work_options(heading);
     if (!work) {
         return;
     }
     const std::string prompt = "As of which date?  ";
     write_at(kAsOfRow, 1, prompt, body_colour());
-    const std::optional<data::ReportDate> as_of =
+    const std::optional<reporting::ReportDate> as_of =
         ask_date(kAsOfRow, static_cast<int>(prompt.size()) + 1, report_today());
     if (!as_of) {
         return;
     }
-    const data::WipScheduleOptions options{.work = *work, .as_of = *as_of};
+    const reporting::WipScheduleOptions options{.work = *work, .as_of = *as_of};
     // The printed form's condensed font is the wide slot's.
     const data::WideReportFont wide(shell::program_dir);
-    run_on_chosen_device(data::kWipScheduleTitle, ScreenWait::kEnterOrEsc,
-                         [&](const data::ReportSetting& setting) {
-                             data::ReportSetting chosen = setting;
-                             if (chosen.form == data::ReportForm::kPrinted &&
+    run_on_chosen_device(reporting::kWipScheduleTitle, ScreenWait::kEnterOrEsc,
+                         [&](const reporting::ReportSetting& setting) {
+                             reporting::ReportSetting chosen = setting;
+                             if (chosen.form == reporting::ReportForm::kPrinted &&
                                  data::device_kind(chosen.device_name) == data::DeviceKind::kDiskFile &&
                                  data::is_csv_file_name(chosen.device_name)) {
-                                 chosen.form = data::ReportForm::kCsv;
+                                 chosen.form = reporting::ReportForm::kCsv;
                              }
-                             return data::write_wip_schedule(chosen, options);
+                             return reporting::write_wip_schedule(chosen, options);
                          });
 }
 

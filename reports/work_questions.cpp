@@ -10,7 +10,7 @@ namespace reports {
 
 namespace {
 
-std::optional<data::WorkReportType> ask_type() {
+std::optional<reporting::WorkReportType> ask_type() {
     const auto& clr = platform::colour_table;
     widgets::mouse_show(platform::mouse_present);
     const int chosen = widgets::show_popup_menu(
@@ -28,21 +28,21 @@ std::optional<data::WorkReportType> ask_type() {
     if (chosen == 0) {
         return std::nullopt;
     }
-    return static_cast<data::WorkReportType>(chosen);
+    return static_cast<reporting::WorkReportType>(chosen);
 }
 
 }  // namespace
 
-std::optional<data::WorkReportOptions> ask_work_options(
-    const std::function<std::string(data::WorkReportType)>& title) {
-    const std::optional<data::WorkReportType> type = ask_type();
+std::optional<reporting::WorkReportOptions> ask_work_options(
+    const std::function<std::string(reporting::WorkReportType)>& title) {
+    const std::optional<reporting::WorkReportType> type = ask_type();
     if (!type) {
         return std::nullopt;
     }
     const auto& clr = platform::colour_table;
     write_at(4, 1, title(*type), highlight_colour());
-    data::WorkReportOptions options{.type = *type, .fiscal_year = data::current_fiscal_year};
-    if (data::asks_fiscal_year(*type)) {
+    reporting::WorkReportOptions options{.type = *type, .fiscal_year = data::current_fiscal_year};
+    if (reporting::asks_fiscal_year(*type)) {
         write_at(6, 1, "Include jobs completed during which fiscal year?  ", clr[0][6]);
         const std::optional<int> year = ask_year(6, 50, data::current_fiscal_year);
         if (!year) {

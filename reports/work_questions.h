@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "data/work_report.h"
+#include "reporting/work_report.h"
 
 namespace reports {
 
 // `title` is written at row 4 once the type is chosen. Nothing after Esc.
-std::optional<data::WorkReportOptions> ask_work_options(
-    const std::function<std::string(data::WorkReportType)>& title);
+std::optional<reporting::WorkReportOptions> ask_work_options(
+    const std::function<std::string(reporting::WorkReportType)>& title);
 
 }  // namespace reports

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/config.h"
-#include "data/work_report.h"
+#include "reporting/work_report.h"
 #include "reports/output_device_menu.h"
 #include "reports/report_commands.h"
 #include "reports/report_run.h"
@@ -40,25 +40,28 @@ void show_paper_note(int pitch) {
 
 void run_work_report() {
     const data::WideReportFont wide(shell::program_dir);
-    const int pitch = data::wide_report_pitch();
+    const int pitch = reporting::wide_report_pitch();
     if (pitch == 0) {
         data::program_config.wide_font.record = 0;
         return;
     }
     show_paper_note(pitch);
-    const std::optional<data::WorkReportOptions> options = ask_work_options(data::work_report_title);
+    const std::optional<reporting::WorkReportOptions> options =
+        ask_work_options(reporting::work_report_title);
     if (!options) {
         return;
     }
     platform::restore_screen(shell::saved_screen);
-    const std::string title = data::work_report_title(options->type);
+    const std::string title = reporting::work_report_title(options->type);
     const OutputChoice choice = choose_output_device({.report_name = title, .screen_and_disk_file = false});
     if (choice.device_name.empty()) {
         return;
     }
     static_cast<void>(write_report(
         choice.device_name, title,
-        [&](const data::ReportSetting& setting) { return data::write_work_report(setting, *options); },
+        [&](const reporting::ReportSetting& setting) {
+            return reporting::write_work_report(setting, *options);
+        },
         choice.form));
 }
 

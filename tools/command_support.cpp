@@ -329,7 +329,8 @@ Output output_of(const std::map<std::string, std::string>& options, const std::s
     return output;
 }
 
-int finish_output(Output& output, const data::ReportOutcome& outcome, std::ostream& out, std::ostream& err) {
+int finish_output(Output& output, const reporting::ReportOutcome& outcome, std::ostream& out,
+                  std::ostream& err) {
     if (!outcome.ok) {
         // Told by the name asked for, not the temporary one it was written under.
         std::string message = outcome.message;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/report_frame.h"
+#include "reporting/report_frame.h"
 
 namespace tools {
 
@@ -100,7 +100,8 @@ Output output_of(const std::map<std::string, std::string>& options, const std::s
 // Copies what was written to standard output, or gives the file its name,
 // when the run went well, and gives lwtool's exit status: 0, or 1 with the
 // outcome's message on err.
-int finish_output(Output& output, const data::ReportOutcome& outcome, std::ostream& out, std::ostream& err);
+int finish_output(Output& output, const reporting::ReportOutcome& outcome, std::ostream& out,
+                  std::ostream& err);
 
 // Writes "lwtool: " and the message on err, control characters shown as
 // \xNN (terminal_text), so that no name or line from a file or the command

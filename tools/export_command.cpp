@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "data/job_export.h"
 #include "data/settings.h"
+#include "reporting/job_export.h"
 #include "tools/command_support.h"
 
 namespace tools {
@@ -26,8 +26,9 @@ int run_export_command(const std::vector<std::string>& args, std::ostream& out, 
             complain(err, args[1] + ": the job files cannot be opened: " + files.problem);
             return 1;
         }
-        const data::ReportOutcome outcome =
-            args[0] == "jobs" ? data::export_job_lines(output.device) : data::export_history(output.device);
+        const reporting::ReportOutcome outcome = args[0] == "jobs"
+                                                     ? reporting::export_job_lines(output.device)
+                                                     : reporting::export_history(output.device);
         return finish_output(output, outcome, out, err);
     } catch (const Refused& r) {
         complain(err, r.reason);

@@ -11,18 +11,18 @@
 
 #include "base/calendar.h"
 #include "base/status.h"
-#include "data/bid_history.h"
-#include "data/bid_history_pdf.h"
-#include "data/bid_sheet_report.h"
 #include "data/config.h"
-#include "data/daily_activity_report.h"
-#include "data/history_reports.h"
-#include "data/job_status_report.h"
 #include "data/printer_ports.h"
 #include "data/settings.h"
-#include "data/wip_schedule.h"
-#include "data/work_report.h"
 #include "os/file_services.h"
+#include "reporting/bid_history.h"
+#include "reporting/bid_history_pdf.h"
+#include "reporting/bid_sheet_report.h"
+#include "reporting/daily_activity_report.h"
+#include "reporting/history_reports.h"
+#include "reporting/job_status_report.h"
+#include "reporting/wip_schedule.h"
+#include "reporting/work_report.h"
 #include "tools/command_support.h"
 
 namespace tools {
@@ -40,7 +40,7 @@ int year_of(const std::string& text, const std::string& what) {
     return year;
 }
 
-data::MonthOfYear month_of(const std::string& text, const std::string& what) {
+reporting::MonthOfYear month_of(const std::string& text, const std::string& what) {
     const std::vector<int> p = parts_of(text, 2, what);
     if (!base::is_valid_date(p[0], 1, p[1])) {
         throw Refused{what + " " + text + " is not a month from 1 to 12 of a year from 1900 to 2100"};
@@ -48,12 +48,12 @@ data::MonthOfYear month_of(const std::string& text, const std::string& what) {
     return {.month = p[0], .year = p[1]};
 }
 
-data::ReportDate report_date_of(const std::string& text, const std::string& what) {
+reporting::ReportDate report_date_of(const std::string& text, const std::string& what) {
     const Date d = date_of(text, what);
     return {.month = d.month, .day = d.day, .year = d.year};
 }
 
-data::ReportDate system_date() {
+reporting::ReportDate system_date() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -63,11 +63,12 @@ data::ReportDate system_date() {
 std::array<bool, 5> statuses_of(const std::string& letters) {
     std::array<bool, 5> tagged{};
     for (const char c : letters) {
-        const auto* found = std::find(data::kReportStatuses.begin(), data::kReportStatuses.end(), c);
-        if (found == data::kReportStatuses.end()) {
+        const auto* found =
+            std::find(reporting::kReportStatuses.begin(), reporting::kReportStatuses.end(), c);
+        if (found == reporting::kReportStatuses.end()) {
             throw Refused{std::string("--statuses: ") + c + " is not a status (L, P, N, Y or C)"};
         }
-        tagged[static_cast<std::size_t>(found - data::kReportStatuses.begin())] = true;
+        tagged[static_cast<std::size_t>(found - reporting::kReportStatuses.begin())] = true;
     }
     if (letters.empty()) {
         throw Refused{"--statuses names no status"};
@@ -75,25 +76,25 @@ std::array<bool, 5> statuses_of(const std::string& letters) {
     return tagged;
 }
 
-data::WorkReportType work_type_of(const std::string& text) {
+reporting::WorkReportType work_type_of(const std::string& text) {
     if (text == "on-hand") {
-        return data::WorkReportType::kOnHand;
+        return reporting::WorkReportType::kOnHand;
     }
     if (text == "completed") {
-        return data::WorkReportType::kCompleted;
+        return reporting::WorkReportType::kCompleted;
     }
     if (text == "combined") {
-        return data::WorkReportType::kCombined;
+        return reporting::WorkReportType::kCombined;
     }
     throw Refused{"--type " + text + " is not on-hand, completed or combined"};
 }
 
 // The chart's figures as text, CP437 lines ending in CR LF as the reports'.
-data::ReportOutcome write_chart_table(const data::BidHistory& history, const std::string& device) {
+reporting::ReportOutcome write_chart_table(const reporting::BidHistory& history, const std::string& device) {
     std::string host;
     if (os::resolve_path(device, host) == base::Status::kOk) {
         std::ofstream file(host, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : data::bid_history_table(history)) {
+        for (const std::string& line : reporting::bid_history_table(history)) {
             file << line << "\r\n";
         }
         if (file.flush()) {
@@ -145,10 +146,10 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
             }
             options["--out"] = options["--pdf"];
         }
-        const data::ReportForm form = csv      ? data::ReportForm::kCsv
-                                      : to_pdf ? data::ReportForm::kPdf
-                                               : data::ReportForm::kPrinted;
-        const data::ReportDate today =
+        const reporting::ReportForm form = csv      ? reporting::ReportForm::kCsv
+                                           : to_pdf ? reporting::ReportForm::kPdf
+                                                    : reporting::ReportForm::kPrinted;
+        const reporting::ReportDate today =
             options.count("--date") ? report_date_of(options["--date"], "--date") : system_date();
 
         // A relative --out is taken where lwtool was started.
@@ -187,61 +188,61 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
             complain(err, args[1] + ": the job files cannot be opened: " + files.problem);
             return 1;
         }
-        const int current_fiscal_year = data::fiscal_year_of_date(today.month, today.year);
+        const int current_fiscal_year = reporting::fiscal_year_of_date(today.month, today.year);
         const int fiscal_year = options.count("--fiscal-year")
                                     ? year_of(options["--fiscal-year"], "--fiscal-year")
                                     : current_fiscal_year;
-        const data::ReportSetting setting{.device_name = output.device,
-                                          .screen = {},
-                                          .colours = {},
-                                          .owner_name = data::settings().owner_name,
-                                          .today = today,
-                                          .form = form};
+        const reporting::ReportSetting setting{.device_name = output.device,
+                                               .screen = {},
+                                               .colours = {},
+                                               .owner_name = data::settings().owner_name,
+                                               .today = today,
+                                               .form = form};
 
-        data::ReportOutcome outcome;
+        reporting::ReportOutcome outcome;
         if (kind == "chart") {
-            const data::BidHistory history = data::bid_history(fiscal_year);
-            outcome = to_pdf ? data::write_bid_history_pdf(history, output.device,
-                                                           {.owner_name = setting.owner_name, .today = today})
+            const reporting::BidHistory history = reporting::bid_history(fiscal_year);
+            outcome = to_pdf ? reporting::write_bid_history_pdf(
+                                   history, output.device, {.owner_name = setting.owner_name, .today = today})
                              : write_chart_table(history, output.device);
         } else if (kind == "daily") {
-            if (!data::history_on_file()) {
-                out << data::kNoHistoryNote << "\n";
+            if (!reporting::history_on_file()) {
+                out << reporting::kNoHistoryNote << "\n";
                 return 1;
             }
-            data::CarryOverPeriod period = data::proposed_carry_over_period(today);
+            reporting::CarryOverPeriod period = reporting::proposed_carry_over_period(today);
             if (options.count("--from")) {
                 period.from = month_of(options["--from"], "--from");
             }
             if (options.count("--to")) {
                 period.to = month_of(options["--to"], "--to");
             }
-            outcome = data::write_daily_activity_report(setting, period);
+            outcome = reporting::write_daily_activity_report(setting, period);
         } else if (kind == "status") {
             if (!options.count("--statuses")) {
                 throw Refused{"--statuses is needed: no status is tagged"};
             }
-            outcome = data::write_job_status_report(
+            outcome = reporting::write_job_status_report(
                 setting, {.tagged = statuses_of(options["--statuses"]), .fiscal_year = fiscal_year});
         } else if (kind == "bidsheet") {
-            outcome = data::write_bid_sheet_report(setting, {.fiscal_year = fiscal_year});
+            outcome = reporting::write_bid_sheet_report(setting, {.fiscal_year = fiscal_year});
         } else {
             if (!options.count("--type")) {
                 throw Refused{"--type is needed: on-hand, completed or combined"};
             }
-            const data::WorkReportOptions work{.type = work_type_of(options["--type"]),
-                                               .fiscal_year = fiscal_year};
+            const reporting::WorkReportOptions work{.type = work_type_of(options["--type"]),
+                                                    .fiscal_year = fiscal_year};
             const data::WideReportFont wide(program_dir);
             if (kind == "wip") {
-                const data::ReportDate as_of =
+                const reporting::ReportDate as_of =
                     options.count("--as-of") ? report_date_of(options["--as-of"], "--as-of") : today;
-                outcome = data::write_wip_schedule(setting, {.work = work, .as_of = as_of});
+                outcome = reporting::write_wip_schedule(setting, {.work = work, .as_of = as_of});
             } else {
-                if (form == data::ReportForm::kPrinted && data::wide_report_pitch() == 0) {
+                if (form == reporting::ReportForm::kPrinted && reporting::wide_report_pitch() == 0) {
                     out << "The 210-column font has no pitch: choose it again in Preferences/Printer.\n";
                     return 1;
                 }
-                outcome = data::write_work_report(setting, work);
+                outcome = reporting::write_work_report(setting, work);
             }
         }
         return finish_output(output, outcome, out, err);

@@ -7,15 +7,15 @@
 #include <sstream>
 
 #include "base/cp437.h"
-#include "data/job_export.h"
-#include "data/job_status_report.h"
 #include "data/job_store.h"
 #include "data/pg_store.h"
-#include "data/work_report.h"
 #include "job_line.h"
 #include "keyfile/file_manager.h"
 #include "pgsql/connection.h"
-#include "report_fixture.h"
+#include "reporting/job_export.h"
+#include "reporting/job_status_report.h"
+#include "reporting/report_fixture.h"
+#include "reporting/work_report.h"
 #include "support/pg_server.h"
 
 namespace {
@@ -230,25 +230,29 @@ TEST_F(JobStores, ReportsAndExportsByteForByte) {
              {100000000, 123456760, 99000000, 123456760, 0, 23456760}},
         Line{"W94006" "0", "Shed", 'L', 0, 0, 0, 0},
     };
-    using Write = std::function<data::ReportOutcome(const data::ReportSetting&)>;
+    using Write = std::function<reporting::ReportOutcome(const reporting::ReportSetting&)>;
     const std::pair<const char*, Write> reports[] = {
         {"job status",
-         [](const data::ReportSetting& s) {
-             return data::write_job_status_report(s, {.tagged = {true, true, true, true, true}, .fiscal_year = 1994});
+         [](const reporting::ReportSetting& s) {
+             return reporting::write_job_status_report(
+                 s, {.tagged = {true, true, true, true, true}, .fiscal_year = 1994});
          }},
         {"work, combined",
-         [](const data::ReportSetting& s) {
-             return data::write_work_report(s, {.type = data::WorkReportType::kCombined, .fiscal_year = 1994});
+         [](const reporting::ReportSetting& s) {
+             return reporting::write_work_report(
+                 s, {.type = reporting::WorkReportType::kCombined, .fiscal_year = 1994});
          }},
-        {"export of lines", [](const data::ReportSetting& s) { return data::export_job_lines(s.device_name); }},
-        {"export of history", [](const data::ReportSetting& s) { return data::export_history(s.device_name); }},
+        {"export of lines",
+         [](const reporting::ReportSetting& s) { return reporting::export_job_lines(s.device_name); }},
+        {"export of history",
+         [](const reporting::ReportSetting& s) { return reporting::export_history(s.device_name); }},
     };
     std::map<std::string, std::string> on_key_files;
     for (Store s : {Store::kKeyFiles, Store::kPostgres}) {
         ASSERT_TRUE(use(s));
         for (const Line& l : lines) ASSERT_EQ(data::add_line(report_test::record_of(l)), Status::kOk) << l.code;
         for (const auto& [name, write] : reports) {
-            const data::ReportOutcome out = write(to_file({8, 15, 1994}));
+            const reporting::ReportOutcome out = write(to_file({8, 15, 1994}));
             ASSERT_TRUE(out.ok) << name << ": " << out.message;
             if (s == Store::kKeyFiles) {
                 on_key_files[name] = written();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "data/settings.h"
+#include "reporting/report_pdf.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -16,12 +17,12 @@ namespace {
 TEST(PaperSetting, TheKeyGivesThePaper) {
     struct Case {
         const char* line;
-        std::optional<pdf::Paper> paper;
+        std::optional<data::Paper> paper;
         std::string problem;
     };
     const Case cases[] = {
-        {"paper = letter", pdf::Paper::kLetter, ""},
-        {"paper = A4", pdf::Paper::kA4, ""},
+        {"paper = letter", data::Paper::kLetter, ""},
+        {"paper = A4", data::Paper::kA4, ""},
         {"paper = legal", std::nullopt, "expected letter or a4: paper = legal"},
     };
     test_support::TempDir dir;
@@ -40,9 +41,9 @@ TEST(PaperSetting, TheKeyGivesThePaper) {
         }
     }
     data::Settings s;
-    s.paper = pdf::Paper::kLetter;
+    s.paper = data::Paper::kLetter;
     const ScopedEnv all("LC_ALL", "C");
-    EXPECT_EQ(data::pdf_paper(s), pdf::Paper::kLetter) << "the setting wins over the locale";
+    EXPECT_EQ(reporting::pdf_paper(s), pdf::Paper::kLetter) << "the setting wins over the locale";
 }
 
 TEST(PaperSetting, WithoutTheKeyTheLocaleGivesIt) {
@@ -50,7 +51,7 @@ TEST(PaperSetting, WithoutTheKeyTheLocaleGivesIt) {
     const data::Settings none;
     {
         const ScopedEnv paper("LC_PAPER", "C");
-        EXPECT_EQ(data::pdf_paper(none), pdf::Paper::kA4);
+        EXPECT_EQ(reporting::pdf_paper(none), pdf::Paper::kA4);
     }
     // A Letter locale, compiled for this test alone.
     test_support::TempDir locales;
@@ -66,7 +67,7 @@ TEST(PaperSetting, WithoutTheKeyTheLocaleGivesIt) {
     if (child == 0) {
         setenv("LOCPATH", locales.str().c_str(), 1);
         setenv("LC_PAPER", "en_US.UTF-8", 1);
-        _exit(data::pdf_paper(none) == pdf::Paper::kLetter ? 0 : 1);
+        _exit(reporting::pdf_paper(none) == pdf::Paper::kLetter ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

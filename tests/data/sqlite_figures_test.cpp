@@ -13,13 +13,13 @@
 #include "base/month_name.h"
 #include "bench/sqlite_reports.h"
 #include "data/config.h"
-#include "data/history_reports.h"
 #include "data/job_files.h"
-#include "data/job_status_report.h"
 #include "data/settings.h"
-#include "data/wip_schedule.h"
-#include "data/work_report.h"
 #include "keyfile/file_manager.h"
+#include "reporting/history_reports.h"
+#include "reporting/job_status_report.h"
+#include "reporting/wip_schedule.h"
+#include "reporting/work_report.h"
 #include "support/temp_dir.h"
 #include "tools/sample.h"
 
@@ -94,15 +94,15 @@ protected:
         base::ignore_status(keyfile::end_index_manager());  // started above
     }
 
-    const data::ReportSetting csv{
-        .device_name = "REPORT.CSV", .today = {8, 15, 1996}, .form = data::ReportForm::kCsv};
+    const reporting::ReportSetting csv{
+        .device_name = "REPORT.CSV", .today = {8, 15, 1996}, .form = reporting::ReportForm::kCsv};
 };
 
 TEST_F(SqliteFigures, JobStatusGroupsAndSumsAreTheReports) {
     bench_support::SqliteJobs db((dir.path() / "jobs.db").string());
     const int first_month = data::program_config.first_month;
     for (int year = 1991; year <= 1996; ++year) {
-        const data::ReportOutcome out = data::write_job_status_report(
+        const reporting::ReportOutcome out = reporting::write_job_status_report(
             csv, {.tagged = {true, true, true, true, true}, .fiscal_year = year});
         ASSERT_TRUE(out.ok) << out.message;
         bench_support::StatusFigures report;
@@ -114,8 +114,8 @@ TEST_F(SqliteFigures, JobStatusGroupsAndSumsAreTheReports) {
         ASSERT_FALSE(report.empty()) << year;
         std::FILE* listing = std::fopen("SQL.TXT", "wb");
         bench_support::StatusFigures sql;
-        bench_support::sql_job_status(db, first_month, data::calendar_year_in(year, first_month), listing,
-                                      sql);
+        bench_support::sql_job_status(db, first_month, reporting::calendar_year_in(year, first_month),
+                                      listing, sql);
         std::fclose(listing);
         // The report shows a status only where the month has jobs of it.
         std::erase_if(sql, [](const auto& f) { return f.first.second == ' ' || f.second.first == 0; });
@@ -127,8 +127,8 @@ TEST_F(SqliteFigures, WorkGroupsTotalsAndJobsAreTheReports) {
     bench_support::SqliteJobs db((dir.path() / "jobs.db").string());
     const int first_month = data::program_config.first_month;
     for (int year = 1991; year <= 1996; ++year) {
-        const data::ReportOutcome out =
-            data::write_work_report(csv, {.type = data::WorkReportType::kCombined, .fiscal_year = year});
+        const reporting::ReportOutcome out = reporting::write_work_report(
+            csv, {.type = reporting::WorkReportType::kCombined, .fiscal_year = year});
         ASSERT_TRUE(out.ok) << out.message;
         bench_support::WorkFigures report;
         for (const Row& r : csv_rows("REPORT.CSV")) {
@@ -139,7 +139,8 @@ TEST_F(SqliteFigures, WorkGroupsTotalsAndJobsAreTheReports) {
         }
         std::FILE* listing = std::fopen("SQL.TXT", "wb");
         bench_support::WorkFigures sql;
-        bench_support::sql_work(db, first_month, data::calendar_year_in(year, first_month), listing, sql);
+        bench_support::sql_work(db, first_month, reporting::calendar_year_in(year, first_month), listing,
+                                sql);
         std::fclose(listing);
         EXPECT_EQ(sql.jobs, report.jobs) << "fiscal year " << year;
         for (int g = 0; g < 3; ++g)
@@ -154,8 +155,8 @@ TEST_F(SqliteFigures, WipRowsGroupsAndTotalAreTheSchedules) {
     bench_support::SqliteJobs db((dir.path() / "jobs.db").string());
     const int first_month = data::program_config.first_month;
     for (int year = 1991; year <= 1996; ++year) {
-        const data::WorkReportOptions work{.type = data::WorkReportType::kCombined, .fiscal_year = year};
-        const data::ReportOutcome out = data::write_wip_schedule(csv, {.work = work, .as_of = {8, 15, 1996}});
+        const reporting::WorkReportOptions work{.type = reporting::WorkReportType::kCombined, .fiscal_year = year};
+        const reporting::ReportOutcome out = reporting::write_wip_schedule(csv, {.work = work, .as_of = {8, 15, 1996}});
         ASSERT_TRUE(out.ok) << out.message;
         bench_support::WipFigures report;
         for (const Row& r : csv_rows("REPORT.CSV")) {
@@ -169,7 +170,7 @@ TEST_F(SqliteFigures, WipRowsGroupsAndTotalAreTheSchedules) {
         ASSERT_GT(report.size(), 3u) << year;
         std::FILE* listing = std::fopen("SQL.TXT", "wb");
         bench_support::WipFigures sql;
-        bench_support::sql_wip(db, first_month, data::calendar_year_in(year, first_month), listing, sql);
+        bench_support::sql_wip(db, first_month, reporting::calendar_year_in(year, first_month), listing, sql);
         std::fclose(listing);
         EXPECT_EQ(sql, report) << "fiscal year " << year;
     }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/config.h"
-#include "data/report_fixture.h"
+#include "reporting/report_fixture.h"
 #include "reports/report_commands.h"
 #include "shell/dispatch.h"
 #include "shell/main_loop.h"
@@ -90,10 +90,10 @@ protected:
         int* part = nullptr;
         for (int row = reports::kAxisRow - 1; row >= reports::kPlotTop; --row) {
             const unsigned char c = hl::char_at(row, reports::bar_column(t));
-            int* now = c == reports::outcome_block(data::Outcome::kWon)       ? &h.won
-                       : c == reports::outcome_block(data::Outcome::kNotWon)  ? &h.not_won
-                       : c == reports::outcome_block(data::Outcome::kPending) ? &h.pending
-                                                                              : nullptr;
+            int* now = c == reports::outcome_block(reporting::Outcome::kWon)       ? &h.won
+                       : c == reports::outcome_block(reporting::Outcome::kNotWon)  ? &h.not_won
+                       : c == reports::outcome_block(reporting::Outcome::kPending) ? &h.pending
+                                                                                   : nullptr;
             if (now == nullptr) break;
             EXPECT_TRUE(part == nullptr || now >= part) << "the parts are stacked won, not won, pending";
             part = now;
@@ -142,7 +142,8 @@ TEST_F(BidHistoryScreen, TabShowsAmounts) {
 TEST_F(BidHistoryScreen, PgUpShowsTheYearBefore) {
     run({platform::kPgUp});
     EXPECT_TRUE(on_screen("Fiscal Year 1993 ── Counts")) << hl::screen_text();
-    for (int t = 0; t < data::kMonthsInYear; ++t) EXPECT_EQ(bar(t).won + bar(t).not_won + bar(t).pending, 0);
+    for (int t = 0; t < reporting::kMonthsInYear; ++t)
+        EXPECT_EQ(bar(t).won + bar(t).not_won + bar(t).pending, 0);
     EXPECT_TRUE(on_screen("Hit rate: none decided by count")) << hl::screen_text();
 }
 

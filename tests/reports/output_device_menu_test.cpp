@@ -115,7 +115,7 @@ TEST_F(OutputDeviceMenu, DiskFile) {
 TEST_F(OutputDeviceMenu, PdfFile) {
     for (int k : {kDown, kDown, kDown, kEnter, kEnter}) hl::push_key(k);
     const reports::OutputChoice proposed = reports::choose_output_device({.report_name = "Job Status Report"});
-    EXPECT_EQ(proposed.form, data::ReportForm::kPdf);
+    EXPECT_EQ(proposed.form, reporting::ReportForm::kPdf);
     EXPECT_EQ(proposed.device_name.substr(proposed.device_name.size() - 13), "\\JOBSTATU.PDF")
         << proposed.device_name;
     SetUp();

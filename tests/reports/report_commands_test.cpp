@@ -15,19 +15,19 @@
 
 #include "base/status.h"
 #include "base/text.h"
-#include "data/bid_sheet_report.h"
 #include "data/config.h"
-#include "data/daily_activity_report.h"
-#include "data/history_reports.h"
 #include "data/job_file_handles.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
-#include "data/job_status_report.h"
 #include "data/printer_definitions.h"
 #include "data/printer_file.h"
 #include "data/settings.h"
-#include "data/work_report.h"
 #include "keyfile/file_manager.h"
+#include "reporting/bid_sheet_report.h"
+#include "reporting/daily_activity_report.h"
+#include "reporting/history_reports.h"
+#include "reporting/job_status_report.h"
+#include "reporting/work_report.h"
 #include "shell/dispatch.h"
 #include "shell/main_loop.h"
 #include "shell/menus.h"
@@ -44,7 +44,7 @@ namespace {
 using namespace platform;
 namespace hl = platform::headless;
 
-constexpr data::ReportDate kToday{.month = 5, .day = 15, .year = 1994};
+constexpr reporting::ReportDate kToday{.month = 5, .day = 15, .year = 1994};
 constexpr int kDaily = 1;
 constexpr int kStatus = 2;
 constexpr int kBidSheet = 3;
@@ -90,7 +90,7 @@ protected:
         data::program_config.wide_font.record = 4;
         data::program_config.lines_per_page = 30;
         ASSERT_TRUE(data::refresh_active_definitions("").empty());
-        data::current_fiscal_year = data::fiscal_year_of_date(kToday.month, kToday.year);
+        data::current_fiscal_year = reporting::fiscal_year_of_date(kToday.month, kToday.year);
         ASSERT_EQ(keyfile::start_index_manager(3, 2), base::Status::kOk);
         ASSERT_EQ(data::open_job_files().status, base::Status::kOk);
         for (const data::JobRecord& r : {job("W94001"
@@ -139,7 +139,7 @@ protected:
         return hl::pending_events() == 0;
     }
 
-    static data::ReportSetting direct(const std::string& device) {
+    static reporting::ReportSetting direct(const std::string& device) {
         return {.device_name = device, .owner_name = data::settings().owner_name, .today = kToday};
     }
 };
@@ -154,7 +154,7 @@ TEST_F(ReportCommands, ProposedAnswersWriteTheGeneratorsBytes) {
         std::vector<int> answers;
         std::string written;                             // the file the command writes
         std::string answered;                            // what the answers put in the report
-        std::function<data::ReportOutcome()> generator;  // writes DIRECT.TXT the same way
+        std::function<reporting::ReportOutcome()> generator;  // writes DIRECT.TXT the same way
     };
     const Case cases[] = {
         {"daily activity",
@@ -163,7 +163,7 @@ TEST_F(ReportCommands, ProposedAnswersWriteTheGeneratorsBytes) {
          "MENU.TXT",
          "From  1/1994 to  4/1994",
          [] {
-             return data::write_daily_activity_report(direct("DIRECT.TXT"), {{1, 1994}, {4, 1994}});
+             return reporting::write_daily_activity_report(direct("DIRECT.TXT"), {{1, 1994}, {4, 1994}});
          }},
         {"job status, P and Y tagged",
          kStatus,
@@ -171,7 +171,7 @@ TEST_F(ReportCommands, ProposedAnswersWriteTheGeneratorsBytes) {
          "MENU.TXT",
          "Jobs with status P Y",
          [] {
-             return data::write_job_status_report(
+             return reporting::write_job_status_report(
                  direct("DIRECT.TXT"), {.tagged = {false, true, false, true, false}, .fiscal_year = 1994});
          }},
         {"bid sheet",
@@ -179,7 +179,7 @@ TEST_F(ReportCommands, ProposedAnswersWriteTheGeneratorsBytes) {
          {kEnter},
          "MENU.TXT",
          "for FY 1994",
-         [] { return data::write_bid_sheet_report(direct("DIRECT.TXT"), {.fiscal_year = 1994}); }},
+         [] { return reporting::write_bid_sheet_report(direct("DIRECT.TXT"), {.fiscal_year = 1994}); }},
         {"work, completed, Printer in the device menu",
          kWork,
          {kDown, kEnter, kEnter, kEnter},
@@ -187,8 +187,8 @@ TEST_F(ReportCommands, ProposedAnswersWriteTheGeneratorsBytes) {
          "Work Completed Report for FY 1994",
          [] {
              const data::WideReportFont wide("");
-             return data::write_work_report(direct("DIRECT.TXT"),
-                                            {.type = data::WorkReportType::kCompleted, .fiscal_year = 1994});
+             return reporting::write_work_report(
+                 direct("DIRECT.TXT"), {.type = reporting::WorkReportType::kCompleted, .fiscal_year = 1994});
          }},
     };
     for (const Case& c : cases) {

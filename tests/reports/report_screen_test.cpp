@@ -71,7 +71,7 @@ TEST_F(ReportScreenTest, PortThatIsNotReadyAsksUntilStop) {
 }
 
 TEST_F(ReportScreenTest, ScreenSideWritesAsATeletypeAndPollsForEsc) {
-    const data::ReportScreen screen = reports::report_screen();
+    const reporting::ReportScreen screen = reports::report_screen();
     screen.clear(0x1F);
     EXPECT_EQ(hl::attr_at(25, 80), 0x1F);
     screen.write("Job Status Report\r\nline", 0x1E);

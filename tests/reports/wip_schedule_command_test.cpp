@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/config.h"
-#include "data/report_fixture.h"
-#include "data/wip_schedule.h"
+#include "reporting/report_fixture.h"
+#include "reporting/wip_schedule.h"
 #include "reports/report_commands.h"
 #include "reports/report_screen.h"
 #include "shell/dispatch.h"
@@ -26,7 +26,7 @@ namespace hl = platform::headless;
 using report_test::Line;
 
 constexpr int kWipItem = 5;
-constexpr data::ReportDate kToday{5, 15, 1994};
+constexpr reporting::ReportDate kToday{5, 15, 1994};
 
 class WipScheduleCommand : public report_test::ReportFiles {
 protected:
@@ -69,15 +69,15 @@ TEST_F(WipScheduleCommand, ScreenPages) {
         pages += hl::screen_text();
         pages += "\n----\n";
     };
-    data::ReportScreen screen = reports::report_screen();
+    reporting::ReportScreen screen = reports::report_screen();
     screen.continue_or_cancel = [&] {
         take_page();
         return true;
     };
-    const data::ReportSetting setting{
+    const reporting::ReportSetting setting{
         .device_name = "SCRN:", .screen = screen, .owner_name = data::settings().owner_name, .today = kToday};
-    const data::ReportOutcome out = data::write_wip_schedule(
-        setting, {.work = {.type = data::WorkReportType::kOnHand}, .as_of = {4, 30, 1994}});
+    const reporting::ReportOutcome out = reporting::write_wip_schedule(
+        setting, {.work = {.type = reporting::WorkReportType::kOnHand}, .as_of = {4, 30, 1994}});
     ASSERT_TRUE(out.ok) << out.message;
     take_page();
     report_test::expect_golden("wip_screen.txt", pages);
@@ -94,12 +94,12 @@ TEST_F(WipScheduleCommand, DiskFileNamedCsvGetsTheCsvForm) {
     shell::dispatch(shell::kReportsMenu, kWipItem);
     EXPECT_EQ(hl::pending_events(), 0);
     const std::string menu = test_support::read_file(dir / "WIP.CSV");
-    data::ReportSetting setting = to_file(kToday);
-    setting.form = data::ReportForm::kCsv;
-    ASSERT_TRUE(
-        data::write_wip_schedule(
-            setting, {.work = {.type = data::WorkReportType::kOnHand, .fiscal_year = 1994}, .as_of = kToday})
-            .ok);
+    reporting::ReportSetting setting = to_file(kToday);
+    setting.form = reporting::ReportForm::kCsv;
+    ASSERT_TRUE(reporting::write_wip_schedule(
+                    setting, {.work = {.type = reporting::WorkReportType::kOnHand, .fiscal_year = 1994},
+                              .as_of = kToday})
+                    .ok);
     EXPECT_TRUE(menu == written());
     EXPECT_EQ(menu.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(menu.find("\r\n1994-05-15,total,,,Total,16,"), std::string::npos) << menu;

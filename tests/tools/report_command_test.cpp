@@ -3,16 +3,16 @@
 #include <functional>
 
 #include "base/status.h"
-#include "data/bid_sheet_report.h"
 #include "data/config.h"
-#include "data/daily_activity_report.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
-#include "data/job_status_report.h"
 #include "data/settings.h"
-#include "data/wip_schedule.h"
-#include "data/work_report.h"
 #include "keyfile/file_manager.h"
+#include "reporting/bid_sheet_report.h"
+#include "reporting/daily_activity_report.h"
+#include "reporting/job_status_report.h"
+#include "reporting/wip_schedule.h"
+#include "reporting/work_report.h"
 #include "support/cups_server.h"
 #include "support/run_command.h"
 #include "support/scoped_env.h"
@@ -74,62 +74,62 @@ TEST(ReportCommand, WritesWhatTheMenuWritesAndRefusesBadAnswers) {
         data::reset_settings();
         static_cast<void>(data::load_settings());
         ASSERT_EQ(data::load_config(""), std::vector<std::string>{});
-        const data::ReportSetting setting{.device_name = "MENU.TXT",
-                                          .screen = {},
-                                          .colours = {},
-                                          .owner_name = data::settings().owner_name,
-                                          .today = {5, 15, 1994}};
-        data::ReportSetting csv = setting;
-        csv.form = data::ReportForm::kCsv;
+        const reporting::ReportSetting setting{.device_name = "MENU.TXT",
+                                               .screen = {},
+                                               .colours = {},
+                                               .owner_name = data::settings().owner_name,
+                                               .today = {5, 15, 1994}};
+        reporting::ReportSetting csv = setting;
+        csv.form = reporting::ReportForm::kCsv;
         struct Case {
             std::string args;
-            std::function<data::ReportOutcome()> menu;
+            std::function<reporting::ReportOutcome()> menu;
         };
         const Case cases[] = {
             {"daily",
              [&] {
-                 return data::write_daily_activity_report(setting, {{1, 1994}, {4, 1994}});
+                 return reporting::write_daily_activity_report(setting, {{1, 1994}, {4, 1994}});
              }},
             {"status --statuses YP",
              [&] {
-                 return data::write_job_status_report(
+                 return reporting::write_job_status_report(
                      setting, {.tagged = {false, true, false, true, false}, .fiscal_year = 1994});
              }},
             {"bidsheet --fiscal-year 1994",
-             [&] { return data::write_bid_sheet_report(setting, {.fiscal_year = 1994}); }},
+             [&] { return reporting::write_bid_sheet_report(setting, {.fiscal_year = 1994}); }},
             {"work --type combined --fiscal-year 1994",
              [&] {
                  const data::WideReportFont wide("");
-                 return data::write_work_report(
-                     setting, {.type = data::WorkReportType::kCombined, .fiscal_year = 1994});
+                 return reporting::write_work_report(
+                     setting, {.type = reporting::WorkReportType::kCombined, .fiscal_year = 1994});
              }},
             {"wip --type combined --fiscal-year 1994 --as-of 04/30/1994",
              [&] {
                  const data::WideReportFont wide("");
-                 return data::write_wip_schedule(
-                     setting, {.work = {.type = data::WorkReportType::kCombined, .fiscal_year = 1994},
+                 return reporting::write_wip_schedule(
+                     setting, {.work = {.type = reporting::WorkReportType::kCombined, .fiscal_year = 1994},
                                .as_of = {4, 30, 1994}});
              }},
             {"wip --type on-hand --csv",
              [&] {
-                 return data::write_wip_schedule(
-                     csv, {.work = {.type = data::WorkReportType::kOnHand}, .as_of = {5, 15, 1994}});
+                 return reporting::write_wip_schedule(
+                     csv, {.work = {.type = reporting::WorkReportType::kOnHand}, .as_of = {5, 15, 1994}});
              }},
             {"daily --csv",
              [&] {
-                 return data::write_daily_activity_report(csv, {{1, 1994}, {4, 1994}});
+                 return reporting::write_daily_activity_report(csv, {{1, 1994}, {4, 1994}});
              }},
             {"status --csv --statuses YP",
              [&] {
-                 return data::write_job_status_report(
+                 return reporting::write_job_status_report(
                      csv, {.tagged = {false, true, false, true, false}, .fiscal_year = 1994});
              }},
             {"bidsheet --fiscal-year 1994 --csv",
-             [&] { return data::write_bid_sheet_report(csv, {.fiscal_year = 1994}); }},
+             [&] { return reporting::write_bid_sheet_report(csv, {.fiscal_year = 1994}); }},
             {"work --type completed --csv",
              [&] {
-                 return data::write_work_report(
-                     csv, {.type = data::WorkReportType::kCompleted, .fiscal_year = 1994});
+                 return reporting::write_work_report(
+                     csv, {.type = reporting::WorkReportType::kCompleted, .fiscal_year = 1994});
              }},
         };
         std::vector<std::pair<std::string, std::string>> menu_bytes;
