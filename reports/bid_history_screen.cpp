@@ -10,6 +10,7 @@
 #include "data/settings.h"
 #include "reporting/bid_history_pdf.h"
 #include "reports/output_device_menu.h"
+#include "reports/report_run.h"
 #include "reports/report_commands.h"
 #include "reports/report_run.h"
 #include "ui/platform/colour.h"
@@ -19,7 +20,6 @@
 #include "ui/platform/shared_state.h"
 #include "ui/platform/video.h"
 #include "ui/widgets/file_dialog.h"
-#include "ui/widgets/message_box.h"
 
 namespace reports {
 
@@ -137,14 +137,7 @@ void write_pdf(const reporting::BidHistory& history) {
     const reporting::ReportOutcome outcome = reporting::write_bid_history_pdf(
         history, file.directory + file.names.front(),
         {.owner_name = data::settings().owner_name, .today = report_today()});
-    if (!outcome.ok) {
-        static_cast<void>(widgets::show_message({.row = 12,
-                                                 .column = 20,
-                                                 .width = 40,
-                                                 .kind = widgets::MessageKind::kOk,
-                                                 .sound = widgets::Sound::kTick},
-                                                outcome.message));
-    }
+    tell_failure(outcome);
 }
 
 }  // namespace

@@ -83,6 +83,17 @@ std::optional<reporting::ReportDate> ask_date(int row, int column, reporting::Re
     return reporting::ReportDate{.month = date->month, .day = date->day, .year = date->year};
 }
 
+void tell_failure(const reporting::ReportOutcome& outcome) {
+    if (!outcome.ok) {
+        static_cast<void>(widgets::show_message({.row = 12,
+                                                 .column = 20,
+                                                 .width = 40,
+                                                 .kind = widgets::MessageKind::kOk,
+                                                 .sound = widgets::Sound::kTick},
+                                                outcome.message));
+    }
+}
+
 reporting::ReportOutcome write_report(const std::string& device_name, std::string_view title,
                                       const ReportWriter& write, reporting::ReportForm form) {
     if (data::device_kind(device_name) != data::DeviceKind::kScreen) {
@@ -94,14 +105,7 @@ reporting::ReportOutcome write_report(const std::string& device_name, std::strin
                                                     .owner_name = data::settings().owner_name,
                                                     .today = report_today(),
                                                     .form = form});
-    if (!outcome.ok) {
-        static_cast<void>(widgets::show_message({.row = 12,
-                                                 .column = 20,
-                                                 .width = 40,
-                                                 .kind = widgets::MessageKind::kOk,
-                                                 .sound = widgets::Sound::kTick},
-                                                outcome.message));
-    }
+    tell_failure(outcome);
     return outcome;
 }
 

@@ -32,6 +32,9 @@ std::optional<reporting::MonthOfYear> ask_month(int row, int column, reporting::
 std::optional<int> ask_year(int row, int column, int start);
 std::optional<reporting::ReportDate> ask_date(int row, int column, reporting::ReportDate start);
 
+// A report run that failed, told in a note; nothing for one that went well.
+void tell_failure(const reporting::ReportOutcome& outcome);
+
 using ReportWriter = std::function<reporting::ReportOutcome(const reporting::ReportSetting&)>;
 
 // The generator on a device, in a form: the "Printing" notice with the title
