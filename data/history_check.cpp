@@ -22,6 +22,15 @@ bool holds_removed_lines(const HistoryRecord& have, const HistoryRecord& want) {
     return true;
 }
 
+// add_line_to_history, with an overflow told in problems.
+void add_line_or_tell(MonthHistory& months, const JobRecord& r, const std::string& job_month,
+                      std::vector<std::string>& problems) {
+    if (!add_line_to_history(months, r, job_month)) {
+        problems.push_back("month \"" + padded_text(job_month, kMonthKeySize) +
+                           "\": the totals of the job lines overflow at line " + job_code_of(r));
+    }
+}
+
 }  // namespace
 
 bool add_line_to_history(MonthHistory& months, const JobRecord& r, const std::string& job_month) {
@@ -32,14 +41,6 @@ bool add_line_to_history(MonthHistory& months, const JobRecord& r, const std::st
     const std::string key = padded_text(p.month_key, kMonthKeySize);
     auto [it, added] = months.try_emplace(key, empty_history(key));
     return apply_posting(it->second, p);
-}
-
-void add_line_or_tell(MonthHistory& months, const JobRecord& r, const std::string& job_month,
-                      std::vector<std::string>& problems) {
-    if (!add_line_to_history(months, r, job_month)) {
-        problems.push_back("month \"" + padded_text(job_month, kMonthKeySize) +
-                           "\": the totals of the job lines overflow at line " + job_code_of(r));
-    }
 }
 
 bool add_walked_line(WalkedHistory& h, const JobRecord& r, std::vector<std::string>& problems) {
@@ -53,18 +54,14 @@ bool add_walked_line(WalkedHistory& h, const JobRecord& r, std::vector<std::stri
     return follows;
 }
 
-std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
+std::map<std::string, HistoryRecord> history_of_lines(std::vector<JobRecord> lines,
                                                       std::vector<std::string>& problems) {
-    std::map<std::string, std::string> job_months;  // job number -> its line 0's month key
-    for (const JobRecord& r : lines) {
-        if (line_number(r) == 0) job_months.emplace(job_number_of_line(r), job_month_key(r));
-    }
-    MonthHistory out;
-    for (const JobRecord& r : lines) {
-        const auto job = job_months.find(job_number_of_line(r));
-        add_line_or_tell(out, r, job == job_months.end() ? job_month_key(r) : job->second, problems);
-    }
-    return out;
+    // In job-code order a job's line 0 comes before its other lines.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const JobRecord& a, const JobRecord& b) { return job_code_of(a) < job_code_of(b); });
+    WalkedHistory h;
+    for (const JobRecord& r : lines) add_walked_line(h, r, problems);
+    return h.months;
 }
 
 HistoryComparison compare_history(const std::map<std::string, HistoryRecord>& expected,

@@ -16,10 +16,6 @@ using MonthHistory = std::map<std::string, HistoryRecord>;  // month key, blank-
 // or total would overflow, and the month is left as it was.
 bool add_line_to_history(MonthHistory& months, const JobRecord& r, const std::string& job_month);
 
-// add_line_to_history, with an overflow told in problems.
-void add_line_or_tell(MonthHistory& months, const JobRecord& r, const std::string& job_month,
-                      std::vector<std::string>& problems);
-
 // The history summed as job lines come in job-code order, so that a job's
 // line 0 comes before its other lines and no line needs keeping.
 struct WalkedHistory {
@@ -36,7 +32,7 @@ bool add_walked_line(WalkedHistory& h, const JobRecord& r, std::vector<std::stri
 // Month key (blank-padded to 4) -> record, summed by the one history rule.
 // The lines may come in any order: each is posted under the month of its
 // job's line 0 among them. A total that overflows is reported in problems.
-std::map<std::string, HistoryRecord> history_of_lines(const std::vector<JobRecord>& lines,
+std::map<std::string, HistoryRecord> history_of_lines(std::vector<JobRecord> lines,
                                                       std::vector<std::string>& problems);
 
 enum class HistoryRule {
