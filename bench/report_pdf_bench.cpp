@@ -7,7 +7,9 @@
 // reports an error when they are not.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -28,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFirstYear = 1991;
 constexpr int kLastYear = 1996;
 constexpr double kGoal = 3.0;
+constexpr std::size_t kMessageSize = 160;
 
 // The six years' reports in one form; the bytes written.
 std::uintmax_t write_reports(const std::string& file, reporting::ReportForm form) {
@@ -66,6 +69,11 @@ void BM_JobStatusPdfAgainstText(benchmark::State& state) {
     state.counters["text_bytes"] = static_cast<double>(text_bytes);
     state.counters["pdf_bytes"] = static_cast<double>(pdf_bytes);
     if (pdf_s > kGoal * text_s) {
+        std::array<char, kMessageSize> message{};
+        std::snprintf(message.data(), message.size(),
+                      "the PDFs took %.0f ms, %.2f times the text files' %.0f ms (goal: %.0f times)",
+                      pdf_s / n * 1000, pdf_s / text_s, text_s / n * 1000, kGoal);
+        state.SkipWithError(message.data());
     }
 }
 BENCHMARK(BM_JobStatusPdfAgainstText)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
