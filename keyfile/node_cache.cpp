@@ -189,6 +189,14 @@ bool cache_get(NodeCache& c, std::uint32_t n, int k, std::uint8_t* out) {
     return true;
 }
 
+const std::uint8_t* cache_whole(NodeCache& c, std::uint32_t n) {
+    if (!c.slots) return nullptr;
+    int slot = find(c, n);
+    if (slot < 0) return nullptr;
+    const std::uint8_t* img = entry_of(c, static_cast<std::uint32_t>(slot)) + kEntryHead;
+    return img[0] == kWholeImage ? img + 1 : nullptr;
+}
+
 void cache_put(NodeCache& c, std::uint32_t n, int k, const std::uint8_t* block) {
     std::uint8_t img[kMostImageBytes + kImageOvershoot];
     // A node number fits an entry's first two bytes; 0 marks a forgotten one.

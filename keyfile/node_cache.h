@@ -42,6 +42,9 @@ std::uint64_t cache_bytes(const NodeCache& c);
 
 // Writes node n (key length k) into out (512 bytes) when held; false otherwise.
 bool cache_get(NodeCache& c, std::uint32_t n, int k, std::uint8_t* out);
+// Node n's block as it lies in the cache when held whole (branch nodes), so
+// that a search reads it in place; nullptr otherwise. Valid until the next put.
+const std::uint8_t* cache_whole(NodeCache& c, std::uint32_t n);
 // Remembers block (512 bytes) as the disk contents of node n.
 void cache_put(NodeCache& c, std::uint32_t n, int k, const std::uint8_t* block);
 // Forgets node n (its disk contents are no longer known).

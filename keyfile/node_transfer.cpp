@@ -142,6 +142,18 @@ Status load_node(Manager& mgr, IndexFile& f, std::uint32_t n) {
     return Status::kOk;
 }
 
+Status view_node(Manager& mgr, IndexFile& f, std::uint32_t n, const std::uint8_t*& b) {
+    b = f.buffer.data();
+    if (f.st.cached != n && f.use_cache) {
+        if (Status rc = check_node_number(mgr, f, n); rc != Status::kOk) return rc;
+        if (const std::uint8_t* whole = cache_whole(f.cache, n)) {
+            b = whole;
+            return Status::kOk;
+        }
+    }
+    return load_node(mgr, f, n);
+}
+
 Status store_node(Manager& mgr, IndexFile& f, std::uint32_t n, const std::uint8_t* image) {
     // Every node the engine writes keeps the capacity the open checked.
     assert(node_count(image) <= f.st.hdr.capacity);

@@ -21,6 +21,10 @@ namespace keyfile {
 // Refuses node numbers outside 1..65534 or not yet taken, and entry counts
 // above the capacity, with 210.
 [[nodiscard]] base::Status load_node(Manager& mgr, IndexFile& f, std::uint32_t n);
+// Node n's bytes for a search that passes through it: the node buffer when n is
+// there, the cache's copy of a branch node in place (no copy into the buffer,
+// which keeps its node), else node n loaded as by load_node.
+[[nodiscard]] base::Status view_node(Manager& mgr, IndexFile& f, std::uint32_t n, const std::uint8_t*& b);
 // Writes image (entry count c, zero beyond 3 + c * E) as node n; the node
 // buffer then holds it. 208 for n = 0 or above 65534.
 [[nodiscard]] base::Status store_node(Manager& mgr, IndexFile& f, std::uint32_t n, const std::uint8_t* image);

@@ -77,15 +77,20 @@ Status descend_to(Manager& mgr, IndexFile& f, const std::uint8_t* key) {
     st.node = st.hdr.root;
     st.between = 0;
     for (;;) {
-        if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
+        // Branch nodes are searched where they lie; the node the find ends at
+        // is loaded, as the steps from it need it in the node buffer.
+        const std::uint8_t* b = nullptr;
+        if (Status rc = view_node(mgr, f, st.node, b); rc != Status::kOk) return rc;
         bool equal = false;
-        st.slot = search_node(f.buffer.data(), key, k, equal);
+        st.slot = search_node(b, key, k, equal);
+        std::uint16_t child = equal ? 0 : left_pointer(b, st.slot, entry_width(k));
+        if (child == 0 && b != f.buffer.data())
+            if (Status rc = load_node(mgr, f, st.node); rc != Status::kOk) return rc;
         if (equal) {
             st.between = 0;
             return Status::kOk;
         }
         st.between = 1;
-        std::uint16_t child = left_pointer(f.buffer.data(), st.slot, entry_width(k));
         if (child == 0) return Status::kNotFound;
         if (Status rc = push_level(mgr, st, st.slot); rc != Status::kOk) return rc;
         st.node = child;
