@@ -4,8 +4,6 @@
 // and combined Work report in their CSV form against the SQL figures.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "base/month_name.h"
 #include "bench/sqlite_reports.h"
 #include "data/config.h"
+#include "data/csv_reader.h"
 #include "data/job_files.h"
 #include "data/settings.h"
 #include "keyfile/file_manager.h"
@@ -28,40 +27,11 @@ namespace {
 using base::Status;
 using Row = std::vector<std::string>;
 
-// The rows of a CSV file (fields quoted with doubled quotes inside).
+// The rows of a CSV file, through the program's own reader.
 std::vector<Row> csv_rows(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::vector<Row> rows(1);
-    std::string field;
-    bool quoted = false;
-    const std::string text = all.str();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            rows.back().push_back(field);
-            field.clear();
-        } else if (c == '\n') {
-            rows.back().push_back(field);
-            field.clear();
-            rows.emplace_back();
-        } else if (c != '\r') {
-            field += c;
-        }
-    }
-    rows.pop_back();
+    std::vector<Row> rows;
+    for (data::CsvRow& r : data::read_csv(test_support::read_file(path)).rows)
+        rows.push_back(std::move(r.fields));
     return rows;
 }
 
@@ -155,8 +125,10 @@ TEST_F(SqliteFigures, WipRowsGroupsAndTotalAreTheSchedules) {
     bench_support::SqliteJobs db((dir.path() / "jobs.db").string());
     const int first_month = data::program_config.first_month;
     for (int year = 1991; year <= 1996; ++year) {
-        const reporting::WorkReportOptions work{.type = reporting::WorkReportType::kCombined, .fiscal_year = year};
-        const reporting::ReportOutcome out = reporting::write_wip_schedule(csv, {.work = work, .as_of = {8, 15, 1996}});
+        const reporting::WorkReportOptions work{.type = reporting::WorkReportType::kCombined,
+                                                .fiscal_year = year};
+        const reporting::ReportOutcome out =
+            reporting::write_wip_schedule(csv, {.work = work, .as_of = {8, 15, 1996}});
         ASSERT_TRUE(out.ok) << out.message;
         bench_support::WipFigures report;
         for (const Row& r : csv_rows("REPORT.CSV")) {

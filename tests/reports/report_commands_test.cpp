@@ -127,6 +127,17 @@ protected:
     std::set<std::string> files_before;
 
     // Runs Reports item `item` on the keys; false when it still waits.
+    // A report on the screen from a fresh screen and clock, with Enter after
+    // the answers until the run ends (keys typed while a report polls are
+    // dropped).
+    static void run_on_screen_to_the_end(int item, std::vector<int> keys) {
+        constexpr int kEnough = 40;
+        hl::reset();
+        hl::set_date(kToday.month, kToday.day, kToday.year);
+        fill_colour_table(colour_table);
+        keys.insert(keys.end(), kEnough, kEnter);
+        static_cast<void>(run(item, {.codes = keys}));
+    }
     static bool run(int item, const Keys& keys) {
         for (int k : keys.codes) hl::push_key(k);
         hl::push_keys(keys.typed);
@@ -257,7 +268,6 @@ bool some_frame_shows(const std::vector<std::string>& shown, const std::vector<s
 // prompt) and after the end line. Keys typed while a report polls are
 // dropped, so Enter follows until the run ends.
 TEST_F(ReportCommands, ScreenRunsPauseWhereTheReportsSay) {
-    constexpr int kEnough = 40;
     const std::vector<int> all_statuses = {' ', ' ', ' ', ' ', ' ', kEnter, kEnter, kEnter /* Screen */};
     struct Case {
         const char* what;
@@ -301,12 +311,7 @@ TEST_F(ReportCommands, ScreenRunsPauseWhereTheReportsSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        hl::reset();
-        hl::set_date(kToday.month, kToday.day, kToday.year);
-        fill_colour_table(colour_table);
-        std::vector<int> keys = c.keys;
-        keys.insert(keys.end(), kEnough, kEnter);
-        static_cast<void>(run(c.item, {.codes = keys}));
+        run_on_screen_to_the_end(c.item, c.keys);
         EXPECT_TRUE(some_frame_shows(c.shown, c.not_shown)) << hl::screen_text();
     }
 }
@@ -326,7 +331,6 @@ const hl::Frame* frame_with_rows(const std::vector<std::pair<int, std::string>>&
 // of 80 characters (the title with its date, the owner with the page
 // number) and its line end take one row, not two.
 TEST_F(ReportCommands, ScreenRowsStandWhereTheLayoutsPutThem) {
-    constexpr int kEnough = 40;
     const std::string blank(80, ' ');
     const std::string today = "05-15-1994";
     struct Case {
@@ -407,12 +411,7 @@ TEST_F(ReportCommands, ScreenRowsStandWhereTheLayoutsPutThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        hl::reset();
-        hl::set_date(kToday.month, kToday.day, kToday.year);
-        fill_colour_table(colour_table);
-        std::vector<int> keys = c.keys;
-        keys.insert(keys.end(), kEnough, kEnter);
-        static_cast<void>(run(c.item, {.codes = keys}));
+        run_on_screen_to_the_end(c.item, c.keys);
         EXPECT_NE(frame_with_rows(c.rows), nullptr) << hl::screen_text();
     }
 }
