@@ -58,4 +58,8 @@ base::Status find_line_key(KeyLookup lookup, const std::string& code, std::strin
     return job_store().find_line_key(lookup, code, found);
 }
 
+base::Status hold_job_book_alone(std::string& others_in) { return job_store().hold_alone(others_in); }
+
+void release_job_book() { job_store().release_alone(); }
+
 }  // namespace data

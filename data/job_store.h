@@ -39,6 +39,12 @@ struct JobStore {
     // key in and out as for step_line; record in the layout of its file.
     base::Status (*step_walk)(Walk walk, LineStep step, std::string& key, std::string& record);
     base::Status (*find_line_key)(KeyLookup lookup, const std::string& code, std::string& found);
+    // The job book for this session alone (a close-out, rebuild or restore):
+    // kOk, or kAccessDenied with who else is in, as "anna on office-pc
+    // (/dev/pts/3), bo on shop (/dev/pts/1)". Until released no new session
+    // comes in.
+    base::Status (*hold_alone)(std::string& others_in);
+    void (*release_alone)();
 };
 
 // The key files in the current directory.
@@ -52,5 +58,7 @@ const JobStore& job_store();
 [[nodiscard]] base::Status count_history_months(std::int32_t& months);
 [[nodiscard]] base::Status step_walk(Walk walk, LineStep step, std::string& key, std::string& record);
 [[nodiscard]] base::Status find_line_key(KeyLookup lookup, const std::string& code, std::string& found);
+[[nodiscard]] base::Status hold_job_book_alone(std::string& others_in);
+void release_job_book();
 
 }  // namespace data

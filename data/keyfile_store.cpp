@@ -69,6 +69,12 @@ Status keyfile_count_history_months(std::int32_t& months) {
     return keyfile::data_info(job_file_numbers.history, length, months, handle);
 }
 
+// The directory's lock keeps every other program out already.
+Status keyfile_hold_alone(std::string& others_in) {
+    others_in.clear();
+    return Status::kOk;
+}
+
 }  // namespace
 
 const JobStore& keyfile_store() {
@@ -88,6 +94,8 @@ const JobStore& keyfile_store() {
         .count_history_months = keyfile_count_history_months,
         .step_walk = keyfile_step_walk,
         .find_line_key = keyfile_find_line_key,
+        .hold_alone = keyfile_hold_alone,
+        .release_alone = [] {},
     };
     return store;
 }

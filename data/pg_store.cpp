@@ -28,7 +28,7 @@ namespace {
 using base::Status;
 
 // The session lock on the job book: the server's advisory lock of this key
-// pair, held by a session for its whole run.
+// pair, held shared by each session for its whole run.
 constexpr int kLockClass = 0x4C57;
 constexpr int kSessionLock = 1;
 
@@ -479,15 +479,41 @@ std::string host_name() {
     return gethostname(host, sizeof host - 1) == 0 ? host : "unknown host";
 }
 
-// Who holds the session lock, from the sessions table.
-std::string holder_of_lock() {
+// The sessions that hold the session lock in the mode asked ("ShareLock"
+// for those in, "ExclusiveLock" for one that has the job book alone),
+// this one left out: "anna on office-pc (/dev/pts/3), bo on shop (...)".
+std::string sessions_holding(const char* mode) {
     const pgsql::Result r = session().db.exec(
         "SELECT s.user_name, s.host, s.terminal FROM pg_locks l JOIN lw_sessions s ON s.pid = l.pid "
-        "WHERE l.locktype = 'advisory' AND l.granted AND l.classid = $1 AND l.objid = $2 AND l.objsubid = 2 "
-        "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())",
-        {std::to_string(kLockClass), std::to_string(kSessionLock)});
+        "WHERE l.locktype = 'advisory' AND l.granted AND l.mode = $3 AND l.classid = $1 AND l.objid = $2 "
+        "AND l.objsubid = 2 AND l.pid <> pg_backend_pid() "
+        "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) ORDER BY s.started",
+        {std::to_string(kLockClass), std::to_string(kSessionLock), mode});
     if (!r.ok() || r.rows() == 0) return "another session";
-    return r.text(0, 0) + " on " + r.text(0, 1) + " (" + r.text(0, 2) + ")";
+    std::string names;
+    for (int row = 0; row < r.rows(); ++row) {
+        if (row > 0) names += ", ";
+        names += r.text(row, 0) + " on " + r.text(row, 1) + " (" + r.text(row, 2) + ")";
+    }
+    return names;
+}
+
+// Every session holds the session lock shared; one that has the job book
+// alone holds it exclusively as well, which a backend may while it holds
+// the shared one, and which keeps new sessions out.
+Status pg_hold_alone(std::string& others_in) {
+    others_in.clear();
+    const pgsql::Result r = session().db.exec("SELECT pg_try_advisory_lock($1::int, $2::int)",
+                                              {std::to_string(kLockClass), std::to_string(kSessionLock)});
+    if (!r.ok()) return failed(r);
+    if (r.text(0, 0) == "t") return Status::kOk;
+    others_in = sessions_holding("ShareLock");
+    return Status::kAccessDenied;
+}
+
+void pg_release_alone() {
+    session().db.exec("SELECT pg_advisory_unlock($1::int, $2::int)",
+                      {std::to_string(kLockClass), std::to_string(kSessionLock)});
 }
 
 }  // namespace
@@ -507,7 +533,7 @@ PgOpenResult open_pg_store(const std::string& conninfo) {
         s.db.close();
         return {.ok = false, .message = why};
     }
-    const pgsql::Result lock = s.db.exec("SELECT pg_try_advisory_lock($1::int, $2::int)",
+    const pgsql::Result lock = s.db.exec("SELECT pg_try_advisory_lock_shared($1::int, $2::int)",
                                          {std::to_string(kLockClass), std::to_string(kSessionLock)});
     if (!lock.ok()) {
         const std::string why = lock.message();
@@ -515,9 +541,9 @@ PgOpenResult open_pg_store(const std::string& conninfo) {
         return {.ok = false, .message = "The job book cannot be locked: " + why};
     }
     if (lock.text(0, 0) != "t") {
-        const std::string holder = holder_of_lock();
+        const std::string holder = sessions_holding("ExclusiveLock");
         s.db.close();
-        return {.ok = false, .message = "The job book is in use by " + holder + "."};
+        return {.ok = false, .message = "The job book is in use by " + holder + " alone; try again when that is done."};
     }
     // Known to the others by name; a row left by a session that died is
     // taken over by the next one with its process number.
@@ -567,6 +593,8 @@ const JobStore& pg_store() {
         .count_history_months = pg_count_history_months,
         .step_walk = pg_step_walk,
         .find_line_key = pg_find_line_key,
+        .hold_alone = pg_hold_alone,
+        .release_alone = pg_release_alone,
     };
     return store;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The job book on a PostgreSQL server: the procedures of a JobStore over
 // the tables of data/pg_schema.cpp. Every save is one transaction, the
-// history is read from the lines (a view), and a session holds the server's
-// lock on the job book for its whole run, so one session works at a time,
-// as on the key files' directory.
+// history is read from the lines (a view). Several sessions work at once,
+// each known to the others by user, host and terminal.
 #include <string>
 #include <vector>
 
@@ -18,9 +17,9 @@ struct PgOpenResult {
 };
 
 // Connects to the database of conninfo (a libpq connection string or URI),
-// creates or brings up to date its tables, takes the session lock and
-// installs the store. A second session is refused with a message naming
-// who is in.
+// creates or brings up to date its tables, joins the sessions and installs
+// the store. Refused with a message naming who has the job book alone,
+// while one has.
 PgOpenResult open_pg_store(const std::string& conninfo);
 // Closes the connection (the lock goes with it) and installs the key files.
 void close_pg_store();

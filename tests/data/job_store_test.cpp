@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "base/cp437.h"
@@ -325,7 +326,23 @@ TEST(PgStoreOpen, RefusedWithAClearMessageAndNoPassword) {
               std::string::npos);
 }
 
-TEST(PgStoreOpen, OneSessionAtATimeNamingWhoIsIn) {
+// Another session as a second program holds it: the session lock in the
+// mode given, and its row naming it.
+std::unique_ptr<pgsql::Connection> other_session(const std::string& book, const char* lock, const char* user) {
+    auto other = std::make_unique<pgsql::Connection>();
+    EXPECT_TRUE(other->open(book, "other"));
+    EXPECT_TRUE(other->exec(std::string("SELECT ") + lock + "(19543, 1)").ok());
+    EXPECT_TRUE(other->exec("INSERT INTO lw_sessions (pid, user_name, host, terminal) "
+                            "VALUES (pg_backend_pid(), $1, 'office-pc', '/dev/pts/9')",
+                            {user})
+                    .ok());
+    return other;
+}
+
+// Sessions work side by side; one that wants the job book alone gets it
+// only when nobody else is in, keeps new ones out, and a session's lock
+// goes with its connection however it ends.
+TEST(PgStoreOpen, SessionsSideBySideAndAloneOnlyWhenNobodyElseIsIn) {
     LW_NEED_SERVER();
     const std::string book = test_support::pg_server().new_database();
     {
@@ -333,19 +350,31 @@ TEST(PgStoreOpen, OneSessionAtATimeNamingWhoIsIn) {
         ASSERT_TRUE(first.ok) << first.message;
         data::close_pg_store();
     }
-    // Another session, as a second program would hold it.
-    auto other = std::make_unique<pgsql::Connection>();
-    ASSERT_TRUE(other->open(book, "other"));
-    ASSERT_TRUE(other->exec("SELECT pg_advisory_lock(19543, 1)").ok());
-    ASSERT_TRUE(other->exec("INSERT INTO lw_sessions (pid, user_name, host, terminal) "
-                            "VALUES (pg_backend_pid(), 'anna', 'office-pc', '/dev/pts/9')")
-                    .ok());
+    auto anna = other_session(book, "pg_advisory_lock_shared", "anna");
     const data::PgOpenResult second = data::open_pg_store(book);
-    EXPECT_FALSE(second.ok);
-    EXPECT_EQ(second.message, "The job book is in use by anna on office-pc (/dev/pts/9).");
+    ASSERT_TRUE(second.ok) << second.message;
+    std::string others;
+    EXPECT_EQ(data::hold_job_book_alone(others), Status::kAccessDenied);
+    EXPECT_EQ(others, "anna on office-pc (/dev/pts/9)");
+    anna.reset();
+    ASSERT_EQ(data::hold_job_book_alone(others), Status::kOk);
+    EXPECT_EQ(others, "");
+    {
+        pgsql::Connection late;
+        ASSERT_TRUE(late.open(book, "late"));
+        EXPECT_EQ(late.exec("SELECT pg_try_advisory_lock_shared(19543, 1)").text(0, 0), "f");
+        data::release_job_book();
+        EXPECT_EQ(late.exec("SELECT pg_try_advisory_lock_shared(19543, 1)").text(0, 0), "t");
+    }
+    data::close_pg_store();
+
+    auto bo = other_session(book, "pg_advisory_lock", "bo");
+    const data::PgOpenResult kept_out = data::open_pg_store(book);
+    EXPECT_FALSE(kept_out.ok);
+    EXPECT_EQ(kept_out.message,
+              "The job book is in use by bo on office-pc (/dev/pts/9) alone; try again when that is done.");
     EXPECT_EQ(&data::job_store(), &data::keyfile_store());
-    // The lock goes with the connection, however it ends.
-    other.reset();
+    bo.reset();
     const data::PgOpenResult after = data::open_pg_store(book);
     EXPECT_TRUE(after.ok) << after.message;
     data::close_pg_store();

@@ -356,9 +356,9 @@ TEST(JobFilesStepsMessage, OnlyWhenSomeButNotAllFilesWereCreated) {
 }  // namespace
 
 // With store = postgresql the job book is the database's: the status line
-// counts its jobs, no job file is made, and a second session is refused
-// with the name of who is in.
-TEST_F(JobFilesSteps, OnTheDatabaseTheJobBookIsTheServersAndOneSessionIsIn) {
+// counts its jobs, no job file is made, and a session is refused while
+// another has the job book alone, with the name of who has.
+TEST_F(JobFilesSteps, OnTheDatabaseTheJobBookIsTheServersAndKeptWhileAnotherHasItAlone) {
     if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
     const std::string book = test_support::pg_server().new_database();
     ASSERT_TRUE(data::open_pg_store(book).ok);
@@ -378,7 +378,7 @@ TEST_F(JobFilesSteps, OnTheDatabaseTheJobBookIsTheServersAndOneSessionIsIn) {
 
     pgsql::Connection other;
     ASSERT_TRUE(other.open(book, "other"));
-    ASSERT_TRUE(other.exec("SELECT pg_advisory_lock(19543, 1)").ok());
+    ASSERT_TRUE(other.exec("SELECT pg_advisory_lock(19543, 1)").ok());  // as while it has the book alone
     ASSERT_TRUE(other.exec("INSERT INTO lw_sessions (pid, user_name, host, terminal) "
                            "VALUES (pg_backend_pid(), 'anna', 'office-pc', '/dev/pts/9')")
                     .ok());
