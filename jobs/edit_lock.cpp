@@ -1,0 +1,42 @@
+#include "jobs/edit_lock.h"
+
+#include "jobs/messages.h"
+
+namespace jobs {
+
+EditLock::~EditLock() {
+    if (files_) files_->unlock_job(number_);
+}
+
+bool EditLock::take(JobFiles& files, const std::string& code) {
+    const std::string number = code.substr(0, 6);
+    std::string holder;
+    const base::Status status = files.lock_job(number, holder);
+    if (status == base::Status::kAccessDenied) {
+        message_box({.row = 12,
+                     .column = 20,
+                     .width = 40,
+                     .kind = widgets::MessageKind::kOk,
+                     .sound = widgets::Sound::kTick},
+                    "Job " + number + " is being edited by " + holder + ".");
+        return false;
+    }
+    if (status != kStatusOk) {
+        report_file_error(status, "JobEdit");
+        return false;
+    }
+    files_ = &files;
+    number_ = number;
+    return true;
+}
+
+void report_changed_elsewhere(const std::string& code) {
+    message_box({.row = 12,
+                 .column = 20,
+                 .width = 40,
+                 .kind = widgets::MessageKind::kOk,
+                 .sound = widgets::Sound::kSweep},
+                "Job " + code.substr(0, 6) + " was changed by another session; its lines are read again.");
+}
+
+}  // namespace jobs
