@@ -14,8 +14,8 @@ bool EditLock::take(JobFiles& files, const std::string& code) {
     const base::Status status = files.lock_job(number, holder);
     if (status == base::Status::kAccessDenied) {
         message_box({.row = 12,
-                     .column = 20,
-                     .width = 40,
+                     .column = 10,
+                     .width = 60,
                      .kind = widgets::MessageKind::kOk,
                      .sound = widgets::Sound::kTick},
                     "Job " + number + " is being edited by " + holder + ".");
@@ -32,8 +32,8 @@ bool EditLock::take(JobFiles& files, const std::string& code) {
 
 void report_changed_elsewhere(const std::string& code) {
     message_box({.row = 12,
-                 .column = 20,
-                 .width = 40,
+                 .column = 3,
+                 .width = 75,
                  .kind = widgets::MessageKind::kOk,
                  .sound = widgets::Sound::kSweep},
                 "Job " + code.substr(0, 6) + " was changed by another session; its lines are read again.");
