@@ -1,5 +1,7 @@
 #include "jobs/edit_lock.h"
 
+#include <stdexcept>
+
 #include "jobs/messages.h"
 
 namespace jobs {
@@ -9,6 +11,7 @@ EditLock::~EditLock() {
 }
 
 bool EditLock::take(JobFiles& files, const std::string& code) {
+    if (files_) throw std::logic_error("an edit lock taken twice");
     const std::string number = code.substr(0, 6);
     std::string holder;
     const base::Status status = files.lock_job(number, holder);

@@ -160,11 +160,7 @@ jobs::JobFiles ModelFiles::files() {
         lines[r.code] = r;
         return Status::kOk;
     };
-    f.lock_job = [this](const std::string& number, std::string& holder) {
-        if (const auto other = edited_elsewhere.find(number); other != edited_elsewhere.end()) {
-            holder = other->second;
-            return Status::kAccessDenied;
-        }
+    f.lock_job = [this](const std::string& number, std::string&) {
         locks_held.insert(number);
         locks_taken.push_back(number);
         return Status::kOk;

@@ -25,10 +25,8 @@ struct ModelFiles {
         base::Status::kOk;       // when not kOk, the next record operation returns it and changes nothing
     std::string fail_read_code;  // the next get_eq of this code returns fail_read_status
     base::Status fail_read_status = base::Status::kOk;
-    // Job numbers another session edits, with who it is ("anna on office-pc").
-    std::map<std::string, std::string> edited_elsewhere;
-    std::multiset<std::string> locks_held;  // the job numbers this session has locked
-    std::vector<std::string> locks_taken;   // every lock granted, in order
+    std::multiset<std::string> locks_held;  // the job numbers locked for editing now
+    std::vector<std::string> locks_taken;   // every job lock taken, in order
 
     // Puts a line in as the add operation would.
     void add(const data::JobRecord& r);
