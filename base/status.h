@@ -35,7 +35,7 @@ enum class [[nodiscard]] Status : int{
     kFileExists = 230,  // an index or data file to be created exists
     kNotStarted = 233, kAlreadyStarted = 234,
     // Job files.
-    kHistoryOverflow = 240,  // a history count or total would leave its range
+    kHistoryOverflow = 240,   // a history count or total would leave its range
     kChangedElsewhere = 241,  // the line was changed or removed by another session since it was read
 };
 

@@ -82,7 +82,9 @@ Status keyfile_lock_job_for_edit(const std::string&, std::string& holder) {
     return Status::kOk;
 }
 
-Status keyfile_update_line_as_read(const JobRecord&, const JobRecord& new_r) { return keyfiles::update_line(new_r); }
+Status keyfile_update_line_as_read(const JobRecord&, const JobRecord& new_r) {
+    return keyfiles::update_line(new_r);
+}
 
 }  // namespace
 

@@ -378,7 +378,8 @@ Status rewrite_line(const JobRecord& r) {
 // removed it in between, and writing over it would lose that change.
 Status still_as_read(const JobRecord& old_r) {
     const pgsql::Result now = session().db.exec(
-        std::string("SELECT ") + kLineColumns + " FROM job_lines WHERE code = $1 FOR UPDATE", {job_code_of(old_r)});
+        std::string("SELECT ") + kLineColumns + " FROM job_lines WHERE code = $1 FOR UPDATE",
+        {job_code_of(old_r)});
     if (!now.ok()) return failed(now);
     if (now.rows() == 0 || encode_job(line_of(now, 0)) != encode_job(old_r)) return Status::kChangedElsewhere;
     return Status::kOk;

@@ -82,7 +82,9 @@ JobFiles disk_job_files(std::int64_t* requests) {
     // The change and the rewrite work on the data file's current record:
     // the line is read once more so that it is the current one. A line (or
     // job) read before and no longer found was removed by another session.
-    auto gone_elsewhere = [](base::Status s) { return s == kStatusNotFound ? base::Status::kChangedElsewhere : s; };
+    auto gone_elsewhere = [](base::Status s) {
+        return s == kStatusNotFound ? base::Status::kChangedElsewhere : s;
+    };
     f.change_line = [counted, gone_elsewhere](const data::JobRecord& old, const data::JobRecord& now) {
         counted(2);
         data::JobRecord current;
@@ -99,7 +101,9 @@ JobFiles disk_job_files(std::int64_t* requests) {
         const base::Status read = data::read_line(now.code, current);
         return read != kStatusOk ? gone_elsewhere(read) : durable(data::update_line_as_read(old, now));
     };
-    f.lock_job = [](const std::string& number, std::string& holder) { return data::lock_job_for_edit(number, holder); };
+    f.lock_job = [](const std::string& number, std::string& holder) {
+        return data::lock_job_for_edit(number, holder);
+    };
     f.unlock_job = [](const std::string& number) { data::unlock_job(number); };
     f.status_lines = [] {
         data::refresh_record_counts();

@@ -25,7 +25,8 @@ using test_support::OtherPgSession;
 class SharedBook : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
+        if (!test_support::pg_server().running())
+            GTEST_SKIP() << test_support::pg_server().not_running_reason();
         book = test_support::pg_server().new_database();
         const data::PgOpenResult opened = data::open_pg_store(book);
         ASSERT_TRUE(opened.ok) << opened.message;
@@ -80,8 +81,8 @@ TEST_F(SharedBook, TheEditLockIsHeldUntilEachLockIsGivenBack) {
 
 // The rows of job_lines that match, as the server has them.
 std::string rows_of(OtherPgSession& session, const std::string& where) {
-    const pgsql::Result r =
-        session.db().exec("SELECT string_agg(row_to_json(j)::text, ' ' ORDER BY code) FROM job_lines j WHERE " + where);
+    const pgsql::Result r = session.db().exec(
+        "SELECT string_agg(row_to_json(j)::text, ' ' ORDER BY code) FROM job_lines j WHERE " + where);
     return r.ok() ? r.text(0, 0) : "failed: " + r.message();
 }
 
@@ -108,9 +109,11 @@ TEST_F(SharedBook, ASaveOverALineChangedSinceItWasReadIsRefused) {
         {"change after a delete", "DELETE FROM job_lines WHERE code = 'W950010'",
          [&](const JobRecord& r) { return data::change_line(r, renamed(r)); }, Status::kChangedElsewhere},
         {"figures after a change", "UPDATE job_lines SET description = 'Jones porch' WHERE code = 'W950010'",
-         [&](const JobRecord& r) { return data::update_line_as_read(r, billed(r)); }, Status::kChangedElsewhere},
+         [&](const JobRecord& r) { return data::update_line_as_read(r, billed(r)); },
+         Status::kChangedElsewhere},
         {"figures after a delete", "DELETE FROM job_lines WHERE code = 'W950010'",
-         [&](const JobRecord& r) { return data::update_line_as_read(r, billed(r)); }, Status::kChangedElsewhere},
+         [&](const JobRecord& r) { return data::update_line_as_read(r, billed(r)); },
+         Status::kChangedElsewhere},
         {"change after another line changed", "UPDATE job_lines SET costs = 1 WHERE code = 'W950020'",
          [&](const JobRecord& r) { return data::change_line(r, renamed(r)); }, Status::kOk},
         {"figures after another line changed", "UPDATE job_lines SET costs = 1 WHERE code = 'W950011'",

@@ -33,7 +33,8 @@ std::string host_name() {
     return gethostname(host, sizeof host - 1) == 0 ? host : "";
 }
 
-data::JobRecord job_line(const std::string& code, const std::string& description, char status, std::int64_t bid) {
+data::JobRecord job_line(const std::string& code, const std::string& description, char status,
+                         std::int64_t bid) {
     data::JobRecord r;
     r.code = code;
     r.description = data::padded_text(description, data::kDescriptionSize);
@@ -55,7 +56,8 @@ class PgSessions : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-        if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
+        if (!test_support::pg_server().running())
+            GTEST_SKIP() << test_support::pg_server().not_running_reason();
         book = test_support::pg_server().new_database();
         const data::PgOpenResult opened = data::open_pg_store(book);
         ASSERT_TRUE(opened.ok) << opened.message;
@@ -70,14 +72,16 @@ protected:
         second = {test_support::unprivileged_command_prefix(),
                   test_support::running_as_root() ? "nobody" : first.user};
         for (test_support::TempDir* dir : {&first_dir, &second_dir}) {
-            test_support::write_file(*dir / "ledgerwick.ini", "store = postgresql\ndatabase = " + book + "\n");
+            test_support::write_file(*dir / "ledgerwick.ini",
+                                     "store = postgresql\ndatabase = " + book + "\n");
         }
         test_support::give_to_unprivileged_user(second_dir.str());
     }
     // A program on the job book, in the General Information list.
     std::unique_ptr<TmuxSession> start(const Seat& seat, const test_support::TempDir& dir) {
         auto t = std::make_unique<TmuxSession>(
-            "sh -c 'TERM=xterm-256color " + seat.prefix + kProgram + "; echo \"status $?\"; exec sleep 600'", dir.str());
+            "sh -c 'TERM=xterm-256color " + seat.prefix + kProgram + "; echo \"status $?\"; exec sleep 600'",
+            dir.str());
         EXPECT_TRUE(t->wait_for("lines on file")) << t->text();
         t->send_keys("M-j");
         EXPECT_TRUE(t->wait_for("General Information")) << t->text();
@@ -154,7 +158,8 @@ TEST_F(PgSessions, ASaveOverALineChangedMeanwhileIsRefusedAndNothingIsLost) {
     ASSERT_EQ(on_server("UPDATE job_lines SET bid = 1750 WHERE code = 'W950010' RETURNING code"), "W950010");
     type(*a, "Smith garage and shed");
     a->send_keys("F1");
-    ASSERT_TRUE(a->wait_for("Job W95001 was changed by another session; its lines are read again.")) << a->text();
+    ASSERT_TRUE(a->wait_for("Job W95001 was changed by another session; its lines are read again."))
+        << a->text();
     EXPECT_EQ(on_server("SELECT description FROM job_lines WHERE code = 'W950010'"), "Smith garage");
     a->send_keys("Enter");
     ASSERT_TRUE(a->wait_for("1,750.00")) << a->text();  // the line as it is now, to edit again

@@ -20,7 +20,8 @@ TEST_F(EditLockTest, EveryEditTakesTheJobsLockAndGivesItBack) {
         std::vector<std::string> taken;
     };
     const Case cases[] = {
-        {"a job added with two continuation lines", jobs::job_general_information,
+        {"a job added with two continuation lines",
+         jobs::job_general_information,
          [] {
              keys({kIns, kEnter});  // W94003, proposed
              type("Smith garage", {kEnter});
@@ -30,7 +31,8 @@ TEST_F(EditLockTest, EveryEditTakesTheJobsLockAndGivesItBack) {
              keys({kEsc, kEsc});  // line 3 left empty
          },
          {"W94003", "W94003", "W94003", "W94003"}},
-        {"a number refused, then another", jobs::job_general_information,
+        {"a number refused, then another",
+         jobs::job_general_information,
          [] {
              keys({kIns});
              type("W94001", {kEnter, kEnter});  // on file: the box
@@ -39,26 +41,30 @@ TEST_F(EditLockTest, EveryEditTakesTheJobsLockAndGivesItBack) {
              type("L", {kEnter, kEsc, kEsc});
          },
          {"W94009", "W94009"}},
-        {"a change saved", jobs::job_general_information,
+        {"a change saved",
+         jobs::job_general_information,
          [] {
              keys({kEnter});
              type("Renamed", {kF1, kEsc});
          },
          {"W94001"}},
-        {"a change given up", jobs::job_general_information,
+        {"a change given up",
+         jobs::job_general_information,
          [] {
              keys({kDown, kEnter});
              type("Renamed", {kEsc});
              type("N", {kEsc});
          },
          {"W94002"}},
-        {"a delete answered No", jobs::job_general_information,
+        {"a delete answered No",
+         jobs::job_general_information,
          [] {
              keys({kDel});
              type("N", {kEsc});
          },
          {"W94001"}},
-        {"figures saved", jobs::job_costs_estimates,
+        {"figures saved",
+         jobs::job_costs_estimates,
          [] {
              keys({kEnter, kEnter, kEnter});
              type("300", {kF1, kEsc});

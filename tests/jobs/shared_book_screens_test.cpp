@@ -49,8 +49,8 @@ bool shown(const std::string& text) {
     return false;
 }
 
-data::JobRecord job_line(const std::string& code, const std::string& description, char status, std::int64_t bid,
-                         int month) {
+data::JobRecord job_line(const std::string& code, const std::string& description, char status,
+                         std::int64_t bid, int month) {
     data::JobRecord r;
     r.code = code;
     r.description = data::padded_text(description, data::kDescriptionSize);
@@ -65,7 +65,8 @@ data::JobRecord job_line(const std::string& code, const std::string& description
 class SharedBookScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
+        if (!test_support::pg_server().running())
+            GTEST_SKIP() << test_support::pg_server().not_running_reason();
         hl::reset();
         fill_colour_table(colour_table);
         data::reset_config();
@@ -119,9 +120,17 @@ TEST_F(SharedBookScreens, AJobAnotherSessionEditsIsShownButNotEdited) {
     };
     const Case cases[] = {
         {"change its line 0", jobs::job_general_information, {kEnter}, "W95001", "Smith garage"},
-        {"change a continuation line", jobs::job_general_information, {kDown, kEnter}, "W95001", "Smith garage"},
+        {"change a continuation line",
+         jobs::job_general_information,
+         {kDown, kEnter},
+         "W95001",
+         "Smith garage"},
         {"delete it", jobs::job_general_information, {kDel}, "W95001", "Smith garage"},
-        {"add it, the number proposed", jobs::job_general_information, {kIns, kEnter}, "W95003", "Smith garage"},
+        {"add it, the number proposed",
+         jobs::job_general_information,
+         {kIns, kEnter},
+         "W95003",
+         "Smith garage"},
         {"change its figures", jobs::job_costs_estimates, {kEnter}, "W95001", "1500.00"},
     };
     for (const Case& c : cases) {
@@ -135,7 +144,8 @@ TEST_F(SharedBookScreens, AJobAnotherSessionEditsIsShownButNotEdited) {
         EXPECT_TRUE(on_screen(c.list_shows)) << hl::screen_text();
         ASSERT_TRUE(anna->unlock_job(c.job));
         EXPECT_EQ(on_file("W950010").description, data::padded_text("Smith garage", data::kDescriptionSize));
-        EXPECT_EQ(on_file("W950011").description, data::padded_text("roof and siding", data::kDescriptionSize));
+        EXPECT_EQ(on_file("W950011").description,
+                  data::padded_text("roof and siding", data::kDescriptionSize));
         EXPECT_TRUE(gone("W950030"));
     }
 }
@@ -211,13 +221,14 @@ TEST_F(SharedBookScreens, ASaveOverALineAnotherSessionChangedIsRefusedAndTheLine
     struct Case {
         const char* name;
         Screen screen;
-        const char* others_change;  // made on W950010 just before the first save
-        std::function<void()> keys;  // the save refused, the box, the change made again
+        const char* others_change;     // made on W950010 just before the first save
+        std::function<void()> keys;    // the save refused, the box, the change made again
         const char* read_again_shows;  // the other's change on the line's row
         std::function<void(const data::JobRecord&)> check;
     };
     const Case cases[] = {
-        {"a line changed", jobs::job_general_information, "UPDATE job_lines SET bid = 1750 WHERE code = 'W950010'",
+        {"a line changed", jobs::job_general_information,
+         "UPDATE job_lines SET bid = 1750 WHERE code = 'W950010'",
          [] {
              type("", {kEnter});
              type("Smith garage and shed", {kF1, kEnter});
@@ -229,7 +240,8 @@ TEST_F(SharedBookScreens, ASaveOverALineAnotherSessionChangedIsRefusedAndTheLine
              EXPECT_EQ(r.bid.raw, 17500000);
          }},
         {"figures changed", jobs::job_costs_estimates,
-         "UPDATE job_lines SET description = 'Smith garage, two doors', costs = 1234.5 WHERE code = 'W950010'",
+         "UPDATE job_lines SET description = 'Smith garage, two doors', costs = 1234.5 WHERE code = "
+         "'W950010'",
          [] {
              type("", {kEnter, kEnter, kEnter});
              type("300", {kF1, kEnter});

@@ -4,12 +4,14 @@
 
 namespace test_support {
 
-OtherPgSession::OtherPgSession(const std::string& conninfo, const std::string& user, const std::string& host) {
+OtherPgSession::OtherPgSession(const std::string& conninfo, const std::string& user,
+                               const std::string& host) {
     if (!db_.open(conninfo, "other")) return;
     const bool joined = db_.exec("SELECT pg_advisory_lock_shared(19543, 1)").ok() &&
-                        db_.exec("INSERT INTO lw_sessions (pid, user_name, host, terminal) "
-                                 "VALUES (pg_backend_pid(), $1, $2, '/dev/pts/9')",
-                                 {user, host})
+                        db_.exec(
+                               "INSERT INTO lw_sessions (pid, user_name, host, terminal) "
+                               "VALUES (pg_backend_pid(), $1, $2, '/dev/pts/9')",
+                               {user, host})
                             .ok();
     if (!joined) db_.close();
 }
@@ -22,7 +24,8 @@ std::string OtherPgSession::key_of(const std::string& job_number) {
     if (data::lock_job_for_edit(job_number, holder) != base::Status::kOk) return "";
     const pgsql::Result r = db_.exec(
         "SELECT (classid::bigint << 32) | objid::bigint FROM pg_locks WHERE locktype = 'advisory' "
-        "AND objsubid = 1 AND granted AND pid IN (SELECT pid FROM lw_sessions WHERE pid <> pg_backend_pid())");
+        "AND objsubid = 1 AND granted AND pid IN (SELECT pid FROM lw_sessions WHERE pid <> "
+        "pg_backend_pid())");
     data::unlock_job(job_number);
     if (!r.ok() || r.rows() != 1) return "";
     return keys_[job_number] = r.text(0, 0);
