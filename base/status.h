@@ -3,7 +3,8 @@
 // success; negative values and 1 to 199 are file errors of the file access
 // layer (DOS error numbers, -1 empty name, -2 short transfer); the 200 range
 // are the index manager's own conditions; 240 is the job files' history
-// overflow. The numbers are the designed ones: messages print them.
+// overflow, 241 a line another session changed first. The numbers are the
+// designed ones: messages print them.
 #include <iosfwd>
 #include <string>
 
@@ -34,7 +35,8 @@ enum class [[nodiscard]] Status : int{
     kFileExists = 230,  // an index or data file to be created exists
     kNotStarted = 233, kAlreadyStarted = 234,
     // Job files.
-    kHistoryOverflow = 240,  // a history count or total would leave its range
+    kHistoryOverflow = 240,   // a history count or total would leave its range
+    kChangedElsewhere = 241,  // the line was changed or removed by another session since it was read
 };
 
 // The designed number, for messages ("File error 228").

@@ -109,7 +109,8 @@ enum class LineStep { kFirst, kNext, kPrevious, kLast, kAtOrAfter };
 // 5. Adds a line with its keys and posts it to the history.
 [[nodiscard]] base::Status add_line(const JobRecord& r);
 // 6. Rewrites the line last read (old_r as it was read, new_r with the same
-// job code), moving its history and its date key.
+// job code), moving its history and its date key. On a store shared by
+// several sessions kChangedElsewhere when the line is no longer old_r.
 [[nodiscard]] base::Status change_line(const JobRecord& old_r, const JobRecord& new_r);
 // 7. Deletes every line of a job, given its six-character job number.
 // The copy of Jobs.KTB the year-end close-out makes before it removes jobs.

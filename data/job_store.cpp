@@ -62,4 +62,14 @@ base::Status hold_job_book_alone(std::string& others_in) { return job_store().ho
 
 void release_job_book() { job_store().release_alone(); }
 
+base::Status lock_job_for_edit(const std::string& job_number, std::string& holder) {
+    return job_store().lock_job_for_edit(job_number, holder);
+}
+
+void unlock_job(const std::string& job_number) { job_store().unlock_job(job_number); }
+
+base::Status update_line_as_read(const JobRecord& old_r, const JobRecord& new_r) {
+    return job_store().update_line_as_read(old_r, new_r);
+}
+
 }  // namespace data

@@ -45,6 +45,14 @@ struct JobStore {
     // comes in.
     base::Status (*hold_alone)(std::string& others_in);
     void (*release_alone)();
+    // The lock of one job while its lines are edited, by its six-character
+    // number: kOk, or kAccessDenied with who holds it ("anna on office-pc").
+    // Taken again by the same session it stacks: each lock has its unlock.
+    base::Status (*lock_job_for_edit)(const std::string& job_number, std::string& holder);
+    void (*unlock_job)(const std::string& job_number);
+    // update_line, refused with kChangedElsewhere when the line on file is
+    // no longer old_r (another session changed or removed it).
+    base::Status (*update_line_as_read)(const JobRecord& old_r, const JobRecord& new_r);
 };
 
 // The key files in the current directory.
@@ -60,5 +68,8 @@ const JobStore& job_store();
 [[nodiscard]] base::Status find_line_key(KeyLookup lookup, const std::string& code, std::string& found);
 [[nodiscard]] base::Status hold_job_book_alone(std::string& others_in);
 void release_job_book();
+[[nodiscard]] base::Status lock_job_for_edit(const std::string& job_number, std::string& holder);
+void unlock_job(const std::string& job_number);
+[[nodiscard]] base::Status update_line_as_read(const JobRecord& old_r, const JobRecord& new_r);
 
 }  // namespace data

@@ -75,6 +75,17 @@ Status keyfile_hold_alone(std::string& others_in) {
     return Status::kOk;
 }
 
+// One program has the directory: nobody else edits, nobody else changes a
+// line read.
+Status keyfile_lock_job_for_edit(const std::string&, std::string& holder) {
+    holder.clear();
+    return Status::kOk;
+}
+
+Status keyfile_update_line_as_read(const JobRecord&, const JobRecord& new_r) {
+    return keyfiles::update_line(new_r);
+}
+
 }  // namespace
 
 const JobStore& keyfile_store() {
@@ -96,6 +107,9 @@ const JobStore& keyfile_store() {
         .find_line_key = keyfile_find_line_key,
         .hold_alone = keyfile_hold_alone,
         .release_alone = [] {},
+        .lock_job_for_edit = keyfile_lock_job_for_edit,
+        .unlock_job = [](const std::string&) {},
+        .update_line_as_read = keyfile_update_line_as_read,
     };
     return store;
 }

@@ -373,11 +373,24 @@ Status rewrite_line(const JobRecord& r) {
     return done.affected() == 1 ? Status::kOk : Status::kNoCurrentRecord;
 }
 
+// Locks the line's row for the rest of the transaction, refusing the save
+// when the row is no longer as it was read: another session changed or
+// removed it in between, and writing over it would lose that change.
+Status still_as_read(const JobRecord& old_r) {
+    const pgsql::Result now = session().db.exec(
+        std::string("SELECT ") + kLineColumns + " FROM job_lines WHERE code = $1 FOR UPDATE",
+        {job_code_of(old_r)});
+    if (!now.ok()) return failed(now);
+    if (now.rows() == 0 || encode_job(line_of(now, 0)) != encode_job(old_r)) return Status::kChangedElsewhere;
+    return Status::kOk;
+}
+
 Status pg_change_line(const JobRecord& old_r, const JobRecord& new_r) {
     if (job_code_of(old_r) != job_code_of(new_r)) {
         throw std::invalid_argument("change_line cannot change a job code");
     }
     return in_transaction(job_number_of_line(new_r), [&](std::vector<std::string>& months) {
+        if (const Status rc = still_as_read(old_r); rc != Status::kOk) return rc;
         // The months the job's lines leave.
         const pgsql::Result before = session().db.exec(
             "SELECT DISTINCT coalesce(f.month_key, l.month_key) FROM job_lines l LEFT JOIN job_lines f "
@@ -391,6 +404,16 @@ Status pg_change_line(const JobRecord& old_r, const JobRecord& new_r) {
 
 Status pg_update_line(const JobRecord& r) {
     return in_transaction(job_number_of_line(r), [&r](std::vector<std::string>&) { return rewrite_line(r); });
+}
+
+Status pg_update_line_as_read(const JobRecord& old_r, const JobRecord& new_r) {
+    if (job_code_of(old_r) != job_code_of(new_r)) {
+        throw std::invalid_argument("update_line_as_read cannot change a job code");
+    }
+    return in_transaction(job_number_of_line(new_r), [&](std::vector<std::string>&) {
+        const Status rc = still_as_read(old_r);
+        return rc != Status::kOk ? rc : rewrite_line(new_r);
+    });
 }
 
 // Adds a posting to the history kept apart from the lines.
@@ -516,6 +539,50 @@ void pg_release_alone() {
                       {std::to_string(kLockClass), std::to_string(kSessionLock)});
 }
 
+// A job's edit lock: the server's advisory lock of one 64-bit key, the six
+// bytes of the job number as they are under a class of its own in the top
+// 16 bits. No two job numbers share a key, whatever characters they hold
+// (a hash of the number could make two jobs lock each other out), and the
+// 64-bit keys are apart from the two-key session lock.
+constexpr std::uint64_t kEditLockClass = 0x4C45;
+
+std::string edit_lock_key(const std::string& job_number) {
+    std::uint64_t key = kEditLockClass;
+    for (std::size_t i = 0; i < 6; ++i) {
+        key = key << 8 | (i < job_number.size() ? static_cast<unsigned char>(job_number[i]) : ' ');
+    }
+    return std::to_string(key);
+}
+
+// Who holds a job's edit lock, "anna on office-pc"; "another session" for
+// a holder gone since, or one not in lw_sessions.
+std::string edit_lock_holder(const std::string& key) {
+    const pgsql::Result r = session().db.exec(
+        "SELECT s.user_name, s.host FROM pg_locks l JOIN lw_sessions s ON s.pid = l.pid "
+        "WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1 "
+        "AND l.classid::bigint = ($1::bigint >> 32) AND l.objid::bigint = ($1::bigint & 4294967295) "
+        "AND l.pid <> pg_backend_pid() "
+        "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) LIMIT 1",
+        {key});
+    if (!r.ok() || r.rows() == 0) return "another session";
+    return base::to_cp437(r.text(0, 0)) + " on " + base::to_cp437(r.text(0, 1));
+}
+
+Status pg_lock_job_for_edit(const std::string& job_number, std::string& holder) {
+    holder.clear();
+    const std::string key = edit_lock_key(job_number);
+    const pgsql::Result r = session().db.exec("SELECT pg_try_advisory_lock($1::bigint)", {key});
+    if (!r.ok()) return failed(r);
+    if (r.text(0, 0) == "t") return Status::kOk;
+    holder = edit_lock_holder(key);
+    return Status::kAccessDenied;
+}
+
+// A connection lost meanwhile has lost the lock with it.
+void pg_unlock_job(const std::string& job_number) {
+    session().db.exec("SELECT pg_advisory_unlock($1::bigint)", {edit_lock_key(job_number)});
+}
+
 }  // namespace
 
 const std::string& pg_store_message() { return session().message; }
@@ -595,6 +662,9 @@ const JobStore& pg_store() {
         .find_line_key = pg_find_line_key,
         .hold_alone = pg_hold_alone,
         .release_alone = pg_release_alone,
+        .lock_job_for_edit = pg_lock_job_for_edit,
+        .unlock_job = pg_unlock_job,
+        .update_line_as_read = pg_update_line_as_read,
     };
     return store;
 }

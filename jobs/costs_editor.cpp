@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "jobs/edit_lock.h"
 #include "jobs/list_line.h"
 #include "jobs/messages.h"
 #include "jobs/screen_colours.h"
@@ -90,13 +91,15 @@ bool edit_fields(data::JobRecord& rec, int row, int& exit) {
 }  // namespace
 
 int edit_costs_line(JobFiles& files, const std::string& key, int row) {
+    EditLock lock;
+    if (!lock.take(files, key)) return kEsc;
     data::JobRecord rec;
     const base::Status read = files.get_eq(key, rec);
     if (read != kStatusOk) {
         report_file_error(read, "JobEdit");
         return kEsc;
     }
-    const data::JobRecord as_read = rec;
+    data::JobRecord as_read = rec;
     bool changed = false;
     for (;;) {
         int exit = kEnter;
@@ -115,7 +118,15 @@ int edit_costs_line(JobFiles& files, const std::string& key, int row) {
         // so the reports of the history and those of the lines agree. The
         // other figures are the record's alone.
         const base::Status status =
-            rec.bid == as_read.bid ? files.update_record(rec) : files.change_line(as_read, rec);
+            rec.bid == as_read.bid ? files.update_record(as_read, rec) : files.change_line(as_read, rec);
+        // Changed by another session first: its figures, to be edited again.
+        if (status == base::Status::kChangedElsewhere) {
+            report_changed_elsewhere(key);
+            if (files.get_eq(key, rec) != kStatusOk) return kEsc;
+            as_read = rec;
+            changed = false;
+            continue;
+        }
         // After a full disk the figures stay as typed, to be saved again.
         if (status == kStatusOk || !report_change_failure(status, "JobEdit")) return exit;
     }

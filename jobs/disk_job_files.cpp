@@ -80,23 +80,31 @@ JobFiles disk_job_files(std::int64_t* requests) {
         return durable(data::add_line(r));
     };
     // The change and the rewrite work on the data file's current record:
-    // the line is read once more so that it is the current one.
-    f.change_line = [counted](const data::JobRecord& old, const data::JobRecord& now) {
+    // the line is read once more so that it is the current one. A line (or
+    // job) read before and no longer found was removed by another session.
+    auto gone_elsewhere = [](base::Status s) {
+        return s == kStatusNotFound ? base::Status::kChangedElsewhere : s;
+    };
+    f.change_line = [counted, gone_elsewhere](const data::JobRecord& old, const data::JobRecord& now) {
         counted(2);
         data::JobRecord current;
         const base::Status read = data::read_line(now.code, current);
-        return read != kStatusOk ? read : durable(data::change_line(old, now));
+        return read != kStatusOk ? gone_elsewhere(read) : durable(data::change_line(old, now));
     };
-    f.delete_job = [counted](const std::string& number) {
+    f.delete_job = [counted, gone_elsewhere](const std::string& number) {
         counted();
-        return durable(data::delete_job(number));
+        return gone_elsewhere(durable(data::delete_job(number)));
     };
-    f.update_record = [counted](const data::JobRecord& r) {
+    f.update_record = [counted, gone_elsewhere](const data::JobRecord& old, const data::JobRecord& now) {
         counted(2);
         data::JobRecord current;
-        const base::Status read = data::read_line(r.code, current);
-        return read != kStatusOk ? read : durable(data::update_line(r));
+        const base::Status read = data::read_line(now.code, current);
+        return read != kStatusOk ? gone_elsewhere(read) : durable(data::update_line_as_read(old, now));
     };
+    f.lock_job = [](const std::string& number, std::string& holder) {
+        return data::lock_job_for_edit(number, holder);
+    };
+    f.unlock_job = [](const std::string& number) { data::unlock_job(number); };
     f.status_lines = [] {
         data::refresh_record_counts();
         shell::paint_status_lines();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "jobs/edit_lock.h"
 #include "jobs/messages.h"
 #include "jobs/screen_colours.h"
 #include "ui/platform/screen.h"
@@ -17,6 +18,8 @@ void delete_current_job(JobFiles& files, ListState& state) {
         return;
     }
     const std::string number = state.key.substr(0, 6);
+    EditLock lock;
+    if (!lock.take(files, number)) return;
     if (!message_box({.row = 10,
                       .column = 25,
                       .width = 30,
@@ -24,11 +27,13 @@ void delete_current_job(JobFiles& files, ListState& state) {
                       .sound = widgets::Sound::kSweep},
                      "Permanently delete job " + number + "?"))
         return;
-    // A job that lost its line 0 is deleted from the line shown. A full disk
-    // is told in a box and the list goes on; any other failure is one the
-    // program cannot get past.
+    // A job that lost its line 0 is deleted from the line shown. A full disk,
+    // and a job another session deleted first, are told in a box and the
+    // list goes on; any other failure is one the program cannot get past.
     if (const base::Status status = files.delete_job(number); status == base::Status::kShortTransfer) {
         report_change_failure(status, "JobDE");
+    } else if (status == base::Status::kChangedElsewhere) {
+        report_changed_elsewhere(number);
     } else if (status != kStatusOk) {
         widgets::show_error_screen(base::status_number(status), "JobDE");
     }

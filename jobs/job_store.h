@@ -41,12 +41,19 @@ struct JobFiles {
     std::function<std::int32_t()> job_count;
     // The record operations: add a line, change a line read before (old is
     // how it was read), delete a job with all its lines given its six-
-    // character number, and rewrite a line alone (update_record: no keys, no
-    // history).
+    // character number, and rewrite a line read before alone (update_record:
+    // no keys, no history). A change or rewrite of a line that another
+    // session changed or removed since it was read, and a delete of a job no
+    // longer on file, return kChangedElsewhere and change nothing.
     std::function<base::Status(const data::JobRecord&)> add_line;
     std::function<base::Status(const data::JobRecord& old, const data::JobRecord& now)> change_line;
     std::function<base::Status(const std::string& job_number)> delete_job;
-    std::function<base::Status(const data::JobRecord&)> update_record;
+    std::function<base::Status(const data::JobRecord& old, const data::JobRecord& now)> update_record;
+    // The lock of a job while its lines are edited, by its six-character
+    // number: 0, or 5 (access denied) with who holds it in holder. Each
+    // lock taken has its unlock.
+    std::function<base::Status(const std::string& job_number, std::string& holder)> lock_job;
+    std::function<void(const std::string& job_number)> unlock_job;
     // Repaints the status lines of the menu loop (rows 24 and 25).
     std::function<void()> status_lines;
 };

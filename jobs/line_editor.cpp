@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "data/config.h"
 #include "data/job_keys.h"
+#include "jobs/edit_lock.h"
 #include "jobs/job_number.h"
 #include "jobs/list_line.h"
 #include "jobs/messages.h"
@@ -38,6 +39,7 @@ struct Editor {
     data::JobRecord old;  // as read, for the history
     bool on_file = false;
     std::string highest;  // the highest code, for the proposal
+    EditLock lock;        // the job's, from its code on
 };
 
 bool continuation(const data::JobRecord& r) { return data::line_number(r) > 0; }
@@ -118,6 +120,8 @@ Check check_code(Editor& ed, const std::string& typed) {
             return Check::kAgain;
         }
     }
+    // Another session may be adding the same number.
+    if (!ed.lock.take(ed.files, code)) return Check::kAbandon;
     ed.rec.code = code;
     return Check::kOk;
 }
@@ -231,9 +235,16 @@ enum class Saved { kYes, kNo, kTryAgain };
 
 // Saves the line. kNo after a failure has been reported; kTryAgain after a
 // full disk, with the line still as typed, for the user to save again once
-// there is room.
+// there is room, and after another session changed the line first, with
+// the line as it is now, for the user to edit again.
 Saved save(Editor& ed, std::string& key) {
     const base::Status status = ed.on_file ? ed.files.change_line(ed.old, ed.rec) : ed.files.add_line(ed.rec);
+    if (status == base::Status::kChangedElsewhere) {
+        report_changed_elsewhere(ed.rec.code);
+        if (ed.files.get_eq(ed.rec.code, ed.rec) != kStatusOk) return Saved::kNo;
+        ed.old = ed.rec;
+        return Saved::kTryAgain;
+    }
     if (status != kStatusOk) {
         return report_change_failure(status, "JobEdit") ? Saved::kTryAgain : Saved::kNo;
     }
@@ -262,12 +273,13 @@ bool is_backward(int key) { return key == kShiftTab || key == kUp; }
 }  // namespace
 
 int edit_job_line(JobFiles& files, std::string& key, int row) {
-    Editor ed{files, row, {}, {}, false, {}};
+    Editor ed{files, row, {}, {}, false, {}, {}};
     if (files.last_key(ed.highest) != kStatusOk) ed.highest.clear();
     widgets::show_function_keys("120aQ");
     int field = kCode;
     if (!key.empty()) {
         field = kDescription;
+        if (!ed.lock.take(files, key)) return kEsc;
         const base::Status status = files.get_eq(key, ed.rec);
         if (status == kStatusOk) {
             ed.on_file = true;
@@ -295,7 +307,9 @@ int edit_job_line(JobFiles& files, std::string& key, int row) {
                                                    "Save this line?"))
                 return exit;
         }
-        if (check_field(ed, field, typed_code, exit) == Check::kAgain) continue;
+        const Check checked = check_field(ed, field, typed_code, exit);
+        if (checked == Check::kAgain) continue;
+        if (checked == Check::kAbandon) return kEsc;
         const bool ending = exit == kEsc || exit == kF2 || exit == kF1;
         if (ending) {
             if (!ready_to_save(ed)) return exit;  // F1 on a line left empty: nothing to save

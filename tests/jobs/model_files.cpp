@@ -1,5 +1,7 @@
 #include "model_files.h"
 
+#include <stdexcept>
+
 #include "data/job_keys.h"
 
 using base::Status;
@@ -152,11 +154,21 @@ jobs::JobFiles ModelFiles::files() {
         }
         return Status::kOk;
     };
-    f.update_record = [this](const data::JobRecord& r) {
+    f.update_record = [this](const data::JobRecord&, const data::JobRecord& r) {
         if (fail_writes != Status::kOk) return take(fail_writes);
         ++writes;
         lines[r.code] = r;
         return Status::kOk;
+    };
+    f.lock_job = [this](const std::string& number, std::string&) {
+        locks_held.insert(number);
+        locks_taken.push_back(number);
+        return Status::kOk;
+    };
+    f.unlock_job = [this](const std::string& number) {
+        const auto held = locks_held.find(number);
+        if (held == locks_held.end()) throw std::logic_error("unlock of a job not locked: " + number);
+        locks_held.erase(held);
     };
     f.status_lines = [this] { ++status_paints; };
     return f;

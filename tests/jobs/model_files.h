@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/history_record.h"
 #include "jobs/job_store.h"
@@ -24,6 +25,8 @@ struct ModelFiles {
         base::Status::kOk;       // when not kOk, the next record operation returns it and changes nothing
     std::string fail_read_code;  // the next get_eq of this code returns fail_read_status
     base::Status fail_read_status = base::Status::kOk;
+    std::multiset<std::string> locks_held;  // the job numbers locked for editing now
+    std::vector<std::string> locks_taken;   // every job lock taken, in order
 
     // Puts a line in as the add operation would.
     void add(const data::JobRecord& r);

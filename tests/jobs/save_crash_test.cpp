@@ -133,9 +133,10 @@ TEST_F(SaveCrash, UpdatingCostsAndEstimates) {
     kill_at_every_change([job](jobs::JobFiles& f) {
         data::JobRecord r;
         if (const Status rc = f.get_eq(job + "0", r); rc != Status::kOk) return rc;
+        const data::JobRecord as_read = r;
         r.billed = base::Money{1'234'500'000};
         r.payments = base::Money{1'000'000'000};
-        return f.update_record(r);
+        return f.update_record(as_read, r);
     });
 }
 
