@@ -3,9 +3,10 @@
 // the same bytes. The database cases skip where PostgreSQL is not installed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
-#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "base/cp437.h"
 #include "data/job_store.h"
@@ -17,6 +18,7 @@
 #include "reporting/job_status_report.h"
 #include "reporting/report_fixture.h"
 #include "reporting/work_report.h"
+#include "support/pg_other_session.h"
 #include "support/pg_server.h"
 
 namespace {
@@ -326,17 +328,14 @@ TEST(PgStoreOpen, RefusedWithAClearMessageAndNoPassword) {
               std::string::npos);
 }
 
-// Another session as a second program holds it: the session lock in the
-// mode given, and its row naming it.
-std::unique_ptr<pgsql::Connection> other_session(const std::string& book, const char* lock, const char* user) {
-    auto other = std::make_unique<pgsql::Connection>();
-    EXPECT_TRUE(other->open(book, "other"));
-    EXPECT_TRUE(other->exec(std::string("SELECT ") + lock + "(19543, 1)").ok());
-    EXPECT_TRUE(other->exec("INSERT INTO lw_sessions (pid, user_name, host, terminal) "
-                            "VALUES (pg_backend_pid(), $1, 'office-pc', '/dev/pts/9')",
-                            {user})
-                    .ok());
-    return other;
+// Waits (at most about 2 s) for the server to end a closed connection's
+// backend, which gives up its locks; whether done came true.
+bool once_the_server_lets_go(const std::function<bool()>& done) {
+    for (int i = 0; i < 100; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 // Sessions work side by side; one that wants the job book alone gets it
@@ -350,14 +349,15 @@ TEST(PgStoreOpen, SessionsSideBySideAndAloneOnlyWhenNobodyElseIsIn) {
         ASSERT_TRUE(first.ok) << first.message;
         data::close_pg_store();
     }
-    auto anna = other_session(book, "pg_advisory_lock_shared", "anna");
+    test_support::OtherPgSession anna(book, "anna", "office-pc");
+    ASSERT_TRUE(anna.in());
     const data::PgOpenResult second = data::open_pg_store(book);
     ASSERT_TRUE(second.ok) << second.message;
     std::string others;
     EXPECT_EQ(data::hold_job_book_alone(others), Status::kAccessDenied);
-    EXPECT_EQ(others, "anna on office-pc (/dev/pts/9)");
-    anna.reset();
-    ASSERT_EQ(data::hold_job_book_alone(others), Status::kOk);
+    EXPECT_EQ(others.rfind("anna on office-pc (", 0), 0u) << others;
+    anna.close();
+    EXPECT_TRUE(once_the_server_lets_go([&] { return data::hold_job_book_alone(others) == Status::kOk; }));
     EXPECT_EQ(others, "");
     {
         pgsql::Connection late;
@@ -368,16 +368,19 @@ TEST(PgStoreOpen, SessionsSideBySideAndAloneOnlyWhenNobodyElseIsIn) {
     }
     data::close_pg_store();
 
-    auto bo = other_session(book, "pg_advisory_lock", "bo");
+    test_support::OtherPgSession bo(book, "bo", "shop");
+    ASSERT_EQ(bo.run("SELECT pg_advisory_lock(19543, 1)"), "");  // as while bo has the book alone
     const data::PgOpenResult kept_out = data::open_pg_store(book);
     EXPECT_FALSE(kept_out.ok);
-    EXPECT_EQ(kept_out.message,
-              "The job book is in use by bo on office-pc (/dev/pts/9) alone; try again when that is done.");
+    EXPECT_EQ(kept_out.message.rfind("The job book is in use by bo on shop (", 0), 0u) << kept_out.message;
+    EXPECT_NE(kept_out.message.find(") alone; try again when that is done."), std::string::npos) << kept_out.message;
     EXPECT_EQ(&data::job_store(), &data::keyfile_store());
-    bo.reset();
-    const data::PgOpenResult after = data::open_pg_store(book);
-    EXPECT_TRUE(after.ok) << after.message;
-    data::close_pg_store();
+    bo.close();
+    EXPECT_TRUE(once_the_server_lets_go([&] {
+        if (!data::open_pg_store(book).ok) return false;
+        data::close_pg_store();
+        return true;
+    }));
 }
 
 TEST(PgStoreOpen, NewerSchemaRefused) {
