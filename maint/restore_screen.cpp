@@ -5,11 +5,13 @@
 
 #include "base/cp437.h"
 #include "data/config.h"
+#include "data/job_book_files.h"
 #include "data/job_files.h"
 #include "maint/archiver_run.h"
 #include "maint/backup_method.h"
 #include "maint/drive_check.h"
 #include "maint/finished_notice.h"
+#include "maint/job_book_alone.h"
 #include "maint/restore_set.h"
 #include "maint/size_texts.h"
 #include "maint/window_rows.h"
@@ -144,6 +146,32 @@ std::string unpack(BackupMethod method, const std::string& drive, const std::str
     return problem.empty() ? "" : name + ": " + problem;
 }
 
+// With the job book on a database server the set's job files are read into
+// it, lines and history replaced in one transaction, checked as they are
+// read back; they are not put in the data directory, whose job files are
+// not the job book. The problems, if any; restored tells whether the job
+// book was.
+std::vector<std::string> restore_to_database(const RestoreSet& set, bool& restored) {
+    std::vector<std::string> job_files;
+    for (const std::string& name : set.arrived())
+        if (data::is_job_file(name)) job_files.push_back(name);
+    if (job_files.empty()) return {};
+    data::JobBook book;
+    std::string why;
+    const Status inside = set.run_in_arrivals([&] { why = data::read_job_files_of_dir(book); });
+    if (inside != Status::kOk)
+        return {"The scratch directory could not be entered " + error_text(inside) + ".", kNothingRestored};
+    if (!why.empty()) return {"The restored job files cannot be read: " + why + ".", kNothingRestored};
+    if (const std::string loaded = data::load_pg_store(book, {.replace = true}); !loaded.empty())
+        return {"The job book could not be written to the database: " + loaded + ".", kNothingRestored};
+    restored = true;
+    for (const std::string& name : job_files) {
+        // One left in would only lie unused in the data directory.
+        base::ignore_status(os::delete_file(set.arrivals() + name));
+    }
+    return {};
+}
+
 // The whole restored set in place, or none of it. The problems, if any.
 std::vector<std::string> put_in_place(RestoreSet& set, const std::vector<std::string>& archives) {
     if (set.arrived().empty()) {
@@ -196,7 +224,10 @@ TransferResult run_restore(BackupMethod method, const TransferOptions& options) 
         if (std::string problem = unpack(method, drive, name, set); !problem.empty())
             problems = {std::move(problem), kNothingRestored};
     }
-    if (problems.empty()) problems = put_in_place(set, names);
+    bool book_restored = false;
+    if (problems.empty() && !data::job_book_in_data_dir()) problems = restore_to_database(set, book_restored);
+    // A set of the job files alone went into the database whole.
+    if (problems.empty() && !(book_restored && set.arrived().empty())) problems = put_in_place(set, names);
     blank_status_row();
     show_finished_notice({.transfer = Transfer::kRestore,
                           .drive = drive,
@@ -212,8 +243,11 @@ TransferResult restore_backup(std::int16_t& stored_method, const TransferOptions
                                   [&](BackupMethod method) { return run_restore(method, options); });
 }
 
-void run_restore_data() {
-    if (const Status closed = data::close_job_files(); closed != Status::kOk) {
+namespace {
+
+void restore_data() {
+    const bool in_files = data::job_book_in_data_dir();
+    if (const Status closed = in_files ? data::close_job_files() : Status::kOk; closed != Status::kOk) {
         // The files could not be flushed and closed: nothing is restored over them.
         widgets::show_error_screen(base::status_number(closed), kRoutine);
     }
@@ -226,10 +260,14 @@ void run_restore_data() {
     // record in memory.
     shell::run_step(shell::data_steps().load_configuration);
     // As at start-up: an index that is missing now is made and rebuilt.
-    if (!shell::run_step(shell::data_steps().open_job_files))
+    if (in_files && !shell::run_step(shell::data_steps().open_job_files))
         widgets::show_error_screen(base::status_number(Status::kNotOpen), kRoutine);
     data::refresh_record_counts();
     shell::paint_status_lines();
 }
+
+}  // namespace
+
+void run_restore_data() { run_with_job_book_alone("restore", restore_data); }
 
 }  // namespace maint
