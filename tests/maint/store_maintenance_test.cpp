@@ -12,6 +12,7 @@
 
 #include "data/config.h"
 #include "data/history_check.h"
+#include "data/job_import.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "data/job_store.h"
@@ -202,36 +203,53 @@ TEST_P(StoreMaintenance, CloseOutKeepsTheHistoryAndJobsBakAndTheRebuildMakesItAg
     EXPECT_EQ(test_support::read_file(data / "JOBS.BAK"), jobs_file) << "the rebuild keeps JOBS.BAK";
 }
 
-// A back-up on floppies holds the six job files of the job book, whichever
-// store it is, with the rest of the set; the restore brings lines, history
-// and the rest back.
+// A back-up holds the six job files of the job book, whichever store it
+// is, with the rest of the set, copied or in an archive of plain names; the
+// restore brings lines, history and the rest back.
 TEST_P(StoreMaintenance, BackUpAndRestoreBringTheJobBookBack) {
-    hl::push_key(platform::kEnter);  // A:\ .
-    close_notice_at_end();
-    EXPECT_TRUE(dispatch(kBackupItem)) << hl::screen_text();
-    EXPECT_TRUE(was_shown("Back-up Finished")) << hl::screen_text();
-    auto on_floppy = entries_of(floppy);
-    EXPECT_EQ(on_floppy.size(), data::kJobFileSpecs.size() + 1);
-    EXPECT_EQ(on_floppy["Jobs.KTB"], jobs_file);
-    EXPECT_EQ(on_floppy[kOtherFile], "the rest of the set");
-    for (const auto& [name, bytes] : entries_of(data)) EXPECT_NE(bytes, "<dir>") << "left behind: " << name;
+    const struct {
+        std::int16_t method;
+        const char* name;
+        std::size_t tagged;  // the copied files, or the one archive
+    } methods[] = {{1, "DOS Copy", data::kJobFileSpecs.size() + 1}, {4, "PKZIP", 1}};
+    for (const auto& m : methods) {
+        SCOPED_TRACE(m.name);
+        fs::remove_all(floppy);
+        fs::create_directories(floppy);
+        test_support::write_file(data / kOtherFile, "the rest of the set");
+        data::program_config.backup_method = m.method;
+        hl::reset();
+        hl::push_key(platform::kEnter);  // A:\ .
+        close_notice_at_end();
+        EXPECT_TRUE(dispatch(kBackupItem)) << hl::screen_text();
+        EXPECT_TRUE(was_shown("Back-up Finished")) << hl::screen_text();
+        const auto on_floppy = entries_of(floppy);
+        if (m.method == 1) {
+            EXPECT_EQ(on_floppy.size(), data::kJobFileSpecs.size() + 1);
+            EXPECT_EQ(on_floppy.at("Jobs.KTB"), jobs_file);
+            EXPECT_EQ(on_floppy.at(kOtherFile), "the rest of the set");
+        } else {
+            EXPECT_EQ(on_floppy.size(), 1u);
+        }
+        for (const auto& [name, bytes] : entries_of(data)) EXPECT_NE(bytes, "<dir>") << "left behind: " << name;
 
-    // Then the job book changes: a job gone, another file of the set too.
-    ASSERT_EQ(data::delete_job("W900010", {}), Status::kOk);
-    test_support::write_file(data / kOtherFile, "changed since");
-    hl::reset();
-    for (std::size_t i = 0; i < on_floppy.size(); ++i) hl::push_keys(" ");
-    hl::push_key(platform::kEnter);  // the tagged files
-    hl::push_key(platform::kEnter);  // Restore Finished
-    EXPECT_TRUE(dispatch(kRestoreItem));
-    EXPECT_TRUE(was_shown("Restore Finished")) << hl::screen_text();
-    EXPECT_FALSE(was_shown("Nothing was restored"));
-    EXPECT_EQ(codes_in_store(), kAll);
-    EXPECT_EQ(history_in_store(), history_before);
-    EXPECT_EQ(data::record_counts.lines, 5);
-    EXPECT_EQ(test_support::read_file(data / kOtherFile), "the rest of the set");
-    if (on_database()) {
-        EXPECT_EQ(test_support::read_file(data / "Jobs.KTB"), "stale") << "the job files stay out of the directory";
+        // Then the job book changes: a job gone, another file of the set too.
+        ASSERT_EQ(data::delete_job("W900010", {}), Status::kOk);
+        test_support::write_file(data / kOtherFile, "changed since");
+        hl::reset();
+        for (std::size_t i = 0; i < m.tagged; ++i) hl::push_keys(" ");
+        hl::push_key(platform::kEnter);  // the tagged files
+        hl::push_key(platform::kEnter);  // Restore Finished
+        EXPECT_TRUE(dispatch(kRestoreItem)) << hl::screen_text();
+        EXPECT_TRUE(was_shown("Restore Finished")) << hl::screen_text();
+        EXPECT_FALSE(was_shown("Nothing was restored"));
+        EXPECT_EQ(codes_in_store(), kAll);
+        EXPECT_EQ(history_in_store(), history_before);
+        EXPECT_EQ(data::record_counts.lines, 5);
+        EXPECT_EQ(test_support::read_file(data / kOtherFile), "the rest of the set");
+        if (on_database()) {
+            EXPECT_EQ(test_support::read_file(data / "Jobs.KTB"), "stale") << "the job files stay out of the directory";
+        }
     }
 }
 
@@ -250,6 +268,28 @@ TEST_P(StoreMaintenance, ImportedRowsAreInTheJobBook) {
     ASSERT_EQ(data::read_history("943 ", march), Status::kOk);
     EXPECT_EQ(march.totals[2].count, 1) << "the pending job posted";
     EXPECT_EQ(march.totals[2].amount.raw, 12'000'000);
+}
+
+// The lines go in together or not at all: one already on file stops the
+// whole import.
+TEST_P(StoreMaintenance, AnImportThatFailsPartWayWritesNothing) {
+    const std::vector<data::JobRecord> lines = {line("W940020", 'P', "100.00", 3, 2, 1994), kLines.front()};
+    // The key files are written closed, as the screen closes them.
+    if (!on_database()) {
+        ASSERT_EQ(data::close_job_files(), Status::kOk);
+    }
+    const data::ImportWrite w = data::write_job_import(lines);
+    if (!on_database()) {
+        ASSERT_EQ(data::open_job_files().status, Status::kOk);
+    }
+    EXPECT_EQ(w.status, Status::kDuplicate);
+    EXPECT_EQ(codes_in_store(), kAll);
+    EXPECT_EQ(history_in_store(), history_before);
+    const std::string told = data::import_failure_text(w);
+    EXPECT_EQ(told.rfind(on_database() ? "The import stopped: the database refused it (" : "The import stopped: ", 0),
+              0u)
+        << told;
+    EXPECT_TRUE(told.ends_with(on_database() ? "No line was imported." : "The job files are as they were.")) << told;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreMaintenance, ::testing::Values(Store::kKeyFiles, Store::kDatabase),
