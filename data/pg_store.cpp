@@ -707,6 +707,9 @@ std::string load_pg_store(const JobBook& book, const LoadOptions& options) {
         })) {
         return "the history read back from the database differs from the job files' history";
     }
+    if (options.before_commit) {
+        if (const std::string why = options.before_commit(); !why.empty()) return why;
+    }
     return t.commit() ? "" : s.db.message();
 }
 

@@ -3,6 +3,7 @@
 // the tables of data/pg_schema.cpp. Every save is one transaction, the
 // history is read from the lines (a view). Several sessions work at once,
 // each known to the others by user, host and terminal.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct LoadOptions {
     // The job book the store holds, lines and history, replaced (a
     // restore); else the store must hold none yet.
     bool replace = false;
+    // Run last, inside the transaction, once the book read back is right
+    // (the restore puts the rest of its set in place): a reason it gives
+    // undoes the whole load.
+    std::function<std::string()> before_commit;
 };
 
 // Puts the book into the store opened: one transaction, committed only

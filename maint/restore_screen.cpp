@@ -146,30 +146,11 @@ std::string unpack(BackupMethod method, const std::string& drive, const std::str
     return problem.empty() ? "" : name + ": " + problem;
 }
 
-// With the job book on a database server the set's job files are read into
-// it, lines and history replaced in one transaction, checked as they are
-// read back; they are not put in the data directory, whose job files are
-// not the job book. The problems, if any; restored tells whether the job
-// book was.
-std::vector<std::string> restore_to_database(const RestoreSet& set, bool& restored) {
-    std::vector<std::string> job_files;
-    for (const std::string& name : set.arrived())
-        if (data::is_job_file(name)) job_files.push_back(name);
-    if (job_files.empty()) return {};
-    data::JobBook book;
-    std::string why;
-    const Status inside = set.run_in_arrivals([&] { why = data::read_job_files_of_dir(book); });
-    if (inside != Status::kOk)
-        return {"The scratch directory could not be entered " + error_text(inside) + ".", kNothingRestored};
-    if (!why.empty()) return {"The restored job files cannot be read: " + why + ".", kNothingRestored};
-    if (const std::string loaded = data::load_pg_store(book, {.replace = true}); !loaded.empty())
-        return {"The job book could not be written to the database: " + loaded + ".", kNothingRestored};
-    restored = true;
-    for (const std::string& name : job_files) {
-        // One left in would only lie unused in the data directory.
-        base::ignore_status(os::delete_file(set.arrivals() + name));
-    }
-    return {};
+std::vector<std::string> problems_of(const RestoreSet::Placed& placed) {
+    if (placed.status == Status::kOk) return {};
+    const std::string problem = placed.file + " could not be put in place " + error_text(placed.status) + ".";
+    if (!placed.left) return {problem, kNothingRestored};
+    return {problem, "The restore is finished or undone, in whole, before the data files are used again."};
 }
 
 // The whole restored set in place, or none of it. The problems, if any.
@@ -179,11 +160,53 @@ std::vector<std::string> put_in_place(RestoreSet& set, const std::vector<std::st
         for (const std::string& a : archives) names += (names.empty() ? "" : ", ") + a;
         return {names + " held no file to restore."};
     }
-    const RestoreSet::Placed placed = set.put_in_place();
-    if (placed.status == Status::kOk) return {};
-    const std::string problem = placed.file + " could not be put in place " + error_text(placed.status) + ".";
-    if (!placed.left) return {problem, kNothingRestored};
-    return {problem, "The restore is finished or undone, in whole, before the data files are used again."};
+    return problems_of(set.put_in_place());
+}
+
+// With the job book on a database server the set's job files are read into
+// it, lines and history replaced in one transaction, checked as they are
+// read back, and the rest of the set is put in place before that commits:
+// a failure of either leaves both as they were. The job files themselves
+// stay out of the data directory, whose job files are not the job book.
+// The problems, if any.
+std::vector<std::string> put_in_place_with_database(RestoreSet& set, const std::vector<std::string>& archives) {
+    std::vector<std::string> job_files;
+    for (const std::string& name : set.arrived())
+        if (data::is_job_file(name)) job_files.push_back(name);
+    if (job_files.empty()) return put_in_place(set, archives);
+    data::JobBook book;
+    std::string why;
+    const Status inside = set.run_in_arrivals([&] { why = data::read_job_files_of_dir(book); });
+    if (inside != Status::kOk)
+        return {"The scratch directory could not be entered " + error_text(inside) + ".", kNothingRestored};
+    if (!why.empty()) return {"The restored job files cannot be read: " + why + ".", kNothingRestored};
+    // What putting the rest in place met, inside the load's transaction.
+    std::vector<std::string> placing;
+    bool placed = false;
+    const auto place_the_rest = [&]() -> std::string {
+        for (const std::string& name : job_files) {
+            if (const Status rc = os::delete_file(set.arrivals() + name); rc != Status::kOk) {
+                placing = {name + " could not be left out of the data files " + error_text(rc) + ".",
+                           kNothingRestored};
+                return placing.front();
+            }
+        }
+        if (set.arrived().empty()) {
+            placed = true;
+            return "";
+        }
+        const RestoreSet::Placed p = set.put_in_place();
+        placing = problems_of(p);
+        // Once the set is sure to be finished the job book goes with it.
+        placed = p.status == Status::kOk || p.finishing;
+        return placed ? "" : placing.front();
+    };
+    const std::string loaded = data::load_pg_store(book, {.replace = true, .before_commit = place_the_rest});
+    if (loaded.empty()) return placing;
+    const std::string problem = "The job book could not be written to the database: " + loaded + ".";
+    if (placed) return {problem, "The other files of the set were restored."};
+    if (!placing.empty()) return placing;
+    return {problem, kNothingRestored};
 }
 
 void clear_for_archiver() {
@@ -224,10 +247,8 @@ TransferResult run_restore(BackupMethod method, const TransferOptions& options) 
         if (std::string problem = unpack(method, drive, name, set); !problem.empty())
             problems = {std::move(problem), kNothingRestored};
     }
-    bool book_restored = false;
-    if (problems.empty() && !data::job_book_in_data_dir()) problems = restore_to_database(set, book_restored);
-    // A set of the job files alone went into the database whole.
-    if (problems.empty() && !(book_restored && set.arrived().empty())) problems = put_in_place(set, names);
+    if (problems.empty())
+        problems = data::job_book_in_data_dir() ? put_in_place(set, names) : put_in_place_with_database(set, names);
     blank_status_row();
     show_finished_notice({.transfer = Transfer::kRestore,
                           .drive = drive,

@@ -21,6 +21,7 @@
 #include "data/settings.h"
 #include "keyfile/file_manager.h"
 #include "maint/maint_commands.h"
+#include "os/file_services.h"
 #include "os/printer_port.h"
 #include "pgsql/connection.h"
 #include "shell/dispatch.h"
@@ -369,6 +370,46 @@ TEST_P(OnTheDatabase, ARestoreOfAnIncompleteSetRestoresNothing) {
     EXPECT_EQ(codes_in_store(), kAfterCloseout);
     EXPECT_EQ(history_in_store(), history);
     EXPECT_EQ(test_support::read_file(data / kOtherFile), "changed since");
+}
+
+int changes_to_pass = 0;
+
+// Fails the one change after those to pass.
+Status fail_one_change() { return changes_to_pass-- == 0 ? Status::kShortTransfer : Status::kOk; }
+
+// The rest of the set is put in place before the job book's transaction
+// commits: a restore that fails at any one change of the data directory
+// leaves both as they were, or both restored.
+TEST_P(OnTheDatabase, ARestoreFailingAtAnyChangeRestoresTheJobBookAndTheRestTogether) {
+    hl::push_key(platform::kEnter);
+    close_notice_at_end();
+    ASSERT_TRUE(dispatch(kBackupItem));
+    bool done = false;
+    for (int n = 0; n < 100 && !done; ++n) {
+        SCOPED_TRACE("change " + std::to_string(n));
+        if (codes_in_store() == kAll) {
+            ASSERT_EQ(data::delete_job("W900010", {}), Status::kOk);
+            test_support::write_file(data / kOtherFile, "changed since");
+        }
+        hl::reset();
+        for (std::size_t i = 0; i < data::kJobFileSpecs.size() + 1; ++i) hl::push_keys(" ");
+        // The tagged files, the closing box, a note of a restore finished
+        // or undone.
+        for (int k = 0; k < 3; ++k) hl::push_key(platform::kEnter);
+        changes_to_pass = n;
+        os::set_change_hook(fail_one_change);
+        dispatch(kRestoreItem);
+        os::set_change_hook(nullptr);
+        done = changes_to_pass >= 0;  // no change failed
+        const bool restored = codes_in_store() == kAll;
+        EXPECT_EQ(history_in_store(), restored ? history_before : history_of(kAfterCloseout));
+        EXPECT_EQ(test_support::read_file(data / kOtherFile), restored ? "the rest of the set" : "changed since");
+        for (const auto& [name, bytes] : entries_of(data)) EXPECT_NE(bytes, "<dir>") << "left behind: " << name;
+        if (done) {
+            EXPECT_TRUE(restored);
+        }
+    }
+    EXPECT_TRUE(done);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, OnTheDatabase, ::testing::Values(Store::kDatabase),
