@@ -1,14 +1,18 @@
 // Two real programs in tmux on one job book on a PostgreSQL server, each
 // with a data directory of its own, as on two machines of an office: the
 // year-end close-out in one is refused while the other is in, naming it by
-// user, host and terminal, and runs once the other has left.
+// user, host and terminal, and runs once the other has left, leaving a job
+// book that passes the check.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <pwd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "session_tools.h"
 #include "support/pg_server.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"
@@ -18,6 +22,7 @@ namespace {
 using e2e::TmuxSession;
 
 const std::string kProgram = std::string(LW_BINARY_DIR) + "/app/ledgerwick";
+const std::string kTool = std::string(LW_BINARY_DIR) + "/app/lwtool";
 
 // The pane's text as a wrapped box shows it: frames and line ends as
 // blanks, runs of blanks as one.
@@ -47,8 +52,12 @@ protected:
     void SetUp() override {
         if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
         if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
-        const std::string book = test_support::pg_server().new_database();
+        book = test_support::pg_server().new_database();
         ASSERT_FALSE(book.empty());
+        // A sample job book of 200 lines, put on the server.
+        const std::string sample = e2e::shell_quote((samples.path() / "jobs").string());
+        ASSERT_EQ(std::system((kTool + " sample " + sample + " 200 >/dev/null").c_str()), 0);
+        ASSERT_EQ(std::system((kTool + " migrate " + sample + " --to " + e2e::shell_quote(book) + " >/dev/null").c_str()), 0);
         for (const test_support::TempDir* dir : {&office, &shop}) {
             test_support::write_file(dir->path() / "ledgerwick.ini",
                                      "store = postgresql\ndatabase = " + book + "\n");
@@ -76,6 +85,8 @@ protected:
         t.send_keys("N");
         t.send_keys("F1");
     }
+    std::string book;
+    test_support::TempDir samples;
     test_support::TempDir office;
     test_support::TempDir shop;
 };
@@ -99,9 +110,11 @@ TEST_F(SharedJobBook, CloseOutWaitsUntilTheOtherSessionHasLeft) {
     ASSERT_TRUE(second.wait_for("status 0")) << second.text();
 
     close_out(first);
-    EXPECT_TRUE(shows(first, "There were no records found for")) << first.text();
+    EXPECT_TRUE(shows(first, " records consisting of ")) << first.text();
     first.send_keys("Enter");
-    ASSERT_TRUE(first.wait_for_gone("There were no records")) << first.text();
+    ASSERT_TRUE(first.wait_for_gone("records consisting of")) << first.text();
+    EXPECT_TRUE(std::filesystem::is_regular_file(office.path() / "JOBS.BAK"));
+    EXPECT_EQ(std::system((kTool + " check --database " + e2e::shell_quote(book) + " >/dev/null").c_str()), 0);
     // A new session comes in again once the close-out is done.
     TmuxSession third(command(), shop.str());
     EXPECT_TRUE(third.wait_for("lines on file")) << third.text();
