@@ -67,7 +67,8 @@ std::string read_job_files(JobBook& book) {
     Status rc = keyfile::last_key(index, key, number);
     for (; rc == Status::kOk; rc = keyfile::previous_key(index, key, number)) {
         std::string record;
-        if (const Status read = keyfile::read_record(job_file_numbers.jobs, number, record); read != Status::kOk) {
+        if (const Status read = keyfile::read_record(job_file_numbers.jobs, number, record);
+            read != Status::kOk) {
             return error_text("Jobs.KTB could not be read", read);
         }
         numbered.emplace_back(number, decode_job(record));
@@ -75,7 +76,8 @@ std::string read_job_files(JobBook& book) {
     if (rc != Status::kTopOfIndex && rc != Status::kEmptyIndex) {
         return error_text("JobNdx.KTB could not be read", rc);
     }
-    std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(numbered.begin(), numbered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [n, r] : numbered) book.lines.push_back(std::move(r));
     std::string record;
     const JobStore& files = keyfile_store();

@@ -259,8 +259,9 @@ ImportWrite write_job_import(const std::vector<JobRecord>& lines) {
         const Status rc = add_pg_lines(lines);
         if (rc == Status::kOk) return {};
         ImportWrite out = failed(rc, "the database");
-        out.database_message = rc == Status::kHistoryOverflow ? "a month's totals would go beyond what it can hold"
-                                                               : pg_store_message();
+        out.database_message = rc == Status::kHistoryOverflow
+                                   ? "a month's totals would go beyond what it can hold"
+                                   : pg_store_message();
         if (out.database_message.empty()) out.database_message = "error " + base::to_string(rc);
         return out;
     }
@@ -288,7 +289,8 @@ std::string import_failure_text(const ImportWrite& w) {
     if (w.status == Status::kFileNotFound) why += ", it is missing while other job files are there";
     if (w.status == Status::kHistoryOverflow) why += ", a month's totals would go beyond what it can hold";
     if (!w.database_message.empty()) {
-        return "The import stopped: the database refused it (" + w.database_message + "). No line was imported.";
+        return "The import stopped: the database refused it (" + w.database_message +
+               "). No line was imported.";
     }
     const std::string text = "The import stopped: " + w.failed_file + " could not be written (" + why + "). ";
     if (w.files_usable) return text + "The job files are as they were.";

@@ -109,11 +109,13 @@ std::string archive_to(BackupMethod method, const BackupSource& source, const wi
     const bool exists = std::filesystem::is_regular_file(backup_archive_path(method, target_dir), unknown);
     std::string problem;
     const Status inside = source.run_inside([&] {
-        problem = run_archiver(backup_archiver(method), backup_command(method, target_dir, names, exists), kAttr,
-                               [method](int exit_code) { return backup_succeeded(method, exit_code); });
+        problem =
+            run_archiver(backup_archiver(method), backup_command(method, target_dir, names, exists), kAttr,
+                         [method](int exit_code) { return backup_succeeded(method, exit_code); });
     });
     if (!problem.empty()) return problem;
-    if (inside != Status::kOk) return "The scratch directory could not be entered (DOS error " + base::to_string(inside) + ").";
+    if (inside != Status::kOk)
+        return "The scratch directory could not be entered (DOS error " + base::to_string(inside) + ").";
     if (!exists_at(target, archive_name(method)))
         return "No " + archive_name(method) + " was written to " + where + ".";
     return "";

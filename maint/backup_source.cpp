@@ -32,7 +32,8 @@ std::string error_text(Status rc) { return "(DOS error " + base::to_string(rc) +
 // then those of the six that the pattern takes, written from the database.
 std::string gather(const os::ScratchDir& scratch, const std::string& pattern) {
     if (scratch.status() != Status::kOk)
-        return "No scratch directory could be made in the data directory " + error_text(scratch.status()) + ".";
+        return "No scratch directory could be made in the data directory " + error_text(scratch.status()) +
+               ".";
     for (const char* sub : {kSet, kBook}) {
         if (const Status rc = scratch.make_sub_dir(sub); rc != Status::kOk)
             return "No scratch directory could be made in the data directory " + error_text(rc) + ".";

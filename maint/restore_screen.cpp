@@ -169,7 +169,8 @@ std::vector<std::string> put_in_place(RestoreSet& set, const std::vector<std::st
 // a failure of either leaves both as they were. The job files themselves
 // stay out of the data directory, whose job files are not the job book.
 // The problems, if any.
-std::vector<std::string> put_in_place_with_database(RestoreSet& set, const std::vector<std::string>& archives) {
+std::vector<std::string> put_in_place_with_database(RestoreSet& set,
+                                                    const std::vector<std::string>& archives) {
     std::vector<std::string> job_files;
     for (const std::string& name : set.arrived())
         if (data::is_job_file(name)) job_files.push_back(name);
@@ -248,7 +249,8 @@ TransferResult run_restore(BackupMethod method, const TransferOptions& options) 
             problems = {std::move(problem), kNothingRestored};
     }
     if (problems.empty())
-        problems = data::job_book_in_data_dir() ? put_in_place(set, names) : put_in_place_with_database(set, names);
+        problems =
+            data::job_book_in_data_dir() ? put_in_place(set, names) : put_in_place_with_database(set, names);
     blank_status_row();
     show_finished_notice({.transfer = Transfer::kRestore,
                           .drive = drive,

@@ -149,7 +149,8 @@ std::vector<std::string> RestoreSet::arrived() const { return files_in(scratch_.
 RestoreSet::Placed RestoreSet::put_in_place() {
     const std::vector<std::string> names = arrived();
     for (const std::string& name : names) {
-        if (const Status rc = commit_file(arrivals() + name); rc != Status::kOk) return {rc, name, false, false};
+        if (const Status rc = commit_file(arrivals() + name); rc != Status::kOk)
+            return {rc, name, false, false};
     }
     if (const Status rc = commit_entries(scratch_.name() + "\\" + kArrivals); rc != Status::kOk)
         return {rc, kArrivals, false, false};

@@ -51,13 +51,17 @@ class SharedJobBook : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-        if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
+        if (!test_support::pg_server().running())
+            GTEST_SKIP() << test_support::pg_server().not_running_reason();
         book = test_support::pg_server().new_database();
         ASSERT_FALSE(book.empty());
         // A sample job book of 200 lines, put on the server.
         const std::string sample = e2e::shell_quote((samples.path() / "jobs").string());
         ASSERT_EQ(std::system((kTool + " sample " + sample + " 200 >/dev/null").c_str()), 0);
-        ASSERT_EQ(std::system((kTool + " migrate " + sample + " --to " + e2e::shell_quote(book) + " >/dev/null").c_str()), 0);
+        ASSERT_EQ(
+            std::system(
+                (kTool + " migrate " + sample + " --to " + e2e::shell_quote(book) + " >/dev/null").c_str()),
+            0);
         for (const test_support::TempDir* dir : {&office, &shop}) {
             test_support::write_file(dir->path() / "ledgerwick.ini",
                                      "store = postgresql\ndatabase = " + book + "\n");
@@ -114,7 +118,8 @@ TEST_F(SharedJobBook, CloseOutWaitsUntilTheOtherSessionHasLeft) {
     first.send_keys("Enter");
     ASSERT_TRUE(first.wait_for_gone("records consisting of")) << first.text();
     EXPECT_TRUE(std::filesystem::is_regular_file(office.path() / "JOBS.BAK"));
-    EXPECT_EQ(std::system((kTool + " check --database " + e2e::shell_quote(book) + " >/dev/null").c_str()), 0);
+    EXPECT_EQ(std::system((kTool + " check --database " + e2e::shell_quote(book) + " >/dev/null").c_str()),
+              0);
     // A new session comes in again once the close-out is done.
     TmuxSession third(command(), shop.str());
     EXPECT_TRUE(third.wait_for("lines on file")) << third.text();

@@ -12,8 +12,8 @@
 
 #include "data/config.h"
 #include "data/history_check.h"
-#include "data/job_import.h"
 #include "data/job_files.h"
+#include "data/job_import.h"
 #include "data/job_keys.h"
 #include "data/job_store.h"
 #include "data/pg_store.h"
@@ -80,7 +80,8 @@ std::vector<std::string> history_in_store() {
     std::string key;
     std::string record;
     for (Status rc = data::step_walk(data::Walk::kHistoryMonths, data::LineStep::kFirst, key, record);
-         rc == Status::kOk; rc = data::step_walk(data::Walk::kHistoryMonths, data::LineStep::kNext, key, record)) {
+         rc == Status::kOk;
+         rc = data::step_walk(data::Walk::kHistoryMonths, data::LineStep::kNext, key, record)) {
         if (!data::is_all_zero(data::decode_history(record))) months.push_back(record);
     }
     return months;
@@ -94,15 +95,16 @@ std::vector<std::string> history_of(const std::vector<std::string>& codes) {
     }
     std::vector<std::string> problems;
     std::vector<std::string> months;
-    for (const auto& [key, h] : data::history_of_lines(lines, problems)) months.push_back(data::encode_history(h));
+    for (const auto& [key, h] : data::history_of_lines(lines, problems))
+        months.push_back(data::encode_history(h));
     return months;
 }
 
 class StoreMaintenance : public TransferTest, public ::testing::WithParamInterface<Store> {
 protected:
     fs::path printed = root / "lpt2.prn";
-    std::string book;           // the database's connection string
-    std::string jobs_file;      // Jobs.KTB as the store would write it now
+    std::string book;       // the database's connection string
+    std::string jobs_file;  // Jobs.KTB as the store would write it now
     std::vector<std::string> history_before;
 
     bool on_database() const { return GetParam() == Store::kDatabase; }
@@ -232,7 +234,8 @@ TEST_P(StoreMaintenance, BackUpAndRestoreBringTheJobBookBack) {
         } else {
             EXPECT_EQ(on_floppy.size(), 1u);
         }
-        for (const auto& [name, bytes] : entries_of(data)) EXPECT_NE(bytes, "<dir>") << "left behind: " << name;
+        for (const auto& [name, bytes] : entries_of(data))
+            EXPECT_NE(bytes, "<dir>") << "left behind: " << name;
 
         // Then the job book changes: a job gone, another file of the set too.
         ASSERT_EQ(data::delete_job("W900010", {}), Status::kOk);
@@ -249,7 +252,8 @@ TEST_P(StoreMaintenance, BackUpAndRestoreBringTheJobBookBack) {
         EXPECT_EQ(data::record_counts.lines, 5);
         EXPECT_EQ(test_support::read_file(data / kOtherFile), "the rest of the set");
         if (on_database()) {
-            EXPECT_EQ(test_support::read_file(data / "Jobs.KTB"), "stale") << "the job files stay out of the directory";
+            EXPECT_EQ(test_support::read_file(data / "Jobs.KTB"), "stale")
+                << "the job files stay out of the directory";
         }
     }
 }
@@ -287,10 +291,13 @@ TEST_P(StoreMaintenance, AnImportThatFailsPartWayWritesNothing) {
     EXPECT_EQ(codes_in_store(), kAll);
     EXPECT_EQ(history_in_store(), history_before);
     const std::string told = data::import_failure_text(w);
-    EXPECT_EQ(told.rfind(on_database() ? "The import stopped: the database refused it (" : "The import stopped: ", 0),
-              0u)
+    EXPECT_EQ(
+        told.rfind(on_database() ? "The import stopped: the database refused it (" : "The import stopped: ",
+                   0),
+        0u)
         << told;
-    EXPECT_TRUE(told.ends_with(on_database() ? "No line was imported." : "The job files are as they were.")) << told;
+    EXPECT_TRUE(told.ends_with(on_database() ? "No line was imported." : "The job files are as they were."))
+        << told;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreMaintenance, ::testing::Values(Store::kKeyFiles, Store::kDatabase),
@@ -305,8 +312,9 @@ protected:
         auto other = std::make_unique<pgsql::Connection>();
         EXPECT_TRUE(other->open(book, "other"));
         EXPECT_TRUE(other->exec("SELECT pg_advisory_lock_shared(19543, 1)").ok());
-        EXPECT_TRUE(other->exec("INSERT INTO lw_sessions (pid, user_name, host, terminal) "
-                                "VALUES (pg_backend_pid(), 'anna', 'office-pc', '/dev/pts/9')")
+        EXPECT_TRUE(other
+                        ->exec("INSERT INTO lw_sessions (pid, user_name, host, terminal) "
+                               "VALUES (pg_backend_pid(), 'anna', 'office-pc', '/dev/pts/9')")
                         .ok());
         return other;
     }
@@ -318,10 +326,15 @@ TEST_P(OnTheDatabase, TheCommandsOnTheWholeJobBookWaitUntilNobodyElseIsIn) {
         std::vector<int> keys;
         const char* message;
     } cases[] = {
-        {kCloseoutItem, {platform::kF1},
+        {kCloseoutItem,
+         {platform::kF1},
          "The close-out needs the job book to itself; also in: anna on office-pc (/dev/pts/9)."},
-        {kRebuildItem, {}, "The rebuild needs the job book to itself; also in: anna on office-pc (/dev/pts/9)."},
-        {kRestoreItem, {}, "The restore needs the job book to itself; also in: anna on office-pc (/dev/pts/9)."},
+        {kRebuildItem,
+         {},
+         "The rebuild needs the job book to itself; also in: anna on office-pc (/dev/pts/9)."},
+        {kRestoreItem,
+         {},
+         "The restore needs the job book to itself; also in: anna on office-pc (/dev/pts/9)."},
     };
     // The close-out kept history for a rebuild to lose.
     ASSERT_EQ(data::delete_job("W900010", {.keep_history = true}), Status::kOk);
@@ -403,8 +416,10 @@ TEST_P(OnTheDatabase, ARestoreFailingAtAnyChangeRestoresTheJobBookAndTheRestToge
         done = changes_to_pass >= 0;  // no change failed
         const bool restored = codes_in_store() == kAll;
         EXPECT_EQ(history_in_store(), restored ? history_before : history_of(kAfterCloseout));
-        EXPECT_EQ(test_support::read_file(data / kOtherFile), restored ? "the rest of the set" : "changed since");
-        for (const auto& [name, bytes] : entries_of(data)) EXPECT_NE(bytes, "<dir>") << "left behind: " << name;
+        EXPECT_EQ(test_support::read_file(data / kOtherFile),
+                  restored ? "the rest of the set" : "changed since");
+        for (const auto& [name, bytes] : entries_of(data))
+            EXPECT_NE(bytes, "<dir>") << "left behind: " << name;
         if (done) {
             EXPECT_TRUE(restored);
         }
