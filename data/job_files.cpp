@@ -112,7 +112,7 @@ std::array<std::uint32_t, 6> open_counts() {
 
 Status post_reversed(const Posting& p) {
     const auto r = reversed(p);
-    return r ? post_history(*r) : Status::kHistoryOverflow;
+    return r ? keyfiles::post_history(*r) : Status::kHistoryOverflow;
 }
 
 // A line by its record number; neither the data file's current record nor
@@ -156,7 +156,7 @@ Status priced_lines_of(const std::string& job_number, std::vector<JobRecord>& ou
 // failure is returned.
 Status post_all(const std::vector<Posting>& postings) {
     for (std::size_t i = 0; i < postings.size(); ++i) {
-        if (const Status rc = post_history(postings[i]); rc != Status::kOk) {
+        if (const Status rc = keyfiles::post_history(postings[i]); rc != Status::kOk) {
             while (i-- > 0) {
                 // Undoing what was posted; the first failure is the one reported.
                 base::ignore_status(post_reversed(postings[i]));

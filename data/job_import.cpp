@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/history_record.h"
+#include "data/job_book_files.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "data/unflushed_marker.h"
@@ -160,7 +161,7 @@ private:
 };
 
 ImportWrite failed(Status rc, std::string file, bool usable = true) {
-    return {.status = rc, .failed_file = std::move(file), .files_usable = usable};
+    return {.status = rc, .failed_file = std::move(file), .files_usable = usable, .database_message = {}};
 }
 
 // The copies of the six files with the lines added, in the scratch
@@ -254,6 +255,16 @@ ImportPlan plan_job_import(std::string_view csv_bytes, const ImportPlanOptions& 
 }
 
 ImportWrite write_job_import(const std::vector<JobRecord>& lines) {
+    if (!job_book_in_data_dir()) {
+        const Status rc = add_pg_lines(lines);
+        if (rc == Status::kOk) return {};
+        ImportWrite out = failed(rc, "the database");
+        out.database_message = rc == Status::kHistoryOverflow
+                                   ? "a month's totals would go beyond what it can hold"
+                                   : pg_store_message();
+        if (out.database_message.empty()) out.database_message = "error " + base::to_string(rc);
+        return out;
+    }
     std::size_t present = 0;
     const char* absent = nullptr;
     for (const FileSpec& f : kJobFileSpecs) {
@@ -277,6 +288,10 @@ std::string import_failure_text(const ImportWrite& w) {
     if (w.status == Status::kAccessDenied) why += ", in use by another program or not to be written";
     if (w.status == Status::kFileNotFound) why += ", it is missing while other job files are there";
     if (w.status == Status::kHistoryOverflow) why += ", a month's totals would go beyond what it can hold";
+    if (!w.database_message.empty()) {
+        return "The import stopped: the database refused it (" + w.database_message +
+               "). No line was imported.";
+    }
     const std::string text = "The import stopped: " + w.failed_file + " could not be written (" + why + "). ";
     if (w.files_usable) return text + "The job files are as they were.";
     return text +

@@ -61,11 +61,15 @@ struct ImportWrite {
     // files: Jobs.KTB holds every line, its indexes and history do not yet;
     // the mark stays, so the next start (or lwtool rebuild) makes them.
     bool files_usable = true;
+    // With the job book on a database server: what the server said.
+    std::string database_message;
 };
 
 // Adds the lines to the job files of the current directory, all of them or
 // none, as above; the directory holds all six files or none of them. Needs
 // the index manager started and the six files closed; leaves them closed.
+// With the job book on a database server, the lines go into it in one
+// transaction instead.
 ImportWrite write_job_import(const std::vector<JobRecord>& lines);
 
 // "The import stopped: JobNdx.KTB could not be written (error -2, the disk

@@ -707,17 +707,32 @@ std::string read_pg_store(JobBook& out) {
     return "";
 }
 
+namespace {
+
+// Within the transaction of a load that replaces the job book.
+std::string clear_job_book() {
+    for (const char* table : {"DELETE FROM job_lines", "DELETE FROM history_adjustments"}) {
+        if (const pgsql::Result done = session().db.exec(table); !done.ok()) return done.message();
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string rebuild_pg_store() {
     forget_read_ahead();
     const pgsql::Result done = session().db.exec("DELETE FROM history_adjustments");
     return done.ok() ? "" : done.message();
 }
 
-std::string load_pg_store(const JobBook& book) {
+std::string load_pg_store(const JobBook& book, const LoadOptions& options) {
     PgSession& s = session();
     forget_read_ahead();
     pgsql::Transaction t(s.db);
     if (!t.begun()) return s.db.message();
+    if (options.replace) {
+        if (const std::string why = clear_job_book(); !why.empty()) return why;
+    }
     const pgsql::Result held = s.db.exec(
         "SELECT (SELECT count(*) FROM job_lines) + (SELECT count(*) FROM history_adjustments)");
     if (!held.ok()) return held.message();
@@ -762,6 +777,37 @@ std::string load_pg_store(const JobBook& book) {
         })) {
         return "the history read back from the database differs from the job files' history";
     }
+    if (options.before_commit) {
+        if (const std::string why = options.before_commit(); !why.empty()) return why;
+    }
+    return t.commit() ? "" : s.db.message();
+}
+
+Status add_pg_lines(const std::vector<JobRecord>& lines) {
+    std::vector<std::string> numbers;
+    for (const JobRecord& r : lines) numbers.push_back(job_number_of_line(r));
+    return in_transaction("", [&](std::vector<std::string>& months) {
+        for (const JobRecord& r : lines) {
+            if (const pgsql::Result done = session().db.exec(kInsertLine, line_params(r)); !done.ok()) {
+                return failed(done);
+            }
+        }
+        // The months the lines are posted under: those of their jobs' line 0.
+        const pgsql::Result touched = session().db.exec(
+            "SELECT DISTINCT coalesce(f.month_key, l.month_key) FROM job_lines l LEFT JOIN job_lines f "
+            "ON f.job_number = l.job_number AND f.line = 0 WHERE l.job_number = ANY($1::text[])",
+            {text_array(numbers)});
+        if (!touched.ok()) return failed(touched);
+        for (int row = 0; row < touched.rows(); ++row) months.push_back(touched.text(row, 0));
+        return Status::kOk;
+    });
+}
+
+std::string read_pg_snapshot(JobBook& out) {
+    PgSession& s = session();
+    pgsql::Transaction t(s.db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    if (!t.begun()) return s.db.message();
+    if (const std::string why = read_pg_store(out); !why.empty()) return why;
     return t.commit() ? "" : s.db.message();
 }
 

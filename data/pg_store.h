@@ -3,6 +3,7 @@
 // the tables of data/pg_schema.cpp. Every save is one transaction, the
 // history is read from the lines (a view). Several sessions work at once,
 // each known to the others by user, host and terminal.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,20 @@ struct JobBook {
     bool keeps_removed_lines = false;    // read: the history holds what a close-out kept
 };
 
-// Puts the book into the store opened, which must hold no job book yet:
-// one transaction, committed only when the counts and the history read
-// back equal the book's. "" when done, else why not.
-std::string load_pg_store(const JobBook& book);
+struct LoadOptions {
+    // The job book the store holds, lines and history, replaced (a
+    // restore); else the store must hold none yet.
+    bool replace = false;
+    // Run last, inside the transaction, once the book read back is right
+    // (the restore puts the rest of its set in place): a reason it gives
+    // undoes the whole load.
+    std::function<std::string()> before_commit;
+};
+
+// Puts the book into the store opened: one transaction, committed only
+// when the counts and the history read back equal the book's. "" when
+// done, else why not.
+std::string load_pg_store(const JobBook& book, const LoadOptions& options = {});
 
 // The rebuild on the database: the history made again from the lines on
 // file alone, as the key files' rebuild makes it (what a close-out kept
@@ -46,6 +57,14 @@ std::string rebuild_pg_store();
 // The book the store opened holds: lines in the order entered, the history
 // months that are not all zero.
 std::string read_pg_store(JobBook& out);
+
+// Adds the lines (an import) as add_line adds each, all in one
+// transaction or none of them.
+[[nodiscard]] base::Status add_pg_lines(const std::vector<JobRecord>& lines);
+
+// read_pg_store in one snapshot of the job book (a back-up while other
+// sessions save).
+std::string read_pg_snapshot(JobBook& out);
 
 // What the last failing operation of the store met, for the user.
 const std::string& pg_store_message();

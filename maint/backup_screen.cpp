@@ -8,13 +8,13 @@
 #include "data/config.h"
 #include "maint/archiver_run.h"
 #include "maint/backup_method.h"
+#include "maint/backup_source.h"
 #include "maint/drive_check.h"
 #include "maint/finished_notice.h"
 #include "maint/size_texts.h"
 #include "maint/window_rows.h"
 #include "os/copy_file.h"
 #include "os/file_services.h"
-#include "os/find.h"
 #include "os/memory_figures.h"
 #include "ui/platform/esc_poll.h"
 #include "ui/platform/screen.h"
@@ -46,11 +46,6 @@ constexpr int kCopyingRow = 13;
 
 constexpr const char* kFilesLabel = "Files to back-up";
 constexpr const char* kBytesLabel = "Bytes to back-up";
-
-struct DataFile {
-    std::string name;
-    std::uint64_t size = 0;
-};
 
 bool ask(const widgets::MessageBox& box, const std::string& text) {
     widgets::MessageBox shown = box;
@@ -93,16 +88,6 @@ void show_target(const std::string& drive, const DiskFigures& disk, std::uint64_
                     kDisksRow, kFigureEnd, kAttr);
 }
 
-std::vector<DataFile> list_data_files(const std::string& pattern) {
-    std::vector<DataFile> files;
-    os::FindState state;
-    os::FindEntry entry;
-    for (Status rc = os::find_first(pattern, os::kAttrArchive, state, entry); rc == Status::kOk;
-         rc = os::find_next(state, entry))
-        files.push_back({entry.name, entry.size});
-    return files;
-}
-
 bool exists_at(const widgets::DrivePath& target, const std::string& name) {
     return os::file_exists(target.drive + target.directory + name);
 }
@@ -114,28 +99,31 @@ void clear_for_archiver() {
     platform::locate(3, 1);
 }
 
-std::string archive_to(BackupMethod method, const std::vector<DataFile>& files,
-                       const widgets::DrivePath& target) {
+std::string archive_to(BackupMethod method, const BackupSource& source, const widgets::DrivePath& target) {
     const std::string where = target.drive + target.directory;
     std::string target_dir;
     if (std::string problem = archiver_path(where, target_dir); !problem.empty()) return problem;
     std::vector<std::string> names;
-    for (const DataFile& f : files) names.push_back(f.name);
+    for (const DataFile& f : source.files()) names.push_back(f.name);
     std::error_code unknown;  // an archive that cannot be looked at is made anew
     const bool exists = std::filesystem::is_regular_file(backup_archive_path(method, target_dir), unknown);
-    const std::string problem =
-        run_archiver(backup_archiver(method), backup_command(method, target_dir, names, exists), kAttr,
-                     [method](int exit_code) { return backup_succeeded(method, exit_code); });
+    std::string problem;
+    const Status inside = source.run_inside([&] {
+        problem =
+            run_archiver(backup_archiver(method), backup_command(method, target_dir, names, exists), kAttr,
+                         [method](int exit_code) { return backup_succeeded(method, exit_code); });
+    });
     if (!problem.empty()) return problem;
+    if (inside != Status::kOk)
+        return "The scratch directory could not be entered (DOS error " + base::to_string(inside) + ").";
     if (!exists_at(target, archive_name(method)))
         return "No " + archive_name(method) + " was written to " + where + ".";
     return "";
 }
 
-TransferResult archive(BackupMethod method, const std::vector<DataFile>& files,
-                       const widgets::DrivePath& target) {
+TransferResult archive(BackupMethod method, const BackupSource& source, const widgets::DrivePath& target) {
     clear_for_archiver();
-    const std::string problem = archive_to(method, files, target);
+    const std::string problem = archive_to(method, source, target);
     std::vector<std::string> problems;
     if (!problem.empty()) problems.push_back(problem);
     show_finished_notice(
@@ -167,7 +155,8 @@ bool cancelled_at_request() {
 
 // Copies one file, over as many disks as the user offers. False when the
 // user stops.
-bool copy_one(const DataFile& f, const widgets::DrivePath& target, bool& warn_existing) {
+bool copy_one(const BackupSource& source, const DataFile& f, const widgets::DrivePath& target,
+              bool& warn_existing) {
     for (;;) {
         DiskFigures disk;
         if (!wait_for_drive(target.drive, NotReadyPrompt::kBackup, disk)) return false;
@@ -183,7 +172,7 @@ bool copy_one(const DataFile& f, const widgets::DrivePath& target, bool& warn_ex
             warn_existing = false;
         }
         // A copy that fails removes what it wrote: the file is then missing.
-        if (os::copy_file(f.name, target.drive + target.directory) == Status::kOk &&
+        if (os::copy_file(source.path_of(f), target.drive + target.directory) == Status::kOk &&
             exists_at(target, f.name))
             return true;
         if (!ask({.row = 12,
@@ -196,16 +185,15 @@ bool copy_one(const DataFile& f, const widgets::DrivePath& target, bool& warn_ex
     }
 }
 
-TransferResult copy_files(const std::vector<DataFile>& files, std::uint64_t bytes,
-                          const widgets::DrivePath& target) {
+TransferResult copy_files(const BackupSource& source, std::uint64_t bytes, const widgets::DrivePath& target) {
     widgets::show_function_keys("C");
     platform::write_text("Copying", kCopyingRow, kLabelColumn, kAttr);
     bool warn_existing = true;
-    std::size_t files_left = files.size();
-    for (const DataFile& f : files) {
+    std::size_t files_left = source.files().size();
+    for (const DataFile& f : source.files()) {
         if (cancelled_at_request()) return TransferResult::kCancelled;
         show_copying(f);
-        if (!copy_one(f, target, warn_existing)) return TransferResult::kCancelled;
+        if (!copy_one(source, f, target, warn_existing)) return TransferResult::kCancelled;
         bytes -= f.size;
         show_left_to_copy(--files_left, bytes);
     }
@@ -222,7 +210,12 @@ TransferResult run_backup(BackupMethod method, const TransferOptions& options) {
         return TransferResult::kFinished;
     }
     if (!valid_data_pattern(options.pattern)) return TransferResult::kBadPattern;
-    const std::vector<DataFile> files = list_data_files(options.pattern);
+    const BackupSource source(options.pattern);
+    if (!source.problem().empty()) {
+        widgets::show_note(source.problem());
+        return TransferResult::kFailed;
+    }
+    const std::vector<DataFile>& files = source.files();
     if (files.empty()) {
         ask({.row = 16,
              .column = 20,
@@ -243,8 +236,8 @@ TransferResult run_backup(BackupMethod method, const TransferOptions& options) {
     DiskFigures disk;
     if (!wait_for_drive(target.drive, NotReadyPrompt::kBackup, disk)) return TransferResult::kCancelled;
     show_target(target.drive, disk, bytes, method);
-    if (is_archiver(method)) return archive(method, files, target);
-    return copy_files(files, bytes, target);
+    if (is_archiver(method)) return archive(method, source, target);
+    return copy_files(source, bytes, target);
 }
 
 }  // namespace

@@ -8,10 +8,11 @@
 #include "base/format_mask.h"
 #include "base/status.h"
 #include "data/config.h"
+#include "data/job_book_files.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "data/printer_ports.h"
-#include "os/copy_file.h"
+#include "maint/job_book_alone.h"
 #include "os/file_services.h"
 #include "reporting/report_channel.h"
 #include "reporting/report_frame.h"
@@ -34,7 +35,6 @@ namespace {
 using base::Status;
 
 constexpr const char* kTitle = "Year-end Close-out";
-constexpr const char* kJobsName = "Jobs.KTB";
 // The close-out's copy is made under this name and becomes JOBS.BAK only
 // when a job is removed, so a close-out that removes nothing leaves the
 // JOBS.BAK of an earlier one.
@@ -254,7 +254,7 @@ void tell_no_backup(Status rc) {
 
 void close_out(const Choices& c) {
     widgets::show_function_keys("");
-    if (const Status copied = os::copy_file(kJobsName, kCopyName); copied != Status::kOk) {
+    if (const Status copied = data::copy_job_lines_file(kCopyName); copied != Status::kOk) {
         tell_no_backup(copied);
         return;
     }
@@ -300,7 +300,7 @@ void close_out(const Choices& c) {
 
 void run_year_end_closeout() {
     Choices c{.year = platform::today().year - kYearsBack};
-    if (ask(c)) close_out(c);
+    if (ask(c)) run_with_job_book_alone("close-out", [&c] { close_out(c); });
 }
 
 }  // namespace maint

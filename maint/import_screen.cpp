@@ -4,6 +4,7 @@
 
 #include "base/cp437.h"
 #include "data/config.h"
+#include "data/job_book_files.h"
 #include "data/job_files.h"
 #include "os/file_services.h"
 #include "shell/desktop.h"
@@ -79,10 +80,11 @@ bool refused_rows_accepted(const data::ImportPlan& plan) {
                                      " of the rows that passed, and leave the refused rows out?");
 }
 
-// Closes the six files, writes and opens them again; false after a failure
-// was told.
+// Closes the six files, writes and opens them again (the database takes
+// the lines as they are); false after a failure was told.
 bool written(const std::vector<data::JobRecord>& lines) {
-    if (const Status closed = data::close_job_files(); closed != Status::kOk)
+    const bool in_files = data::job_book_in_data_dir();
+    if (const Status closed = in_files ? data::close_job_files() : Status::kOk; closed != Status::kOk)
         widgets::show_error_screen(base::status_number(closed), kRoutine);
     widgets::show_message({.row = 11,
                            .column = 25,
@@ -93,7 +95,8 @@ bool written(const std::vector<data::JobRecord>& lines) {
     const data::ImportWrite w = data::write_job_import(lines);
     if (w.status != Status::kOk) widgets::show_note(data::import_failure_text(w));
     if (!w.files_usable) widgets::show_error_screen(base::status_number(w.status), kRoutine);
-    if (const data::OpenResult opened = data::open_job_files(); opened.status != Status::kOk) {
+    if (const data::OpenResult opened = in_files ? data::open_job_files() : data::OpenResult{};
+        opened.status != Status::kOk) {
         widgets::show_note(data::open_failure_text(opened));
         widgets::show_error_screen(base::status_number(opened.status), kRoutine);
     }

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "data/job_book_files.h"
 #include "data/job_files.h"
+#include "data/pg_store.h"
+#include "maint/job_book_alone.h"
 #include "shell/desktop.h"
 #include "ui/platform/shared_state.h"
 #include "ui/widgets/error_screen.h"
@@ -62,7 +65,18 @@ data::RebuildResult rebuild_and_tell(data::RebuildMode mode) {
 
 bool rebuild_on_screen(data::RebuildMode mode) { return rebuild_and_tell(mode).indexes_usable; }
 
-void run_rebuild_indices() {
+namespace {
+
+// On the database the lines are all there is to rebuild from: the history
+// is made again from them, as the key files' rebuild makes YTD.KTB.
+void rebuild_database() {
+    show_step(data::RebuildStep::kClearingHistory);
+    if (const std::string why = data::rebuild_pg_store(); !why.empty()) {
+        widgets::show_note("The history could not be made again: " + why);
+    }
+}
+
+void rebuild_job_files() {
     if (const base::Status closed = data::close_job_files(); closed != base::Status::kOk) {
         // The files could not be flushed and closed: nothing is rebuilt over them.
         widgets::show_error_screen(base::status_number(closed), "Rebuild");
@@ -73,8 +87,20 @@ void run_rebuild_indices() {
         widgets::show_note(data::open_failure_text(opened));
         widgets::show_error_screen(base::status_number(opened.status), "Rebuild");
     }
-    data::refresh_record_counts();
-    shell::paint_status_lines();
+}
+
+}  // namespace
+
+void run_rebuild_indices() {
+    run_with_job_book_alone("rebuild", [] {
+        if (data::job_book_in_data_dir()) {
+            rebuild_job_files();
+        } else {
+            rebuild_database();
+        }
+        data::refresh_record_counts();
+        shell::paint_status_lines();
+    });
 }
 
 }  // namespace maint

@@ -5,11 +5,13 @@
 
 #include "base/cp437.h"
 #include "data/config.h"
+#include "data/job_book_files.h"
 #include "data/job_files.h"
 #include "maint/archiver_run.h"
 #include "maint/backup_method.h"
 #include "maint/drive_check.h"
 #include "maint/finished_notice.h"
+#include "maint/job_book_alone.h"
 #include "maint/restore_set.h"
 #include "maint/size_texts.h"
 #include "maint/window_rows.h"
@@ -144,6 +146,13 @@ std::string unpack(BackupMethod method, const std::string& drive, const std::str
     return problem.empty() ? "" : name + ": " + problem;
 }
 
+std::vector<std::string> problems_of(const RestoreSet::Placed& placed) {
+    if (placed.status == Status::kOk) return {};
+    const std::string problem = placed.file + " could not be put in place " + error_text(placed.status) + ".";
+    if (!placed.left) return {problem, kNothingRestored};
+    return {problem, "The restore is finished or undone, in whole, before the data files are used again."};
+}
+
 // The whole restored set in place, or none of it. The problems, if any.
 std::vector<std::string> put_in_place(RestoreSet& set, const std::vector<std::string>& archives) {
     if (set.arrived().empty()) {
@@ -151,11 +160,54 @@ std::vector<std::string> put_in_place(RestoreSet& set, const std::vector<std::st
         for (const std::string& a : archives) names += (names.empty() ? "" : ", ") + a;
         return {names + " held no file to restore."};
     }
-    const RestoreSet::Placed placed = set.put_in_place();
-    if (placed.status == Status::kOk) return {};
-    const std::string problem = placed.file + " could not be put in place " + error_text(placed.status) + ".";
-    if (!placed.left) return {problem, kNothingRestored};
-    return {problem, "The restore is finished or undone, in whole, before the data files are used again."};
+    return problems_of(set.put_in_place());
+}
+
+// With the job book on a database server the set's job files are read into
+// it, lines and history replaced in one transaction, checked as they are
+// read back, and the rest of the set is put in place before that commits:
+// a failure of either leaves both as they were. The job files themselves
+// stay out of the data directory, whose job files are not the job book.
+// The problems, if any.
+std::vector<std::string> put_in_place_with_database(RestoreSet& set,
+                                                    const std::vector<std::string>& archives) {
+    std::vector<std::string> job_files;
+    for (const std::string& name : set.arrived())
+        if (data::is_job_file(name)) job_files.push_back(name);
+    if (job_files.empty()) return put_in_place(set, archives);
+    data::JobBook book;
+    std::string why;
+    const Status inside = set.run_in_arrivals([&] { why = data::read_job_files_of_dir(book); });
+    if (inside != Status::kOk)
+        return {"The scratch directory could not be entered " + error_text(inside) + ".", kNothingRestored};
+    if (!why.empty()) return {"The restored job files cannot be read: " + why + ".", kNothingRestored};
+    // What putting the rest in place met, inside the load's transaction.
+    std::vector<std::string> placing;
+    bool placed = false;
+    const auto place_the_rest = [&]() -> std::string {
+        for (const std::string& name : job_files) {
+            if (const Status rc = os::delete_file(set.arrivals() + name); rc != Status::kOk) {
+                placing = {name + " could not be left out of the data files " + error_text(rc) + ".",
+                           kNothingRestored};
+                return placing.front();
+            }
+        }
+        if (set.arrived().empty()) {
+            placed = true;
+            return "";
+        }
+        const RestoreSet::Placed p = set.put_in_place();
+        placing = problems_of(p);
+        // Once the set is sure to be finished the job book goes with it.
+        placed = p.status == Status::kOk || p.finishing;
+        return placed ? "" : placing.front();
+    };
+    const std::string loaded = data::load_pg_store(book, {.replace = true, .before_commit = place_the_rest});
+    if (loaded.empty()) return placing;
+    const std::string problem = "The job book could not be written to the database: " + loaded + ".";
+    if (placed) return {problem, "The other files of the set were restored."};
+    if (!placing.empty()) return placing;
+    return {problem, kNothingRestored};
 }
 
 void clear_for_archiver() {
@@ -196,7 +248,9 @@ TransferResult run_restore(BackupMethod method, const TransferOptions& options) 
         if (std::string problem = unpack(method, drive, name, set); !problem.empty())
             problems = {std::move(problem), kNothingRestored};
     }
-    if (problems.empty()) problems = put_in_place(set, names);
+    if (problems.empty())
+        problems =
+            data::job_book_in_data_dir() ? put_in_place(set, names) : put_in_place_with_database(set, names);
     blank_status_row();
     show_finished_notice({.transfer = Transfer::kRestore,
                           .drive = drive,
@@ -212,8 +266,11 @@ TransferResult restore_backup(std::int16_t& stored_method, const TransferOptions
                                   [&](BackupMethod method) { return run_restore(method, options); });
 }
 
-void run_restore_data() {
-    if (const Status closed = data::close_job_files(); closed != Status::kOk) {
+namespace {
+
+void restore_data() {
+    const bool in_files = data::job_book_in_data_dir();
+    if (const Status closed = in_files ? data::close_job_files() : Status::kOk; closed != Status::kOk) {
         // The files could not be flushed and closed: nothing is restored over them.
         widgets::show_error_screen(base::status_number(closed), kRoutine);
     }
@@ -226,10 +283,14 @@ void run_restore_data() {
     // record in memory.
     shell::run_step(shell::data_steps().load_configuration);
     // As at start-up: an index that is missing now is made and rebuilt.
-    if (!shell::run_step(shell::data_steps().open_job_files))
+    if (in_files && !shell::run_step(shell::data_steps().open_job_files))
         widgets::show_error_screen(base::status_number(Status::kNotOpen), kRoutine);
     data::refresh_record_counts();
     shell::paint_status_lines();
 }
+
+}  // namespace
+
+void run_restore_data() { run_with_job_book_alone("restore", restore_data); }
 
 }  // namespace maint

@@ -149,22 +149,23 @@ std::vector<std::string> RestoreSet::arrived() const { return files_in(scratch_.
 RestoreSet::Placed RestoreSet::put_in_place() {
     const std::vector<std::string> names = arrived();
     for (const std::string& name : names) {
-        if (const Status rc = commit_file(arrivals() + name); rc != Status::kOk) return {rc, name, false};
+        if (const Status rc = commit_file(arrivals() + name); rc != Status::kOk)
+            return {rc, name, false, false};
     }
     if (const Status rc = commit_entries(scratch_.name() + "\\" + kArrivals); rc != Status::kOk)
-        return {rc, kArrivals, false};
+        return {rc, kArrivals, false, false};
     Step step = move_aside(scratch_, names);
     if (step.status == Status::kOk) step = make_mark(scratch_);
     if (step.status != Status::kOk) {
-        if (move_back(scratch_).status == Status::kOk) return {step.status, step.file, false};
+        if (move_back(scratch_).status == Status::kOk) return {step.status, step.file, false, false};
         scratch_.keep();
-        return {step.status, step.file, true};
+        return {step.status, step.file, true, false};
     }
     step = move_in(scratch_);
     if (step.status == Status::kOk) step = clear(scratch_);
     if (step.status != Status::kOk) {
         scratch_.keep();
-        return {step.status, step.file, true};
+        return {step.status, step.file, true, true};
     }
     return {};
 }

@@ -46,6 +46,9 @@ public:
         // After a failure: true when the data files are not yet wholly one
         // set and the scratch directory is kept for finish_or_undo.
         bool left = false;
+        // Left with the mark made: finish_or_undo finishes it, so the data
+        // files will be the restored set.
+        bool finishing = false;
     };
     // Steps 1 to 4. After a failure before the mark the old files are moved
     // back at once.

@@ -46,7 +46,7 @@ bool plan_here(const std::string& csv, const std::string& dir, data::ImportPlan&
 
 data::ImportWrite write_here(const std::vector<data::JobRecord>& lines) {
     if (const base::Status rc = keyfile::start_index_manager(3, 2); rc != base::Status::kOk)
-        return {.status = rc, .failed_file = "the index manager", .files_usable = true};
+        return {.status = rc, .failed_file = "the index manager", .files_usable = true, .database_message = {}};
     const data::ImportWrite w = data::write_job_import(lines);
     // Started above, so the end succeeds.
     base::ignore_status(keyfile::end_index_manager());

@@ -1,6 +1,5 @@
-// The File and Help commands with the job book on a PostgreSQL server: About
-// names the database without its password; the commands that work on the
-// job files of the data directory are refused with what to use instead.
+// The Help commands with the job book on a PostgreSQL server: About names
+// the database without its password.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,18 +49,6 @@ TEST_F(OnTheDatabase, AboutNamesTheDatabaseWithoutItsPassword) {
     const std::string line = base::trim_field(dialog_test::row_text(16, 7, 74));
     EXPECT_EQ(line.rfind("Database  user=lw dbname=book1 host=", 0), 0u) << line;
     EXPECT_EQ(hl::screen_text().find(kPassword), std::string::npos) << hl::screen_text();
-}
-
-TEST_F(OnTheDatabase, TheCommandsOnTheDirectorysJobFilesAreRefused) {
-    // Back-up, Restore, Year-end Close-out, Rebuild indices, Import jobs.
-    for (int item : {1, 2, 5, 7, 8}) {
-        hl::reset();
-        EXPECT_THROW(shell::dispatch(shell::kFileMenu, item), hl::ScriptExhausted) << item;
-        EXPECT_NE(hl::screen_text().find("The job book is on the PostgreSQL server"), std::string::npos)
-            << item << "\n"
-            << hl::screen_text();
-        EXPECT_EQ(&data::job_store(), &data::pg_store()) << item;
-    }
 }
 
 }  // namespace
