@@ -62,6 +62,13 @@ base::Status hold_job_book_alone(std::string& others_in) { return job_store().ho
 
 void release_job_book() { job_store().release_alone(); }
 
+std::string job_book_alone_refusal(const std::string& what, base::Status held, const std::string& others_in) {
+    const std::string needs = "The " + what + " needs the job book to itself";
+    return held == base::Status::kAccessDenied ? needs + "; also in: " + others_in + "."
+                                               : needs + ", and it could not be had (error " + base::to_string(held) +
+                                                     ").";
+}
+
 base::Status lock_job_for_edit(const std::string& job_number, std::string& holder) {
     return job_store().lock_job_for_edit(job_number, holder);
 }

@@ -68,6 +68,10 @@ const JobStore& job_store();
 [[nodiscard]] base::Status find_line_key(KeyLookup lookup, const std::string& code, std::string& found);
 [[nodiscard]] base::Status hold_job_book_alone(std::string& others_in);
 void release_job_book();
+// Why the command named by what ("close-out", "rebuild") cannot have the job
+// book alone: "The rebuild needs the job book to itself; also in: anna on
+// office-pc (/dev/pts/3)." for the status and others of hold_job_book_alone.
+std::string job_book_alone_refusal(const std::string& what, base::Status held, const std::string& others_in);
 [[nodiscard]] base::Status lock_job_for_edit(const std::string& job_number, std::string& holder);
 void unlock_job(const std::string& job_number);
 [[nodiscard]] base::Status update_line_as_read(const JobRecord& old_r, const JobRecord& new_r);

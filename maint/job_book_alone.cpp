@@ -9,10 +9,7 @@ namespace maint {
 void run_with_job_book_alone(const std::string& what, const std::function<void()>& work) {
     std::string others;
     if (const base::Status held = data::hold_job_book_alone(others); held != base::Status::kOk) {
-        const std::string needs = "The " + what + " needs the job book to itself";
-        widgets::show_note(held == base::Status::kAccessDenied
-                               ? needs + "; also in: " + others + "."
-                               : needs + ", and it could not be had (error " + base::to_string(held) + ").");
+        widgets::show_note(data::job_book_alone_refusal(what, held, others));
         return;
     }
     // Released however the work ends.

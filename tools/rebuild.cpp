@@ -72,6 +72,11 @@ RebuildReport rebuild_data_dir(std::ostream& progress, bool show_progress) {
 RebuildReport rebuild_database(const std::string& database) {
     const data::PgOpenResult opened = data::open_pg_store(database);
     if (!opened.ok) return {false, opened.message};
+    std::string others;
+    if (const Status held = data::hold_job_book_alone(others); held != Status::kOk) {
+        data::close_pg_store();
+        return {false, data::job_book_alone_refusal("rebuild", held, others)};
+    }
     const std::string why = data::rebuild_pg_store();
     std::int32_t jobs = 0;
     std::int32_t lines = 0;

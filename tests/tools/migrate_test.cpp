@@ -12,6 +12,7 @@
 #include "data/job_files.h"
 #include "data/job_store.h"
 #include "keyfile/file_manager.h"
+#include "support/pg_other_session.h"
 #include "support/pg_server.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -94,6 +95,15 @@ TEST_F(Migrate, BothWaysGiveTheRebuildsFilesAndTheSameReports) {
     EXPECT_EQ(lwtool("export history " + path("src") + " --database " + shell_quote(book)).output,
               lwtool("export history " + path("rebuilt")).output);
     EXPECT_EQ(lwtool("check --database " + shell_quote(book)).output, "the database: all files consistent\n");
+    {
+        // Not while another session is in.
+        test_support::OtherPgSession anna(book, "anna", "office-pc");
+        const auto refused = lwtool("rebuild --database " + shell_quote(book));
+        EXPECT_NE(refused.status, 0);
+        EXPECT_NE(refused.output.find("The rebuild needs the job book to itself; also in: anna on office-pc ("),
+                  std::string::npos)
+            << refused.output;
+    }
     // Without the kept history the files are those of the rebuild.
     const std::string plain = test_support::pg_server().new_database();
     ASSERT_EQ(lwtool("sample " + path("plain") + " 3000 9").status, 0);
