@@ -62,4 +62,8 @@ base::Status hold_job_book_alone(std::string& others_in) { return job_store().ho
 
 void release_job_book() { job_store().release_alone(); }
 
+int job_book_news_descriptor() { return job_store().news_descriptor(); }
+
+std::uint64_t others_saves() { return job_store().others_saves(); }
+
 }  // namespace data

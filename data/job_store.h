@@ -45,6 +45,12 @@ struct JobStore {
     // comes in.
     base::Status (*hold_alone)(std::string& others_in);
     void (*release_alone)();
+    // Other sessions' saves, told while the program waits for the user: the
+    // descriptor a wait also wakes on (-1: none, as on the key files), and
+    // how many saves of other sessions have been told so far in this run,
+    // taking what has come. Whoever follows them keeps the count last seen.
+    int (*news_descriptor)();
+    std::uint64_t (*others_saves)();
 };
 
 // The key files in the current directory.
@@ -60,5 +66,7 @@ const JobStore& job_store();
 [[nodiscard]] base::Status find_line_key(KeyLookup lookup, const std::string& code, std::string& found);
 [[nodiscard]] base::Status hold_job_book_alone(std::string& others_in);
 void release_job_book();
+int job_book_news_descriptor();
+std::uint64_t others_saves();
 
 }  // namespace data

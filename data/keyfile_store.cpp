@@ -96,6 +96,9 @@ const JobStore& keyfile_store() {
         .find_line_key = keyfile_find_line_key,
         .hold_alone = keyfile_hold_alone,
         .release_alone = [] {},
+        // One program at a time on the directory: nobody else saves.
+        .news_descriptor = [] { return -1; },
+        .others_saves = [] { return std::uint64_t{0}; },
     };
     return store;
 }

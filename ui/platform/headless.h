@@ -8,6 +8,7 @@
 // during a flash would end it; see hold_until_idle). When the script is used up and the program waits for
 // input with no time-out, ScriptExhausted is thrown so that a test never hangs.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,6 +48,15 @@ void quick_click(int row, int col, int button = 1);
 // time-out (a flash, a wait_seconds): they come once it waits for input with none.
 void hold_until_idle();
 
+// The user looks at the screen for a while: the program's waits end with no
+// input (each wait point runs again) until the virtual clock has run on by
+// us; a wait with an earlier deadline takes part of it.
+void push_pause(std::int64_t us);
+// Something that happens outside the program while it waits (another
+// session saving): run when the program next waits, as a wait that ends
+// with no input.
+void push_action(std::function<void()> action);
+
 // Number of scripted events not yet handed over.
 std::size_t pending_events();
 
@@ -80,7 +90,8 @@ std::vector<SoundEvent> sounds();
 void clear_sounds();
 
 // Virtual clock: microseconds since reset; the wall clock starts at the date
-// and time set below (default 6-15-2026, 09:00:00).
+// and time set below (default 6-15-2026, 09:00:00). reset() also takes away
+// the wake source.
 std::int64_t now();
 void advance(std::int64_t us);
 void set_date(int month, int day, int year);

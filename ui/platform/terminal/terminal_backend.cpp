@@ -221,8 +221,9 @@ void wait_input(std::int64_t deadline_us) {
         if (esc_deadline >= 0 && (until < 0 || esc_deadline < until)) until = esc_deadline;
         int timeout =
             until < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, (until - now + 999) / 1000));
-        pollfd fds[2] = {{g.fd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
-        int r = poll(fds, 2, timeout);
+        // poll leaves out a descriptor of -1: no wake source.
+        pollfd fds[3] = {{g.fd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}, {wake_descriptor(), POLLIN, 0}};
+        int r = poll(fds, 3, timeout);
         if (r < 0 && errno == EINTR) continue;
         if (fds[1].revents & POLLIN) {
             drain_signals();
@@ -235,6 +236,8 @@ void wait_input(std::int64_t deadline_us) {
             if (!was_pending) g.pending_since = monotonic_us();
             continue;
         }
+        // The wait point that called takes what the wake source brought.
+        if (r > 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) return;
         now = monotonic_us();
         if (esc_deadline >= 0 && now >= esc_deadline) {
             std::vector<InputEvent> events;
