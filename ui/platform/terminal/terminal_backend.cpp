@@ -213,7 +213,9 @@ bool read_input() {
     return true;
 }
 
-void wait_input(std::int64_t deadline_us) {
+// Waits for input until the deadline; with wake, a wait point's wait, also
+// until the wake source has something (which that wait point then takes).
+void wait_for(std::int64_t deadline_us, bool wake) {
     for (;;) {
         std::int64_t now = monotonic_us();
         std::int64_t esc_deadline = has_pending(g.parser) ? g.pending_since + g.esc_delay_ms * 1000LL : -1;
@@ -222,7 +224,8 @@ void wait_input(std::int64_t deadline_us) {
         int timeout =
             until < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, (until - now + 999) / 1000));
         // poll leaves out a descriptor of -1: no wake source.
-        pollfd fds[3] = {{g.fd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}, {wake_descriptor(), POLLIN, 0}};
+        pollfd fds[3] = {
+            {g.fd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}, {wake ? wake_descriptor() : -1, POLLIN, 0}};
         int r = poll(fds, 3, timeout);
         if (r < 0 && errno == EINTR) continue;
         if (fds[1].revents & POLLIN) {
@@ -249,8 +252,11 @@ void wait_input(std::int64_t deadline_us) {
     }
 }
 
+void wait_input(std::int64_t deadline_us) { wait_for(deadline_us, true); }
+
+// Time passing is no wait point: nothing would take the wake source's news.
 void sleep_until(std::int64_t deadline_us) {
-    while (monotonic_us() < deadline_us) wait_input(deadline_us);
+    while (monotonic_us() < deadline_us) wait_for(deadline_us, false);
 }
 
 void sound(const SoundEvent& s) {
