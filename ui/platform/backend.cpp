@@ -21,8 +21,6 @@ const Backend& backend() {
 
 void set_wake_source(const WakeSource& source) { g_wake = source; }
 
-const WakeSource& wake_source() { return g_wake; }
-
 int wake_descriptor() { return g_wake.descriptor ? g_wake.descriptor() : -1; }
 
 void flush() { backend().present(); }

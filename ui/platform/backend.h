@@ -67,7 +67,6 @@ const Backend& backend();
 
 // None until one is set, and again after headless::reset().
 void set_wake_source(const WakeSource& source);
-const WakeSource& wake_source();
 // The descriptor of the wake source now, -1 for none.
 int wake_descriptor();
 

@@ -26,7 +26,8 @@ struct ScriptExhausted : std::runtime_error {
 const Backend& backend();
 
 // Installs the headless backend and resets every piece of platform state:
-// video memory, cursor, keys, mouse, clock, sounds, colour table and flags.
+// video memory, cursor, keys, mouse, clock, sounds, colour table and flags,
+// and the wake source.
 void reset();
 
 // Keys: plain characters (CP437 bytes), a toolkit key code, a raw key string,
@@ -90,8 +91,7 @@ std::vector<SoundEvent> sounds();
 void clear_sounds();
 
 // Virtual clock: microseconds since reset; the wall clock starts at the date
-// and time set below (default 6-15-2026, 09:00:00). reset() also takes away
-// the wake source.
+// and time set below (default 6-15-2026, 09:00:00).
 std::int64_t now();
 void advance(std::int64_t us);
 void set_date(int month, int day, int year);
