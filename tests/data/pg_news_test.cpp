@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,30 @@ TEST_F(PgNews, AWalkAfterTheOthersSaveShowsWhatTheySaved) {
     EXPECT_EQ(data::others_saves(), before + 1);
     ASSERT_EQ(data::step_line(data::LineStep::kNext, key, r), Status::kOk);
     EXPECT_EQ(r.description, data::padded_text("Changed elsewhere", data::kDescriptionSize));
+}
+
+// A server that goes away wakes the wait a time or two; after that there is
+// nothing to wait on, so a wait for the user does not spin on the closed
+// socket.
+TEST(PgNewsServerGone, NothingToWaitOnOnceTheServerIsGone) {
+    LW_NEED_SERVER();
+    auto own = std::make_unique<test_support::PgServer>();
+    ASSERT_TRUE(own->running()) << own->not_running_reason();
+    ASSERT_TRUE(data::open_pg_store(own->new_database()).ok);
+    const int fd = data::job_book_news_descriptor();
+    ASSERT_GE(fd, 0);
+    const std::uint64_t before = data::others_saves();
+    own.reset();
+    // The server's last word, then the end of the connection.
+    int wakes = 0;
+    for (int fd_now = fd; fd_now >= 0 && wakes < 10 && readable_soon(fd_now);
+         fd_now = data::job_book_news_descriptor()) {
+        ++wakes;
+        EXPECT_EQ(data::others_saves(), before);
+    }
+    EXPECT_EQ(data::job_book_news_descriptor(), -1);
+    EXPECT_LE(wakes, 2);
+    data::close_pg_store();
 }
 
 }  // namespace
