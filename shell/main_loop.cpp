@@ -19,18 +19,24 @@ constexpr int kExitItem = 10;
 constexpr int kWipScheduleItem = 5;
 constexpr int kBidHistoryItem = 6;
 
-// While the bar waits the status lines are on the screen: they follow the
-// other sessions' saves, counted here as far as they show them.
+// The other sessions' saves as far as the wait points have taken them, and
+// as far as the status lines show them (which are on the screen while the
+// bar waits).
+std::uint64_t g_saves_taken = 0;
 bool g_bar_waits = false;
 std::uint64_t g_saves_shown = 0;
 
 // At every wait point: what the job book has told is taken (a wait wakes on
-// it), and shown where the status lines are up.
-void follow_other_sessions() {
+// it), and shown where the status lines are up; true when news came.
+bool follow_other_sessions() {
     const std::uint64_t saves = data::others_saves();
-    if (!g_bar_waits || saves == g_saves_shown) return;
-    g_saves_shown = saves;
-    paint_status_lines();
+    const bool news = saves != g_saves_taken;
+    g_saves_taken = saves;
+    if (g_bar_waits && saves != g_saves_shown) {
+        g_saves_shown = saves;
+        paint_status_lines();
+    }
+    return news;
 }
 
 }  // namespace

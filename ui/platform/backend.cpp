@@ -27,9 +27,9 @@ void flush() { backend().present(); }
 
 void idle(std::int64_t deadline_us) {
     const Backend& b = backend();
-    if (g_wake.on_wake) g_wake.on_wake();
+    const bool news = g_wake.on_wake && g_wake.on_wake();
     b.present();
-    b.wait_input(deadline_us);
+    if (!news) b.wait_input(deadline_us);
 }
 
 void pass_time_until(std::int64_t deadline_us) {

@@ -54,10 +54,13 @@ struct Backend {
 // Something besides the user that a wait for input also wakes on (the job
 // book's server connection, telling of other sessions' saves): descriptor
 // gives what to wait on (-1: nothing now), and on_wake runs at every wait
-// point before the screen is shown, to take what has come and show it.
+// point before the screen is shown, to take what has come and show it. When
+// on_wake took news (true) the wait point returns without waiting, so that
+// its caller sees the news too: it may have come while the caller last
+// looked, and nothing would wake the wait for it again.
 struct WakeSource {
     int (*descriptor)() = nullptr;
-    void (*on_wake)() = nullptr;
+    bool (*on_wake)() = nullptr;
 };
 
 // Also makes the backend's wall clock the one every layer reads.

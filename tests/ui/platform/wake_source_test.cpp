@@ -20,9 +20,10 @@ namespace hl = platform::headless;
 
 int g_news = 0;
 
-void show_news() {
+bool show_news() {
     ++g_news;
     write_text("news " + std::to_string(g_news), 1, 1, 0x07);
+    return false;
 }
 
 TEST(WakeSource, EachWaitPointTakesTheNewsBeforeTheScreenIsShown) {
@@ -45,6 +46,21 @@ TEST(WakeSource, EachWaitPointTakesTheNewsBeforeTheScreenIsShown) {
     hl::push_keys("c");
     EXPECT_EQ(read_key(), "c");
     EXPECT_EQ(g_news, 3);
+}
+
+// News taken at a wait point may have come while its caller last looked:
+// the caller looks again before anything waits (here: takes a key).
+TEST(WakeSource, NewsTakenEndsTheWaitPointAtOnce) {
+    hl::reset();
+    g_news = 0;
+    set_wake_source({.descriptor = [] { return -1; }, .on_wake = [] { return ++g_news == 1; }});
+    hl::push_keys("a");
+    idle(-1);
+    EXPECT_FALSE(key_waiting()) << "no wait, no key taken";
+    EXPECT_EQ(hl::pending_events(), 1u);
+    idle(-1);
+    EXPECT_TRUE(key_waiting());
+    EXPECT_EQ(g_news, 2);
 }
 
 // A pause lets the virtual clock run on with no input; a wait with an

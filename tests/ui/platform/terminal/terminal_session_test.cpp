@@ -352,7 +352,9 @@ TEST(TerminalSession, AWaitWakesOnTheWakeSourcesDescriptor) {
         set_wake_source({.descriptor = [] { return g_wake_pipe[0]; },
                          .on_wake = [] {
                              char news[32] = {};
-                             if (read(g_wake_pipe[0], news, sizeof news - 1) > 0) write_text(news, 5, 1, 0x07);
+                             const bool came = read(g_wake_pipe[0], news, sizeof news - 1) > 0;
+                             if (came) write_text(news, 5, 1, 0x07);
+                             return came;
                          }});
         if (fork() == 0) {
             usleep(200'000);
