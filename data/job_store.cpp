@@ -78,5 +78,8 @@ void unlock_job(const std::string& job_number) { job_store().unlock_job(job_numb
 base::Status update_line_as_read(const JobRecord& old_r, const JobRecord& new_r) {
     return job_store().update_line_as_read(old_r, new_r);
 }
+int job_book_news_descriptor() { return job_store().news_descriptor(); }
+
+std::uint64_t others_saves() { return job_store().others_saves(); }
 
 }  // namespace data

@@ -53,6 +53,12 @@ struct JobStore {
     // update_line, refused with kChangedElsewhere when the line on file is
     // no longer old_r (another session changed or removed it).
     base::Status (*update_line_as_read)(const JobRecord& old_r, const JobRecord& new_r);
+    // Other sessions' saves, told while the program waits for the user: the
+    // descriptor a wait also wakes on (-1: none, as on the key files), and
+    // how many saves of other sessions have been told so far in this run,
+    // taking what has come. Whoever follows them keeps the count last seen.
+    int (*news_descriptor)();
+    std::uint64_t (*others_saves)();
 };
 
 // The key files in the current directory.
@@ -75,5 +81,7 @@ std::string job_book_alone_refusal(const std::string& what, base::Status held, c
 [[nodiscard]] base::Status lock_job_for_edit(const std::string& job_number, std::string& holder);
 void unlock_job(const std::string& job_number);
 [[nodiscard]] base::Status update_line_as_read(const JobRecord& old_r, const JobRecord& new_r);
+int job_book_news_descriptor();
+std::uint64_t others_saves();
 
 }  // namespace data

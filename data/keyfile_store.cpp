@@ -110,6 +110,9 @@ const JobStore& keyfile_store() {
         .lock_job_for_edit = keyfile_lock_job_for_edit,
         .unlock_job = [](const std::string&) {},
         .update_line_as_read = keyfile_update_line_as_read,
+        // One program at a time on the directory: nobody else saves.
+        .news_descriptor = [] { return -1; },
+        .others_saves = [] { return std::uint64_t{0}; },
     };
     return store;
 }

@@ -32,6 +32,9 @@ using base::Status;
 constexpr int kLockClass = 0x4C57;
 constexpr int kSessionLock = 1;
 
+// Every save tells the sessions listening here, on COMMIT, the job it saved.
+constexpr const char* kSavesChannel = "ledgerwick_saves";
+
 // The columns of a line as line_of reads them.
 #define LW_LINE_COLUMNS                                                                           \
     "code, description, status, bid, bid_date, estimated_cost, billed, costs, payments, "       \
@@ -49,6 +52,8 @@ struct PgSession {
     // many the next read takes: more each time a walk goes on.
     std::map<Walk, std::deque<std::pair<std::string, std::string>>> ahead;
     std::map<Walk, int> batch;
+    // Other sessions' saves told so far in this run.
+    std::uint64_t others_saves = 0;
 };
 
 PgSession& session() {
@@ -190,6 +195,13 @@ std::string text_array(const std::vector<std::string>& items) {
 
 void forget_read_ahead() { session().ahead.clear(); }
 
+// Within the save's transaction, so that it is told only if it commits.
+Status tell_other_sessions(const std::string& job_number) {
+    const pgsql::Result told =
+        session().db.exec("SELECT pg_notify($1, $2)", {std::string(kSavesChannel), job_number});
+    return told.ok() ? Status::kOk : failed(told);
+}
+
 // A write in one transaction: what body does, then the check that no month
 // it touched (those body names and those of the job's lines) leaves the
 // history's range, committed together or not at all.
@@ -215,6 +227,7 @@ Status in_transaction(const std::string& job_number, Body&& body) {
         {job_number, text_array(months)});
     if (!range.ok()) return failed(range);
     if (range.rows() > 0) return Status::kHistoryOverflow;
+    if (const Status rc = tell_other_sessions(job_number); rc != Status::kOk) return rc;
     if (!t.commit()) {
         s.message = s.db.message();
         return Status::kGeneralFailure;
@@ -583,6 +596,25 @@ void pg_unlock_job(const std::string& job_number) {
     session().db.exec("SELECT pg_advisory_unlock($1::bigint)", {edit_lock_key(job_number)});
 }
 
+int pg_news_descriptor() { return session().db.socket(); }
+
+std::uint64_t pg_others_saves() {
+    PgSession& s = session();
+    const std::uint64_t before = s.others_saves;
+    for (const pgsql::Notification& n : s.db.take_notifications()) {
+        if (n.channel == kSavesChannel && !n.from_this_session) ++s.others_saves;
+    }
+    // What was read ahead may hold lines another session has changed since.
+    if (s.others_saves != before) forget_read_ahead();
+    return s.others_saves;
+}
+
+// Part of joining the sessions: from here on the others' saves are told.
+std::string listen_for_saves() {
+    const pgsql::Result r = session().db.exec(std::string("LISTEN ") + kSavesChannel);
+    return r.ok() ? "" : r.message();
+}
+
 }  // namespace
 
 const std::string& pg_store_message() { return session().message; }
@@ -623,6 +655,10 @@ PgOpenResult open_pg_store(const std::string& conninfo) {
         const std::string why = known.message();
         s.db.close();
         return {.ok = false, .message = "The session cannot be recorded: " + why};
+    }
+    if (const std::string why = listen_for_saves(); !why.empty()) {
+        s.db.close();
+        return {.ok = false, .message = "The other sessions' saves cannot be followed: " + why};
     }
     s.shown_database = pgsql::shown_conninfo(conninfo);
     install_job_store(pg_store());
@@ -665,6 +701,8 @@ const JobStore& pg_store() {
         .lock_job_for_edit = pg_lock_job_for_edit,
         .unlock_job = pg_unlock_job,
         .update_line_as_read = pg_update_line_as_read,
+        .news_descriptor = pg_news_descriptor,
+        .others_saves = pg_others_saves,
     };
     return store;
 }

@@ -109,6 +109,12 @@ JobFiles disk_job_files(std::int64_t* requests) {
         data::refresh_record_counts();
         shell::paint_status_lines();
     };
+    f.saved_elsewhere = [seen = data::others_saves()]() mutable {
+        const std::uint64_t saves = data::others_saves();
+        const bool saved = saves != seen;
+        seen = saves;
+        return saved;
+    };
     return f;
 }
 

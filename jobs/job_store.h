@@ -56,6 +56,9 @@ struct JobFiles {
     std::function<void(const std::string& job_number)> unlock_job;
     // Repaints the status lines of the menu loop (rows 24 and 25).
     std::function<void()> status_lines;
+    // Whether another session has saved since the last time asked, taking
+    // what the job book has told; empty where nobody else saves.
+    std::function<bool()> saved_elsewhere;
 };
 
 }  // namespace jobs

@@ -19,6 +19,9 @@ namespace jobs {
 namespace {
 
 constexpr int kPageRows = 12;
+// What next_key returns, beyond every key code, when another session has
+// saved while the list waited.
+constexpr int kSavedElsewhere = 1000;
 
 // The lines drawn on the page, from the top row down, and the highlighted one.
 struct Page {
@@ -205,14 +208,15 @@ void page_up(JobFiles& f, Page& page, int mode) {
 bool is_function_key(int code) { return code <= platform::kF1 && code >= platform::kF10; }
 
 // The next key, or the key of a caption clicked on the key bar ("Ins Add"
-// adds, whatever the terminal sends for Ins).
-int next_key() {
+// adds, whatever the terminal sends for Ins), or kSavedElsewhere.
+int next_key(JobFiles& f) {
     for (;;) {
         std::string key;
         if (platform::read_key_nowait(key)) return platform::key_code(key);
         int row = 0, col = 0;
         if (widgets::mouse_left_released(platform::mouse_present, row, col))
             if (const int code = widgets::function_key_at(row, col)) return code;
+        if (f.saved_elsewhere && f.saved_elsewhere()) return kSavedElsewhere;
         platform::idle(-1);
     }
 }
@@ -230,8 +234,16 @@ int list_browser(JobFiles& files, ListState& state) {
     show(page, state.mode);
     widgets::mouse_clear_counters(platform::mouse_present);
     for (;;) {
-        const int code = next_key();
+        const int code = next_key(files);
         switch (code) {
+            case kSavedElsewhere:
+                // The page read again around the highlighted job, on the
+                // same row; a line gone leaves it on its neighbour.
+                publish(page, state);
+                page = build(files, state);
+                show(page, state.mode);
+                files.status_lines();
+                break;
             case platform::kDown:
                 move_down(files, page, state.mode);
                 break;

@@ -133,6 +133,24 @@ Result Connection::run_script(const std::string& sql) {
     return result_of(pq().exec(handle_->conn, sql.c_str()));
 }
 
+int Connection::socket() const { return is_open() ? pq().socket(handle_->conn) : -1; }
+
+std::vector<Notification> Connection::take_notifications() {
+    std::vector<Notification> out;
+    if (!handle_->conn) return out;
+    const LibpqLibrary& lib = pq();
+    // A failed read leaves the connection bad: socket() then says -1.
+    if (lib.consume_input(handle_->conn) == 0) return out;
+    const int own = lib.backend_pid(handle_->conn);
+    while (PGnotify* n = lib.notifies(handle_->conn)) {
+        out.push_back({.channel = n->relname ? n->relname : "",
+                       .payload = n->extra ? n->extra : "",
+                       .from_this_session = n->be_pid == own});
+        lib.freemem(n);
+    }
+    return out;
+}
+
 Result Connection::result_of(PGresult* r) {
     const LibpqLibrary& lib = pq();
     Result out;

@@ -40,6 +40,13 @@ private:
 
 using Params = std::vector<std::optional<std::string>>;
 
+// A NOTIFY the connection received on a channel it listens to.
+struct Notification {
+    std::string channel;
+    std::string payload;
+    bool from_this_session = false;  // sent by this connection's own backend
+};
+
 class Connection {
 public:
     Connection();
@@ -59,6 +66,13 @@ public:
     Result exec(const std::string& sql, const Params& params = {});
     // Several statements of the program's own text, no values: the schema.
     Result run_script(const std::string& sql);
+
+    // The connection's socket, for a wait that also wakes when the server
+    // sends something; -1 while not connected.
+    int socket() const;
+    // Reads what the server has sent without waiting and takes the
+    // notifications received so far (during statements too), oldest first.
+    std::vector<Notification> take_notifications();
 
 private:
     struct Handle;

@@ -30,7 +30,9 @@ Loaded load() {
         find("PQgetisnull", c.get_is_null) && find("PQgetlength", c.get_length) &&
         find("PQgetvalue", c.get_value) && find("PQnfields", c.nfields) && find("PQntuples", c.ntuples) &&
         find("PQresultErrorField", c.result_error_field) && find("PQresultStatus", c.result_status) &&
-        find("PQsetNoticeProcessor", c.set_notice_processor) && find("PQstatus", c.status);
+        find("PQsetNoticeProcessor", c.set_notice_processor) && find("PQstatus", c.status) &&
+        find("PQbackendPID", c.backend_pid) && find("PQconsumeInput", c.consume_input) &&
+        find("PQfreemem", c.freemem) && find("PQnotifies", c.notifies) && find("PQsocket", c.socket);
     if (!all) os::unload_shared_library(handle);
     return out;
 }

@@ -29,6 +29,12 @@ struct LibpqLibrary {
     decltype(&::PQresultStatus) result_status = nullptr;
     decltype(&::PQsetNoticeProcessor) set_notice_processor = nullptr;
     decltype(&::PQstatus) status = nullptr;
+    // What another session's NOTIFY brings, read while the program waits.
+    decltype(&::PQbackendPID) backend_pid = nullptr;
+    decltype(&::PQconsumeInput) consume_input = nullptr;
+    decltype(&::PQfreemem) freemem = nullptr;
+    decltype(&::PQnotifies) notifies = nullptr;
+    decltype(&::PQsocket) socket = nullptr;
 };
 
 // The name the library is loaded by (the libpq5 package's).

@@ -1,9 +1,11 @@
 #include "shell/main_loop.h"
 
 #include "data/config.h"
+#include "data/job_store.h"
 #include "shell/desktop.h"
 #include "shell/dispatch.h"
 #include "shell/program_state.h"
+#include "ui/platform/backend.h"
 #include "ui/platform/colour.h"
 #include "ui/platform/shared_state.h"
 #include "ui/widgets/menu_bar.h"
@@ -16,6 +18,26 @@ namespace {
 constexpr int kExitItem = 10;
 constexpr int kWipScheduleItem = 5;
 constexpr int kBidHistoryItem = 6;
+
+// The other sessions' saves as far as the wait points have taken them, and
+// as far as the status lines show them (which are on the screen while the
+// bar waits).
+std::uint64_t g_saves_taken = 0;
+bool g_bar_waits = false;
+std::uint64_t g_saves_shown = 0;
+
+// At every wait point: what the job book has told is taken (a wait wakes on
+// it), and shown where the status lines are up; true when news came.
+bool follow_other_sessions() {
+    const std::uint64_t saves = data::others_saves();
+    const bool news = saves != g_saves_taken;
+    g_saves_taken = saves;
+    if (g_bar_waits && saves != g_saves_shown) {
+        g_saves_shown = saves;
+        paint_status_lines();
+    }
+    return news;
+}
 
 }  // namespace
 
@@ -39,11 +61,14 @@ void set_enabled_flags(widgets::MenuTables& t, const widgets::MenuTables& define
 
 void main_loop(MenuState& s) {
     const widgets::MenuTables defined = s.tables;
+    platform::set_wake_source({.descriptor = data::job_book_news_descriptor, .on_wake = follow_other_sessions});
     for (;;) {
         paint_title_line();
+        g_saves_shown = data::others_saves();
         paint_status_lines();
         set_enabled_flags(s.tables, defined);
         widgets::mouse_show(platform::mouse_present);
+        g_bar_waits = true;
         const widgets::MenuChoice choice = widgets::run_menu_bar({.line = s.bar,
                                                                   .row = 2,
                                                                   .column = 1,
@@ -58,10 +83,14 @@ void main_loop(MenuState& s) {
                                                                   .beep = true,
                                                                   .flash_choice = true},
                                                                  s.tables);
+        g_bar_waits = false;
         s.menu = choice.menu;
         s.item = choice.item;
         widgets::mouse_hide(platform::mouse_present);
-        if (s.menu == kFileMenu && s.item == kExitItem) return;
+        if (s.menu == kFileMenu && s.item == kExitItem) {
+            platform::set_wake_source({});
+            return;
+        }
         if (s.item > 0) dispatch(s.menu, s.item);
     }
 }

@@ -24,6 +24,7 @@
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/startup_steps.h"
+#include "support/child_session.h"
 #include "support/job_dir.h"
 #include "support/pg_server.h"
 #include "support/temp_dir.h"
@@ -386,4 +387,39 @@ TEST_F(JobFilesSteps, OnTheDatabaseTheJobBookIsTheServersAndKeptWhileAnotherHasI
     EXPECT_THROW(shell::run_program(), hl::ScriptExhausted);  // the note waits for its key
     EXPECT_TRUE(screen_has("The job book is in use by anna on office-pc")) << hl::screen_text();
     EXPECT_EQ(&data::job_store(), &data::keyfile_store());
+}
+
+// While the menu bar waits, the status line follows the saves of another
+// session on the same database within a second, with no key pressed.
+TEST_F(JobFilesSteps, OnTheDatabaseTheStatusLineFollowsAnotherSessionsSaves) {
+    if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
+    const std::string book = test_support::pg_server().new_database();
+    test_support::ChildSession other(book, {[] {
+                                         data::JobRecord r;
+                                         r.code = "W960010";
+                                         r.status = 'P';
+                                         return data::add_line(r);
+                                     },
+                                     [] {
+                                         data::JobRecord r;
+                                         r.code = "W960011";
+                                         return data::add_line(r);
+                                     }});
+    ASSERT_EQ(other.problem(), "");
+    write_file(data / "ledgerwick.ini", "store = postgresql\ndatabase = " + book + "\n");
+
+    std::vector<std::string> shown;
+    const auto status_line = [&] { shown.push_back(hl::screen_line(25).substr(0, 50)); };
+    hl::push_action(status_line);
+    hl::push_action([&] {
+        EXPECT_EQ(other.run(0), Status::kOk);
+        EXPECT_EQ(other.run(1), Status::kOk);
+        EXPECT_TRUE(test_support::news_arrives());
+    });
+    hl::push_pause(1'000'000);
+    hl::push_action(status_line);
+    choose_exit();
+    ASSERT_EQ(shell::run_program(), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"        0 Jobs on file │         0 lines on file",
+                                               "        1 Jobs on file │         2 lines on file"}));
 }

@@ -6,6 +6,7 @@ namespace platform {
 
 namespace {
 const Backend* g_backend = nullptr;
+WakeSource g_wake;
 }
 
 void install_backend(const Backend& b) {
@@ -18,12 +19,17 @@ const Backend& backend() {
     return *g_backend;
 }
 
+void set_wake_source(const WakeSource& source) { g_wake = source; }
+
+int wake_descriptor() { return g_wake.descriptor ? g_wake.descriptor() : -1; }
+
 void flush() { backend().present(); }
 
 void idle(std::int64_t deadline_us) {
     const Backend& b = backend();
+    const bool news = g_wake.on_wake && g_wake.on_wake();
     b.present();
-    b.wait_input(deadline_us);
+    if (!news) b.wait_input(deadline_us);
 }
 
 void pass_time_until(std::int64_t deadline_us) {

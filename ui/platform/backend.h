@@ -51,10 +51,27 @@ struct Backend {
     void (*end_session)();
 };
 
+// Something besides the user that a wait for input also wakes on (the job
+// book's server connection, telling of other sessions' saves): descriptor
+// gives what to wait on (-1: nothing now), and on_wake runs at every wait
+// point before the screen is shown, to take what has come and show it. When
+// on_wake took news (true) the wait point returns without waiting, so that
+// its caller sees the news too: it may have come while the caller last
+// looked, and nothing would wake the wait for it again.
+struct WakeSource {
+    int (*descriptor)() = nullptr;
+    bool (*on_wake)() = nullptr;
+};
+
 // Also makes the backend's wall clock the one every layer reads.
 void install_backend(const Backend& b);
 // The installed backend; the headless one until another is installed.
 const Backend& backend();
+
+// None until one is set, and again after headless::reset().
+void set_wake_source(const WakeSource& source);
+// The descriptor of the wake source now, -1 for none.
+int wake_descriptor();
 
 // Wait points: each presents the screen first, so the user always sees video
 // memory while the program waits.

@@ -1,5 +1,6 @@
 #include "ui/platform/headless.h"
 
+#include <algorithm>
 #include <deque>
 #include <variant>
 
@@ -28,7 +29,16 @@ struct Burst {
     std::vector<MouseEvent> events;
 };
 
-using Event = std::variant<KeyItem, MouseEvent, Hold, Burst>;
+// Time the user lets pass, what is left of it.
+struct Pause {
+    std::int64_t us = 0;
+};
+
+struct Action {
+    std::function<void()> run;
+};
+
+using Event = std::variant<KeyItem, MouseEvent, Hold, Burst, Pause, Action>;
 
 constexpr std::int64_t kUsPerDay = 86'400'000'000LL;
 
@@ -73,7 +83,28 @@ void present() {
     g.frames.push_back(Frame{g.shown, cursor(), g.events_handed, g.events_handed});
 }
 
+// Runs an action or a pause at the script's front; false when it holds
+// neither. Neither counts as an event handed over.
+bool pass_outside_event(std::int64_t deadline_us) {
+    if (auto* pause = std::get_if<Pause>(&g.script.front())) {
+        const std::int64_t step =
+            deadline_us < 0 ? pause->us : std::min(pause->us, std::max<std::int64_t>(0, deadline_us - g.clock_us));
+        g.clock_us += step;
+        pause->us -= step;
+        if (pause->us <= 0) g.script.pop_front();
+        return true;
+    }
+    if (auto* action = std::get_if<Action>(&g.script.front())) {
+        const std::function<void()> run = std::move(action->run);
+        g.script.pop_front();
+        run();
+        return true;
+    }
+    return false;
+}
+
 void wait_input(std::int64_t deadline_us) {
+    if (!g.script.empty() && pass_outside_event(deadline_us)) return;
     bool held = !g.script.empty() && std::holds_alternative<Hold>(g.script.front());
     if (held && deadline_us < 0) {
         g.script.pop_front();
@@ -139,6 +170,7 @@ void reset() {
     reset_mouse_model();
     reset_shared_state();
     set_sound_enabled(true);
+    set_wake_source({});
 }
 
 void push_keys(std::string_view chars) {
@@ -172,6 +204,10 @@ void quick_click(int row, int col, int button) {
 }
 
 void hold_until_idle() { g.script.emplace_back(Hold{}); }
+
+void push_pause(std::int64_t us) { g.script.emplace_back(Pause{us}); }
+
+void push_action(std::function<void()> action) { g.script.emplace_back(Action{std::move(action)}); }
 
 std::size_t pending_events() { return g.script.size(); }
 

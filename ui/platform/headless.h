@@ -8,6 +8,7 @@
 // during a flash would end it; see hold_until_idle). When the script is used up and the program waits for
 // input with no time-out, ScriptExhausted is thrown so that a test never hangs.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,7 +26,8 @@ struct ScriptExhausted : std::runtime_error {
 const Backend& backend();
 
 // Installs the headless backend and resets every piece of platform state:
-// video memory, cursor, keys, mouse, clock, sounds, colour table and flags.
+// video memory, cursor, keys, mouse, clock, sounds, colour table and flags,
+// and the wake source.
 void reset();
 
 // Keys: plain characters (CP437 bytes), a toolkit key code, a raw key string,
@@ -46,6 +48,15 @@ void quick_click(int row, int col, int button = 1);
 // The events pushed after this are held back while the program waits with a
 // time-out (a flash, a wait_seconds): they come once it waits for input with none.
 void hold_until_idle();
+
+// The user looks at the screen for a while: the program's waits end with no
+// input (each wait point runs again) until the virtual clock has run on by
+// us; a wait with an earlier deadline takes part of it.
+void push_pause(std::int64_t us);
+// Something that happens outside the program while it waits (another
+// session saving): run when the program next waits, as a wait that ends
+// with no input.
+void push_action(std::function<void()> action);
 
 // Number of scripted events not yet handed over.
 std::size_t pending_events();

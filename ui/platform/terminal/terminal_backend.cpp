@@ -213,7 +213,9 @@ bool read_input() {
     return true;
 }
 
-void wait_input(std::int64_t deadline_us) {
+// Waits for input until the deadline; with wake, a wait point's wait, also
+// until the wake source has something (which that wait point then takes).
+void wait_for(std::int64_t deadline_us, bool wake) {
     for (;;) {
         std::int64_t now = monotonic_us();
         std::int64_t esc_deadline = has_pending(g.parser) ? g.pending_since + g.esc_delay_ms * 1000LL : -1;
@@ -221,8 +223,10 @@ void wait_input(std::int64_t deadline_us) {
         if (esc_deadline >= 0 && (until < 0 || esc_deadline < until)) until = esc_deadline;
         int timeout =
             until < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, (until - now + 999) / 1000));
-        pollfd fds[2] = {{g.fd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
-        int r = poll(fds, 2, timeout);
+        // poll leaves out a descriptor of -1: no wake source.
+        pollfd fds[3] = {
+            {g.fd, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}, {wake ? wake_descriptor() : -1, POLLIN, 0}};
+        int r = poll(fds, 3, timeout);
         if (r < 0 && errno == EINTR) continue;
         if (fds[1].revents & POLLIN) {
             drain_signals();
@@ -235,6 +239,8 @@ void wait_input(std::int64_t deadline_us) {
             if (!was_pending) g.pending_since = monotonic_us();
             continue;
         }
+        // The wait point that called takes what the wake source brought.
+        if (r > 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) return;
         now = monotonic_us();
         if (esc_deadline >= 0 && now >= esc_deadline) {
             std::vector<InputEvent> events;
@@ -246,8 +252,11 @@ void wait_input(std::int64_t deadline_us) {
     }
 }
 
+void wait_input(std::int64_t deadline_us) { wait_for(deadline_us, true); }
+
+// Time passing is no wait point: nothing would take the wake source's news.
 void sleep_until(std::int64_t deadline_us) {
-    while (monotonic_us() < deadline_us) wait_input(deadline_us);
+    while (monotonic_us() < deadline_us) wait_for(deadline_us, false);
 }
 
 void sound(const SoundEvent& s) {

@@ -340,6 +340,39 @@ TEST(TerminalSession, TooSmallShowsTheRequestInsteadOfTheScreen) {
     EXPECT_EQ(out.find("Hello"), std::string::npos);
 }
 
+// The wake source's descriptor (the job book's server connection) ends a
+// wait as a key does; the next wait point takes and shows the news.
+int g_wake_pipe[2] = {-1, -1};
+
+TEST(TerminalSession, AWaitWakesOnTheWakeSourcesDescriptor) {
+    std::string out = run_on_pty(80, 25, [] {
+        std::string error;
+        if (!terminal::start({}, error) || pipe(g_wake_pipe) != 0) _exit(2);
+        fcntl(g_wake_pipe[0], F_SETFL, O_NONBLOCK);
+        set_wake_source({.descriptor = [] { return g_wake_pipe[0]; },
+                         .on_wake = [] {
+                             char news[32] = {};
+                             const bool came = read(g_wake_pipe[0], news, sizeof news - 1) > 0;
+                             if (came) write_text(news, 5, 1, 0x07);
+                             return came;
+                         }});
+        if (fork() == 0) {
+            usleep(200'000);
+            ssize_t ignored = write(g_wake_pipe[1], "news arrived", 12);
+            (void)ignored;
+            _exit(0);
+        }
+        const std::int64_t start = now_us();
+        idle(start + 10'000'000);
+        const std::int64_t waited = now_us() - start;
+        write_text(waited < 5'000'000 ? "woke at once" : "woke at the deadline", 6, 1, 0x07);
+        idle(now_us());
+        terminal::stop();
+    });
+    EXPECT_NE(out.find("news arrived"), std::string::npos) << out;
+    EXPECT_NE(out.find("woke at once"), std::string::npos) << out;
+}
+
 TEST(TerminalSession, NoTerminalIsAClearError) {
     pid_t pid = fork();
     if (pid == 0) {
