@@ -19,6 +19,7 @@ constexpr int kNarrowPitch = 10;
 constexpr int kWidePitch = 17;
 constexpr char kMarkStart = '\x1d';
 constexpr char kMarkEnd = '\x1e';
+constexpr std::size_t kBlanksAsGlyphs = 4;  // the widest run of blanks drawn
 
 struct Cell {
     unsigned char c = ' ';
@@ -137,17 +138,25 @@ private:
         ++row_;
     }
 
-    // The line's characters that are not blanks, each on its cell, kept for
-    // the page: a page's characters go out in one text a face.
+    // The line's characters, each on its cell, kept for the page: a page's
+    // characters go out in one text a face. Blanks are left out, except a
+    // run of a few between two characters, which goes in the face of the one
+    // after it: cairo writes a blank's glyph faster than the jump over it.
     void draw_line() {
         const double baseline = row_baseline(page_, row_);
+        std::size_t next = 0;  // the first column not drawn yet
         for (std::size_t i = 0; i < line_.size(); ++i) {
-            if (line_[i].c != ' ') {
-                on_page_[line_[i].bold ? 1 : 0].push_back(
-                    LwPdfCharacter{.x = page_.left + page_.cell * static_cast<double>(i),
-                                   .y = baseline,
-                                   .code = static_cast<unsigned int>(base::unicode_of(line_[i].c))});
+            if (line_[i].c == ' ') {
+                continue;
             }
+            std::vector<LwPdfCharacter>& text = on_page_[line_[i].bold ? 1 : 0];
+            for (std::size_t c = next > 0 && i - next <= kBlanksAsGlyphs ? next : i; c <= i; ++c) {
+                text.push_back(
+                    LwPdfCharacter{.x = page_.left + page_.cell * static_cast<double>(c),
+                                   .y = baseline,
+                                   .code = static_cast<unsigned int>(base::unicode_of(line_[c].c))});
+            }
+            next = i + 1;
         }
     }
 
