@@ -26,6 +26,8 @@ struct Cell {
     bool bold = false;
 };
 
+}  // namespace
+
 // One pass over the bytes: the line being built, the page's row, and the
 // drawing of each line when it ends.
 class PageWriter {
@@ -64,6 +66,9 @@ public:
             put(b);
             ++i;
         }
+    }
+
+    void finish() {
         if (!line_.empty() || !marks_.empty()) {
             end_line();
         }
@@ -181,8 +186,6 @@ private:
     bool drawn_on_page_ = false;
 };
 
-}  // namespace
-
 PageGeometry page_geometry(const ReportPdfLayout& layout) {
     PageGeometry g;
     g.size = pdf::page_size(layout.paper, layout.text.landscape);
@@ -220,15 +223,34 @@ std::string pdf_mark_bytes(std::string_view mark) {
     return bytes;
 }
 
-pdf::Result write_report_pdf(std::string_view bytes, const ReportPdfLayout& layout, const std::string& path) {
-    pdf::Document document;
+ReportPdf::ReportPdf() = default;
+ReportPdf::~ReportPdf() = default;
+
+pdf::Result open_report_pdf(const ReportPdfLayout& layout, const std::string& path, ReportPdf& pdf) {
+    pdf.layout = layout;
     if (pdf::Result r = pdf::open_document(path, layout.title,
-                                           pdf::page_size(layout.paper, layout.text.landscape), document);
+                                           pdf::page_size(layout.paper, layout.text.landscape), pdf.document);
         !r.ok) {
         return r;
     }
-    PageWriter(document, layout).write(bytes);
-    return pdf::close_document(document);
+    pdf.pages = std::make_unique<PageWriter>(pdf.document, pdf.layout);
+    return {};
+}
+
+void add_report_bytes(ReportPdf& pdf, std::string_view bytes) { pdf.pages->write(bytes); }
+
+pdf::Result close_report_pdf(ReportPdf& pdf) {
+    pdf.pages->finish();
+    return pdf::close_document(pdf.document);
+}
+
+pdf::Result write_report_pdf(std::string_view bytes, const ReportPdfLayout& layout, const std::string& path) {
+    ReportPdf pdf;
+    if (pdf::Result r = open_report_pdf(layout, path, pdf); !r.ok) {
+        return r;
+    }
+    add_report_bytes(pdf, bytes);
+    return close_report_pdf(pdf);
 }
 
 pdf::Paper pdf_paper(const data::Settings& s) {

@@ -2,14 +2,23 @@
 // Mono found through pango (fontconfig), its glyphs embedded as subsets and
 // written with their text, so that the PDF's text can be searched and
 // copied. Loaded by the program only when a PDF is asked for (pdf/module.h).
+// Each document draws on a thread of its own: the calls queue what they ask
+// for and return, so that the program lays out the next pages while cairo
+// writes the last ones.
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <array>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "pdf/pdf_api.h"
@@ -18,6 +27,9 @@ namespace {
 
 constexpr const char* kFace = "DejaVu Sans Mono";
 constexpr double kMeasureSize = 100.0;
+// The pages the program may be ahead of the drawing, so that a long report
+// is not held in memory whole.
+constexpr std::size_t kPagesAhead = 4;
 
 struct Face {
     cairo_font_face_t* face = nullptr;
@@ -55,6 +67,34 @@ bool load_face(cairo_t* cr, PangoFontMap* map, PangoContext* context, bool bold,
     return out.face != nullptr;
 }
 
+struct Characters {
+    std::vector<LwPdfCharacter> characters;
+    double cell;
+    double size;
+    int bold;
+};
+
+struct Rectangle {
+    double x;
+    double y;
+    double width;
+    double height;
+    LwPdfColour colour;
+};
+
+struct Line {
+    double x1;
+    double y1;
+    double x2;
+    double y2;
+    double width;
+    LwPdfColour colour;
+};
+
+struct PageEnd {};
+
+using Drawing = std::variant<Characters, Rectangle, Line, PageEnd>;
+
 }  // namespace
 
 struct LwPdfDocument {
@@ -64,6 +104,13 @@ struct LwPdfDocument {
     int face_in_use = -1;
     double cell_in_use = 0;
     double size_in_use = 0;
+    // What the program asked for and the drawing thread has not drawn yet.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Drawing> queued;
+    std::size_t pages_queued = 0;
+    bool closing = false;
+    std::thread drawer;
 };
 
 namespace {
@@ -82,6 +129,8 @@ void free_document(LwPdfDocument* d) {
     }
     delete d;
 }
+
+void draw_queued(LwPdfDocument* d);
 
 LwPdfDocument* open_document(const char* path, const char* title, double width, double height, char* error,
                              unsigned long error_size) {
@@ -107,10 +156,15 @@ LwPdfDocument* open_document(const char* path, const char* title, double width, 
         free_document(d);
         return nullptr;
     }
+    try {
+        d->drawer = std::thread(draw_queued, d);
+    } catch (const std::system_error& e) {
+        say(error, error_size, e.what());
+        free_document(d);
+        return nullptr;
+    }
     return d;
 }
-
-void end_page(LwPdfDocument* d) { cairo_show_page(d->cr); }
 
 void use_face(LwPdfDocument* d, int which, double cell, double size) {
     if (which != d->face_in_use || cell != d->cell_in_use || size != d->size_in_use) {
@@ -158,19 +212,17 @@ unsigned long glyph_of(LwPdfDocument* d, Face& face, unsigned int code) {
     return index;
 }
 
-void characters(LwPdfDocument* d, const LwPdfCharacter* chars, unsigned long count, double cell, double size,
-                int bold) {
-    if (count == 0) {
-        return;
-    }
-    const int which = bold != 0 ? 1 : 0;
-    use_face(d, which, cell, size);
+void draw(LwPdfDocument* d, const Characters& text) {
+    const std::vector<LwPdfCharacter>& chars = text.characters;
+    const std::size_t count = chars.size();
+    const int which = text.bold != 0 ? 1 : 0;
+    use_face(d, which, text.cell, text.size);
     cairo_set_source_rgb(d->cr, 0, 0, 0);
     Face& face = d->faces[static_cast<std::size_t>(which)];
     std::vector<cairo_glyph_t> glyphs(count);
     std::vector<cairo_text_cluster_t> clusters(count);
     std::string utf8;
-    for (unsigned long i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const std::size_t before = utf8.size();
         append_utf8(utf8, chars[i].code);
         glyphs[i] =
@@ -183,21 +235,81 @@ void characters(LwPdfDocument* d, const LwPdfCharacter* chars, unsigned long cou
                            cairo_text_cluster_flags_t{});
 }
 
-void fill_rectangle(LwPdfDocument* d, double x, double y, double width, double height, LwPdfColour colour) {
-    cairo_set_source_rgb(d->cr, colour.red, colour.green, colour.blue);
-    cairo_rectangle(d->cr, x, y, width, height);
+void draw(LwPdfDocument* d, const Rectangle& r) {
+    cairo_set_source_rgb(d->cr, r.colour.red, r.colour.green, r.colour.blue);
+    cairo_rectangle(d->cr, r.x, r.y, r.width, r.height);
     cairo_fill(d->cr);
 }
 
-void line(LwPdfDocument* d, double x1, double y1, double x2, double y2, double width, LwPdfColour colour) {
-    cairo_set_source_rgb(d->cr, colour.red, colour.green, colour.blue);
-    cairo_set_line_width(d->cr, width);
-    cairo_move_to(d->cr, x1, y1);
-    cairo_line_to(d->cr, x2, y2);
+void draw(LwPdfDocument* d, const Line& l) {
+    cairo_set_source_rgb(d->cr, l.colour.red, l.colour.green, l.colour.blue);
+    cairo_set_line_width(d->cr, l.width);
+    cairo_move_to(d->cr, l.x1, l.y1);
+    cairo_line_to(d->cr, l.x2, l.y2);
     cairo_stroke(d->cr);
 }
 
+void draw(LwPdfDocument* d, const PageEnd&) { cairo_show_page(d->cr); }
+
+// The drawing thread: what is queued, in order, until the document closes.
+void draw_queued(LwPdfDocument* d) {
+    std::unique_lock lock(d->mutex);
+    for (;;) {
+        d->changed.wait(lock, [d] { return !d->queued.empty() || d->closing; });
+        if (d->queued.empty()) {
+            return;
+        }
+        std::deque<Drawing> batch;
+        batch.swap(d->queued);
+        lock.unlock();
+        std::size_t pages = 0;
+        for (const Drawing& drawing : batch) {
+            std::visit([d](const auto& item) { draw(d, item); }, drawing);
+            pages += std::holds_alternative<PageEnd>(drawing) ? 1 : 0;
+        }
+        lock.lock();
+        d->pages_queued -= pages;
+        d->changed.notify_all();
+    }
+}
+
+void queue(LwPdfDocument* d, Drawing drawing) {
+    std::unique_lock lock(d->mutex);
+    if (std::holds_alternative<PageEnd>(drawing)) {
+        d->changed.wait(lock, [d] { return d->pages_queued < kPagesAhead; });
+        ++d->pages_queued;
+    }
+    d->queued.push_back(std::move(drawing));
+    d->changed.notify_all();
+}
+
+void end_page(LwPdfDocument* d) { queue(d, PageEnd{}); }
+
+void characters(LwPdfDocument* d, const LwPdfCharacter* chars, unsigned long count, double cell, double size,
+                int bold) {
+    if (count > 0) {
+        queue(d, Characters{.characters = std::vector<LwPdfCharacter>(chars, chars + count),
+                            .cell = cell,
+                            .size = size,
+                            .bold = bold});
+    }
+}
+
+void fill_rectangle(LwPdfDocument* d, double x, double y, double width, double height, LwPdfColour colour) {
+    queue(d, Rectangle{.x = x, .y = y, .width = width, .height = height, .colour = colour});
+}
+
+void line(LwPdfDocument* d, double x1, double y1, double x2, double y2, double width, LwPdfColour colour) {
+    queue(d, Line{.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .width = width, .colour = colour});
+}
+
 int close_document(LwPdfDocument* d, char* error, unsigned long error_size) {
+    {
+        const std::lock_guard lock(d->mutex);
+        d->closing = true;
+        d->changed.notify_all();
+    }
+    d->drawer.join();
     cairo_destroy(d->cr);
     d->cr = nullptr;
     cairo_surface_finish(d->surface);
