@@ -9,9 +9,14 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -98,6 +103,10 @@ using Drawing = std::variant<Characters, Rectangle, Line, PageEnd>;
 }  // namespace
 
 struct LwPdfDocument {
+    // The file, written through write_out; the first write that failed, as
+    // cairo does not always tell of it.
+    int fd = -1;
+    int write_error = 0;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     std::array<Face, 2> faces{};  // regular, bold
@@ -127,7 +136,24 @@ void free_document(LwPdfDocument* d) {
     if (d->surface != nullptr) {
         cairo_surface_destroy(d->surface);
     }
+    if (d->fd >= 0) {
+        close(d->fd);
+    }
     delete d;
+}
+
+cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
+    auto* d = static_cast<LwPdfDocument*>(closure);
+    while (length > 0 && d->write_error == 0) {
+        const ssize_t n = write(d->fd, data, length);
+        if (n < 0) {
+            d->write_error = errno == EINTR ? 0 : errno;
+            continue;
+        }
+        data += n;
+        length -= static_cast<unsigned int>(n);
+    }
+    return d->write_error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 void draw_queued(LwPdfDocument* d);
@@ -135,7 +161,13 @@ void draw_queued(LwPdfDocument* d);
 LwPdfDocument* open_document(const char* path, const char* title, double width, double height, char* error,
                              unsigned long error_size) {
     auto* d = new LwPdfDocument;
-    d->surface = cairo_pdf_surface_create(path, width, height);
+    d->fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (d->fd < 0) {
+        say(error, error_size, std::strerror(errno));
+        free_document(d);
+        return nullptr;
+    }
+    d->surface = cairo_pdf_surface_create_for_stream(write_out, d, width, height);
     if (cairo_surface_status(d->surface) != CAIRO_STATUS_SUCCESS) {
         say(error, error_size, cairo_status_to_string(cairo_surface_status(d->surface)));
         free_document(d);
@@ -314,11 +346,17 @@ int close_document(LwPdfDocument* d, char* error, unsigned long error_size) {
     d->cr = nullptr;
     cairo_surface_finish(d->surface);
     const cairo_status_t status = cairo_surface_status(d->surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        say(error, error_size, cairo_status_to_string(status));
+    if (close(d->fd) != 0 && d->write_error == 0) {
+        d->write_error = errno;
+    }
+    d->fd = -1;
+    const bool written = d->write_error == 0 && status == CAIRO_STATUS_SUCCESS;
+    if (!written) {
+        say(error, error_size,
+            d->write_error != 0 ? std::strerror(d->write_error) : cairo_status_to_string(status));
     }
     free_document(d);
-    return status == CAIRO_STATUS_SUCCESS ? 1 : 0;
+    return written ? 1 : 0;
 }
 
 constexpr LwPdfApi kApi{
