@@ -35,6 +35,7 @@ constexpr double kMeasureSize = 100.0;
 // The pages the program may be ahead of the drawing, so that a long report
 // is not held in memory whole.
 constexpr std::size_t kPagesAhead = 4;
+constexpr std::size_t kWriteBlock = 1 << 16;
 
 struct Face {
     cairo_font_face_t* face = nullptr;
@@ -107,6 +108,7 @@ struct LwPdfDocument {
     // cairo does not always tell of it.
     int fd = -1;
     int write_error = 0;
+    std::string pending;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     std::array<Face, 2> faces{};  // regular, bold
@@ -142,16 +144,29 @@ void free_document(LwPdfDocument* d) {
     delete d;
 }
 
-cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
-    auto* d = static_cast<LwPdfDocument*>(closure);
-    while (length > 0 && d->write_error == 0) {
-        const ssize_t n = write(d->fd, data, length);
+// The bytes gathered so far to the file; false once a write failed.
+bool flush_out(LwPdfDocument* d) {
+    const char* data = d->pending.data();
+    std::size_t left = d->pending.size();
+    while (left > 0 && d->write_error == 0) {
+        const ssize_t n = write(d->fd, data, left);
         if (n < 0) {
             d->write_error = errno == EINTR ? 0 : errno;
             continue;
         }
         data += n;
-        length -= static_cast<unsigned int>(n);
+        left -= static_cast<std::size_t>(n);
+    }
+    d->pending.clear();
+    return d->write_error == 0;
+}
+
+// cairo's output, in small pieces: gathered, and written a block at a time.
+cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
+    auto* d = static_cast<LwPdfDocument*>(closure);
+    d->pending.append(reinterpret_cast<const char*>(data), length);
+    if (d->pending.size() >= kWriteBlock && !flush_out(d)) {
+        return CAIRO_STATUS_WRITE_ERROR;
     }
     return d->write_error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
@@ -346,7 +361,8 @@ int close_document(LwPdfDocument* d, char* error, unsigned long error_size) {
     d->cr = nullptr;
     cairo_surface_finish(d->surface);
     const cairo_status_t status = cairo_surface_status(d->surface);
-    if (close(d->fd) != 0 && d->write_error == 0) {
+    const bool flushed = flush_out(d);
+    if (close(d->fd) != 0 && flushed) {
         d->write_error = errno;
     }
     d->fd = -1;
