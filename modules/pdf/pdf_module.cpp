@@ -39,8 +39,11 @@ constexpr std::size_t kWriteBlock = 1 << 16;
 
 struct Face {
     cairo_font_face_t* face = nullptr;
-    double advance_per_point = 0.6;                            // the advance of one character at size 1
-    std::unordered_map<unsigned int, unsigned long> glyphs{};  // by code point, looked up once
+    double advance_per_point = 0.6;  // the advance of one character at size 1
+    // The glyphs by code point, each looked up once through a scaled font of
+    // the calling thread's own (the drawing thread uses the context's).
+    cairo_scaled_font_t* lookup = nullptr;
+    std::unordered_map<unsigned int, unsigned long> glyphs{};
 };
 
 void say(char* error, unsigned long size, const char* text) {
@@ -61,6 +64,7 @@ bool load_face(cairo_t* cr, PangoFontMap* map, PangoContext* context, bool bold,
     cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
     if (scaled != nullptr) {
         out.face = cairo_font_face_reference(cairo_scaled_font_get_font_face(scaled));
+        out.lookup = cairo_scaled_font_reference(scaled);
         cairo_set_font_face(cr, out.face);
         cairo_set_font_size(cr, kMeasureSize);
         cairo_font_extents_t extents{};
@@ -73,8 +77,11 @@ bool load_face(cairo_t* cr, PangoFontMap* map, PangoContext* context, bool bold,
     return out.face != nullptr;
 }
 
+// Text in one face: its glyphs, and the characters they show.
 struct Characters {
-    std::vector<LwPdfCharacter> characters;
+    std::vector<cairo_glyph_t> glyphs;
+    std::string utf8;
+    std::vector<cairo_text_cluster_t> clusters;
     double cell;
     double size;
     int bold;
@@ -130,6 +137,9 @@ void free_document(LwPdfDocument* d) {
     for (Face& f : d->faces) {
         if (f.face != nullptr) {
             cairo_font_face_destroy(f.face);
+        }
+        if (f.lookup != nullptr) {
+            cairo_scaled_font_destroy(f.lookup);
         }
     }
     if (d->cr != nullptr) {
@@ -239,7 +249,7 @@ void append_utf8(std::string& out, unsigned int c) {
     }
 }
 
-unsigned long glyph_of(LwPdfDocument* d, Face& face, unsigned int code) {
+unsigned long glyph_of(Face& face, unsigned int code) {
     if (const auto found = face.glyphs.find(code); found != face.glyphs.end()) {
         return found->second;
     }
@@ -248,8 +258,8 @@ unsigned long glyph_of(LwPdfDocument* d, Face& face, unsigned int code) {
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     unsigned long index = 0;
-    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(d->cr), 0, 0, utf8.data(),
-                                         static_cast<int>(utf8.size()), &glyphs, &count, nullptr, nullptr,
+    if (cairo_scaled_font_text_to_glyphs(face.lookup, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                         &glyphs, &count, nullptr, nullptr,
                                          nullptr) == CAIRO_STATUS_SUCCESS &&
         count > 0) {
         index = glyphs[0].index;
@@ -260,26 +270,11 @@ unsigned long glyph_of(LwPdfDocument* d, Face& face, unsigned int code) {
 }
 
 void draw(LwPdfDocument* d, const Characters& text) {
-    const std::vector<LwPdfCharacter>& chars = text.characters;
-    const std::size_t count = chars.size();
-    const int which = text.bold != 0 ? 1 : 0;
-    use_face(d, which, text.cell, text.size);
+    use_face(d, text.bold != 0 ? 1 : 0, text.cell, text.size);
     cairo_set_source_rgb(d->cr, 0, 0, 0);
-    Face& face = d->faces[static_cast<std::size_t>(which)];
-    std::vector<cairo_glyph_t> glyphs(count);
-    std::vector<cairo_text_cluster_t> clusters(count);
-    std::string utf8;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t before = utf8.size();
-        append_utf8(utf8, chars[i].code);
-        glyphs[i] =
-            cairo_glyph_t{.index = glyph_of(d, face, chars[i].code), .x = chars[i].x, .y = chars[i].y};
-        clusters[i] =
-            cairo_text_cluster_t{.num_bytes = static_cast<int>(utf8.size() - before), .num_glyphs = 1};
-    }
-    cairo_show_text_glyphs(d->cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
-                           static_cast<int>(count), clusters.data(), static_cast<int>(count),
-                           cairo_text_cluster_flags_t{});
+    cairo_show_text_glyphs(d->cr, text.utf8.data(), static_cast<int>(text.utf8.size()), text.glyphs.data(),
+                           static_cast<int>(text.glyphs.size()), text.clusters.data(),
+                           static_cast<int>(text.clusters.size()), cairo_text_cluster_flags_t{});
 }
 
 void draw(LwPdfDocument* d, const Rectangle& r) {
@@ -332,14 +327,29 @@ void queue(LwPdfDocument* d, Drawing drawing) {
 
 void end_page(LwPdfDocument* d) { queue(d, PageEnd{}); }
 
+// The glyphs are looked up here, so that the drawing thread has only
+// cairo's part to do.
 void characters(LwPdfDocument* d, const LwPdfCharacter* chars, unsigned long count, double cell, double size,
                 int bold) {
-    if (count > 0) {
-        queue(d, Characters{.characters = std::vector<LwPdfCharacter>(chars, chars + count),
-                            .cell = cell,
-                            .size = size,
-                            .bold = bold});
+    if (count == 0) {
+        return;
     }
+    Characters text{.glyphs = std::vector<cairo_glyph_t>(count),
+                    .utf8 = {},
+                    .clusters = std::vector<cairo_text_cluster_t>(count),
+                    .cell = cell,
+                    .size = size,
+                    .bold = bold};
+    Face& face = d->faces[bold != 0 ? 1 : 0];
+    for (unsigned long i = 0; i < count; ++i) {
+        const std::size_t before = text.utf8.size();
+        append_utf8(text.utf8, chars[i].code);
+        text.glyphs[i] =
+            cairo_glyph_t{.index = glyph_of(face, chars[i].code), .x = chars[i].x, .y = chars[i].y};
+        text.clusters[i] =
+            cairo_text_cluster_t{.num_bytes = static_cast<int>(text.utf8.size() - before), .num_glyphs = 1};
+    }
+    queue(d, std::move(text));
 }
 
 void fill_rectangle(LwPdfDocument* d, double x, double y, double width, double height, LwPdfColour colour) {
