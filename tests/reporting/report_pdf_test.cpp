@@ -291,7 +291,7 @@ TEST_F(ReportPdf, BlanksBetweenWordsAndFaces) {
               test_support::paper_pages(bytes, {on, off}));
 }
 
-// A PDF that cannot be made is told, and leaves no file and no scratch file.
+// A PDF that cannot be made is told, and leaves no file.
 TEST_F(ReportPdf, UnwritableFileIsTold) {
     const reporting::ReportOutcome out = reporting::write_bid_sheet_report(
         to("NODIR\\REPORT.PDF", reporting::ReportForm::kPdf), {.fiscal_year = 1994});
