@@ -41,7 +41,9 @@ struct LwPdfApi {
     void (*line)(LwPdfDocument* document, double x1, double y1, double x2, double y2, double width,
                  LwPdfColour colour);
     // Finishes the file and frees the document: 1 when it was written, else
-    // 0 with the reason in error.
+    // 0 with the reason in error. The drawing calls before it may return
+    // before their drawing is done (the module draws on a thread of its
+    // own); this one waits for all of it.
     int (*close)(LwPdfDocument* document, char* error, unsigned long error_size);
 };
 

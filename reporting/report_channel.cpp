@@ -1,13 +1,7 @@
 #include "reporting/report_channel.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "base/text.h"
 #include "data/config.h"
@@ -59,12 +53,29 @@ void count_columns(ReportChannel& channel, std::string_view bytes) {
 // on the paper, so its printable bytes (the "@" of ESC @) do not count.
 enum class Counted { kYes, kNo };
 
+// The report's bytes to the PDF's pages, the file made on the first ones.
+void put_pdf(ReportChannel& channel, std::string_view bytes) {
+    if (!channel.pdf_pages) {
+        auto pages = std::make_unique<ReportPdf>();
+        if (pdf::Result r = open_report_pdf(channel.pdf, channel.pdf_file, *pages); !r.ok) {
+            fail(channel, std::move(r.message));
+            return;
+        }
+        channel.pdf_pages = std::move(pages);
+    }
+    add_report_bytes(*channel.pdf_pages, bytes);
+}
+
 void put(ReportChannel& channel, std::string_view bytes) {
     if (channel.kind == DeviceKind::kScreen) {
         channel.screen.write(bytes, channel.attribute);
         return;
     }
     if (!channel.failure.empty()) {
+        return;
+    }
+    if (channel.form == ReportForm::kPdf) {
+        put_pdf(channel, bytes);
         return;
     }
     if (os::PrintResult r = os::write_print_job(channel.output, bytes); !r.ok) {
@@ -87,35 +98,17 @@ ChannelResult open_failed(std::string message) {
     return ChannelResult{.ok = false, .message = std::move(message)};
 }
 
-// The scratch file of a PDF's bytes, private to this user.
-bool make_pdf_bytes_file(std::string& path) {
-    std::error_code ec;
-    std::string name = (std::filesystem::temp_directory_path(ec) / "ledgerwick-pdf-XXXXXX").string();
-    const int fd = ec ? -1 : mkstemp(name.data());
-    if (fd < 0) {
-        return false;
-    }
-    close(fd);
-    path = std::move(name);
-    return true;
-}
-
-// Lays the scratch file's bytes on the PDF's pages; the scratch file goes.
+// The PDF written out; one that failed is dropped, and its file with it.
 void finish_pdf(ReportChannel& channel) {
-    std::ostringstream bytes;
     if (channel.failure.empty()) {
-        std::ifstream in(channel.pdf_bytes_file, std::ios::binary);
-        bytes << in.rdbuf();
-        if (!in) {
-            fail(channel, "The report's pages cannot be read back for the PDF.");
-        }
+        put_pdf(channel, {});
     }
-    unlink(channel.pdf_bytes_file.c_str());
     if (channel.failure.empty()) {
-        if (pdf::Result r = write_report_pdf(bytes.view(), channel.pdf, channel.pdf_file); !r.ok) {
+        if (pdf::Result r = close_report_pdf(*channel.pdf_pages); !r.ok) {
             fail(channel, std::move(r.message));
         }
     }
+    channel.pdf_pages.reset();
 }
 
 }  // namespace
@@ -153,7 +146,6 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
     channel.form = options.form;
     channel.screen = options.screen;
     assert(channel.form == ReportForm::kPrinted || channel.kind == DeviceKind::kDiskFile);
-    const bool as_pdf = channel.form == ReportForm::kPdf;
     if (channel.kind == DeviceKind::kScreen) {
         assert(channel.screen.write && channel.screen.write_at && channel.screen.clear &&
                channel.screen.continue_or_cancel);
@@ -177,18 +169,10 @@ ChannelResult open_report_channel(std::string_view device_name, const ChannelOpt
         .title = options.title,
         .layout = text_layout(active_font, slot.size, program_config.lines_per_page, options.columns),
     };
-    if (as_pdf) {
+    if (channel.form == ReportForm::kPdf) {
         channel.pdf_file = destination.target;
         channel.pdf = report_pdf_layout(options.title, options.columns);
-        if (!make_pdf_bytes_file(destination.target)) {
-            return open_failed("No scratch file can be made for the PDF's pages.");
-        }
-        channel.pdf_bytes_file = destination.target;
-    }
-    if (os::PrintResult r = os::open_print_job(destination, job, channel.output); !r.ok) {
-        if (as_pdf) {
-            unlink(channel.pdf_bytes_file.c_str());
-        }
+    } else if (os::PrintResult r = os::open_print_job(destination, job, channel.output); !r.ok) {
         return open_failed(std::move(r.message));
     }
     channel.open = true;
@@ -390,7 +374,9 @@ ChannelResult close_report_channel(ReportChannel& channel) {
         return open_failed(channel.failure.empty() ? "The report channel was not open." : channel.failure);
     }
     channel.open = false;
-    if (channel.kind != DeviceKind::kScreen) {
+    if (writes_pdf(channel)) {
+        finish_pdf(channel);
+    } else if (channel.kind != DeviceKind::kScreen) {
         if (channel.failure.empty()) {
             if (os::PrintResult r = os::finish_print_job(channel.output); !r.ok) {
                 fail(channel, std::move(r.message));
@@ -398,9 +384,6 @@ ChannelResult close_report_channel(ReportChannel& channel) {
         } else {
             // The report is incomplete: dropping the job cancels it.
             channel.output = os::PrintJob{};
-        }
-        if (writes_pdf(channel)) {
-            finish_pdf(channel);
         }
     }
     if (!channel.failure.empty()) {

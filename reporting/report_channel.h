@@ -11,6 +11,7 @@
 // report, a write that fails) is kept: later output is dropped and the
 // closing reports it, so no report that failed is taken as printed.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -52,9 +53,8 @@ inline constexpr int kWorkReportColumns = 210;
 // comma-separated rows for a spreadsheet (data/csv.h): then text, line ends,
 // control strings and form feeds are dropped and only write_csv_row writes,
 // after the byte order mark that opens the file. The PDF form (a disk file
-// only) is the printed form's bytes laid on pages (reporting/report_pdf.h): they
-// are kept in a scratch file while the report runs and become the PDF when
-// the channel closes.
+// only) is the printed form's bytes laid on pages (reporting/report_pdf.h) as
+// the report runs; the closing writes the PDF out.
 enum class ReportForm { kPrinted, kCsv, kPdf };
 
 struct ChannelOptions {
@@ -77,11 +77,12 @@ struct ReportChannel {
     std::string failure{};  // the first thing that went wrong, for the user
     os::PrintJob output;    // printer or disk file
     ReportScreen screen;
-    // The PDF form: the file asked for, the scratch file of the bytes, and
-    // the pages' layout.
+    // The PDF form: the file asked for, the pages' layout, and the PDF
+    // being written, made on the first bytes (so that the report may set the
+    // layout after the opening).
     std::string pdf_file{};
-    std::string pdf_bytes_file{};
     ReportPdfLayout pdf{};
+    std::unique_ptr<ReportPdf> pdf_pages{};
 };
 
 struct [[nodiscard]] ChannelResult {

@@ -19,11 +19,14 @@ constexpr int kNarrowPitch = 10;
 constexpr int kWidePitch = 17;
 constexpr char kMarkStart = '\x1d';
 constexpr char kMarkEnd = '\x1e';
+constexpr std::size_t kBlanksAsGlyphs = 4;  // the widest run of blanks drawn
 
 struct Cell {
     unsigned char c = ' ';
     bool bold = false;
 };
+
+}  // namespace
 
 // One pass over the bytes: the line being built, the page's row, and the
 // drawing of each line when it ends.
@@ -63,6 +66,9 @@ public:
             put(b);
             ++i;
         }
+    }
+
+    void finish() {
         if (!line_.empty() || !marks_.empty()) {
             end_line();
         }
@@ -137,17 +143,25 @@ private:
         ++row_;
     }
 
-    // The line's characters that are not blanks, each on its cell, kept for
-    // the page: a page's characters go out in one text a face.
+    // The line's characters, each on its cell, kept for the page: a page's
+    // characters go out in one text a face. Blanks are left out, except a
+    // run of a few between two characters, which goes in the face of the one
+    // after it: cairo writes a blank's glyph faster than the jump over it.
     void draw_line() {
         const double baseline = row_baseline(page_, row_);
+        std::size_t next = 0;  // the first column not drawn yet
         for (std::size_t i = 0; i < line_.size(); ++i) {
-            if (line_[i].c != ' ') {
-                on_page_[line_[i].bold ? 1 : 0].push_back(
-                    LwPdfCharacter{.x = page_.left + page_.cell * static_cast<double>(i),
-                                   .y = baseline,
-                                   .code = static_cast<unsigned int>(base::unicode_of(line_[i].c))});
+            if (line_[i].c == ' ') {
+                continue;
             }
+            std::vector<LwPdfCharacter>& text = on_page_[line_[i].bold ? 1 : 0];
+            for (std::size_t c = next > 0 && i - next <= kBlanksAsGlyphs ? next : i; c <= i; ++c) {
+                text.push_back(
+                    LwPdfCharacter{.x = page_.left + page_.cell * static_cast<double>(c),
+                                   .y = baseline,
+                                   .code = static_cast<unsigned int>(base::unicode_of(line_[c].c))});
+            }
+            next = i + 1;
         }
     }
 
@@ -171,8 +185,6 @@ private:
     bool bold_ = false;
     bool drawn_on_page_ = false;
 };
-
-}  // namespace
 
 PageGeometry page_geometry(const ReportPdfLayout& layout) {
     PageGeometry g;
@@ -211,15 +223,34 @@ std::string pdf_mark_bytes(std::string_view mark) {
     return bytes;
 }
 
-pdf::Result write_report_pdf(std::string_view bytes, const ReportPdfLayout& layout, const std::string& path) {
-    pdf::Document document;
+ReportPdf::ReportPdf() = default;
+ReportPdf::~ReportPdf() = default;
+
+pdf::Result open_report_pdf(const ReportPdfLayout& layout, const std::string& path, ReportPdf& pdf) {
+    pdf.layout = layout;
     if (pdf::Result r = pdf::open_document(path, layout.title,
-                                           pdf::page_size(layout.paper, layout.text.landscape), document);
+                                           pdf::page_size(layout.paper, layout.text.landscape), pdf.document);
         !r.ok) {
         return r;
     }
-    PageWriter(document, layout).write(bytes);
-    return pdf::close_document(document);
+    pdf.pages = std::make_unique<PageWriter>(pdf.document, pdf.layout);
+    return {};
+}
+
+void add_report_bytes(ReportPdf& pdf, std::string_view bytes) { pdf.pages->write(bytes); }
+
+pdf::Result close_report_pdf(ReportPdf& pdf) {
+    pdf.pages->finish();
+    return pdf::close_document(pdf.document);
+}
+
+pdf::Result write_report_pdf(std::string_view bytes, const ReportPdfLayout& layout, const std::string& path) {
+    ReportPdf pdf;
+    if (pdf::Result r = open_report_pdf(layout, path, pdf); !r.ok) {
+        return r;
+    }
+    add_report_bytes(pdf, bytes);
+    return close_report_pdf(pdf);
 }
 
 pdf::Paper pdf_paper(const data::Settings& s) {

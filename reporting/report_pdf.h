@@ -8,6 +8,7 @@
 // A report may draw on its rows through marks (send_pdf_mark) that only a
 // PDF channel carries.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,27 @@ double row_baseline(const PageGeometry& page, int row);
 // The bytes of a mark: GS, the mark's text, RS. The mark's text holds no
 // control character.
 std::string pdf_mark_bytes(std::string_view mark);
+
+class PageWriter;
+
+// A PDF being written from a report's bytes as they come: each page is
+// drawn once its last line is in.
+struct ReportPdf {
+    ReportPdfLayout layout{};
+    pdf::Document document;
+    std::unique_ptr<PageWriter> pages;
+
+    ReportPdf();
+    ~ReportPdf();
+};
+
+// Makes the PDF at host path `path`, its pages laid out by `layout`.
+pdf::Result open_report_pdf(const ReportPdfLayout& layout, const std::string& path, ReportPdf& pdf);
+// Lays the next bytes on the pages. A control string and a mark come whole
+// in one piece.
+void add_report_bytes(ReportPdf& pdf, std::string_view bytes);
+// Ends the last line and page and writes the file out.
+pdf::Result close_report_pdf(ReportPdf& pdf);
 
 // Lays the report's bytes on pages and writes the PDF at host path `path`.
 pdf::Result write_report_pdf(std::string_view bytes, const ReportPdfLayout& layout, const std::string& path);

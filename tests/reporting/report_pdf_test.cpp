@@ -262,7 +262,36 @@ TEST_F(ReportPdf, WithoutControlStrings) {
               test_support::paper_pages(written(), {}));
 }
 
-// A PDF that cannot be made is told, and leaves no file and no scratch file.
+// Blanks of every width between words of one face and between the faces,
+// the emphasis switched inside a line: the lines read back as written.
+TEST_F(ReportPdf, BlanksBetweenWordsAndFaces) {
+    const std::string on = "\033E";
+    const std::string off = "\033F";
+    const std::vector<std::string> lines = {
+        "a b  c   d    e     f      g",
+        "ab" + on + "CD" + off + " ef" + on + "  GH" + off + "   ij    " + on + "KL     MN" + off +
+            "      op",
+        on + "A B  C   D    E     F" + off,
+        "  lead" + on + "  X" + off + "    ─ ½ trail ",
+    };
+    std::string bytes;
+    for (const std::string& l : lines) {
+        bytes += base::to_cp437(l) + "\r\n";
+    }
+    const reporting::ReportPdfLayout layout{
+        .title = "Blanks",
+        .columns = reporting::kNarrowColumns,
+        .text = {.lines_per_page = 20},
+        .emphasis_on = on,
+        .emphasis_off = off,
+    };
+    ASSERT_TRUE(reporting::write_report_pdf(bytes, layout, host("BLANKS.PDF")).ok);
+    const reporting::PageGeometry page = reporting::page_geometry(layout);
+    EXPECT_EQ(test_support::pdf_pages(host("BLANKS.PDF"), page.cell, page.margin_columns),
+              test_support::paper_pages(bytes, {on, off}));
+}
+
+// A PDF that cannot be made is told, and leaves no file.
 TEST_F(ReportPdf, UnwritableFileIsTold) {
     const reporting::ReportOutcome out = reporting::write_bid_sheet_report(
         to("NODIR\\REPORT.PDF", reporting::ReportForm::kPdf), {.fiscal_year = 1994});

@@ -2,8 +2,11 @@
 // loaded for it alone (lwtool itself links neither cairo nor pango).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/pdf_reading.h"
 #include "support/run_command.h"
+#include "support/small_fs.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -32,6 +35,29 @@ TEST(ReportPdfCommand, WritesThePdfAndRefusesOtherOutputs) {
         EXPECT_EQ(refused.status, 2);
         EXPECT_NE(refused.output.find("--pdf names the report's file"), std::string::npos) << refused.output;
     }
+}
+
+// A disk that fills while the pages are written: the reason is told, and no
+// part of a PDF is left.
+TEST(ReportPdfCommand, FullDiskLeavesNoPdf) {
+    test_support::TempDir dir;
+    const std::string jobs = test_support::shell_quote((dir / "jobs").string());
+    ASSERT_EQ(lwtool("sample " + jobs + " 3000 5").status, 0);
+    const test_support::SmallFsResult r =
+        test_support::run_on_small_fs(32, [&](const std::filesystem::path& small) {
+            const std::string pdf = (small / "status.pdf").string();
+            const CommandRun run =
+                lwtool("report status " + jobs + " --statuses LPNYC --fiscal-year 2022 --pdf " +
+                       test_support::shell_quote(pdf));
+            if (run.status != 1) return "exit status " + std::to_string(run.status) + ": " + run.output;
+            if (run.output.find("The PDF file " + pdf + " cannot be written") == std::string::npos) {
+                return "no reason: " + run.output;
+            }
+            if (!std::filesystem::is_empty(small)) return std::string("a file was left behind");
+            return std::string();
+        });
+    if (!r.ran) GTEST_SKIP() << r.skip_reason;
+    EXPECT_EQ(r.failure, "");
 }
 
 TEST(ReportPdfCommand, ChartTableAndPdf) {
