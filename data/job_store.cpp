@@ -62,4 +62,6 @@ base::Status hold_job_book_alone(std::string& others_in) { return job_store().ho
 
 void release_job_book() { job_store().release_alone(); }
 
+std::string job_store_problem() { return job_store().problem(); }
+
 }  // namespace data

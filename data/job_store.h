@@ -45,6 +45,9 @@ struct JobStore {
     // comes in.
     base::Status (*hold_alone)(std::string& others_in);
     void (*release_alone)();
+    // What the last failing operation met, for the user ("The database
+    // cannot be reached: ..." with kNotReady); "" where the status says it.
+    std::string (*problem)();
 };
 
 // The key files in the current directory.
@@ -60,5 +63,6 @@ const JobStore& job_store();
 [[nodiscard]] base::Status find_line_key(KeyLookup lookup, const std::string& code, std::string& found);
 [[nodiscard]] base::Status hold_job_book_alone(std::string& others_in);
 void release_job_book();
+std::string job_store_problem();
 
 }  // namespace data

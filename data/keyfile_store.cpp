@@ -96,6 +96,7 @@ const JobStore& keyfile_store() {
         .find_line_key = keyfile_find_line_key,
         .hold_alone = keyfile_hold_alone,
         .release_alone = [] {},
+        .problem = [] { return std::string(); },
     };
     return store;
 }

@@ -49,6 +49,14 @@ struct PgSession {
     // many the next read takes: more each time a walk goes on.
     std::map<Walk, std::deque<std::pair<std::string, std::string>>> ahead;
     std::map<Walk, int> batch;
+    // In the sessions: the shared session lock held and the row written;
+    // false once the link to the server broke, until joined again.
+    bool joined = false;
+    // The session holds the job book alone: taken again on a reconnect.
+    bool alone = false;
+    // A COMMIT whose answer the broken link lost: the change may be on
+    // file or not, so the operation is not run again on its own.
+    bool commit_unknown = false;
 };
 
 PgSession& session() {
@@ -70,9 +78,27 @@ void move_to(Walk walk, const std::string& key) {
     s.position[walk] = key;
 }
 
+constexpr const char* kUnreachable = "The database cannot be reached: ";
+
+// A failure of the link to the server is kNotReady, as a drive that went
+// away: the caller keeps what it has, and the next operation connects again.
+Status connection_failed(const std::string& why) {
+    PgSession& s = session();
+    if (!s.db.lost()) {
+        s.message = why;
+        return Status::kGeneralFailure;
+    }
+    s.joined = false;
+    s.message = kUnreachable + why;
+    return Status::kNotReady;
+}
+
 Status failed(const pgsql::Result& r) {
-    session().message = r.message();
-    return r.sqlstate() == "23505" ? Status::kDuplicate : Status::kGeneralFailure;
+    if (r.sqlstate() == "23505") {
+        session().message = r.message();
+        return Status::kDuplicate;
+    }
+    return connection_failed(r.message());
 }
 
 // Money: the raw value (x 10,000) as numeric(19,4) text and back.
@@ -198,10 +224,7 @@ Status in_transaction(const std::string& job_number, Body&& body) {
     forget_read_ahead();
     PgSession& s = session();
     pgsql::Transaction t(s.db);
-    if (!t.begun()) {
-        s.message = s.db.message();
-        return Status::kGeneralFailure;
-    }
+    if (!t.begun()) return connection_failed(s.db.message());
     std::vector<std::string> months;
     if (const Status rc = body(months); rc != Status::kOk) return rc;
     const pgsql::Result range = s.db.exec(
@@ -216,8 +239,9 @@ Status in_transaction(const std::string& job_number, Body&& body) {
     if (!range.ok()) return failed(range);
     if (range.rows() > 0) return Status::kHistoryOverflow;
     if (!t.commit()) {
-        s.message = s.db.message();
-        return Status::kGeneralFailure;
+        const Status rc = connection_failed(s.db.message());
+        s.commit_unknown = rc == Status::kNotReady;
+        return rc;
     }
     return Status::kOk;
 }
@@ -506,15 +530,96 @@ Status pg_hold_alone(std::string& others_in) {
     const pgsql::Result r = session().db.exec("SELECT pg_try_advisory_lock($1::int, $2::int)",
                                               {std::to_string(kLockClass), std::to_string(kSessionLock)});
     if (!r.ok()) return failed(r);
-    if (r.text(0, 0) == "t") return Status::kOk;
+    if (r.text(0, 0) == "t") {
+        session().alone = true;
+        return Status::kOk;
+    }
     others_in = sessions_holding("ShareLock");
     return Status::kAccessDenied;
 }
 
 void pg_release_alone() {
+    session().alone = false;
+    // A broken link took the lock with it.
     session().db.exec("SELECT pg_advisory_unlock($1::int, $2::int)",
                       {std::to_string(kLockClass), std::to_string(kSessionLock)});
 }
+
+// Joins the sessions on the connection: the session lock shared (and the
+// job book alone again, when the session had it), then the row that names
+// the session to the others. "" when in, else why not, for the user.
+std::string join_sessions() {
+    PgSession& s = session();
+    const pgsql::Params lock_key = {std::to_string(kLockClass), std::to_string(kSessionLock)};
+    const pgsql::Result lock = s.db.exec("SELECT pg_try_advisory_lock_shared($1::int, $2::int)", lock_key);
+    if (!lock.ok()) return "The job book cannot be locked: " + lock.message();
+    if (lock.text(0, 0) != "t") {
+        return "The job book is in use by " + sessions_holding("ExclusiveLock") +
+               " alone; try again when that is done.";
+    }
+    const auto leave = [&s, &lock_key] {
+        s.db.exec("SELECT pg_advisory_unlock_shared($1::int, $2::int)", lock_key);
+    };
+    if (s.alone) {
+        const pgsql::Result alone = s.db.exec("SELECT pg_try_advisory_lock($1::int, $2::int)", lock_key);
+        if (!alone.ok() || alone.text(0, 0) != "t") {
+            leave();
+            return "The job book is not this session's alone any more: " + sessions_holding("ShareLock") +
+                   " came in while the database could not be reached.";
+        }
+    }
+    // Known to the others by name; a row left by a session that died is
+    // taken over by the next one with its process number.
+    const pgsql::Result known = s.db.exec(
+        "INSERT INTO lw_sessions (pid, user_name, host, terminal) VALUES (pg_backend_pid(), $1, $2, $3) "
+        "ON CONFLICT (pid) DO UPDATE SET user_name = excluded.user_name, host = excluded.host, "
+        "terminal = excluded.terminal, started = now()",
+        {base::to_utf8(user_name()), base::to_utf8(host_name()), base::to_utf8(terminal_name())});
+    if (!known.ok()) {
+        if (s.alone) s.db.exec("SELECT pg_advisory_unlock($1::int, $2::int)", lock_key);
+        leave();
+        return "The session cannot be recorded: " + known.message();
+    }
+    s.joined = true;
+    return "";
+}
+
+// Before an operation: a session whose link broke connects again and
+// joins the sessions again. False, with why in the message, while it
+// cannot.
+bool rejoined() {
+    PgSession& s = session();
+    if (s.joined && !s.db.lost()) return true;
+    if (s.db.lost() && !s.db.reconnect()) {
+        s.message = kUnreachable + s.db.message();
+        return false;
+    }
+    forget_read_ahead();
+    const std::string why = join_sessions();
+    s.message = why;
+    return why.empty();
+}
+
+// An operation of the store on a joined session. One that met a broken
+// link is run once more after a reconnect: the server rolled back what it
+// had begun, so nothing is done twice; not after a lost COMMIT.
+template <auto Operation>
+struct Reconnecting;
+
+template <typename... Args, Status (*Operation)(Args...)>
+struct Reconnecting<Operation> {
+    static Status run(Args... args) {
+        PgSession& s = session();
+        if (!rejoined()) return Status::kNotReady;
+        s.commit_unknown = false;
+        const Status rc = Operation(args...);
+        if (rc != Status::kNotReady || s.commit_unknown || !rejoined()) return rc;
+        return Operation(args...);
+    }
+};
+
+template <auto Operation>
+constexpr auto reconnecting = &Reconnecting<Operation>::run;
 
 }  // namespace
 
@@ -533,29 +638,10 @@ PgOpenResult open_pg_store(const std::string& conninfo) {
         s.db.close();
         return {.ok = false, .message = why};
     }
-    const pgsql::Result lock = s.db.exec("SELECT pg_try_advisory_lock_shared($1::int, $2::int)",
-                                         {std::to_string(kLockClass), std::to_string(kSessionLock)});
-    if (!lock.ok()) {
-        const std::string why = lock.message();
+    s.alone = false;
+    if (const std::string why = join_sessions(); !why.empty()) {
         s.db.close();
-        return {.ok = false, .message = "The job book cannot be locked: " + why};
-    }
-    if (lock.text(0, 0) != "t") {
-        const std::string holder = sessions_holding("ExclusiveLock");
-        s.db.close();
-        return {.ok = false, .message = "The job book is in use by " + holder + " alone; try again when that is done."};
-    }
-    // Known to the others by name; a row left by a session that died is
-    // taken over by the next one with its process number.
-    const pgsql::Result known = s.db.exec(
-        "INSERT INTO lw_sessions (pid, user_name, host, terminal) VALUES (pg_backend_pid(), $1, $2, $3) "
-        "ON CONFLICT (pid) DO UPDATE SET user_name = excluded.user_name, host = excluded.host, "
-        "terminal = excluded.terminal, started = now()",
-        {base::to_utf8(user_name()), base::to_utf8(host_name()), base::to_utf8(terminal_name())});
-    if (!known.ok()) {
-        const std::string why = known.message();
-        s.db.close();
-        return {.ok = false, .message = "The session cannot be recorded: " + why};
+        return {.ok = false, .message = why};
     }
     s.shown_database = pgsql::shown_conninfo(conninfo);
     install_job_store(pg_store());
@@ -570,6 +656,8 @@ void close_pg_store() {
         s.db.exec("DELETE FROM lw_sessions WHERE pid = pg_backend_pid()");
     }
     s.db.close();
+    s.joined = false;
+    s.alone = false;
     s.shown_database.clear();
     s.position.clear();
     s.ahead.clear();
@@ -581,20 +669,21 @@ const JobStore& pg_store() {
         .name = "PostgreSQL",
         .flush = pg_flush,
         .close = pg_close,
-        .read_line = pg_read_line,
-        .step_line = pg_step_line,
-        .add_line = pg_add_line,
-        .change_line = pg_change_line,
-        .delete_job = pg_delete_job,
-        .update_line = pg_update_line,
-        .read_history = pg_read_history,
-        .post_history = pg_post_history,
-        .count_jobs_and_lines = pg_count_jobs_and_lines,
-        .count_history_months = pg_count_history_months,
-        .step_walk = pg_step_walk,
-        .find_line_key = pg_find_line_key,
-        .hold_alone = pg_hold_alone,
+        .read_line = reconnecting<pg_read_line>,
+        .step_line = reconnecting<pg_step_line>,
+        .add_line = reconnecting<pg_add_line>,
+        .change_line = reconnecting<pg_change_line>,
+        .delete_job = reconnecting<pg_delete_job>,
+        .update_line = reconnecting<pg_update_line>,
+        .read_history = reconnecting<pg_read_history>,
+        .post_history = reconnecting<pg_post_history>,
+        .count_jobs_and_lines = reconnecting<pg_count_jobs_and_lines>,
+        .count_history_months = reconnecting<pg_count_history_months>,
+        .step_walk = reconnecting<pg_step_walk>,
+        .find_line_key = reconnecting<pg_find_line_key>,
+        .hold_alone = reconnecting<pg_hold_alone>,
         .release_alone = pg_release_alone,
+        .problem = [] { return session().message; },
     };
     return store;
 }
