@@ -14,10 +14,12 @@
 
 #include "base/calendar.h"
 #include "base/cp437.h"
+#include "data/config_store.h"
 #include "data/history_check.h"
 #include "data/history_record.h"
 #include "data/job_file_handles.h"
 #include "data/job_keys.h"
+#include "data/pg_config.h"
 #include "data/pg_schema.h"
 #include "pgsql/connection.h"
 
@@ -621,6 +623,46 @@ struct Reconnecting<Operation> {
 template <auto Operation>
 constexpr auto reconnecting = &Reconnecting<Operation>::run;
 
+// The configuration record in the database. The first session on a
+// database without one takes the directory's Config.KTB, when there is one.
+Status pg_read_config(std::string& record) {
+    PgSession& s = session();
+    s.message.clear();
+    std::optional<std::string> kept;
+    if (const pgsql::Result r = read_config_row(s.db, kept); !r.ok()) return failed(r);
+    if (!kept) {
+        std::string from_file;
+        if (const Status rc = config_file_store().read(from_file); rc != Status::kOk) return rc;
+        if (const pgsql::Result w = write_config_row(s.db, from_file, true); !w.ok()) return failed(w);
+        if (const pgsql::Result r = read_config_row(s.db, kept); !r.ok()) return failed(r);
+    }
+    if (!kept) return Status::kFileNotFound;
+    record = *kept;
+    return Status::kOk;
+}
+
+Status pg_write_config(const std::string& record) {
+    session().message.clear();
+    const pgsql::Result w = write_config_row(session().db, record, false);
+    return w.ok() ? Status::kOk : failed(w);
+}
+
+// The server's reason where the database failed, else the file's.
+std::string pg_config_failure_text(Status status) {
+    const std::string& why = session().message;
+    return why.empty() ? config_file_store().failure_text(status) : " (" + why + ")";
+}
+
+const ConfigStore& pg_config_store() {
+    static const ConfigStore store = {
+        .name = "The configuration in the database",
+        .read = reconnecting<pg_read_config>,
+        .write = reconnecting<pg_write_config>,
+        .failure_text = pg_config_failure_text,
+    };
+    return store;
+}
+
 }  // namespace
 
 const std::string& pg_store_message() { return session().message; }
@@ -645,6 +687,7 @@ PgOpenResult open_pg_store(const std::string& conninfo) {
     }
     s.shown_database = pgsql::shown_conninfo(conninfo);
     install_job_store(pg_store());
+    install_config_store(pg_config_store());
     refresh_record_counts();
     return {.ok = true, .message = ""};
 }
@@ -662,6 +705,7 @@ void close_pg_store() {
     s.position.clear();
     s.ahead.clear();
     install_job_store(keyfile_store());
+    install_config_store(config_file_store());
 }
 
 const JobStore& pg_store() {

@@ -391,7 +391,7 @@ TEST(PgStoreOpen, NewerSchemaRefused) {
     const data::PgOpenResult r = data::open_pg_store(book);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "The database holds the job book of a newer Ledgerwick (schema version 99; this one knows "
-                         "up to 1).");
+                         "up to 2).");
 }
 
 // A server that goes away mid-session: each operation fails with a status
