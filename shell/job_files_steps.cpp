@@ -44,8 +44,9 @@ bool check_data_directory() {
 }
 
 // The job book is on a database that is not open (yet, or any more): the
-// configuration is the database's, read once it is open and written as it
-// closes.
+// configuration is the database's, read once it is open. Written whenever
+// Preferences change it, it is not written again at the exit, when the
+// session has left the database; what the load mends it mends again.
 bool database_closed() {
     return data::settings().store == data::StoreKind::kPostgresql && &data::job_store() != &data::pg_store();
 }
@@ -76,10 +77,7 @@ void start_index_manager() {
 // The program ends after these whatever they give: nothing is reported.
 void end_index_manager() { base::ignore_status(keyfile::end_index_manager()); }
 
-void close_files() {
-    if (&data::job_store() == &data::pg_store()) save_configuration();
-    base::ignore_status(data::close_job_files());
-}
+void close_files() { base::ignore_status(data::close_job_files()); }
 
 // On SIGINT, SIGTERM or SIGHUP the files are closed before the program ends.
 void close_in_emergency() {

@@ -390,8 +390,7 @@ TEST_F(JobFilesSteps, OnTheDatabaseTheJobBookIsTheServersAndKeptWhileAnotherHasI
 
 // With store = postgresql the configuration is the database's: the first
 // start takes the directory's Config.KTB into it, a later start reads the
-// database's record whatever the file says, and the exit writes the
-// database's record, never the file.
+// database's record whatever the file says, and the file is not written.
 TEST_F(JobFilesSteps, OnTheDatabaseTheConfigurationIsTheServers) {
     if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
     const std::string book = test_support::pg_server().new_database();
@@ -417,6 +416,4 @@ TEST_F(JobFilesSteps, OnTheDatabaseTheConfigurationIsTheServers) {
     ASSERT_EQ(shell::run_program(), 0);
     EXPECT_EQ(data::program_config.first_month, 10);
     EXPECT_EQ(read_file(data / "Config.KTB"), data::encode_config(in_file)) << "the file is left as it was";
-    EXPECT_EQ(other.exec("SELECT first_month, lines_per_page FROM configuration").text(0, 1), "55")
-        << "the record as the session left it, written at the exit";
 }
