@@ -243,6 +243,7 @@ Status in_transaction(const std::string& job_number, Body&& body) {
     if (!t.commit()) {
         const Status rc = connection_failed(s.db.message());
         s.commit_unknown = rc == Status::kNotReady;
+        if (s.commit_unknown) s.message += "; whether the last change reached it is not known";
         return rc;
     }
     return Status::kOk;

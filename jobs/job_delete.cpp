@@ -25,9 +25,10 @@ void delete_current_job(JobFiles& files, ListState& state) {
                      "Permanently delete job " + number + "?"))
         return;
     // A job that lost its line 0 is deleted from the line shown. A full disk
-    // is told in a box and the list goes on; any other failure is one the
-    // program cannot get past.
-    if (const base::Status status = files.delete_job(number); status == base::Status::kShortTransfer) {
+    // or a job book that cannot be reached is told in a box and the list
+    // goes on; any other failure is one the program cannot get past.
+    if (const base::Status status = files.delete_job(number);
+        status == base::Status::kShortTransfer || status == base::Status::kNotReady) {
         report_change_failure(status, "JobDE");
     } else if (status != kStatusOk) {
         widgets::show_error_screen(base::status_number(status), "JobDE");

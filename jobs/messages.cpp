@@ -61,8 +61,8 @@ bool report_change_failure(base::Status status, const std::string& routine) {
         show_unreachable((unreachable.empty() ? "The job files cannot be reached (error " + base::to_string(status) +
                                                     " in " + routine + ")."
                                               : unreachable) +
-                         "~The change stays on the screen: save it again once the job book can be reached, or "
-                         "leave it with Esc.");
+                         "~What is on the screen stays there: try it again once the job book can be reached, "
+                         "or leave it with Esc.");
         return true;
     }
     if (status != base::Status::kShortTransfer) {

@@ -118,7 +118,7 @@ TEST_F(DatabaseOutage, ASaveWhileTheServerIsGoneIsMadeAgainOnceItIsBack) {
     run_general_screen(files);
 
     EXPECT_EQ(adds, (std::vector<Status>{Status::kNotReady, Status::kOk}));
-    EXPECT_TRUE(shown_together({kUnreachable, "The change stays on the screen", "a job while the server"}))
+    EXPECT_TRUE(shown_together({kUnreachable, "What is on the screen stays there", "a job while the server"}))
         << hl::screen_text();
     EXPECT_EQ(on_file_after, std::vector<long long>{0}) << "nothing of the failed save on file";
     EXPECT_EQ(lines_on_file(), 1);
@@ -126,6 +126,32 @@ TEST_F(DatabaseOutage, ASaveWhileTheServerIsGoneIsMadeAgainOnceItIsBack) {
     ASSERT_EQ(data::read_line("W940010", saved), Status::kOk) << data::job_store_problem();
     EXPECT_EQ(saved.description, data::padded_text("a job while the server is gone", data::kDescriptionSize));
     EXPECT_EQ(saved.bid.raw, 100 * 10000);
+}
+
+// A delete while the server is gone is told in the same box, not the error
+// screen that ends the program; the job stays on file.
+TEST_F(DatabaseOutage, ADeleteWhileTheServerIsGoneIsToldAndTheJobKept) {
+    data::JobRecord r;
+    r.code = "W940010";
+    r.description = data::padded_text("a job to keep", data::kDescriptionSize);
+    r.status = 'L';
+    ASSERT_EQ(data::add_line(r), Status::kOk);
+    jobs::JobFiles files = jobs::disk_job_files();
+    std::vector<Status> deletes;
+    files.delete_job = [&, remove = files.delete_job](const std::string& number) {
+        EXPECT_EQ(server->stop(), "");
+        deletes.push_back(remove(number));
+        EXPECT_EQ(server->start(), "");
+        return deletes.back();
+    };
+    hl::push_key(kDel);
+    type("Y");
+    hl::push_key(kEnter);  // the box
+    hl::push_key(kEsc);
+    run_general_screen(files);
+    EXPECT_EQ(deletes, std::vector<Status>{Status::kNotReady});
+    EXPECT_TRUE(shown_together({kUnreachable, "What is on the screen stays there"})) << hl::screen_text();
+    EXPECT_EQ(lines_on_file(), 1);
 }
 
 // A list read while the server is gone says why it shows nothing, once;
