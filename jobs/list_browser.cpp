@@ -236,7 +236,7 @@ int list_browser(JobFiles& given, ListState& state) {
     widgets::mouse_clear_counters(platform::mouse_present);
     for (;;) {
         const int code = next_key();
-        failures.told = false;
+        failures.told = kStatusOk;
         switch (code) {
             case platform::kDown:
                 move_down(files, page, state.mode);

@@ -6,9 +6,12 @@ namespace jobs {
 
 namespace {
 
-base::Status told(ReadFailures& failures, base::Status status) {
-    if (is_read_failure(status) && !failures.told) {
-        failures.told = true;
+template <typename Read>
+base::Status read_or_told(ReadFailures& failures, Read&& read) {
+    if (failures.told != kStatusOk) return failures.told;
+    const base::Status status = read();
+    if (is_read_failure(status)) {
+        failures.told = status;
         report_file_error(status, "JobEdit");
     }
     return status;
@@ -24,10 +27,12 @@ bool is_read_failure(base::Status status) {
 JobFiles reporting_read_failures(const JobFiles& files, ReadFailures& failures) {
     JobFiles out = files;
     const auto step = [&failures](std::function<base::Status(data::JobRecord&)> read) {
-        return [&failures, read](data::JobRecord& r) { return told(failures, read(r)); };
+        return [&failures, read](data::JobRecord& r) { return read_or_told(failures, [&] { return read(r); }); };
     };
     const auto look_up = [&failures](std::function<base::Status(const std::string&, data::JobRecord&)> read) {
-        return [&failures, read](const std::string& key, data::JobRecord& r) { return told(failures, read(key, r)); };
+        return [&failures, read](const std::string& key, data::JobRecord& r) {
+            return read_or_told(failures, [&] { return read(key, r); });
+        };
     };
     out.get_first = step(files.get_first);
     out.get_last = step(files.get_last);

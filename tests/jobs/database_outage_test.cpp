@@ -154,8 +154,9 @@ TEST_F(DatabaseOutage, ADeleteWhileTheServerIsGoneIsToldAndTheJobKept) {
     EXPECT_EQ(lines_on_file(), 1);
 }
 
-// A list read while the server is gone says why it shows nothing, once;
-// with the server back the same screen shows the lines.
+// A list read while the server is gone says why it shows nothing, once,
+// and does not ask the server again for the same key; with the server
+// back the same screen shows the lines.
 TEST_F(DatabaseOutage, AListThatCannotBeReadSaysSo) {
     for (const char* code : {"W940010", "W940020"}) {
         data::JobRecord r;
@@ -165,10 +166,12 @@ TEST_F(DatabaseOutage, AListThatCannotBeReadSaysSo) {
         ASSERT_EQ(data::add_line(r), Status::kOk);
     }
     ASSERT_EQ(server->stop(), "");
-    jobs::JobFiles files = jobs::disk_job_files();
+    std::int64_t reads = 0;
+    jobs::JobFiles files = jobs::disk_job_files(&reads);
     hl::push_key(kEnter);  // the box
     hl::push_key(kEsc);
     run_general_screen(files);
+    EXPECT_EQ(reads, 1) << "the page is not read on after its first read failed";
     int boxes = 0;
     bool up = false;
     for (const auto& frame : hl::frames()) {
