@@ -47,7 +47,9 @@ std::string bytes_of(const std::string& column, const std::string& as_new) {
     return out + as_new.substr(out.size());
 }
 
-std::int16_t small(const pgsql::Result& r, int column) { return static_cast<std::int16_t>(r.number(0, column)); }
+std::int16_t small(const pgsql::Result& r, int column) {
+    return static_cast<std::int16_t>(r.number(0, column));
+}
 
 }  // namespace
 
@@ -82,14 +84,29 @@ pgsql::Result write_config_row(pgsql::Connection& db, const std::string& record,
     const ConfigRecord c = decode_config(record);
     const auto n = [](std::int16_t v) { return std::optional<std::string>(std::to_string(v)); };
     const pgsql::Params params = {
-        n(c.first_month),        n(c.printer),           n(c.port),
-        n(c.report_font.record), n(c.report_font.size),  text_column(c.report_font.soft_file),
-        n(c.wide_font.record),   n(c.wide_font.size),    text_column(c.wide_font.soft_file),
-        text_column(c.soft_font_dir), bytea_column(c.reserved), n(c.backup_method),
-        n(c.country),            n(c.fiscal_offset),     text_column(c.job_letter),
-        n(c.title_font.record),  n(c.title_font.size),   text_column(c.title_font.soft_file),
-        text_column(c.printer_id), n(c.error_sound),     n(c.directory_display),
-        n(c.lines_per_page),     bytea_column(c.unused),
+        n(c.first_month),
+        n(c.printer),
+        n(c.port),
+        n(c.report_font.record),
+        n(c.report_font.size),
+        text_column(c.report_font.soft_file),
+        n(c.wide_font.record),
+        n(c.wide_font.size),
+        text_column(c.wide_font.soft_file),
+        text_column(c.soft_font_dir),
+        bytea_column(c.reserved),
+        n(c.backup_method),
+        n(c.country),
+        n(c.fiscal_offset),
+        text_column(c.job_letter),
+        n(c.title_font.record),
+        n(c.title_font.size),
+        text_column(c.title_font.soft_file),
+        text_column(c.printer_id),
+        n(c.error_sound),
+        n(c.directory_display),
+        n(c.lines_per_page),
+        bytea_column(c.unused),
     };
     std::string values;
     std::string updates;
@@ -101,8 +118,8 @@ pgsql::Result write_config_row(pgsql::Connection& db, const std::string& record,
         updates += (updates.empty() ? "" : ", ") + name + " = excluded." + name;
         at = end + 2;
     }
-    return db.exec(std::string("INSERT INTO configuration (") + kColumns + ") VALUES (" + values + ") ON CONFLICT (one) " +
-                       (only_if_none ? "DO NOTHING" : "DO UPDATE SET " + updates),
+    return db.exec(std::string("INSERT INTO configuration (") + kColumns + ") VALUES (" + values +
+                       ") ON CONFLICT (one) " + (only_if_none ? "DO NOTHING" : "DO UPDATE SET " + updates),
                    params);
 }
 

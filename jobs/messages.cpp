@@ -58,8 +58,8 @@ void report_file_error(base::Status status, const std::string& routine) {
 bool report_change_failure(base::Status status, const std::string& routine) {
     if (status == base::Status::kNotReady) {
         const std::string unreachable = unreachable_text(status);
-        show_unreachable((unreachable.empty() ? "The job files cannot be reached (error " + base::to_string(status) +
-                                                    " in " + routine + ")."
+        show_unreachable((unreachable.empty() ? "The job files cannot be reached (error " +
+                                                    base::to_string(status) + " in " + routine + ")."
                                               : unreachable) +
                          "~What is on the screen stays there: try it again once the job book can be reached, "
                          "or leave it with Esc.");

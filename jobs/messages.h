@@ -23,7 +23,8 @@ void report_file_error(base::Status status, const std::string& routine);
 
 // A change the job files refused: for a full disk (a short transfer while
 // writing, which the record operations undo) or a job book that cannot be
-// reached (kNotReady, nothing written) a box says so and true is returned,
+// reached (kNotReady: nothing written, or after a COMMIT whose answer was
+// lost not known, which the store's words say) a box says so and true is returned,
 // so that the caller keeps what the user typed for a second try once there
 // is room or the server is back; any other failure goes to
 // report_file_error and false is returned.

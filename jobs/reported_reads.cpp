@@ -7,7 +7,7 @@ namespace jobs {
 namespace {
 
 template <typename Read>
-base::Status read_or_told(ReadFailures& failures, Read&& read) {
+base::Status read_or_told(ReadFailures& failures, const Read& read) {
     if (failures.told != kStatusOk) return failures.told;
     const base::Status status = read();
     if (is_read_failure(status)) {
@@ -21,17 +21,21 @@ base::Status read_or_told(ReadFailures& failures, Read&& read) {
 
 bool is_read_failure(base::Status status) {
     return !(status == kStatusOk || status == kStatusNotFound || status == base::Status::kEndOfIndex ||
-           status == base::Status::kTopOfIndex || status == base::Status::kEmptyIndex);
+             status == base::Status::kTopOfIndex || status == base::Status::kEmptyIndex);
 }
 
 JobFiles reporting_read_failures(const JobFiles& files, ReadFailures& failures) {
     JobFiles out = files;
     const auto step = [&failures](std::function<base::Status(data::JobRecord&)> read) {
-        return [&failures, read](data::JobRecord& r) { return read_or_told(failures, [&] { return read(r); }); };
+        return [&failures, read](data::JobRecord& r) {
+            const auto once = [&] { return read(r); };
+            return read_or_told(failures, once);
+        };
     };
     const auto look_up = [&failures](std::function<base::Status(const std::string&, data::JobRecord&)> read) {
         return [&failures, read](const std::string& key, data::JobRecord& r) {
-            return read_or_told(failures, [&] { return read(key, r); });
+            const auto once = [&] { return read(key, r); };
+            return read_or_told(failures, once);
         };
     };
     out.get_first = step(files.get_first);

@@ -83,9 +83,11 @@ bool Connection::open(const std::string& conninfo, const std::string& applicatio
     // given after it add to what it says, those before it are defaults it
     // may override. The keepalives and the user timeout find a network
     // that went away within half a minute, where TCP alone waits for many.
-    const char* keywords[] = {"connect_timeout", "keepalives_idle", "keepalives_interval", "keepalives_count",
-                              "tcp_user_timeout", "dbname", "application_name", nullptr};
-    const char* values[] = {"10", "10", "5", "3", "30000", conninfo.c_str(), application_name.c_str(), nullptr};
+    const char* keywords[] = {
+        "connect_timeout",  "keepalives_idle", "keepalives_interval", "keepalives_count",
+        "tcp_user_timeout", "dbname",          "application_name",    nullptr};
+    const char* values[] = {"10",   "10", "5", "3", "30000", conninfo.c_str(), application_name.c_str(),
+                            nullptr};
     handle_->conn = library->connectdb_params(keywords, values, 1);
     if (library->status(handle_->conn) != CONNECTION_OK) {
         message_ = without_password(one_line(library->error_message(handle_->conn)));

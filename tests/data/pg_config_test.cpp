@@ -56,7 +56,8 @@ protected:
     test_support::ChangeDir cd{dir.path()};
     std::string book;
     void SetUp() override {
-        if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
+        if (!test_support::pg_server().running())
+            GTEST_SKIP() << test_support::pg_server().not_running_reason();
         data::reset_config();
         platform::headless::reset();
         platform::headless::set_date(8, 15, 1994);
@@ -150,8 +151,10 @@ TEST_F(ConfigOnTheDatabase, ASaveWhileTheServerIsGoneSaysWhy) {
     const Status failed = data::save_config();
     EXPECT_EQ(failed, Status::kNotReady);
     const std::string said = data::config_problem("could not be written", failed);
-    EXPECT_EQ(said.rfind("The configuration in the database could not be written (The database cannot be reached: ", 0),
-              0u)
+    EXPECT_EQ(
+        said.rfind("The configuration in the database could not be written (The database cannot be reached: ",
+                   0),
+        0u)
         << said;
     ASSERT_EQ(own->start(), "");
     EXPECT_EQ(data::save_config(), Status::kOk);

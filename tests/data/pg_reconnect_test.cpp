@@ -74,7 +74,11 @@ TEST_F(ServerComesAndGoes, GoneEachOperationFailsWithTheReasonAndBackTheSessionG
     };
     const Attempt attempts[] = {
         {"add", [] { return data::add_line(line("W970020", 'P', 2000, 4, 1997)); }},
-        {"change", [] { return data::change_line(line("W970010", 'P', 1000, 3, 1997), line("W970010", 'Y', 1500, 3, 1997)); }},
+        {"change",
+         [] {
+             return data::change_line(line("W970010", 'P', 1000, 3, 1997),
+                                      line("W970010", 'Y', 1500, 3, 1997));
+         }},
         {"read", [&] { return data::read_line("W970010", r); }},
         {"walk", [&] { return data::step_line(data::LineStep::kFirst, key, r); }},
         {"count", [&] { return data::count_jobs_and_lines(jobs, lines); }},
@@ -114,7 +118,8 @@ TEST_F(ServerComesAndGoes, ARestartBetweenOperationsIsNotNoticed) {
         ASSERT_EQ(server->stop(), "") << c.name;
         ASSERT_EQ(server->start(), "") << c.name;
         const std::string code = c.alone ? "W970030" : "W970040";
-        EXPECT_EQ(data::add_line(line(code, 'N', 300, 5, 1997)), Status::kOk) << c.name << ": " << data::job_store_problem();
+        EXPECT_EQ(data::add_line(line(code, 'N', 300, 5, 1997)), Status::kOk)
+            << c.name << ": " << data::job_store_problem();
         data::JobRecord r;
         EXPECT_EQ(data::read_line(code, r), Status::kOk) << c.name;
         const Seen seen = seen_by_another();
@@ -159,7 +164,8 @@ TEST(PgStoreTls, TheConnectionUsesTlsAsItsSslmodeAsks) {
     const std::string book = server.tcp_conninfo("book1");
     test_support::TempDir other;
     const std::string wrong_root = (other.path() / "root.crt").string();
-    ASSERT_EQ(test_support::make_self_signed_certificate(wrong_root, (other.path() / "root.key").string()), "");
+    ASSERT_EQ(test_support::make_self_signed_certificate(wrong_root, (other.path() / "root.key").string()),
+              "");
     struct Case {
         const char* name;
         std::string options;

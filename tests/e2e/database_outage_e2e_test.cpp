@@ -57,7 +57,8 @@ TEST(DatabaseOutageE2e, TheServerStoppedMidSaveAndStartedAgain) {
     test_support::TempDir data;
     std::ofstream(data / "ledgerwick.ini") << "store = postgresql\ndatabase = " << book << "\n";
 
-    TmuxSession t("sh -c 'TERM=xterm-256color " + kProgram + "; echo \"status $?\"; exec sleep 600'", data.str());
+    TmuxSession t("sh -c 'TERM=xterm-256color " + kProgram + "; echo \"status $?\"; exec sleep 600'",
+                  data.str());
     ASSERT_TRUE(t.wait_for("lines on file")) << t.text();
     t.send_keys("M-j");
     ASSERT_TRUE(t.wait_for("General Information")) << t.text();
@@ -76,7 +77,8 @@ TEST(DatabaseOutageE2e, TheServerStoppedMidSaveAndStartedAgain) {
     ASSERT_EQ(server->stop(), "");
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for("The database cannot be reached")) << t.text();
-    EXPECT_NE(t.text().find("Jones porch"), std::string::npos) << "the line stays behind the box\n" << t.text();
+    EXPECT_NE(t.text().find("Jones porch"), std::string::npos) << "the line stays behind the box\n"
+                                                               << t.text();
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for_gone("The database cannot be reached")) << t.text();
     EXPECT_NE(t.text().find("Jones porch"), std::string::npos) << t.text();

@@ -176,7 +176,8 @@ TEST_F(DatabaseOutage, AListThatCannotBeReadSaysSo) {
     bool up = false;
     for (const auto& frame : hl::frames()) {
         bool now = false;
-        for (int row = 1; row <= 25; ++row) now = now || frame.line(row).find(kUnreachable) != std::string::npos;
+        for (int row = 1; row <= 25; ++row)
+            now = now || frame.line(row).find(kUnreachable) != std::string::npos;
         boxes += now && !up;
         up = now;
     }

@@ -128,15 +128,16 @@ PgServer::~PgServer() {
 }
 
 std::string PgServer::start() {
-    const std::string listen = options_.tls ? "-c listen_addresses=127.0.0.1 -c ssl=on -c ssl_cert_file=" +
-                                                  certificate() + " -c ssl_key_file=" + dir_ + "/server.key"
-                                            : "-c listen_addresses=''";
-    const CommandRun started = run_command(as_owner(
-        shell_quote(bin_ + "/pg_ctl") + " -D " + shell_quote(dir_ + "/data") + " -l " +
-        shell_quote(dir_ + "/server.log") + " -w -t 30 -o " +
-        shell_quote(listen + " -k " + dir_ + "/run -p " + std::to_string(port_) +
-                    " -c fsync=off -c full_page_writes=off") +
-        " start 2>&1"));
+    const std::string listen =
+        options_.tls ? "-c listen_addresses=127.0.0.1 -c ssl=on -c ssl_cert_file=" + certificate() +
+                           " -c ssl_key_file=" + dir_ + "/server.key"
+                     : "-c listen_addresses=''";
+    const CommandRun started =
+        run_command(as_owner(shell_quote(bin_ + "/pg_ctl") + " -D " + shell_quote(dir_ + "/data") + " -l " +
+                             shell_quote(dir_ + "/server.log") + " -w -t 30 -o " +
+                             shell_quote(listen + " -k " + dir_ + "/run -p " + std::to_string(port_) +
+                                         " -c fsync=off -c full_page_writes=off") +
+                             " start 2>&1"));
     return started.status == 0 ? "" : "the server did not start: " + started.output;
 }
 
