@@ -59,6 +59,8 @@ struct PgSession {
     // A COMMIT whose answer the broken link lost: the change may be on
     // file or not, so the operation is not run again on its own.
     bool commit_unknown = false;
+    // The server process of the session as it joined: its number and start.
+    pgsql::Params backend;
 };
 
 PgSession& session() {
@@ -551,8 +553,26 @@ void pg_release_alone() {
 // Joins the sessions on the connection: the session lock shared (and the
 // job book alone again, when the session had it), then the row that names
 // the session to the others. "" when in, else why not, for the user.
+// The session's server process before its link broke may live on behind
+// a network that went away, with the transaction it had open and its
+// locks, until the server notices (hours, by TCP's defaults): it is ended,
+// so that nothing of this session waits on it or is kept out by it. Its
+// start tells it from a later process of the same number.
+void end_previous_backend() {
+    PgSession& s = session();
+    if (s.backend.empty()) return;
+    const char* const alive = "FROM pg_stat_activity WHERE pid = $1::int AND backend_start = $2::timestamptz";
+    s.db.exec(std::string("SELECT pg_terminate_backend(pid) ") + alive, s.backend);
+    for (int wait = 0; wait < 50; ++wait) {
+        const pgsql::Result r = s.db.exec(std::string("SELECT count(*) ") + alive, s.backend);
+        if (!r.ok() || r.number(0, 0) == 0) break;
+        s.db.exec("SELECT pg_sleep(0.02)");
+    }
+}
+
 std::string join_sessions() {
     PgSession& s = session();
+    end_previous_backend();
     const pgsql::Params lock_key = {std::to_string(kLockClass), std::to_string(kSessionLock)};
     const pgsql::Result lock = s.db.exec("SELECT pg_try_advisory_lock_shared($1::int, $2::int)", lock_key);
     if (!lock.ok()) return "The job book cannot be locked: " + lock.message();
@@ -583,6 +603,10 @@ std::string join_sessions() {
         leave();
         return "The session cannot be recorded: " + known.message();
     }
+    const pgsql::Result backend =
+        s.db.exec("SELECT pid::text, backend_start::text FROM pg_stat_activity WHERE pid = pg_backend_pid()");
+    s.backend = backend.ok() && backend.rows() == 1 ? pgsql::Params{backend.text(0, 0), backend.text(0, 1)}
+                                                    : pgsql::Params{};
     s.joined = true;
     return "";
 }
@@ -682,6 +706,7 @@ PgOpenResult open_pg_store(const std::string& conninfo) {
         return {.ok = false, .message = why};
     }
     s.alone = false;
+    s.backend.clear();
     if (const std::string why = join_sessions(); !why.empty()) {
         s.db.close();
         return {.ok = false, .message = why};
@@ -702,6 +727,7 @@ void close_pg_store() {
     s.db.close();
     s.joined = false;
     s.alone = false;
+    s.backend.clear();
     s.shown_database.clear();
     s.position.clear();
     s.ahead.clear();

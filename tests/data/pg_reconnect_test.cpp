@@ -15,6 +15,7 @@
 #include "job_line.h"
 #include "pgsql/connection.h"
 #include "support/pg_server.h"
+#include "support/socket_proxy.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -152,6 +153,43 @@ TEST_F(ServerComesAndGoes, AloneNoMoreAfterAnotherCameInMeanwhile) {
     bo.close();
     EXPECT_EQ(data::read_line("W970010", r), Status::kNotFound) << data::job_store_problem();
     data::release_job_book();
+}
+
+// A network that goes away leaves the session's server process alive,
+// holding the job book alone: the session that connects again ends it
+// and has the job book alone again, rather than being kept out by itself.
+TEST(PgStoreCutOff, TheProcessLeftBehindACutNetworkIsEndedOnTheReconnect) {
+    test_support::PgServer& server = test_support::pg_server();
+    if (!server.running()) GTEST_SKIP() << server.not_running_reason();
+    const std::string book = server.new_database();
+    test_support::TempDir between;
+    test_support::SocketProxy proxy((between / (".s.PGSQL." + std::to_string(server.port()))).string(),
+                                    server.socket_path());
+    ASSERT_TRUE(proxy.listening());
+    const std::string via = "host=" + between.str() + book.substr(book.find(" port="));
+    ASSERT_TRUE(data::open_pg_store(via).ok);
+    ASSERT_EQ(data::add_line(line("W970010", 'P', 1000, 3, 1997)), Status::kOk);
+    std::string others;
+    ASSERT_EQ(data::hold_job_book_alone(others), Status::kOk);
+    pgsql::Connection other;
+    ASSERT_TRUE(other.open(book, "other"));
+    const auto sessions = [&other] {
+        return other
+            .exec("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'ledgerwick' "
+                  "AND datname = current_database()")
+            .number(0, 0);
+    };
+    ASSERT_EQ(sessions(), 1);
+
+    proxy.cut_clients();
+    EXPECT_EQ(sessions(), 1) << "the server keeps the process of the cut connection";
+    data::JobRecord r;
+    EXPECT_EQ(data::read_line("W970010", r), Status::kOk) << data::job_store_problem();
+    EXPECT_EQ(sessions(), 1) << "the process left behind is gone";
+    EXPECT_EQ(other.exec("SELECT pg_try_advisory_lock_shared(19543, 1)").text(0, 0), "f")
+        << "the job book is this session's alone again";
+    data::release_job_book();
+    data::close_pg_store();
 }
 
 // TLS as the connection string asks: required, or verified against a

@@ -43,6 +43,9 @@ public:
     // With tls: the connection string over TCP for "lw", no sslmode given,
     // and the server's certificate (the root a client may verify it by).
     std::string tcp_conninfo(const std::string& database) const;
+    // The unix socket the server listens at.
+    std::string socket_path() const { return dir_ + "/run/.s.PGSQL." + std::to_string(port_); }
+    int port() const { return port_; }
     std::string certificate() const { return dir_ + "/server.crt"; }
 
 private:
