@@ -61,6 +61,8 @@ struct PgSession {
     bool commit_unknown = false;
     // The server process of the session as it joined: its number and start.
     pgsql::Params backend;
+    // The add or delete whose COMMIT's answer was lost ("" for none).
+    std::string in_doubt;
 };
 
 PgSession& session() {
@@ -648,6 +650,36 @@ struct Reconnecting<Operation> {
 template <auto Operation>
 constexpr auto reconnecting = &Reconnecting<Operation>::run;
 
+// An add or delete (run) whose COMMIT's answer was lost is marked; made
+// again, one that finds its work done already (done_already of what it
+// gave) reached the server the first time, and is done.
+template <typename Run, typename DoneAlready>
+Status settling_doubt(const std::string& mark, Run&& run, DoneAlready&& done_already) {
+    PgSession& s = session();
+    const bool again = s.in_doubt == mark;
+    s.in_doubt.clear();
+    const Status rc = run();
+    if (rc == Status::kNotReady && s.commit_unknown) s.in_doubt = mark;
+    return again && done_already(rc) ? Status::kOk : rc;
+}
+
+Status add_line_settling_doubt(const JobRecord& r) {
+    const std::string record = encode_job(r);
+    return settling_doubt(
+        "add " + record, [&r] { return pg_add_line(r); },
+        [&r, &record](Status rc) {
+            JobRecord on_file;
+            return rc == Status::kDuplicate && pg_read_line(job_code_of(r), on_file) == Status::kOk &&
+                   encode_job(on_file) == record;
+        });
+}
+
+Status delete_job_settling_doubt(const std::string& job_number, const DeleteOptions& options) {
+    return settling_doubt(
+        "delete " + job_number.substr(0, 6), [&] { return pg_delete_job(job_number, options); },
+        [](Status rc) { return rc == Status::kNotFound; });
+}
+
 // The configuration record in the database. The first session on a
 // database without one takes the directory's Config.KTB, when there is one.
 Status pg_read_config(std::string& record) {
@@ -728,6 +760,7 @@ void close_pg_store() {
     s.joined = false;
     s.alone = false;
     s.backend.clear();
+    s.in_doubt.clear();
     s.shown_database.clear();
     s.position.clear();
     s.ahead.clear();
@@ -742,9 +775,9 @@ const JobStore& pg_store() {
         .close = pg_close,
         .read_line = reconnecting<pg_read_line>,
         .step_line = reconnecting<pg_step_line>,
-        .add_line = reconnecting<pg_add_line>,
+        .add_line = reconnecting<add_line_settling_doubt>,
         .change_line = reconnecting<pg_change_line>,
-        .delete_job = reconnecting<pg_delete_job>,
+        .delete_job = reconnecting<delete_job_settling_doubt>,
         .update_line = reconnecting<pg_update_line>,
         .read_history = reconnecting<pg_read_history>,
         .post_history = reconnecting<pg_post_history>,

@@ -192,6 +192,45 @@ TEST(PgStoreCutOff, TheProcessLeftBehindACutNetworkIsEndedOnTheReconnect) {
     data::close_pg_store();
 }
 
+// A COMMIT that reaches the server while its answer is lost: the save is
+// not acknowledged, and made again it finds its own work done and is
+// acknowledged then, rather than refused as a duplicate or a job not there.
+TEST(PgStoreCutOff, ASaveWhoseCommitsAnswerWasLostIsDoneWhenMadeAgain) {
+    test_support::PgServer& server = test_support::pg_server();
+    if (!server.running()) GTEST_SKIP() << server.not_running_reason();
+    const std::string book = server.new_database();
+    test_support::TempDir between;
+    test_support::SocketProxy proxy((between / (".s.PGSQL." + std::to_string(server.port()))).string(),
+                                    server.socket_path());
+    ASSERT_TRUE(proxy.listening());
+    ASSERT_TRUE(data::open_pg_store("host=" + between.str() + book.substr(book.find(" port="))).ok);
+    ASSERT_EQ(data::add_line(line("W970010", 'P', 1000, 3, 1997)), Status::kOk);
+    struct Case {
+        const char* name;
+        std::function<Status()> save;
+        long long lines_after;
+    };
+    const Case cases[] = {
+        {"add", [] { return data::add_line(line("W970020", 'Y', 2000, 4, 1997)); }, 2},
+        {"delete", [] { return data::delete_job("W97001", {}); }, 1},
+    };
+    for (const Case& c : cases) {
+        proxy.cut_clients_after("COMMIT");
+        EXPECT_EQ(c.save(), Status::kNotReady) << c.name;
+        EXPECT_NE(data::job_store_problem().find("whether the last change reached it is not known"),
+                  std::string::npos)
+            << c.name << ": " << data::job_store_problem();
+        EXPECT_EQ(c.save(), Status::kOk) << c.name << ": " << data::job_store_problem();
+        std::int32_t jobs = 0;
+        std::int32_t lines = 0;
+        ASSERT_EQ(data::count_jobs_and_lines(jobs, lines), Status::kOk) << c.name;
+        EXPECT_EQ(lines, c.lines_after) << c.name;
+        EXPECT_EQ(c.save(), c.lines_after == 2 ? Status::kDuplicate : Status::kNotFound)
+            << c.name << ": once settled, the same save is refused as any other";
+    }
+    data::close_pg_store();
+}
+
 // TLS as the connection string asks: required, or verified against a
 // root certificate; one that does not verify is refused with the reason
 // and never the password. libpq's TLS works as loaded at run time.

@@ -26,12 +26,13 @@ int connect_to(const std::string& path) {
     return -1;
 }
 
-// Passes what can be read from one end to the other; false when the end
-// read from is closed.
-bool pass(int from, int to) {
+// Passes what can be read from one end to the other, keeping it in seen;
+// false when the end read from is closed.
+bool pass(int from, int to, std::string& seen) {
     char buffer[8192];
     const ssize_t n = ::read(from, buffer, sizeof buffer);
     if (n <= 0) return false;
+    seen.assign(buffer, static_cast<std::size_t>(n));
     for (ssize_t done = 0; done < n;) {
         const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
         if (w <= 0) return false;
@@ -79,6 +80,19 @@ void SocketProxy::cut_clients() {
     while (cut_) std::this_thread::yield();
 }
 
+void SocketProxy::cut_clients_after(const std::string& text) {
+    const std::lock_guard<std::mutex> hold(cut_after_lock_);
+    cut_after_ = text;
+}
+
+void SocketProxy::cut_now() {
+    for (const Pair& p : pairs_) {
+        ::close(p.client);
+        kept_.push_back(p.server);
+    }
+    pairs_.clear();
+}
+
 void SocketProxy::run() {
     while (!stop_) {
         std::vector<pollfd> polled = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
@@ -91,30 +105,35 @@ void SocketProxy::run() {
             char drained[16];
             if (::read(wake_[0], drained, sizeof drained) < 0) continue;
             if (cut_) {
-                for (const Pair& p : pairs_) {
-                    ::close(p.client);
-                    kept_.push_back(p.server);
-                }
-                pairs_.clear();
+                cut_now();
                 cut_ = false;
             }
             continue;
         }
         std::vector<Pair> still;
+        bool cut_after_this = false;
         for (std::size_t i = 0; i < pairs_.size(); ++i) {
             const Pair p = pairs_[i];
             const pollfd& c = polled[2 + 2 * i];
             const pollfd& s = polled[3 + 2 * i];
-            const bool open =
-                (!c.revents || pass(p.client, p.server)) && (!s.revents || pass(p.server, p.client));
+            std::string sent;
+            std::string answered;
+            const bool open = (!c.revents || pass(p.client, p.server, sent)) &&
+                              (!s.revents || pass(p.server, p.client, answered));
             if (open) {
                 still.push_back(p);
             } else {
                 ::close(p.client);
                 ::close(p.server);
             }
+            const std::lock_guard<std::mutex> hold(cut_after_lock_);
+            if (!cut_after_.empty() && sent.find(cut_after_) != std::string::npos) {
+                cut_after_.clear();
+                cut_after_this = true;
+            }
         }
         pairs_ = still;
+        if (cut_after_this) cut_now();
         if (polled[0].revents) {
             const int client = ::accept(listener_, nullptr, nullptr);
             const int server = client >= 0 ? connect_to(server_path_) : -1;
