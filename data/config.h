@@ -44,8 +44,9 @@ bool printer_ready();
 // here but not for printer_ready.
 bool printer_and_fonts_set_up();
 
-// Loads Config.KTB from the current directory (creating it with the defaults
-// when missing), works out current_fiscal_year and re-checks the printer
+// Loads the record from its store, data/config_store.h: Config.KTB in the
+// current directory or the job book's database (creating it with the
+// defaults when missing), works out current_fiscal_year and re-checks the printer
 // against PRINTER.DAT, looked for in the current directory and then in
 // program_dir (a DOS directory ending in "\", may be empty). Returns the
 // problems met, each a message for the user; the load always leaves a usable
@@ -74,7 +75,8 @@ private:
     std::vector<std::string> records_;
 };
 
-// Writes program_config as record 1 of Config.KTB. Returns kOk or the DOS error.
+// Writes program_config to its store (record 1 of Config.KTB). Returns kOk
+// or the error, which config_problem words.
 [[nodiscard]] base::Status save_config();
 
 }  // namespace data

@@ -5,8 +5,8 @@
 
 #include "data/config_printer.h"
 #include "data/config_ranges.h"
+#include "data/config_store.h"
 #include "data/printer_file.h"
-#include "os/file_services.h"
 
 namespace data {
 
@@ -14,42 +14,26 @@ using base::Status;
 
 namespace {
 
-constexpr std::string_view kConfigFileName = "Config.KTB";
-
-// Reads a file, or its first `limit` bytes. Returns kOk or the DOS error.
-Status read_start(std::string_view name, std::uint64_t limit, std::string& out) {
-    int fd = -1;
-    std::uint64_t size = 0;
-    if (const Status rc = os::open_file(name, 0, fd, size); rc != Status::kOk) {
-        return rc;
-    }
-    out.assign(static_cast<std::size_t>(std::min(size, limit)), '\0');
-    const Status rc = out.empty() ? Status::kOk : os::read_at(fd, 0, out.data(), out.size());
-    // The file was only read: a failed close loses nothing.
-    base::ignore_status(os::close_file(fd));
-    return rc;
-}
-
 std::string dos_error_text(Status rc) { return " (DOS error " + base::to_string(rc) + ")"; }
 
 void read_config_file(std::vector<std::string>& problems) {
+    const std::string name = config_store().name;
     std::string bytes;
-    const Status rc = read_start(kConfigFileName, kConfigRecordSize, bytes);
+    const Status rc = config_store().read(bytes);
     if (rc == Status::kFileNotFound) {
         program_config = ConfigRecord{};
         if (const Status w = save_config(); w != Status::kOk) {
-            problems.push_back("Config.KTB could not be created" + dos_error_text(w) + ".");
+            problems.push_back(config_problem("could not be created", w) + ".");
         }
         return;
     }
     if (rc != Status::kOk) {
         program_config = ConfigRecord{};
-        problems.push_back("Config.KTB could not be read" + dos_error_text(rc) +
-                           ": the default settings are used.");
+        problems.push_back(config_problem("could not be read", rc) + ": the default settings are used.");
         return;
     }
     if (bytes.size() < kConfigRecordSize) {
-        problems.push_back("Config.KTB holds " + std::to_string(bytes.size()) + " of its " +
+        problems.push_back(name + " holds " + std::to_string(bytes.size()) + " of its " +
                            std::to_string(kConfigRecordSize) +
                            " bytes: the missing settings were given their defaults.");
     }
@@ -61,8 +45,7 @@ void read_config_file(std::vector<std::string>& problems) {
         for (const std::string& r : reset) {
             list += (list.empty() ? "" : "; ") + r;
         }
-        problems.push_back("Config.KTB held settings out of their ranges, set to their defaults: " + list +
-                           ".");
+        problems.push_back(name + " held settings out of their ranges, set to their defaults: " + list + ".");
     }
     if (program_config.lines_per_page == 0) {
         program_config.lines_per_page = kLinesPerPageWhenUnset;
@@ -110,7 +93,7 @@ void recheck_printer_file(std::string_view program_dir, std::vector<std::string>
     }
     if (check.shift > 0) {
         if (const Status w = save_config(); w != Status::kOk) {
-            problems.push_back("Config.KTB could not be written" + dos_error_text(w) + ".");
+            problems.push_back(config_problem("could not be written", w) + ".");
         }
     }
 }
@@ -146,32 +129,6 @@ WideReportFont::WideReportFont(std::string_view program_dir) {
 
 WideReportFont::~WideReportFont() { active_font = active_definitions(program_config, records_).font; }
 
-Status save_config() {
-    const Status made = os::create_new(kConfigFileName);
-    if (made != Status::kOk && made != Status::kDosFileExists) {
-        return made;
-    }
-    int fd = -1;
-    std::uint64_t size = 0;
-    Status rc = os::open_file(kConfigFileName, 1, fd, size);
-    if (rc == Status::kOk) {
-        const std::string bytes = encode_config(program_config);
-        rc = os::write_at(fd, 0, bytes.data(), bytes.size());
-        if (rc == Status::kOk) {
-            rc = os::commit(fd);
-        }
-        const Status closed = os::close_file(fd);
-        if (rc == Status::kOk) {
-            rc = closed;
-        }
-    }
-    // A file made just now and not written whole would be read as a short
-    // configuration at the next start: it goes again, and the write's error
-    // is the one to report.
-    if (rc != Status::kOk && made == Status::kOk) {
-        base::ignore_status(os::delete_file(kConfigFileName));
-    }
-    return rc;
-}
+Status save_config() { return config_store().write(encode_config(program_config)); }
 
 }  // namespace data

@@ -81,5 +81,6 @@ base::Status update_line_as_read(const JobRecord& old_r, const JobRecord& new_r)
 int job_book_news_descriptor() { return job_store().news_descriptor(); }
 
 std::uint64_t others_saves() { return job_store().others_saves(); }
+std::string job_store_problem() { return job_store().problem(); }
 
 }  // namespace data

@@ -59,6 +59,9 @@ struct JobStore {
     // taking what has come. Whoever follows them keeps the count last seen.
     int (*news_descriptor)();
     std::uint64_t (*others_saves)();
+    // What the last failing operation met, for the user ("The database
+    // cannot be reached: ..." with kNotReady); "" where the status says it.
+    std::string (*problem)();
 };
 
 // The key files in the current directory.
@@ -83,5 +86,6 @@ void unlock_job(const std::string& job_number);
 [[nodiscard]] base::Status update_line_as_read(const JobRecord& old_r, const JobRecord& new_r);
 int job_book_news_descriptor();
 std::uint64_t others_saves();
+std::string job_store_problem();
 
 }  // namespace data

@@ -113,6 +113,7 @@ const JobStore& keyfile_store() {
         // One program at a time on the directory: nobody else saves.
         .news_descriptor = [] { return -1; },
         .others_saves = [] { return std::uint64_t{0}; },
+        .problem = [] { return std::string(); },
     };
     return store;
 }

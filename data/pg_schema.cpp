@@ -8,7 +8,7 @@ namespace {
 
 // Migration n brings version n - 1 to version n. A migration once
 // released is never changed: a new version adds one.
-constexpr std::array<const char*, 1> kMigrations = {
+constexpr std::array<const char*, 2> kMigrations = {
     // 1: the job lines, the history kept apart from them, the sessions.
     R"sql(
 CREATE TABLE job_lines (
@@ -81,6 +81,35 @@ CREATE TABLE lw_sessions (
     host      text NOT NULL,
     terminal  text NOT NULL,
     started   timestamptz NOT NULL DEFAULT now()
+);
+)sql",
+    // 2: the configuration record, one row.
+    R"sql(
+CREATE TABLE configuration (
+    one               boolean PRIMARY KEY DEFAULT true CHECK (one),
+    first_month       smallint NOT NULL,
+    printer           smallint NOT NULL,
+    port              smallint NOT NULL,
+    report_font       smallint NOT NULL,
+    report_font_size  smallint NOT NULL,
+    report_soft_font  text NOT NULL,
+    wide_font         smallint NOT NULL,
+    wide_font_size    smallint NOT NULL,
+    wide_soft_font    text NOT NULL,
+    soft_font_dir     text NOT NULL,
+    reserved          bytea NOT NULL,
+    backup_method     smallint NOT NULL,
+    country           smallint NOT NULL,
+    fiscal_offset     smallint NOT NULL,
+    job_letter        text NOT NULL,
+    title_font        smallint NOT NULL,
+    title_font_size   smallint NOT NULL,
+    title_soft_font   text NOT NULL,
+    printer_id        text NOT NULL,
+    error_sound       smallint NOT NULL,
+    directory_display smallint NOT NULL,
+    lines_per_page    smallint NOT NULL,
+    unused            bytea NOT NULL
 );
 )sql",
 };

@@ -14,10 +14,12 @@
 
 #include "base/calendar.h"
 #include "base/cp437.h"
+#include "data/config_store.h"
 #include "data/history_check.h"
 #include "data/history_record.h"
 #include "data/job_file_handles.h"
 #include "data/job_keys.h"
+#include "data/pg_config.h"
 #include "data/pg_schema.h"
 #include "pgsql/connection.h"
 
@@ -54,6 +56,21 @@ struct PgSession {
     std::map<Walk, int> batch;
     // Other sessions' saves told so far in this run.
     std::uint64_t others_saves = 0;
+    // The edit locks the session holds, by key, with how often each was
+    // taken: taken again on a reconnect.
+    std::map<std::string, int> edit_locks;
+    // In the sessions: the shared session lock held and the row written;
+    // false once the link to the server broke, until joined again.
+    bool joined = false;
+    // The session holds the job book alone: taken again on a reconnect.
+    bool alone = false;
+    // A COMMIT whose answer the broken link lost: the change may be on
+    // file or not, so the operation is not run again on its own.
+    bool commit_unknown = false;
+    // The server process of the session as it joined: its number and start.
+    pgsql::Params backend;
+    // The add or delete whose COMMIT's answer was lost ("" for none).
+    std::string in_doubt;
 };
 
 PgSession& session() {
@@ -75,9 +92,27 @@ void move_to(Walk walk, const std::string& key) {
     s.position[walk] = key;
 }
 
+constexpr const char* kUnreachable = "The database cannot be reached: ";
+
+// A failure of the link to the server is kNotReady, as a drive that went
+// away: the caller keeps what it has, and the next operation connects again.
+Status connection_failed(const std::string& why) {
+    PgSession& s = session();
+    if (!s.db.lost()) {
+        s.message = why;
+        return Status::kGeneralFailure;
+    }
+    s.joined = false;
+    s.message = kUnreachable + why;
+    return Status::kNotReady;
+}
+
 Status failed(const pgsql::Result& r) {
-    session().message = r.message();
-    return r.sqlstate() == "23505" ? Status::kDuplicate : Status::kGeneralFailure;
+    if (r.sqlstate() == "23505") {
+        session().message = r.message();
+        return Status::kDuplicate;
+    }
+    return connection_failed(r.message());
 }
 
 // Money: the raw value (x 10,000) as numeric(19,4) text and back.
@@ -210,10 +245,7 @@ Status in_transaction(const std::string& job_number, Body&& body) {
     forget_read_ahead();
     PgSession& s = session();
     pgsql::Transaction t(s.db);
-    if (!t.begun()) {
-        s.message = s.db.message();
-        return Status::kGeneralFailure;
-    }
+    if (!t.begun()) return connection_failed(s.db.message());
     std::vector<std::string> months;
     if (const Status rc = body(months); rc != Status::kOk) return rc;
     const pgsql::Result range = s.db.exec(
@@ -229,8 +261,10 @@ Status in_transaction(const std::string& job_number, Body&& body) {
     if (range.rows() > 0) return Status::kHistoryOverflow;
     if (const Status rc = tell_other_sessions(job_number); rc != Status::kOk) return rc;
     if (!t.commit()) {
-        s.message = s.db.message();
-        return Status::kGeneralFailure;
+        const Status rc = connection_failed(s.db.message());
+        s.commit_unknown = rc == Status::kNotReady;
+        if (s.commit_unknown) s.message += "; whether the last change reached it is not known";
+        return rc;
     }
     return Status::kOk;
 }
@@ -542,12 +576,17 @@ Status pg_hold_alone(std::string& others_in) {
     const pgsql::Result r = session().db.exec("SELECT pg_try_advisory_lock($1::int, $2::int)",
                                               {std::to_string(kLockClass), std::to_string(kSessionLock)});
     if (!r.ok()) return failed(r);
-    if (r.text(0, 0) == "t") return Status::kOk;
+    if (r.text(0, 0) == "t") {
+        session().alone = true;
+        return Status::kOk;
+    }
     others_in = sessions_holding("ShareLock");
     return Status::kAccessDenied;
 }
 
 void pg_release_alone() {
+    session().alone = false;
+    // A broken link took the lock with it.
     session().db.exec("SELECT pg_advisory_unlock($1::int, $2::int)",
                       {std::to_string(kLockClass), std::to_string(kSessionLock)});
 }
@@ -586,14 +625,36 @@ Status pg_lock_job_for_edit(const std::string& job_number, std::string& holder) 
     const std::string key = edit_lock_key(job_number);
     const pgsql::Result r = session().db.exec("SELECT pg_try_advisory_lock($1::bigint)", {key});
     if (!r.ok()) return failed(r);
-    if (r.text(0, 0) == "t") return Status::kOk;
+    if (r.text(0, 0) == "t") {
+        ++session().edit_locks[key];
+        return Status::kOk;
+    }
     holder = edit_lock_holder(key);
     return Status::kAccessDenied;
 }
 
 // A connection lost meanwhile has lost the lock with it.
 void pg_unlock_job(const std::string& job_number) {
-    session().db.exec("SELECT pg_advisory_unlock($1::bigint)", {edit_lock_key(job_number)});
+    const std::string key = edit_lock_key(job_number);
+    auto& held = session().edit_locks;
+    if (const auto at = held.find(key); at != held.end() && --at->second <= 0) held.erase(at);
+    session().db.exec("SELECT pg_advisory_unlock($1::bigint)", {key});
+}
+
+// After a reconnect: the edit locks the broken link lost, taken again. One
+// another session took meanwhile stays its own; a save over a line it
+// changed is refused all the same.
+void take_back_edit_locks() {
+    auto& held = session().edit_locks;
+    for (auto at = held.begin(); at != held.end();) {
+        int taken = 0;
+        while (taken < at->second &&
+               session().db.exec("SELECT pg_try_advisory_lock($1::bigint)", {at->first}).text(0, 0) == "t") {
+            ++taken;
+        }
+        at->second = taken;
+        at = taken == 0 ? held.erase(at) : std::next(at);
+    }
 }
 
 int pg_news_descriptor() { return session().db.socket(); }
@@ -615,6 +676,177 @@ std::string listen_for_saves() {
     return r.ok() ? "" : r.message();
 }
 
+// Joins the sessions on the connection: the session lock shared (and the
+// job book alone again, when the session had it), then the row that names
+// the session to the others. "" when in, else why not, for the user.
+// The session's server process before its link broke may live on behind
+// a network that went away, with the transaction it had open and its
+// locks, until the server notices (hours, by TCP's defaults): it is ended,
+// so that nothing of this session waits on it or is kept out by it. Its
+// start tells it from a later process of the same number.
+void end_previous_backend() {
+    PgSession& s = session();
+    if (s.backend.empty()) return;
+    const char* const alive = "FROM pg_stat_activity WHERE pid = $1::int AND backend_start = $2::timestamptz";
+    s.db.exec(std::string("SELECT pg_terminate_backend(pid) ") + alive, s.backend);
+    for (int wait = 0; wait < 50; ++wait) {
+        const pgsql::Result r = s.db.exec(std::string("SELECT count(*) ") + alive, s.backend);
+        if (!r.ok() || r.number(0, 0) == 0) break;
+        s.db.exec("SELECT pg_sleep(0.02)");
+    }
+}
+
+std::string join_sessions() {
+    PgSession& s = session();
+    end_previous_backend();
+    const pgsql::Params lock_key = {std::to_string(kLockClass), std::to_string(kSessionLock)};
+    const pgsql::Result lock = s.db.exec("SELECT pg_try_advisory_lock_shared($1::int, $2::int)", lock_key);
+    if (!lock.ok()) return "The job book cannot be locked: " + lock.message();
+    if (lock.text(0, 0) != "t") {
+        return "The job book is in use by " + sessions_holding("ExclusiveLock") +
+               " alone; try again when that is done.";
+    }
+    const auto leave = [&s, &lock_key] {
+        s.db.exec("SELECT pg_advisory_unlock_shared($1::int, $2::int)", lock_key);
+    };
+    if (s.alone) {
+        const pgsql::Result alone = s.db.exec("SELECT pg_try_advisory_lock($1::int, $2::int)", lock_key);
+        if (!alone.ok() || alone.text(0, 0) != "t") {
+            leave();
+            return "The job book is not this session's alone any more: " + sessions_holding("ShareLock") +
+                   " came in while the database could not be reached.";
+        }
+    }
+    // Known to the others by name; a row left by a session that died is
+    // taken over by the next one with its process number.
+    const pgsql::Result known = s.db.exec(
+        "INSERT INTO lw_sessions (pid, user_name, host, terminal) VALUES (pg_backend_pid(), $1, $2, $3) "
+        "ON CONFLICT (pid) DO UPDATE SET user_name = excluded.user_name, host = excluded.host, "
+        "terminal = excluded.terminal, started = now()",
+        {base::to_utf8(user_name()), base::to_utf8(host_name()), base::to_utf8(terminal_name())});
+    const std::string not_followed = known.ok() ? listen_for_saves() : "";
+    if (!known.ok() || !not_followed.empty()) {
+        if (s.alone) s.db.exec("SELECT pg_advisory_unlock($1::int, $2::int)", lock_key);
+        leave();
+        return known.ok() ? "The other sessions' saves cannot be followed: " + not_followed
+                          : "The session cannot be recorded: " + known.message();
+    }
+    take_back_edit_locks();
+    const pgsql::Result backend =
+        s.db.exec("SELECT pid::text, backend_start::text FROM pg_stat_activity WHERE pid = pg_backend_pid()");
+    s.backend = backend.ok() && backend.rows() == 1 ? pgsql::Params{backend.text(0, 0), backend.text(0, 1)}
+                                                    : pgsql::Params{};
+    s.joined = true;
+    return "";
+}
+
+// Before an operation: a session whose link broke connects again and
+// joins the sessions again. False, with why in the message, while it
+// cannot.
+bool rejoined() {
+    PgSession& s = session();
+    if (s.joined && !s.db.lost()) return true;
+    if (s.db.lost() && !s.db.reconnect()) {
+        s.message = kUnreachable + s.db.message();
+        return false;
+    }
+    forget_read_ahead();
+    const std::string why = join_sessions();
+    s.message = why;
+    return why.empty();
+}
+
+// An operation of the store on a joined session. One that met a broken
+// link is run once more after a reconnect: the server rolled back what it
+// had begun, so nothing is done twice; not after a lost COMMIT.
+template <auto Operation>
+struct Reconnecting;
+
+template <typename... Args, Status (*Operation)(Args...)>
+struct Reconnecting<Operation> {
+    static Status run(Args... args) {
+        PgSession& s = session();
+        if (!rejoined()) return Status::kNotReady;
+        s.commit_unknown = false;
+        const Status rc = Operation(args...);
+        if (rc != Status::kNotReady || s.commit_unknown || !rejoined()) return rc;
+        return Operation(args...);
+    }
+};
+
+template <auto Operation>
+constexpr auto reconnecting = &Reconnecting<Operation>::run;
+
+// An add or delete (run) whose COMMIT's answer was lost is marked; made
+// again, one that finds its work done already (done_already of what it
+// gave) reached the server the first time, and is done.
+template <typename Run, typename DoneAlready>
+Status settling_doubt(const std::string& mark, Run&& run, DoneAlready&& done_already) {
+    PgSession& s = session();
+    const bool again = s.in_doubt == mark;
+    s.in_doubt.clear();
+    const Status rc = run();
+    if (rc == Status::kNotReady && s.commit_unknown) s.in_doubt = mark;
+    return again && done_already(rc) ? Status::kOk : rc;
+}
+
+Status add_line_settling_doubt(const JobRecord& r) {
+    const std::string record = encode_job(r);
+    return settling_doubt(
+        "add " + record, [&r] { return pg_add_line(r); },
+        [&r, &record](Status rc) {
+            JobRecord on_file;
+            return rc == Status::kDuplicate && pg_read_line(job_code_of(r), on_file) == Status::kOk &&
+                   encode_job(on_file) == record;
+        });
+}
+
+Status delete_job_settling_doubt(const std::string& job_number, const DeleteOptions& options) {
+    return settling_doubt(
+        "delete " + job_number.substr(0, 6), [&] { return pg_delete_job(job_number, options); },
+        [](Status rc) { return rc == Status::kNotFound; });
+}
+
+// The configuration record in the database. The first session on a
+// database without one takes the directory's Config.KTB, when there is one.
+Status pg_read_config(std::string& record) {
+    PgSession& s = session();
+    s.message.clear();
+    std::optional<std::string> kept;
+    if (const pgsql::Result r = read_config_row(s.db, kept); !r.ok()) return failed(r);
+    if (!kept) {
+        std::string from_file;
+        if (const Status rc = config_file_store().read(from_file); rc != Status::kOk) return rc;
+        if (const pgsql::Result w = write_config_row(s.db, from_file, true); !w.ok()) return failed(w);
+        if (const pgsql::Result r = read_config_row(s.db, kept); !r.ok()) return failed(r);
+    }
+    if (!kept) return Status::kFileNotFound;
+    record = *kept;
+    return Status::kOk;
+}
+
+Status pg_write_config(const std::string& record) {
+    session().message.clear();
+    const pgsql::Result w = write_config_row(session().db, record, false);
+    return w.ok() ? Status::kOk : failed(w);
+}
+
+// The server's reason where the database failed, else the file's.
+std::string pg_config_failure_text(Status status) {
+    const std::string& why = session().message;
+    return why.empty() ? config_file_store().failure_text(status) : " (" + why + ")";
+}
+
+const ConfigStore& pg_config_store() {
+    static const ConfigStore store = {
+        .name = "The configuration in the database",
+        .read = reconnecting<pg_read_config>,
+        .write = reconnecting<pg_write_config>,
+        .failure_text = pg_config_failure_text,
+    };
+    return store;
+}
+
 }  // namespace
 
 const std::string& pg_store_message() { return session().message; }
@@ -632,36 +864,16 @@ PgOpenResult open_pg_store(const std::string& conninfo) {
         s.db.close();
         return {.ok = false, .message = why};
     }
-    const pgsql::Result lock = s.db.exec("SELECT pg_try_advisory_lock_shared($1::int, $2::int)",
-                                         {std::to_string(kLockClass), std::to_string(kSessionLock)});
-    if (!lock.ok()) {
-        const std::string why = lock.message();
+    s.alone = false;
+    s.backend.clear();
+    s.edit_locks.clear();
+    if (const std::string why = join_sessions(); !why.empty()) {
         s.db.close();
-        return {.ok = false, .message = "The job book cannot be locked: " + why};
-    }
-    if (lock.text(0, 0) != "t") {
-        const std::string holder = sessions_holding("ExclusiveLock");
-        s.db.close();
-        return {.ok = false, .message = "The job book is in use by " + holder + " alone; try again when that is done."};
-    }
-    // Known to the others by name; a row left by a session that died is
-    // taken over by the next one with its process number.
-    const pgsql::Result known = s.db.exec(
-        "INSERT INTO lw_sessions (pid, user_name, host, terminal) VALUES (pg_backend_pid(), $1, $2, $3) "
-        "ON CONFLICT (pid) DO UPDATE SET user_name = excluded.user_name, host = excluded.host, "
-        "terminal = excluded.terminal, started = now()",
-        {base::to_utf8(user_name()), base::to_utf8(host_name()), base::to_utf8(terminal_name())});
-    if (!known.ok()) {
-        const std::string why = known.message();
-        s.db.close();
-        return {.ok = false, .message = "The session cannot be recorded: " + why};
-    }
-    if (const std::string why = listen_for_saves(); !why.empty()) {
-        s.db.close();
-        return {.ok = false, .message = "The other sessions' saves cannot be followed: " + why};
+        return {.ok = false, .message = why};
     }
     s.shown_database = pgsql::shown_conninfo(conninfo);
     install_job_store(pg_store());
+    install_config_store(pg_config_store());
     refresh_record_counts();
     return {.ok = true, .message = ""};
 }
@@ -673,10 +885,16 @@ void close_pg_store() {
         s.db.exec("DELETE FROM lw_sessions WHERE pid = pg_backend_pid()");
     }
     s.db.close();
+    s.joined = false;
+    s.alone = false;
+    s.backend.clear();
+    s.in_doubt.clear();
+    s.edit_locks.clear();
     s.shown_database.clear();
     s.position.clear();
     s.ahead.clear();
     install_job_store(keyfile_store());
+    install_config_store(config_file_store());
 }
 
 const JobStore& pg_store() {
@@ -684,25 +902,26 @@ const JobStore& pg_store() {
         .name = "PostgreSQL",
         .flush = pg_flush,
         .close = pg_close,
-        .read_line = pg_read_line,
-        .step_line = pg_step_line,
-        .add_line = pg_add_line,
-        .change_line = pg_change_line,
-        .delete_job = pg_delete_job,
-        .update_line = pg_update_line,
-        .read_history = pg_read_history,
-        .post_history = pg_post_history,
-        .count_jobs_and_lines = pg_count_jobs_and_lines,
-        .count_history_months = pg_count_history_months,
-        .step_walk = pg_step_walk,
-        .find_line_key = pg_find_line_key,
-        .hold_alone = pg_hold_alone,
+        .read_line = reconnecting<pg_read_line>,
+        .step_line = reconnecting<pg_step_line>,
+        .add_line = reconnecting<add_line_settling_doubt>,
+        .change_line = reconnecting<pg_change_line>,
+        .delete_job = reconnecting<delete_job_settling_doubt>,
+        .update_line = reconnecting<pg_update_line>,
+        .read_history = reconnecting<pg_read_history>,
+        .post_history = reconnecting<pg_post_history>,
+        .count_jobs_and_lines = reconnecting<pg_count_jobs_and_lines>,
+        .count_history_months = reconnecting<pg_count_history_months>,
+        .step_walk = reconnecting<pg_step_walk>,
+        .find_line_key = reconnecting<pg_find_line_key>,
+        .hold_alone = reconnecting<pg_hold_alone>,
         .release_alone = pg_release_alone,
-        .lock_job_for_edit = pg_lock_job_for_edit,
+        .lock_job_for_edit = reconnecting<pg_lock_job_for_edit>,
         .unlock_job = pg_unlock_job,
-        .update_line_as_read = pg_update_line_as_read,
+        .update_line_as_read = reconnecting<pg_update_line_as_read>,
         .news_descriptor = pg_news_descriptor,
         .others_saves = pg_others_saves,
+        .problem = [] { return session().message; },
     };
     return store;
 }

@@ -3,6 +3,7 @@
 #include "data/config.h"
 #include "jobs/job_number.h"
 #include "jobs/messages.h"
+#include "jobs/reported_reads.h"
 #include "jobs/screen_colours.h"
 #include "ui/platform/clock.h"
 #include "ui/platform/keys.h"
@@ -41,7 +42,11 @@ void find_job(JobFiles& files, ListState& state, widgets::Sound sound) {
     platform::restore_screen(under);
     if (typed.empty() || exit != platform::kEnter) return;
     data::JobRecord found;
-    if (files.get_ge(typed, found) != kStatusOk) {
+    if (const base::Status status = files.get_ge(typed, found); status != kStatusOk) {
+        if (is_read_failure(status)) {
+            report_file_error(status, "JobEdit");
+            return;
+        }
         message_box({.row = 12, .column = 20, .width = 40, .kind = widgets::MessageKind::kOk, .sound = sound},
                     typed + " not found on file.");
         return;

@@ -28,9 +28,11 @@ void delete_current_job(JobFiles& files, ListState& state) {
                      "Permanently delete job " + number + "?"))
         return;
     // A job that lost its line 0 is deleted from the line shown. A full disk,
-    // and a job another session deleted first, are told in a box and the
-    // list goes on; any other failure is one the program cannot get past.
-    if (const base::Status status = files.delete_job(number); status == base::Status::kShortTransfer) {
+    // a job book that cannot be reached and a job another session deleted
+    // first are told in a box and the list goes on; any other failure is
+    // one the program cannot get past.
+    if (const base::Status status = files.delete_job(number);
+        status == base::Status::kShortTransfer || status == base::Status::kNotReady) {
         report_change_failure(status, "JobDE");
     } else if (status == base::Status::kChangedElsewhere) {
         report_changed_elsewhere(number);

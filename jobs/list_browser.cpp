@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "jobs/reported_reads.h"
 #include "jobs/screen_colours.h"
 #include "ui/platform/backend.h"
 #include "ui/platform/keyboard.h"
@@ -223,18 +224,23 @@ int next_key(JobFiles& f) {
 
 }  // namespace
 
-void draw_list(JobFiles& files, ListState& state) {
+void draw_list(JobFiles& given, ListState& state) {
+    ReadFailures failures;
+    JobFiles files = reporting_read_failures(given, failures);
     Page page = build(files, state);
     show(page, state.mode);
     publish(page, state);
 }
 
-int list_browser(JobFiles& files, ListState& state) {
+int list_browser(JobFiles& given, ListState& state) {
+    ReadFailures failures;
+    JobFiles files = reporting_read_failures(given, failures);
     Page page = build(files, state);
     show(page, state.mode);
     widgets::mouse_clear_counters(platform::mouse_present);
     for (;;) {
         const int code = next_key(files);
+        failures.told = kStatusOk;
         switch (code) {
             case kSavedElsewhere:
                 // The page read again around the highlighted job, on the

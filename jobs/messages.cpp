@@ -1,6 +1,7 @@
 #include "jobs/messages.h"
 
 #include "base/cp437.h"
+#include "data/job_store.h"
 #include "ui/platform/clock.h"
 #include "ui/platform/shared_state.h"
 #include "ui/platform/sound.h"
@@ -22,8 +23,30 @@ std::string status_help_text() {
            " |C|ompleted job";
 }
 
+namespace {
+
+// The store's own words for a job book it cannot reach; "" when it has none.
+std::string unreachable_text(base::Status status) {
+    return status == base::Status::kNotReady ? data::job_store_problem() : "";
+}
+
+void show_unreachable(const std::string& text) {
+    message_box({.row = 12,
+                 .column = 15,
+                 .width = 50,
+                 .kind = widgets::MessageKind::kOk,
+                 .sound = widgets::Sound::kSweep},
+                text);
+}
+
+}  // namespace
+
 void report_file_error(base::Status status, const std::string& routine) {
     if (base::is_fatal(status)) widgets::show_error_screen(base::status_number(status), routine);
+    if (const std::string unreachable = unreachable_text(status); !unreachable.empty()) {
+        show_unreachable(unreachable);
+        return;
+    }
     message_box({.row = 14,
                  .column = 20,
                  .width = 20,
@@ -33,6 +56,15 @@ void report_file_error(base::Status status, const std::string& routine) {
 }
 
 bool report_change_failure(base::Status status, const std::string& routine) {
+    if (status == base::Status::kNotReady) {
+        const std::string unreachable = unreachable_text(status);
+        show_unreachable((unreachable.empty() ? "The job files cannot be reached (error " +
+                                                    base::to_string(status) + " in " + routine + ")."
+                                              : unreachable) +
+                         "~What is on the screen stays there: try it again once the job book can be reached, "
+                         "or leave it with Esc.");
+        return true;
+    }
     if (status != base::Status::kShortTransfer) {
         report_file_error(status, routine);
         return false;

@@ -79,10 +79,15 @@ bool Connection::open(const std::string& conninfo, const std::string& applicatio
             if (std::string(o->keyword) == "password" && o->val) password_ = o->val;
         }
     }
-    // dbname with expand_dbname takes the whole string or URI; the name
-    // given after it adds to what it says.
-    const char* keywords[] = {"dbname", "application_name", "connect_timeout", nullptr};
-    const char* values[] = {conninfo.c_str(), application_name.c_str(), "10", nullptr};
+    // dbname with expand_dbname takes the whole string or URI; the names
+    // given after it add to what it says, those before it are defaults it
+    // may override. The keepalives and the user timeout find a network
+    // that went away within half a minute, where TCP alone waits for many.
+    const char* keywords[] = {
+        "connect_timeout",  "keepalives_idle", "keepalives_interval", "keepalives_count",
+        "tcp_user_timeout", "dbname",          "application_name",    nullptr};
+    const char* values[] = {"10",   "10", "5", "3", "30000", conninfo.c_str(), application_name.c_str(),
+                            nullptr};
     handle_->conn = library->connectdb_params(keywords, values, 1);
     if (library->status(handle_->conn) != CONNECTION_OK) {
         message_ = without_password(one_line(library->error_message(handle_->conn)));
@@ -104,6 +109,19 @@ void Connection::close() {
 }
 
 bool Connection::is_open() const { return handle_->conn && pq().status(handle_->conn) == CONNECTION_OK; }
+
+bool Connection::lost() const { return handle_->conn && pq().status(handle_->conn) == CONNECTION_BAD; }
+
+bool Connection::reconnect() {
+    if (!handle_->conn) return false;
+    pq().reset(handle_->conn);
+    if (pq().status(handle_->conn) != CONNECTION_OK) {
+        message_ = without_password(one_line(pq().error_message(handle_->conn)));
+        return false;
+    }
+    message_.clear();
+    return true;
+}
 
 std::string Connection::without_password(std::string text) const {
     if (password_.empty()) return text;

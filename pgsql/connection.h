@@ -59,6 +59,13 @@ public:
     bool open(const std::string& conninfo, const std::string& application_name);
     void close();
     bool is_open() const;
+    // Opened once, and the link to the server is broken since (the server
+    // stopped or restarted, the network cut): what the next statement
+    // would meet.
+    bool lost() const;
+    // Connects again with what open was given; false with message() while
+    // the server cannot be reached.
+    bool reconnect();
     // Why the last open or statement failed, the password taken out.
     const std::string& message() const { return message_; }
 

@@ -29,6 +29,7 @@ Loaded load() {
         find("PQexec", c.exec) && find("PQexecParams", c.exec_params) && find("PQfinish", c.finish) &&
         find("PQgetisnull", c.get_is_null) && find("PQgetlength", c.get_length) &&
         find("PQgetvalue", c.get_value) && find("PQnfields", c.nfields) && find("PQntuples", c.ntuples) &&
+        find("PQreset", c.reset) &&
         find("PQresultErrorField", c.result_error_field) && find("PQresultStatus", c.result_status) &&
         find("PQsetNoticeProcessor", c.set_notice_processor) && find("PQstatus", c.status) &&
         find("PQbackendPID", c.backend_pid) && find("PQconsumeInput", c.consume_input) &&

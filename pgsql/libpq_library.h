@@ -25,6 +25,7 @@ struct LibpqLibrary {
     decltype(&::PQgetvalue) get_value = nullptr;
     decltype(&::PQnfields) nfields = nullptr;
     decltype(&::PQntuples) ntuples = nullptr;
+    decltype(&::PQreset) reset = nullptr;
     decltype(&::PQresultErrorField) result_error_field = nullptr;
     decltype(&::PQresultStatus) result_status = nullptr;
     decltype(&::PQsetNoticeProcessor) set_notice_processor = nullptr;

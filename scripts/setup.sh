@@ -12,6 +12,7 @@ packages=(
   cups-daemon cups-client  # a private print server for the printer port tests
   libpq-dev                # libpq for the job book on PostgreSQL
   postgresql               # a private database server for its tests
+  openssl                  # ... and the certificate of its TLS tests
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libsqlite3-dev   # benchmarks and the stores they compare with
   clang libclang-rt-14-dev          # fuzz targets

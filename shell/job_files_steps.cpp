@@ -8,6 +8,7 @@
 
 #include "base/cp437.h"
 #include "data/config.h"
+#include "data/config_store.h"
 #include "data/data_dir_state.h"
 #include "data/job_files.h"
 #include "data/pg_store.h"
@@ -42,7 +43,16 @@ bool check_data_directory() {
     return problem.empty();
 }
 
+// The job book is on a database that is not open (yet, or any more): the
+// configuration is the database's, read once it is open. Written whenever
+// Preferences change it, it is not written again at the exit, when the
+// session has left the database; what the load mends it mends again.
+bool database_closed() {
+    return data::settings().store == data::StoreKind::kPostgresql && &data::job_store() != &data::pg_store();
+}
+
 void load_configuration() {
+    if (database_closed()) return;
     // The program directory as a DOS path on drive C:, the host root: the
     // load runs before program_dir is worked out.
     for (const std::string& problem : data::load_config("C:" + os::program_dir_host())) {
@@ -51,9 +61,10 @@ void load_configuration() {
 }
 
 void save_configuration() {
+    if (database_closed()) return;
     if (const base::Status rc = data::save_config(); rc != base::Status::kOk) {
-        widgets::show_note("Config.KTB could not be written (DOS error " + base::to_string(rc) +
-                           "): the settings of this session are lost.");
+        widgets::show_note(data::config_problem("could not be written", rc) +
+                           ": the settings of this session are lost.");
     }
 }
 
@@ -156,6 +167,7 @@ bool open_database() {
         return false;
     }
     os::on_emergency_exit(close_in_emergency);
+    load_configuration();
     return true;
 }
 

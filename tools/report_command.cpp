@@ -158,6 +158,12 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         for (const std::string& problem : data::load_settings()) {
             complain(err, problem);
         }
+        // Open before the configuration is read: on a database it is the database's.
+        OpenFiles files(options["--database"]);
+        if (!files.ok) {
+            complain(err, args[1] + ": the job files cannot be opened: " + files.problem);
+            return 1;
+        }
         for (const std::string& problem : data::load_config(program_dir)) {
             complain(err, problem);
         }
@@ -181,11 +187,6 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
             complain(err,
                      "nothing was written: the report needs the control strings of the printer set up for " +
                          args[1] + ", and PRINTER.DAT could not be read from it or from " + host_dir);
-            return 1;
-        }
-        OpenFiles files(options["--database"]);
-        if (!files.ok) {
-            complain(err, args[1] + ": the job files cannot be opened: " + files.problem);
             return 1;
         }
         const int current_fiscal_year = reporting::fiscal_year_of_date(today.month, today.year);

@@ -394,7 +394,7 @@ TEST(PgStoreOpen, NewerSchemaRefused) {
     const data::PgOpenResult r = data::open_pg_store(book);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "The database holds the job book of a newer Ledgerwick (schema version 99; this one knows "
-                         "up to 1).");
+                         "up to 2).");
 }
 
 // A server that goes away mid-session: each operation fails with a status
@@ -407,12 +407,12 @@ TEST(PgStoreOpen, ServerGoneFailsEachOperationAndClosesCleanly) {
     ASSERT_TRUE(data::open_pg_store(own->new_database()).ok);
     ASSERT_EQ(data::add_line(line("W970010", 'P', 1000, 3, 1997)), Status::kOk);
     own.reset();
-    EXPECT_EQ(data::add_line(line("W970020", 'P', 1000, 3, 1997)), Status::kGeneralFailure);
+    EXPECT_EQ(data::add_line(line("W970020", 'P', 1000, 3, 1997)), Status::kNotReady);
     EXPECT_FALSE(data::pg_store_message().empty());
     JobRecord r;
-    EXPECT_EQ(data::read_line("W970010", r), Status::kGeneralFailure);
+    EXPECT_EQ(data::read_line("W970010", r), Status::kNotReady);
     std::string key;
-    EXPECT_EQ(data::step_line(LineStep::kFirst, key, r), Status::kGeneralFailure);
+    EXPECT_EQ(data::step_line(LineStep::kFirst, key, r), Status::kNotReady);
     EXPECT_EQ(data::close_job_files(), Status::kOk);
     EXPECT_EQ(&data::job_store(), &data::keyfile_store());
 }

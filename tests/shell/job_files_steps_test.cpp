@@ -423,3 +423,33 @@ TEST_F(JobFilesSteps, OnTheDatabaseTheStatusLineFollowsAnotherSessionsSaves) {
     EXPECT_EQ(shown, (std::vector<std::string>{"        0 Jobs on file │         0 lines on file",
                                                "        1 Jobs on file │         2 lines on file"}));
 }
+
+// With store = postgresql the configuration is the database's: the first
+// start takes the directory's Config.KTB into it, a later start reads the
+// database's record whatever the file says, and the file is not written.
+TEST_F(JobFilesSteps, OnTheDatabaseTheConfigurationIsTheServers) {
+    if (!test_support::pg_server().running()) GTEST_SKIP() << test_support::pg_server().not_running_reason();
+    const std::string book = test_support::pg_server().new_database();
+    write_file(data / "ledgerwick.ini", "store = postgresql\ndatabase = " + book + "\n");
+    data::ConfigRecord in_file;
+    in_file.first_month = 7;
+    in_file.job_letter = "K";
+    write_file(data / "Config.KTB", data::encode_config(in_file));
+
+    choose_exit();
+    ASSERT_EQ(shell::run_program(), 0);
+    EXPECT_EQ(data::program_config.first_month, 7);
+    pgsql::Connection other;
+    ASSERT_TRUE(other.open(book, "other"));
+    EXPECT_EQ(other.exec("SELECT first_month, job_letter FROM configuration").text(0, 1), "K");
+
+    ASSERT_TRUE(other.exec("UPDATE configuration SET first_month = 10").ok());
+    in_file.first_month = 3;
+    write_file(data / "Config.KTB", data::encode_config(in_file));
+    data::reset_config();
+    hl::reset();
+    choose_exit();
+    ASSERT_EQ(shell::run_program(), 0);
+    EXPECT_EQ(data::program_config.first_month, 10);
+    EXPECT_EQ(read_file(data / "Config.KTB"), data::encode_config(in_file)) << "the file is left as it was";
+}
