@@ -188,7 +188,25 @@ std::string text_array(const std::vector<std::string>& items) {
     return out + "}";
 }
 
-void forget_read_ahead() { session().ahead.clear(); }
+using ReadAhead = std::deque<std::pair<std::string, std::string>>;
+
+// The lines of the jobs a date walk has read ahead, by the code of each
+// one's line 0: the rows the job-code walk finds from there on (every line
+// of the job and the one after it), so that a report reading each job's
+// lines after its date (Job Status) asks the server once a batch of jobs,
+// not once a job.
+std::map<std::string, ReadAhead>& lines_of_dated_jobs() {
+    static std::map<std::string, ReadAhead> lines;
+    return lines;
+}
+
+// Line 0 to line 9 of a job, and the line after them.
+constexpr int kRowsOfAJob = 11;
+
+void forget_read_ahead() {
+    session().ahead.clear();
+    lines_of_dated_jobs().clear();
+}
 
 // A write in one transaction: what body does, then the check that no month
 // it touched (those body names and those of the job's lines) leaves the
@@ -263,6 +281,43 @@ std::string record_of(Walk walk, const pgsql::Result& r, int row) {
     return walk == Walk::kHistoryMonths ? encode_history(history_of(r, row, 1)) : encode_job(line_of(r, row, 1));
 }
 
+// Reads the lines of the jobs of a batch of the date walk (r, as
+// source_of(kJobDates) gives its rows) ahead in one statement.
+Status read_lines_of_dated_jobs(const pgsql::Result& r) {
+    auto& lines = lines_of_dated_jobs();
+    lines.clear();
+    std::vector<std::string> codes;
+    for (int row = 0; row < r.rows(); ++row) codes.push_back(r.text(row, 1));
+    const pgsql::Result found = session().db.exec(
+        "SELECT d.code, l.* FROM unnest($1::text[]) AS d(code) CROSS JOIN LATERAL (SELECT code AS k, "
+        LW_LINE_COLUMNS " FROM job_lines WHERE code >= d.code ORDER BY code LIMIT $2) l ORDER BY d.code, l.k",
+        {text_array(codes), std::to_string(kRowsOfAJob)});
+    if (!found.ok()) return failed(found);
+    for (int row = 0; row < found.rows(); ++row) {
+        lines[padded_text(found.text(row, 0), kJobIndexKeySize)].emplace_back(
+            padded_text(found.text(row, 1), kJobIndexKeySize), encode_job(line_of(found, row, 2)));
+    }
+    return Status::kOk;
+}
+
+// The job-code walk at the code of a job's line 0 (key) whose lines were
+// read with its date: the line, and the rows after it read ahead. False
+// when they were not.
+bool at_dated_job(std::string& key, std::string& record) {
+    auto& lines = lines_of_dated_jobs();
+    const auto job = lines.find(padded_text(key, kJobIndexKeySize));
+    if (job == lines.end() || job->second.empty()) return false;
+    PgSession& s = session();
+    ReadAhead rows = std::move(job->second);
+    lines.erase(job);
+    std::tie(key, record) = rows.front();
+    rows.pop_front();
+    s.ahead[Walk::kJobCodes] = std::move(rows);
+    s.batch[Walk::kJobCodes] = kFirstBatch;
+    s.position[Walk::kJobCodes] = key;
+    return true;
+}
+
 Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& record) {
     PgSession& s = session();
     auto& ahead = s.ahead[walk];
@@ -275,6 +330,9 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
     const auto position = s.position.find(walk);
     if ((step == LineStep::kNext || step == LineStep::kPrevious) && position == s.position.end()) {
         return Status::kNoCurrentRecord;
+    }
+    if (walk == Walk::kJobCodes && step == LineStep::kAtOrAfter && at_dated_job(key, record)) {
+        return Status::kOk;
     }
     int& batch = s.batch.try_emplace(walk, kFirstBatch).first->second;
     if (step != LineStep::kNext) {
@@ -316,6 +374,9 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
     ahead.clear();
     for (int row = 1; row < r.rows() && step != LineStep::kLast && step != LineStep::kPrevious; ++row) {
         ahead.emplace_back(padded_text(r.text(row, 0), source.key_size), record_of(walk, r, row));
+    }
+    if (walk == Walk::kJobDates && step != LineStep::kLast && step != LineStep::kPrevious) {
+        if (const Status rc = read_lines_of_dated_jobs(r); rc != Status::kOk) return rc;
     }
     key = padded_text(r.text(0, 0), source.key_size);
     record = record_of(walk, r, 0);
@@ -522,10 +583,12 @@ const std::string& pg_store_message() { return session().message; }
 
 std::string pg_store_database() { return session().shown_database; }
 
+std::int64_t pg_store_statements() { return session().db.statements(); }
+
 PgOpenResult open_pg_store(const std::string& conninfo) {
     PgSession& s = session();
     s.position.clear();
-    s.ahead.clear();
+    forget_read_ahead();
     if (!s.db.open(conninfo, "ledgerwick")) {
         return {.ok = false, .message = "The database cannot be reached: " + s.db.message()};
     }
@@ -572,7 +635,7 @@ void close_pg_store() {
     s.db.close();
     s.shown_database.clear();
     s.position.clear();
-    s.ahead.clear();
+    forget_read_ahead();
     install_job_store(keyfile_store());
 }
 

@@ -3,6 +3,7 @@
 // the tables of data/pg_schema.cpp. Every save is one transaction, the
 // history is read from the lines (a view). Several sessions work at once,
 // each known to the others by user, host and terminal.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ std::string rebuild_pg_store();
 // The book the store opened holds: lines in the order entered, the history
 // months that are not all zero.
 std::string read_pg_store(JobBook& out);
+
+// The statements the open session has sent to the server, for the measures
+// of what a walk or a report costs.
+std::int64_t pg_store_statements();
 
 // What the last failing operation of the store met, for the user.
 const std::string& pg_store_message();

@@ -59,12 +59,16 @@ public:
     Result exec(const std::string& sql, const Params& params = {});
     // Several statements of the program's own text, no values: the schema.
     Result run_script(const std::string& sql);
+    // The statements sent since the connection was made, for the measures
+    // of what a walk costs.
+    std::int64_t statements() const { return statements_; }
 
 private:
     struct Handle;
     std::unique_ptr<Handle> handle_;
     std::string password_;
     std::string message_;
+    std::int64_t statements_ = 0;
     std::string without_password(std::string text) const;
     Result result_of(::pg_result* r);
     Result not_connected();

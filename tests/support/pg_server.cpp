@@ -31,7 +31,7 @@ std::string PgServer::as_owner(const std::string& command) const {
     return ::getuid() == 0 ? "runuser -u postgres -- " + command : command;
 }
 
-PgServer::PgServer() {
+PgServer::PgServer(const PgServerOptions& options) {
     bin_ = newest_server_bin();
     if (bin_.empty()) {
         reason_ = "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb; scripts/setup.sh installs it)";
@@ -58,6 +58,7 @@ PgServer::PgServer() {
     const std::string data = shell_quote(dir_ + "/data");
     const CommandRun made = run_command(as_owner(shell_quote(bin_ + "/initdb") + " -D " + data +
                                                  " -U lw -A trust -E UTF8 --no-locale --no-sync 2>&1"));
+    const std::string sync = options.durable ? "" : " -c fsync=off -c full_page_writes=off";
     if (made.status != 0) {
         reason_ = "initdb failed: " + made.output;
         return;
@@ -68,7 +69,7 @@ PgServer::PgServer() {
         shell_quote(bin_ + "/pg_ctl") + " -D " + data + " -l " + shell_quote(dir_ + "/server.log") +
         " -w -t 30 -o " +
         shell_quote("-c listen_addresses='' -k " + dir_ + "/run -p " + std::to_string(port_) +
-                    " -c fsync=off -c full_page_writes=off") +
+                    sync) +
         " start 2>&1"));
     if (started.status != 0) {
         reason_ = "the server did not start: " + started.output;

@@ -12,9 +12,15 @@ namespace test_support {
 
 inline constexpr const char* kClerkPassword = "Tr0ub4dor&3-secret";
 
+struct PgServerOptions {
+    // Each commit reaches the disk (fsync on), as on an office's server; the
+    // tests run without it, for speed.
+    bool durable = false;
+};
+
 class PgServer {
 public:
-    PgServer();
+    explicit PgServer(const PgServerOptions& options = {});
     ~PgServer();
     PgServer(const PgServer&) = delete;
     PgServer& operator=(const PgServer&) = delete;
