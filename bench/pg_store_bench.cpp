@@ -148,8 +148,8 @@ std::vector<ListAction> list_actions() {
 // The line a save changes: its description toggled between two texts.
 data::JobRecord changed(const data::JobRecord& line, int n) {
     data::JobRecord out = line;
-    out.description = data::padded_text(n % 2 ? "Changed by the save benchmark" : "Saved again by the benchmark",
-                                        data::kDescriptionSize);
+    out.description = data::padded_text(
+        n % 2 ? "Changed by the save benchmark" : "Saved again by the benchmark", data::kDescriptionSize);
     return out;
 }
 
@@ -190,16 +190,18 @@ int main(int argc, char** argv) {
             w.statements = data::pg_store_statements() - before;
         }
     }
-    std::printf("%lld lines, medians (ms); goals: reports at most %.0f times the key files, the job list "
-                "within %.0f ms, a save within %.0f ms\n",
-                static_cast<long long>(lines), kReportGoal, kListGoalMs, kSaveGoalMs);
+    std::printf(
+        "%lld lines, medians (ms); goals: reports at most %.0f times the key files, the job list "
+        "within %.0f ms, a save within %.0f ms\n",
+        static_cast<long long>(lines), kReportGoal, kListGoalMs, kSaveGoalMs);
     std::printf("%-26s %10s %10s %8s %11s\n", "report", "key files", "database", "ratio", "statements");
     for (const Report& w : works) {
         const double ratio = median(w.database_ms) / median(w.key_files_ms);
         const bool met = ratio <= kReportGoal;
         missed = missed || !met;
-        std::printf("%-26s %10.1f %10.1f %8.2f %11lld%s\n", w.name, median(w.key_files_ms), median(w.database_ms),
-                    ratio, static_cast<long long>(w.statements), met ? "" : "   MISSED");
+        std::printf("%-26s %10.1f %10.1f %8.2f %11lld%s\n", w.name, median(w.key_files_ms),
+                    median(w.database_ms), ratio, static_cast<long long>(w.statements),
+                    met ? "" : "   MISSED");
     }
 
     data::install_job_store(pg);
@@ -229,14 +231,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kSaves; ++i) {
         const data::JobRecord now = changed(line, i);
         saves.push_back(timed_ms([&] {
-            if (screen_files.change_line(line, now) != base::Status::kOk) throw std::runtime_error("change_line");
+            if (screen_files.change_line(line, now) != base::Status::kOk)
+                throw std::runtime_error("change_line");
         }));
         line = now;
     }
     const bool saved_in_time = median(saves) <= kSaveGoalMs;
     missed = missed || !saved_in_time;
-    std::printf("%-26s %10s %10.2f %8.1f %11lld%s\n", "save (change of a line)", "", median(saves), kSaveGoalMs,
-                static_cast<long long>((data::pg_store_statements() - before) / kSaves),
+    std::printf("%-26s %10s %10.2f %8.1f %11lld%s\n", "save (change of a line)", "", median(saves),
+                kSaveGoalMs, static_cast<long long>((data::pg_store_statements() - before) / kSaves),
                 saved_in_time ? "" : "   MISSED");
     data::close_pg_store();
     return missed ? 1 : 0;

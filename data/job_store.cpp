@@ -8,6 +8,9 @@ namespace {
 
 const JobStore* installed = nullptr;
 
+// The report views held, of which the first began the store's snapshot.
+int views_held = 0;
+
 }  // namespace
 
 void install_job_store(const JobStore& store) { installed = &store; }
@@ -61,5 +64,21 @@ base::Status find_line_key(KeyLookup lookup, const std::string& code, std::strin
 base::Status hold_job_book_alone(std::string& others_in) { return job_store().hold_alone(others_in); }
 
 void release_job_book() { job_store().release_alone(); }
+
+base::Status ReadSnapshot::begin(std::string& why) {
+    if (held_) return base::Status::kOk;
+    if (views_held == 0) {
+        if (const base::Status rc = job_store().begin_snapshot(why); rc != base::Status::kOk) return rc;
+    }
+    ++views_held;
+    held_ = true;
+    return base::Status::kOk;
+}
+
+void ReadSnapshot::end() {
+    if (!held_) return;
+    held_ = false;
+    if (--views_held == 0) job_store().end_snapshot();
+}
 
 }  // namespace data

@@ -7,6 +7,7 @@
 // manager's (kOk, kNotFound, kEndOfIndex, ...) whatever the store.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "base/status.h"
 #include "data/job_files.h"
@@ -45,6 +46,10 @@ struct JobStore {
     // comes in.
     base::Status (*hold_alone)(std::string& others_in);
     void (*release_alone)();
+    // The reads until end_snapshot see the job book as it stood at the
+    // first of them, whatever other sessions save meanwhile; why not in why.
+    base::Status (*begin_snapshot)(std::string& why);
+    void (*end_snapshot)();
 };
 
 // The key files in the current directory.
@@ -60,5 +65,28 @@ const JobStore& job_store();
 [[nodiscard]] base::Status find_line_key(KeyLookup lookup, const std::string& code, std::string& found);
 [[nodiscard]] base::Status hold_job_book_alone(std::string& others_in);
 void release_job_book();
+
+// One consistent view of the job book for a report's or an export's walks,
+// from begin() until end() or its end: on the database a read-only
+// snapshot, on the key files (which no other program changes meanwhile)
+// nothing. A view begun while another is held shares it.
+class ReadSnapshot {
+public:
+    ReadSnapshot() = default;
+    ~ReadSnapshot() { end(); }
+    ReadSnapshot(ReadSnapshot&& other) noexcept : held_(std::exchange(other.held_, false)) {}
+    ReadSnapshot& operator=(ReadSnapshot&& other) noexcept {
+        if (this != &other) {
+            end();
+            held_ = std::exchange(other.held_, false);
+        }
+        return *this;
+    }
+    [[nodiscard]] base::Status begin(std::string& why);
+    void end();
+
+private:
+    bool held_ = false;
+};
 
 }  // namespace data

@@ -96,6 +96,8 @@ const JobStore& keyfile_store() {
         .find_line_key = keyfile_find_line_key,
         .hold_alone = keyfile_hold_alone,
         .release_alone = [] {},
+        .begin_snapshot = [](std::string&) { return Status::kOk; },
+        .end_snapshot = [] {},
     };
     return store;
 }

@@ -577,6 +577,25 @@ void pg_release_alone() {
                       {std::to_string(kLockClass), std::to_string(kSessionLock)});
 }
 
+// A report's reads in one transaction that sees what was committed when
+// it began; what was read ahead before is of another time, as is what it
+// read once it has ended.
+Status pg_begin_snapshot(std::string& why) {
+    forget_read_ahead();
+    PgSession& s = session();
+    if (const pgsql::Result begun = s.db.exec("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"); !begun.ok()) {
+        why = s.message = begun.message();
+        return Status::kGeneralFailure;
+    }
+    return Status::kOk;
+}
+
+void pg_end_snapshot() {
+    // Nothing was written: a failed end loses nothing.
+    session().db.exec("COMMIT");
+    forget_read_ahead();
+}
+
 }  // namespace
 
 const std::string& pg_store_message() { return session().message; }
@@ -658,6 +677,8 @@ const JobStore& pg_store() {
         .find_line_key = pg_find_line_key,
         .hold_alone = pg_hold_alone,
         .release_alone = pg_release_alone,
+        .begin_snapshot = pg_begin_snapshot,
+        .end_snapshot = pg_end_snapshot,
     };
     return store;
 }
