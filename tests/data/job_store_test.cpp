@@ -9,6 +9,7 @@
 
 #include "base/cp437.h"
 #include "data/job_store.h"
+#include "data/pg_schema.h"
 #include "data/pg_store.h"
 #include "job_line.h"
 #include "keyfile/file_manager.h"
@@ -391,7 +392,7 @@ TEST(PgStoreOpen, NewerSchemaRefused) {
     const data::PgOpenResult r = data::open_pg_store(book);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "The database holds the job book of a newer Ledgerwick (schema version 99; this one knows "
-                         "up to 1).");
+                         "up to " + std::to_string(data::kPgSchemaVersion) + ").");
 }
 
 // A server that goes away mid-session: each operation fails with a status
