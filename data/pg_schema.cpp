@@ -1,5 +1,6 @@
 #include "data/pg_schema.h"
 
+#include <algorithm>
 #include <array>
 
 namespace data {
@@ -207,7 +208,7 @@ constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(19543, 0)";
 
 const int kPgSchemaVersion = static_cast<int>(kMigrations.size());
 
-std::string bring_schema_up_to_date(pgsql::Connection& db) {
+std::string bring_schema_up_to_date(pgsql::Connection& db, int version_wanted) {
     pgsql::Transaction t(db);
     auto failure = [&db](const std::string& what) { return "The database's tables cannot be " + what + ": " + db.message(); };
     if (!t.begun() || !db.exec(kSchemaLock).ok()) return failure("read");
@@ -221,7 +222,7 @@ std::string bring_schema_up_to_date(pgsql::Connection& db) {
         return "The database holds the job book of a newer Ledgerwick (schema version " + std::to_string(version) +
                "; this one knows up to " + std::to_string(kPgSchemaVersion) + ").";
     }
-    for (; version < kPgSchemaVersion; ++version) {
+    for (; version < std::min(version_wanted, kPgSchemaVersion); ++version) {
         if (!db.run_script(kMigrations[static_cast<std::size_t>(version)]).ok() ||
             !db.exec("INSERT INTO schema_version (version) VALUES ($1)", {std::to_string(version + 1)}).ok()) {
             return failure("brought up to date");

@@ -727,6 +727,30 @@ std::string rebuild_pg_store() {
     return done.ok() ? "" : done.message();
 }
 
+// The lines in their order, many a statement: the history's triggers run
+// once a statement.
+std::string insert_lines(const std::vector<JobRecord>& lines) {
+    constexpr std::size_t kLinesAStatement = 1000;
+    const std::string head = std::string(kInsertLine).substr(0, std::string(kInsertLine).find(" VALUES")) + " VALUES ";
+    for (std::size_t first = 0; first < lines.size(); first += kLinesAStatement) {
+        const std::size_t end = std::min(lines.size(), first + kLinesAStatement);
+        std::string sql = head;
+        pgsql::Params params;
+        for (std::size_t i = first; i < end; ++i) {
+            sql += i == first ? "(" : ", (";
+            for (const auto& value : line_params(lines[i])) {
+                params.push_back(value);
+                sql += (sql.back() == '(' ? "$" : ", $") + std::to_string(params.size());
+            }
+            sql += ")";
+        }
+        if (const pgsql::Result done = session().db.exec(sql, params); !done.ok()) {
+            return "the lines from " + job_code_of(lines[first]) + " on: " + done.message();
+        }
+    }
+    return "";
+}
+
 std::string load_pg_store(const JobBook& book) {
     PgSession& s = session();
     forget_read_ahead();
@@ -736,11 +760,7 @@ std::string load_pg_store(const JobBook& book) {
         "SELECT (SELECT count(*) FROM job_lines) + (SELECT count(*) FROM history_adjustments)");
     if (!held.ok()) return held.message();
     if (held.number(0, 0) != 0) return "the database holds a job book already; migrate only into an empty one";
-    for (const JobRecord& r : book.lines) {
-        if (const pgsql::Result done = s.db.exec(kInsertLine, line_params(r)); !done.ok()) {
-            return job_code_of(r) + ": " + done.message();
-        }
-    }
+    if (const std::string why = insert_lines(book.lines); !why.empty()) return why;
     // What the history holds beyond the lines (the postings of jobs a
     // close-out removed) is kept apart from them.
     std::vector<std::string> problems;
