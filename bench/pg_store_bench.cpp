@@ -115,7 +115,9 @@ std::vector<Report> reports() {
 
 struct ListAction {
     const char* name;
-    std::function<void(jobs::JobFiles&)> run;
+    // The screen before the action, not timed.
+    std::function<jobs::ListState(jobs::JobFiles&)> before;
+    std::function<void(jobs::JobFiles&, jobs::ListState&)> run;
     std::vector<double> ms{};
     std::int64_t statements = 0;
 };
@@ -123,20 +125,22 @@ struct ListAction {
 // Each action as the screen takes it, the page drawn; PgDn from a page in
 // the middle of the book with the highlight on row 12.
 std::vector<ListAction> list_actions() {
+    const auto nothing_shown = [](jobs::JobFiles&) { return jobs::ListState{}; };
     std::vector<ListAction> out;
-    out.push_back({"open the job list", [](jobs::JobFiles& files) {
-                       jobs::ListState state;
-                       jobs::draw_list(files, state);
-                   }});
-    out.push_back({"PgDn", [](jobs::JobFiles& files) {
+    out.push_back({"open the job list", nothing_shown,
+                   [](jobs::JobFiles& files, jobs::ListState& state) { jobs::draw_list(files, state); }});
+    out.push_back({"PgDn",
+                   [](jobs::JobFiles& files) {
                        jobs::ListState state{.key = "W94", .row = 12};
                        jobs::draw_list(files, state);
                        hl::push_key(platform::kPgDn);
                        hl::push_key(platform::kEsc);
+                       return state;
+                   },
+                   [](jobs::JobFiles& files, jobs::ListState& state) {
                        static_cast<void>(jobs::list_browser(files, state));
                    }});
-    out.push_back({"Find (F10) W95", [](jobs::JobFiles& files) {
-                       jobs::ListState state;
+    out.push_back({"Find (F10) W95", nothing_shown, [](jobs::JobFiles& files, jobs::ListState& state) {
                        hl::push_keys("W95");
                        hl::push_key(platform::kEnter);
                        jobs::find_job(files, state, widgets::Sound::kTick);
@@ -211,8 +215,9 @@ int main(int argc, char** argv) {
     std::vector<ListAction> actions = list_actions();
     for (int r = 0; r < kListRuns; ++r) {
         for (ListAction& a : actions) {
+            jobs::ListState state = a.before(screen_files);
             const std::int64_t before = data::pg_store_statements();
-            a.ms.push_back(timed_ms([&] { a.run(screen_files); }));
+            a.ms.push_back(timed_ms([&] { a.run(screen_files, state); }));
             a.statements = data::pg_store_statements() - before;
         }
     }

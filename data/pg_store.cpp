@@ -56,11 +56,23 @@ PgSession& session() {
     return s;
 }
 
+// The position of a walk past its last key: no key holds a NUL.
+const std::string kPastTheEnd("\0end", 4);
+
 constexpr int kFirstBatch = 16;
 constexpr int kLargestBatch = 1024;
 
+// The rows before each walk's position read with the one a step back
+// found, nearest first: the job list's page drawn upwards from the line
+// highlighted asks the server once, not once a row.
+std::map<Walk, std::deque<std::pair<std::string, std::string>>>& rows_behind() {
+    static std::map<Walk, std::deque<std::pair<std::string, std::string>>> rows;
+    return rows;
+}
+
 // Moves a walk's position to key, keeping what was read ahead beyond it.
 void move_to(Walk walk, const std::string& key) {
+    rows_behind()[walk].clear();
     PgSession& s = session();
     auto& ahead = s.ahead[walk];
     const auto at = s.position.find(walk);
@@ -200,11 +212,9 @@ std::map<std::string, ReadAhead>& lines_of_dated_jobs() {
     return lines;
 }
 
-// Line 0 to line 9 of a job, and the line after them.
-constexpr int kRowsOfAJob = 11;
-
 void forget_read_ahead() {
     session().ahead.clear();
+    rows_behind().clear();
     lines_of_dated_jobs().clear();
 }
 
@@ -288,10 +298,13 @@ Status read_lines_of_dated_jobs(const pgsql::Result& r) {
     lines.clear();
     std::vector<std::string> codes;
     for (int row = 0; row < r.rows(); ++row) codes.push_back(r.text(row, 1));
+    // A job's codes follow one another: its lines, then the first code after the last of them.
     const pgsql::Result found = session().db.exec(
-        "SELECT d.code, l.* FROM unnest($1::text[]) AS d(code) CROSS JOIN LATERAL (SELECT code AS k, "
-        LW_LINE_COLUMNS " FROM job_lines WHERE code >= d.code ORDER BY code LIMIT $2) l ORDER BY d.code, l.k",
-        {text_array(codes), std::to_string(kRowsOfAJob)});
+        "SELECT d.code, l.* FROM unnest($1::text[]) AS d(code) CROSS JOIN LATERAL ("
+        "SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE job_number = substr(d.code, 1, 6) AND "
+        "code >= d.code UNION ALL (SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE code > (SELECT max(code) "
+        "FROM job_lines WHERE job_number = substr(d.code, 1, 6)) ORDER BY code LIMIT 1)) l ORDER BY d.code, l.k",
+        {text_array(codes)});
     if (!found.ok()) return failed(found);
     for (int row = 0; row < found.rows(); ++row) {
         lines[padded_text(found.text(row, 0), kJobIndexKeySize)].emplace_back(
@@ -321,6 +334,16 @@ bool at_dated_job(std::string& key, std::string& record) {
 Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& record) {
     PgSession& s = session();
     auto& ahead = s.ahead[walk];
+    auto& behind = rows_behind()[walk];
+    if (step == LineStep::kPrevious && !behind.empty()) {
+        std::tie(key, record) = behind.front();
+        behind.pop_front();
+        ahead.clear();
+        s.batch[walk] = kFirstBatch;
+        s.position[walk] = key;
+        return Status::kOk;
+    }
+    behind.clear();
     if (step == LineStep::kNext && !ahead.empty()) {
         std::tie(key, record) = ahead.front();
         ahead.pop_front();
@@ -331,6 +354,8 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
     if ((step == LineStep::kNext || step == LineStep::kPrevious) && position == s.position.end()) {
         return Status::kNoCurrentRecord;
     }
+    const bool past_the_end = position != s.position.end() && position->second == kPastTheEnd;
+    if (step == LineStep::kNext && past_the_end) return Status::kEndOfIndex;
     if (walk == Walk::kJobCodes && step == LineStep::kAtOrAfter && at_dated_job(key, record)) {
         return Status::kOk;
     }
@@ -359,8 +384,8 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             batch = std::min(batch * 2, kLargestBatch);
             break;
         case LineStep::kPrevious:
-            sql += " WHERE k < $1 ORDER BY k DESC LIMIT 1";
-            params.emplace_back(position->second);
+            sql += (past_the_end ? " ORDER BY k DESC" : " WHERE k < $1 ORDER BY k DESC") + limit;
+            if (!past_the_end) params.emplace_back(position->second);
             none = Status::kTopOfIndex;
             break;
         case LineStep::kAtOrAfter:
@@ -370,10 +395,17 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
     }
     const pgsql::Result r = s.db.exec(sql, params);
     if (!r.ok()) return failed(r);
-    if (r.rows() == 0) return none;
+    if (r.rows() == 0) {
+        // Past either end the walk stands beyond it, as an index does: the
+        // step back from there finds the last key, the step on the first.
+        if (step == LineStep::kPrevious) s.position[walk].clear();
+        if (step == LineStep::kNext) s.position[walk] = kPastTheEnd;
+        return none;
+    }
     ahead.clear();
-    for (int row = 1; row < r.rows() && step != LineStep::kLast && step != LineStep::kPrevious; ++row) {
-        ahead.emplace_back(padded_text(r.text(row, 0), source.key_size), record_of(walk, r, row));
+    auto& read_on = step == LineStep::kPrevious ? behind : ahead;
+    for (int row = 1; row < r.rows() && step != LineStep::kLast; ++row) {
+        read_on.emplace_back(padded_text(r.text(row, 0), source.key_size), record_of(walk, r, row));
     }
     if (walk == Walk::kJobDates && step != LineStep::kLast && step != LineStep::kPrevious) {
         if (const Status rc = read_lines_of_dated_jobs(r); rc != Status::kOk) return rc;
@@ -795,6 +827,11 @@ std::string load_pg_store(const JobBook& book) {
             return a.first == b.first && encode_history(a.second) == encode_history(b.second);
         })) {
         return "the history read back from the database differs from the job files' history";
+    }
+    // The planner's figures of the tables as loaded, for the saves that follow.
+    if (const pgsql::Result counted = s.db.exec("ANALYZE job_lines, history_adjustments, history_months");
+        !counted.ok()) {
+        return counted.message();
     }
     return t.commit() ? "" : s.db.message();
 }
