@@ -84,9 +84,10 @@ CREATE TABLE lw_sessions (
     started   timestamptz NOT NULL DEFAULT now()
 );
 )sql",
-    // 2: the history kept as a table, each save's postings added to it in
-    // the save's own transaction, instead of summed from the lines at each
-    // read: a month's read is one row, whatever the size of the book.
+    // 2: the history and the counts of jobs and lines kept as tables, each
+    // save's postings added to them in the save's own transaction, instead
+    // of summed from the lines at each read: a month's read is one row, the
+    // counts one row, whatever the size of the book.
     R"sql(
 CREATE TABLE history_months (
     month_key        text COLLATE "C" PRIMARY KEY CHECK (length(month_key) = 4),
@@ -101,6 +102,13 @@ CREATE TABLE history_months (
     -- the postings summed (lines and kept postings): a month goes with its last
     postings         bigint NOT NULL
 );
+
+CREATE TABLE book_counts (
+    jobs    bigint NOT NULL,
+    lines   bigint NOT NULL,
+    one_row boolean PRIMARY KEY DEFAULT true CHECK (one_row)
+);
+INSERT INTO book_counts (jobs, lines) VALUES (0, 0);
 
 CREATE TYPE lw_posting AS (month_key text, status text, count bigint, amount numeric, postings bigint);
 
@@ -127,8 +135,11 @@ $$;
 -- What lines changing from "was" to "now" post: each counted line under its
 -- job's month (that of its line 0, or its own when the job has none), a
 -- count for each line 0; the jobs' postings after the change less those
--- before it.
-CREATE FUNCTION lw_line_postings(was job_lines[], now job_lines[]) RETURNS void LANGUAGE sql AS $$
+-- before it. The counts follow.
+CREATE FUNCTION lw_lines_changed(was job_lines[], now job_lines[]) RETURNS void LANGUAGE sql AS $$
+UPDATE book_counts SET
+    jobs = jobs + (SELECT count(*) FROM unnest(now) WHERE line = 0) - (SELECT count(*) FROM unnest(was) WHERE line = 0),
+    lines = lines + cardinality(now) - cardinality(was);
 WITH changed AS (SELECT job_number FROM unnest(was) UNION SELECT job_number FROM unnest(now)),
 after AS (SELECT code, job_number, line, status, bid, month_key FROM job_lines
           WHERE job_number IN (SELECT job_number FROM changed)),
@@ -149,18 +160,18 @@ SELECT lw_add_postings(array(
     UNION ALL SELECT (month_key, status, -count, -amount, -1)::lw_posting FROM unnest(was)));
 $$;
 
-SELECT lw_line_postings('{}', array(SELECT l FROM job_lines l));
+SELECT lw_lines_changed('{}', array(SELECT l FROM job_lines l));
 SELECT lw_adjustment_postings('{}', array(SELECT a FROM history_adjustments a));
 
 CREATE FUNCTION lw_post_line_changes() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP = 'INSERT' THEN
-        PERFORM lw_line_postings('{}', array(SELECT n::job_lines FROM new_rows n));
+        PERFORM lw_lines_changed('{}', array(SELECT n::job_lines FROM new_rows n));
     ELSIF TG_OP = 'UPDATE' THEN
-        PERFORM lw_line_postings(array(SELECT o::job_lines FROM old_rows o),
+        PERFORM lw_lines_changed(array(SELECT o::job_lines FROM old_rows o),
                                  array(SELECT n::job_lines FROM new_rows n));
     ELSE
-        PERFORM lw_line_postings(array(SELECT o::job_lines FROM old_rows o), '{}');
+        PERFORM lw_lines_changed(array(SELECT o::job_lines FROM old_rows o), '{}');
     END IF;
     RETURN NULL;
 END $$;

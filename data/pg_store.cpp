@@ -542,7 +542,7 @@ Status pg_post_history(const Posting& p) {
 }
 
 Status pg_count_jobs_and_lines(std::int32_t& jobs, std::int32_t& lines) {
-    const pgsql::Result r = session().db.exec("SELECT count(*) FILTER (WHERE line = 0), count(*) FROM job_lines");
+    const pgsql::Result r = session().db.exec("SELECT jobs, lines FROM book_counts");
     if (!r.ok()) return failed(r);
     jobs = static_cast<std::int32_t>(r.number(0, 0));
     lines = static_cast<std::int32_t>(r.number(0, 1));

@@ -1,10 +1,11 @@
-// The history on the database as a table the saves keep: a book of the
-// first schema (the history summed from the lines at each read) brought up
-// to date holds the same history, and after the same changes of lines and
-// kept postings the table holds what the sums over the lines give.
+// The history and the counts on the database as tables the saves keep: a
+// book of the first schema (the history summed from the lines at each read)
+// brought up to date holds the same history, and after the same changes of
+// lines and kept postings the tables hold what the sums over the lines give.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "data/pg_schema.h"
 #include "pgsql/connection.h"
@@ -65,6 +66,16 @@ std::string history_of(pgsql::Connection& db) {
     return out;
 }
 
+// The counts kept and the lines counted, "jobs/lines" each.
+std::pair<std::string, std::string> counts_of(pgsql::Connection& db) {
+    const pgsql::Result r = db.exec(
+        "SELECT (SELECT jobs || '/' || lines FROM book_counts), count(*) FILTER (WHERE line = 0) || '/' || "
+        "count(*) "
+        "FROM job_lines");
+    EXPECT_TRUE(r.ok()) << r.message();
+    return r.ok() ? std::pair{r.text(0, 0), r.text(0, 1)} : std::pair<std::string, std::string>{};
+}
+
 // A new database holding the book in the schema of the version asked.
 bool book_of_version(pgsql::Connection& db, int version) {
     if (!db.open(test_support::pg_server().new_database(), "test")) return false;
@@ -83,12 +94,15 @@ TEST(PgHistoryTable, BroughtUpToDateAndKeptByEachChangeAsTheSumsOfTheLines) {
     ASSERT_NE(history_of(summed), "");
     ASSERT_EQ(data::bring_schema_up_to_date(kept), "");
     EXPECT_EQ(history_of(kept), history_of(summed)) << "brought up to date";
+    EXPECT_EQ(counts_of(kept).first, "4/7");
     for (const char* change : kChanges) {
         for (pgsql::Connection* db : {&summed, &kept}) {
             const pgsql::Result done = db->exec(change);
             ASSERT_TRUE(done.ok()) << done.message();
         }
         EXPECT_EQ(history_of(kept), history_of(summed)) << change;
+        const auto [counts_kept, lines_counted] = counts_of(kept);
+        EXPECT_EQ(counts_kept, lines_counted) << change;
     }
     // A month goes with its last posting, as from the sums.
     EXPECT_EQ(history_of(kept).find("[943 ]"), std::string::npos) << history_of(kept);
