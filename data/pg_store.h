@@ -1,8 +1,9 @@
 #pragma once
 // The job book on a PostgreSQL server: the procedures of a JobStore over
 // the tables of data/pg_schema.cpp. Every save is one transaction, the
-// history is read from the lines (a view). Several sessions work at once,
-// each known to the others by user, host and terminal.
+// history and the counts kept by it on the server. Several sessions work at
+// once, each known to the others by user, host and terminal; each report
+// reads one snapshot.
 #include <cstdint>
 #include <string>
 #include <vector>
