@@ -524,7 +524,38 @@ const char* const kHistoryColumns =
     "month_key, won_count, won_amount, lost_count, lost_amount, pending_count, pending_amount, "
     "completed_count, completed_amount";
 
+// The history as a report's snapshot sees it, read whole at the first
+// month's read: a report reading month by month asks the server once.
+struct SnapshotHistory {
+    bool open = false;
+    bool read = false;
+    std::map<std::string, HistoryRecord> months{};
+};
+
+SnapshotHistory& snapshot_history() {
+    static SnapshotHistory history;
+    return history;
+}
+
+Status read_snapshot_history(const std::string& month_key, HistoryRecord& out) {
+    SnapshotHistory& history = snapshot_history();
+    if (!history.read) {
+        const pgsql::Result r = session().db.exec(std::string("SELECT ") + kHistoryColumns + " FROM history");
+        if (!r.ok()) return failed(r);
+        for (int row = 0; row < r.rows(); ++row) {
+            const HistoryRecord month = history_of(r, row);
+            history.months.emplace(month.month_key, month);
+        }
+        history.read = true;
+    }
+    const auto month = history.months.find(padded_text(month_key, kMonthKeySize));
+    if (month == history.months.end()) return Status::kNotFound;
+    out = month->second;
+    return Status::kOk;
+}
+
 Status pg_read_history(const std::string& month_key, HistoryRecord& out) {
+    if (snapshot_history().open) return read_snapshot_history(month_key, out);
     const pgsql::Result r = session().db.exec(std::string("SELECT ") + kHistoryColumns +
                                                   " FROM history WHERE month_key = $1",
                                               {padded_text(month_key, kMonthKeySize)});
@@ -619,10 +650,12 @@ Status pg_begin_snapshot(std::string& why) {
         why = s.message = begun.message();
         return Status::kGeneralFailure;
     }
+    snapshot_history() = {.open = true};
     return Status::kOk;
 }
 
 void pg_end_snapshot() {
+    snapshot_history() = {};
     // Nothing was written: a failed end loses nothing.
     session().db.exec("COMMIT");
     forget_read_ahead();

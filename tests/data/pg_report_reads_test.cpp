@@ -11,7 +11,8 @@
 #include "data/job_store.h"
 #include "data/pg_store.h"
 #include "pgsql/connection.h"
-#include "reporting/job_export.h"
+#include "reporting/bid_sheet_report.h"
+#include "reporting/daily_activity_report.h"
 #include "reporting/job_status_report.h"
 #include "reporting/report_fixture.h"
 #include "reporting/wip_schedule.h"
@@ -32,6 +33,8 @@ using Write = std::function<reporting::ReportOutcome(const reporting::ReportSett
 struct Report {
     const char* name;
     Write write;
+    // At most, on 400 jobs: a batch of jobs a statement, the history in one.
+    int statements;
 };
 
 const Report kReports[] = {
@@ -39,13 +42,26 @@ const Report kReports[] = {
      [](const reporting::ReportSetting& s) {
          return reporting::write_job_status_report(
              s, {.tagged = {true, true, true, true, true}, .fiscal_year = 1994});
-     }},
+     },
+     20},
     {"WIP schedule",
      [](const reporting::ReportSetting& s) {
          return reporting::write_wip_schedule(
              s,
              {.work = {.type = reporting::WorkReportType::kCombined, .fiscal_year = 1994}, .as_of = s.today});
-     }},
+     },
+     12},
+};
+
+// The reports of the history, month by month.
+const Report kHistoryReports[] = {
+    {"bid sheet",
+     [](const reporting::ReportSetting& s) { return reporting::write_bid_sheet_report(s, {1994}); }, 3},
+    {"daily activity",
+     [](const reporting::ReportSetting& s) {
+         return reporting::write_daily_activity_report(s, reporting::proposed_carry_over_period(s.today));
+     },
+     3},
 };
 
 // Jobs W94001 to W94nnn of fiscal year 1994 (July 1993 to June 1994), won,
@@ -149,19 +165,20 @@ TEST_F(ReportOnTheDatabase, ShowsTheBookAsItStoodWhenItBegan) {
 TEST_F(ReportOnTheDatabase, ManyJobsInFewStatementsWithTheKeyFilesBytes) {
     LW_NEED_SERVER();
     const std::vector<Line> lines = jobs_of_the_year(400);
-    add({});
+    std::vector<Report> reports(std::begin(kReports), std::end(kReports));
+    reports.insert(reports.end(), std::begin(kHistoryReports), std::end(kHistoryReports));
     for (const Line& l : lines) ASSERT_EQ(data::add_line(report_test::record_of(l)), Status::kOk) << l.code;
     std::vector<std::string> on_key_files;
-    for (const Report& report : kReports) {
+    for (const Report& report : reports) {
         ASSERT_TRUE(report.write(to_file({8, 15, 1994})).ok) << report.name;
         on_key_files.push_back(written());
     }
     ASSERT_TRUE(on_database(lines));
-    for (std::size_t i = 0; i < std::size(kReports); ++i) {
+    for (std::size_t i = 0; i < reports.size(); ++i) {
         const std::int64_t before = data::pg_store_statements();
-        ASSERT_TRUE(kReports[i].write(to_file({8, 15, 1994})).ok) << kReports[i].name;
-        EXPECT_LT(data::pg_store_statements() - before, 40) << kReports[i].name << ": 400 jobs";
-        EXPECT_TRUE(written() == on_key_files[i]) << kReports[i].name << " differs on the database";
+        ASSERT_TRUE(reports[i].write(to_file({8, 15, 1994})).ok) << reports[i].name;
+        EXPECT_LE(data::pg_store_statements() - before, reports[i].statements) << reports[i].name;
+        EXPECT_TRUE(written() == on_key_files[i]) << reports[i].name << " differs on the database";
     }
 }
 
