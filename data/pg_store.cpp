@@ -148,6 +148,13 @@ pgsql::Params line_params(const JobRecord& r) {
             padded_text(job_month_key(r), kMonthKeySize)};
 }
 
+// The number the digits of text at `at` make.
+int number_in(const std::string& text, std::size_t at, std::size_t size) {
+    int value = 0;
+    for (std::size_t i = at; i < at + size; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+}
+
 JobRecord line_of(const pgsql::Result& r, int row, int c = 0) {
     JobRecord out;
     out.code = padded_text(r.text(row, c), kJobCodeSize);
@@ -155,11 +162,16 @@ JobRecord line_of(const pgsql::Result& r, int row, int c = 0) {
     const std::string status = r.text(row, c + 2);
     out.status = status.empty() ? ' ' : status[0];
     out.bid = money_of(r.text(row, c + 3));
-    // The date column where the line has a date, else the parts its key keeps.
+    // The date column where the line has a date (YYYY-MM-DD, read without
+    // sscanf: a walk reads it for every line), else the parts its key keeps.
     int year = 0;
     int month = 0;
     int day = 0;
-    if (const auto& date = r.at(row, c + 4)) {
+    if (const auto& date = r.at(row, c + 4); date && date->size() == 10) {
+        year = number_in(*date, 0, 4);
+        month = number_in(*date, 5, 2);
+        day = number_in(*date, 8, 2);
+    } else if (date) {
         std::sscanf(date->c_str(), "%d-%d-%d", &year, &month, &day);
     } else {
         std::sscanf(r.text(row, c + 11).substr(0, 8).c_str(), "%4d%2d%2d", &year, &month, &day);
