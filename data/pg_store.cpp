@@ -62,11 +62,14 @@ const std::string kPastTheEnd("\0end", 4);
 constexpr int kFirstBatch = 16;
 constexpr int kLargestBatch = 1024;
 
-// The rows before each walk's position read with the one a step back
-// found, nearest first: the job list's page drawn upwards from the line
-// highlighted asks the server once, not once a row.
-std::map<Walk, std::deque<std::pair<std::string, std::string>>>& rows_behind() {
-    static std::map<Walk, std::deque<std::pair<std::string, std::string>>> rows;
+// Rows of a walk, each its key and its record, in the order a walk meets them.
+using ReadAhead = std::deque<std::pair<std::string, std::string>>;
+
+// The rows before each walk's position read with the one a step back (or
+// to the last key) found, nearest first: the job list's page drawn upwards
+// from the line highlighted asks the server once, not once a row.
+std::map<Walk, ReadAhead>& rows_behind() {
+    static std::map<Walk, ReadAhead> rows;
     return rows;
 }
 
@@ -211,8 +214,6 @@ std::string text_array(const std::vector<std::string>& items) {
     }
     return out + "}";
 }
-
-using ReadAhead = std::deque<std::pair<std::string, std::string>>;
 
 // The lines of the jobs a date walk has read ahead, by the code of each
 // one's line 0: the rows the job-code walk finds from there on (every line
@@ -387,7 +388,7 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             none = Status::kEmptyIndex;
             break;
         case LineStep::kLast:
-            sql += " ORDER BY k DESC LIMIT 1";
+            sql += " ORDER BY k DESC" + limit;
             none = Status::kEmptyIndex;
             break;
         case LineStep::kNext:
@@ -415,8 +416,8 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
         return none;
     }
     ahead.clear();
-    auto& read_on = step == LineStep::kPrevious ? behind : ahead;
-    for (int row = 1; row < r.rows() && step != LineStep::kLast; ++row) {
+    auto& read_on = step == LineStep::kPrevious || step == LineStep::kLast ? behind : ahead;
+    for (int row = 1; row < r.rows(); ++row) {
         read_on.emplace_back(padded_text(r.text(row, 0), source.key_size), record_of(walk, r, row));
     }
     if (walk == Walk::kJobDates && step != LineStep::kLast && step != LineStep::kPrevious) {

@@ -71,7 +71,7 @@ const Report kHistoryReports[] = {
 std::vector<Line> jobs_of_the_year(int count) {
     std::vector<Line> out;
     for (int n = 1; n <= count; ++n) {
-        char number[16];
+        char number[32];
         std::snprintf(number, sizeof number, "W94%03d", n);
         const int month = 7 + (n - 1) * 12 / count;
         out.push_back(Line{std::string(number) + "0",

@@ -80,7 +80,7 @@ TEST_F(WalkOnTheDatabase, StepsAsOnTheKeyFiles) {
     std::vector<data::JobRecord> lines;
     for (int n = 1; n <= 30; ++n) {
         for (int line = 0; line < 1 + n % 3; ++line) {
-            char code[16];
+            char code[32];
             std::snprintf(code, sizeof code, "W94%03d%d", n, line);
             lines.push_back(report_test::record_of({code, "Line", 'P', 1000 + n, 1 + n % 12, 1, 1994}));
         }
