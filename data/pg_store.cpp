@@ -537,11 +537,10 @@ const char* const kHistoryColumns =
     "month_key, won_count, won_amount, lost_count, lost_amount, pending_count, pending_amount, "
     "completed_count, completed_amount";
 
-// The history as a report's snapshot sees it, read whole at the first
-// month's read: a report reading month by month asks the server once.
+// The history as a report's snapshot sees it, read whole as it begins: a
+// report reading month by month asks the server once.
 struct SnapshotHistory {
     bool open = false;
-    bool read = false;
     std::map<std::string, HistoryRecord> months{};
 };
 
@@ -551,16 +550,7 @@ SnapshotHistory& snapshot_history() {
 }
 
 Status read_snapshot_history(const std::string& month_key, HistoryRecord& out) {
-    SnapshotHistory& history = snapshot_history();
-    if (!history.read) {
-        const pgsql::Result r = session().db.exec(std::string("SELECT ") + kHistoryColumns + " FROM history");
-        if (!r.ok()) return failed(r);
-        for (int row = 0; row < r.rows(); ++row) {
-            const HistoryRecord month = history_of(r, row);
-            history.months.emplace(month.month_key, month);
-        }
-        history.read = true;
-    }
+    const SnapshotHistory& history = snapshot_history();
     const auto month = history.months.find(padded_text(month_key, kMonthKeySize));
     if (month == history.months.end()) return Status::kNotFound;
     out = month->second;
@@ -659,11 +649,21 @@ void pg_release_alone() {
 Status pg_begin_snapshot(std::string& why) {
     forget_read_ahead();
     PgSession& s = session();
-    if (const pgsql::Result begun = s.db.exec("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"); !begun.ok()) {
-        why = s.message = begun.message();
+    // The history's read takes the snapshot, in the round trip of the BEGIN.
+    const pgsql::Result history = s.db.run_script(
+        std::string("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; SELECT ") + kHistoryColumns + " FROM history");
+    if (!history.ok()) {
+        why = s.message = history.message();
+        // No transaction is left open, whichever statement failed.
+        s.db.exec("ROLLBACK");
         return Status::kGeneralFailure;
     }
-    snapshot_history() = {.open = true};
+    SnapshotHistory taken{.open = true};
+    for (int row = 0; row < history.rows(); ++row) {
+        const HistoryRecord month = history_of(history, row);
+        taken.months.emplace(month.month_key, month);
+    }
+    snapshot_history() = std::move(taken);
     return Status::kOk;
 }
 

@@ -33,7 +33,8 @@ using Write = std::function<reporting::ReportOutcome(const reporting::ReportSett
 struct Report {
     const char* name;
     Write write;
-    // At most, on 400 jobs: a batch of jobs a statement, the history in one.
+    // At most, on 400 jobs: a batch of jobs a statement, the history read
+    // with the snapshot's start.
     int statements;
 };
 
@@ -56,12 +57,12 @@ const Report kReports[] = {
 // The reports of the history, month by month.
 const Report kHistoryReports[] = {
     {"bid sheet",
-     [](const reporting::ReportSetting& s) { return reporting::write_bid_sheet_report(s, {1994}); }, 3},
+     [](const reporting::ReportSetting& s) { return reporting::write_bid_sheet_report(s, {1994}); }, 2},
     {"daily activity",
      [](const reporting::ReportSetting& s) {
          return reporting::write_daily_activity_report(s, reporting::proposed_carry_over_period(s.today));
      },
-     3},
+     2},
 };
 
 // Jobs W94001 to W94nnn of fiscal year 1994 (July 1993 to June 1994), won,
