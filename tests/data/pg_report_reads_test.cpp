@@ -4,7 +4,9 @@
 // job, with the same bytes as on the key files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "pgsql/connection.h"
 #include "reporting/bid_sheet_report.h"
 #include "reporting/daily_activity_report.h"
+#include "reporting/job_export.h"
 #include "reporting/job_status_report.h"
 #include "reporting/report_fixture.h"
 #include "reporting/wip_schedule.h"
@@ -180,6 +183,30 @@ TEST_F(ReportOnTheDatabase, ManyJobsInFewStatementsWithTheKeyFilesBytes) {
         ASSERT_TRUE(reports[i].write(to_file({8, 15, 1994})).ok) << reports[i].name;
         EXPECT_LE(data::pg_store_statements() - before, reports[i].statements) << reports[i].name;
         EXPECT_TRUE(written() == on_key_files[i]) << reports[i].name << " differs on the database";
+    }
+}
+
+// A report or export that cannot start its view of the book says so, and
+// writes nothing, instead of a report of no jobs.
+TEST_F(ReportOnTheDatabase, ServerGoneNoReportWithTheReason) {
+    LW_NEED_SERVER();
+    auto own = std::make_unique<test_support::PgServer>();
+    ASSERT_TRUE(own->running()) << own->not_running_reason();
+    ASSERT_TRUE(data::open_pg_store(own->new_database()).ok);
+    ASSERT_EQ(data::add_line(report_test::record_of(jobs_of_the_year(1).front())), Status::kOk);
+    own.reset();
+    std::vector<Report> reports(std::begin(kReports), std::end(kReports));
+    reports.insert(reports.end(), std::begin(kHistoryReports), std::end(kHistoryReports));
+    reports.push_back(
+        {"export of lines",
+         [](const reporting::ReportSetting& s) { return reporting::export_job_lines(s.device_name); }, 0});
+    for (const Report& report : reports) {
+        const reporting::ReportOutcome out = report.write(to_file({8, 15, 1994}));
+        EXPECT_FALSE(out.ok) << report.name;
+        EXPECT_EQ(out.message.rfind("The job book cannot be read: ", 0), 0u)
+            << report.name << ": " << out.message;
+        EXPECT_GT(out.message.size(), std::string("The job book cannot be read: ").size()) << report.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "REPORT.TXT")) << report.name;
     }
 }
 
