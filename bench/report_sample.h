@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -19,12 +20,17 @@
 
 namespace bench_support {
 
-class SampleJobFiles {
+// Sample job files written into the current directory.
+inline void write_sample_files(std::int64_t lines, int last_year) {
+    std::string error;
+    if (!tools::write_sample({.lines = lines, .last_year = last_year, .seed = 1}, error))
+        throw std::runtime_error(error);
+}
+
+// The job files of the current directory, open read-only while it lives.
+class OpenJobFiles {
 public:
-    SampleJobFiles(std::int64_t lines, int last_year) {
-        std::string error;
-        if (!tools::write_sample({.lines = lines, .last_year = last_year, .seed = 1}, error))
-            throw std::runtime_error(error);
+    OpenJobFiles() {
         data::reset_config();
         data::reset_settings();
         static_cast<void>(data::load_config(""));  // a new Config.KTB: the defaults, no printer
@@ -32,12 +38,24 @@ public:
         if (data::open_job_files({.create_missing = false, .read_only = true}).status != base::Status::kOk)
             throw std::runtime_error("open");
     }
-    ~SampleJobFiles() {
+    ~OpenJobFiles() {
         base::ignore_status(data::close_job_files());       // read only: nothing to lose
         base::ignore_status(keyfile::end_index_manager());  // started above
     }
-    SampleJobFiles(const SampleJobFiles&) = delete;
-    SampleJobFiles& operator=(const SampleJobFiles&) = delete;
+    OpenJobFiles(const OpenJobFiles&) = delete;
+    OpenJobFiles& operator=(const OpenJobFiles&) = delete;
+};
+
+// Sample job files written into the current directory and opened.
+class SampleJobFiles {
+public:
+    SampleJobFiles(std::int64_t lines, int last_year) {
+        write_sample_files(lines, last_year);
+        files_.emplace();
+    }
+
+private:
+    std::optional<OpenJobFiles> files_;
 };
 
 // The keys walked.

@@ -8,6 +8,9 @@ namespace {
 
 const JobStore* installed = nullptr;
 
+// The report views held, of which the first began the store's snapshot.
+int views_held = 0;
+
 }  // namespace
 
 void install_job_store(const JobStore& store) { installed = &store; }
@@ -82,5 +85,21 @@ int job_book_news_descriptor() { return job_store().news_descriptor(); }
 
 std::uint64_t others_saves() { return job_store().others_saves(); }
 std::string job_store_problem() { return job_store().problem(); }
+
+base::Status ReadSnapshot::begin(std::string& why) {
+    if (held_) return base::Status::kOk;
+    if (views_held == 0) {
+        if (const base::Status rc = job_store().begin_snapshot(why); rc != base::Status::kOk) return rc;
+    }
+    ++views_held;
+    held_ = true;
+    return base::Status::kOk;
+}
+
+void ReadSnapshot::end() {
+    if (!held_) return;
+    held_ = false;
+    if (--views_held == 0) job_store().end_snapshot();
+}
 
 }  // namespace data

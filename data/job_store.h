@@ -7,6 +7,7 @@
 // manager's (kOk, kNotFound, kEndOfIndex, ...) whatever the store.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "base/status.h"
 #include "data/job_files.h"
@@ -62,6 +63,10 @@ struct JobStore {
     // What the last failing operation met, for the user ("The database
     // cannot be reached: ..." with kNotReady); "" where the status says it.
     std::string (*problem)();
+    // The reads until end_snapshot see the job book as it stood at the
+    // first of them, whatever other sessions save meanwhile; why not in why.
+    base::Status (*begin_snapshot)(std::string& why);
+    void (*end_snapshot)();
 };
 
 // The key files in the current directory.
@@ -87,5 +92,28 @@ void unlock_job(const std::string& job_number);
 int job_book_news_descriptor();
 std::uint64_t others_saves();
 std::string job_store_problem();
+
+// One consistent view of the job book for a report's or an export's walks,
+// from begin() until end() or its end: on the database a read-only
+// snapshot, on the key files (which no other program changes meanwhile)
+// nothing. A view begun while another is held shares it.
+class ReadSnapshot {
+public:
+    ReadSnapshot() = default;
+    ~ReadSnapshot() { end(); }
+    ReadSnapshot(ReadSnapshot&& other) noexcept : held_(std::exchange(other.held_, false)) {}
+    ReadSnapshot& operator=(ReadSnapshot&& other) noexcept {
+        if (this != &other) {
+            end();
+            held_ = std::exchange(other.held_, false);
+        }
+        return *this;
+    }
+    [[nodiscard]] base::Status begin(std::string& why);
+    void end();
+
+private:
+    bool held_ = false;
+};
 
 }  // namespace data

@@ -114,6 +114,8 @@ const JobStore& keyfile_store() {
         .news_descriptor = [] { return -1; },
         .others_saves = [] { return std::uint64_t{0}; },
         .problem = [] { return std::string(); },
+        .begin_snapshot = [](std::string&) { return Status::kOk; },
+        .end_snapshot = [] {},
     };
     return store;
 }

@@ -1,5 +1,6 @@
 #include "data/pg_schema.h"
 
+#include <algorithm>
 #include <array>
 
 namespace data {
@@ -8,7 +9,7 @@ namespace {
 
 // Migration n brings version n - 1 to version n. A migration once
 // released is never changed: a new version adds one.
-constexpr std::array<const char*, 2> kMigrations = {
+constexpr std::array<const char*, 3> kMigrations = {
     // 1: the job lines, the history kept apart from them, the sessions.
     R"sql(
 CREATE TABLE job_lines (
@@ -112,6 +113,131 @@ CREATE TABLE configuration (
     unused            bytea NOT NULL
 );
 )sql",
+    // 3: the history and the counts of jobs and lines kept as tables, each
+    // save's postings added to them in the save's own transaction, instead
+    // of summed from the lines at each read: a month's read is one row, the
+    // counts one row, whatever the size of the book.
+    R"sql(
+CREATE TABLE history_months (
+    month_key        text COLLATE "C" PRIMARY KEY CHECK (length(month_key) = 4),
+    won_count        bigint NOT NULL,
+    won_amount       numeric NOT NULL,
+    lost_count       bigint NOT NULL,
+    lost_amount      numeric NOT NULL,
+    pending_count    bigint NOT NULL,
+    pending_amount   numeric NOT NULL,
+    completed_count  bigint NOT NULL,
+    completed_amount numeric NOT NULL,
+    -- the postings summed (lines and kept postings): a month goes with its last
+    postings         bigint NOT NULL
+);
+
+CREATE TABLE book_counts (
+    jobs    bigint NOT NULL,
+    lines   bigint NOT NULL,
+    one_row boolean PRIMARY KEY DEFAULT true CHECK (one_row)
+);
+INSERT INTO book_counts (jobs, lines) VALUES (0, 0);
+
+CREATE TYPE lw_posting AS (month_key text, status text, count bigint, amount numeric, postings bigint);
+
+CREATE FUNCTION lw_add_postings(p lw_posting[]) RETURNS void LANGUAGE sql AS $$
+INSERT INTO history_months AS h
+SELECT month_key,
+       coalesce(sum(count) FILTER (WHERE status = 'Y'), 0), coalesce(sum(amount) FILTER (WHERE status = 'Y'), 0),
+       coalesce(sum(count) FILTER (WHERE status = 'N'), 0), coalesce(sum(amount) FILTER (WHERE status = 'N'), 0),
+       coalesce(sum(count) FILTER (WHERE status = 'P'), 0), coalesce(sum(amount) FILTER (WHERE status = 'P'), 0),
+       coalesce(sum(count) FILTER (WHERE status = 'C'), 0), coalesce(sum(amount) FILTER (WHERE status = 'C'), 0),
+       sum(postings)
+FROM unnest(p) GROUP BY month_key
+ON CONFLICT (month_key) DO UPDATE SET
+    won_count = h.won_count + excluded.won_count, won_amount = h.won_amount + excluded.won_amount,
+    lost_count = h.lost_count + excluded.lost_count, lost_amount = h.lost_amount + excluded.lost_amount,
+    pending_count = h.pending_count + excluded.pending_count,
+    pending_amount = h.pending_amount + excluded.pending_amount,
+    completed_count = h.completed_count + excluded.completed_count,
+    completed_amount = h.completed_amount + excluded.completed_amount,
+    postings = h.postings + excluded.postings;
+DELETE FROM history_months WHERE postings = 0;
+$$;
+
+-- What lines changing from "was" to "now" post: each counted line under its
+-- job's month (that of its line 0, or its own when the job has none), a
+-- count for each line 0; the jobs' postings after the change less those
+-- before it. The counts follow.
+CREATE FUNCTION lw_lines_changed(was job_lines[], now job_lines[]) RETURNS void LANGUAGE sql AS $$
+UPDATE book_counts SET
+    jobs = jobs + (SELECT count(*) FROM unnest(now) WHERE line = 0) - (SELECT count(*) FROM unnest(was) WHERE line = 0),
+    lines = lines + cardinality(now) - cardinality(was);
+WITH changed AS (SELECT job_number FROM unnest(was) UNION SELECT job_number FROM unnest(now)),
+after AS (SELECT code, job_number, line, status, bid, month_key FROM job_lines
+          WHERE job_number IN (SELECT job_number FROM changed)),
+before AS (SELECT * FROM after WHERE code NOT IN (SELECT code FROM unnest(now))
+           UNION ALL SELECT code, job_number, line, status, bid, month_key FROM unnest(was)),
+states AS (SELECT 1 AS sign, * FROM after UNION ALL SELECT -1, * FROM before)
+SELECT lw_add_postings(array(
+    SELECT (coalesce(f.month_key, l.month_key), l.status, l.sign * CASE WHEN l.line = 0 THEN 1 ELSE 0 END,
+            l.sign * l.bid, l.sign)::lw_posting
+    FROM states l LEFT JOIN states f ON f.sign = l.sign AND f.job_number = l.job_number AND f.line = 0
+    WHERE l.status IN ('Y', 'N', 'P', 'C')));
+$$;
+
+CREATE FUNCTION lw_adjustment_postings(was history_adjustments[], now history_adjustments[])
+RETURNS void LANGUAGE sql AS $$
+SELECT lw_add_postings(array(
+    SELECT (month_key, status, count, amount, 1)::lw_posting FROM unnest(now)
+    UNION ALL SELECT (month_key, status, -count, -amount, -1)::lw_posting FROM unnest(was)));
+$$;
+
+SELECT lw_lines_changed('{}', array(SELECT l FROM job_lines l));
+SELECT lw_adjustment_postings('{}', array(SELECT a FROM history_adjustments a));
+
+CREATE FUNCTION lw_post_line_changes() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        PERFORM lw_lines_changed('{}', array(SELECT n::job_lines FROM new_rows n));
+    ELSIF TG_OP = 'UPDATE' THEN
+        PERFORM lw_lines_changed(array(SELECT o::job_lines FROM old_rows o),
+                                 array(SELECT n::job_lines FROM new_rows n));
+    ELSE
+        PERFORM lw_lines_changed(array(SELECT o::job_lines FROM old_rows o), '{}');
+    END IF;
+    RETURN NULL;
+END $$;
+
+CREATE FUNCTION lw_post_adjustment_changes() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        PERFORM lw_adjustment_postings('{}', array(SELECT n::history_adjustments FROM new_rows n));
+    ELSIF TG_OP = 'UPDATE' THEN
+        PERFORM lw_adjustment_postings(array(SELECT o::history_adjustments FROM old_rows o),
+                                       array(SELECT n::history_adjustments FROM new_rows n));
+    ELSE
+        PERFORM lw_adjustment_postings(array(SELECT o::history_adjustments FROM old_rows o), '{}');
+    END IF;
+    RETURN NULL;
+END $$;
+
+CREATE TRIGGER job_lines_added AFTER INSERT ON job_lines REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION lw_post_line_changes();
+CREATE TRIGGER job_lines_changed AFTER UPDATE ON job_lines REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION lw_post_line_changes();
+CREATE TRIGGER job_lines_removed AFTER DELETE ON job_lines REFERENCING OLD TABLE AS old_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION lw_post_line_changes();
+CREATE TRIGGER history_adjustments_added AFTER INSERT ON history_adjustments REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION lw_post_adjustment_changes();
+CREATE TRIGGER history_adjustments_changed AFTER UPDATE ON history_adjustments
+    REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION lw_post_adjustment_changes();
+CREATE TRIGGER history_adjustments_removed AFTER DELETE ON history_adjustments REFERENCING OLD TABLE AS old_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION lw_post_adjustment_changes();
+
+DROP VIEW history;
+CREATE VIEW history AS
+SELECT month_key, won_count, won_amount, lost_count, lost_amount, pending_count, pending_amount,
+       completed_count, completed_amount
+FROM history_months;
+)sql",
 };
 
 // Taken while the schema is looked at and changed, so that two first
@@ -122,7 +248,7 @@ constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(19543, 0)";
 
 const int kPgSchemaVersion = static_cast<int>(kMigrations.size());
 
-std::string bring_schema_up_to_date(pgsql::Connection& db) {
+std::string bring_schema_up_to_date(pgsql::Connection& db, int version_wanted) {
     pgsql::Transaction t(db);
     auto failure = [&db](const std::string& what) { return "The database's tables cannot be " + what + ": " + db.message(); };
     if (!t.begun() || !db.exec(kSchemaLock).ok()) return failure("read");
@@ -136,7 +262,7 @@ std::string bring_schema_up_to_date(pgsql::Connection& db) {
         return "The database holds the job book of a newer Ledgerwick (schema version " + std::to_string(version) +
                "; this one knows up to " + std::to_string(kPgSchemaVersion) + ").";
     }
-    for (; version < kPgSchemaVersion; ++version) {
+    for (; version < std::min(version_wanted, kPgSchemaVersion); ++version) {
         if (!db.run_script(kMigrations[static_cast<std::size_t>(version)]).ok() ||
             !db.exec("INSERT INTO schema_version (version) VALUES ($1)", {std::to_string(version + 1)}).ok()) {
             return failure("brought up to date");

@@ -12,7 +12,8 @@ namespace data {
 extern const int kPgSchemaVersion;
 
 // Creates the tables in an empty database, or applies the migrations it
-// lacks; "" when done, else why not (a newer schema is refused).
-std::string bring_schema_up_to_date(pgsql::Connection& db);
+// lacks up to the version asked (the newest unless a test asks for an
+// older one); "" when done, else why not (a newer schema is refused).
+std::string bring_schema_up_to_date(pgsql::Connection& db, int version_wanted = kPgSchemaVersion);
 
 }  // namespace data

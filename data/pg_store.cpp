@@ -78,11 +78,26 @@ PgSession& session() {
     return s;
 }
 
+// The position of a walk past its last key: no key holds a NUL.
+const std::string kPastTheEnd("\0end", 4);
+
 constexpr int kFirstBatch = 16;
 constexpr int kLargestBatch = 1024;
 
+// Rows of a walk, each its key and its record, in the order a walk meets them.
+using ReadAhead = std::deque<std::pair<std::string, std::string>>;
+
+// The rows before each walk's position read with the one a step back (or
+// to the last key) found, nearest first: the job list's page drawn upwards
+// from the line highlighted asks the server once, not once a row.
+std::map<Walk, ReadAhead>& rows_behind() {
+    static std::map<Walk, ReadAhead> rows;
+    return rows;
+}
+
 // Moves a walk's position to key, keeping what was read ahead beyond it.
 void move_to(Walk walk, const std::string& key) {
+    rows_behind()[walk].clear();
     PgSession& s = session();
     auto& ahead = s.ahead[walk];
     const auto at = s.position.find(walk);
@@ -176,6 +191,13 @@ pgsql::Params line_params(const JobRecord& r) {
             padded_text(job_month_key(r), kMonthKeySize)};
 }
 
+// The number the digits of text at `at` make.
+int number_in(const std::string& text, std::size_t at, std::size_t size) {
+    int value = 0;
+    for (std::size_t i = at; i < at + size; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+}
+
 JobRecord line_of(const pgsql::Result& r, int row, int c = 0) {
     JobRecord out;
     out.code = padded_text(r.text(row, c), kJobCodeSize);
@@ -183,11 +205,16 @@ JobRecord line_of(const pgsql::Result& r, int row, int c = 0) {
     const std::string status = r.text(row, c + 2);
     out.status = status.empty() ? ' ' : status[0];
     out.bid = money_of(r.text(row, c + 3));
-    // The date column where the line has a date, else the parts its key keeps.
+    // The date column where the line has a date (YYYY-MM-DD, read without
+    // sscanf: a walk reads it for every line), else the parts its key keeps.
     int year = 0;
     int month = 0;
     int day = 0;
-    if (const auto& date = r.at(row, c + 4)) {
+    if (const auto& date = r.at(row, c + 4); date && date->size() == 10) {
+        year = number_in(*date, 0, 4);
+        month = number_in(*date, 5, 2);
+        day = number_in(*date, 8, 2);
+    } else if (date) {
         std::sscanf(date->c_str(), "%d-%d-%d", &year, &month, &day);
     } else {
         std::sscanf(r.text(row, c + 11).substr(0, 8).c_str(), "%4d%2d%2d", &year, &month, &day);
@@ -228,7 +255,21 @@ std::string text_array(const std::vector<std::string>& items) {
     return out + "}";
 }
 
-void forget_read_ahead() { session().ahead.clear(); }
+// The lines of the jobs a date walk has read ahead, by the code of each
+// one's line 0: the rows the job-code walk finds from there on (every line
+// of the job and the one after it), so that a report reading each job's
+// lines after its date (Job Status) asks the server once a batch of jobs,
+// not once a job.
+std::map<std::string, ReadAhead>& lines_of_dated_jobs() {
+    static std::map<std::string, ReadAhead> lines;
+    return lines;
+}
+
+void forget_read_ahead() {
+    session().ahead.clear();
+    rows_behind().clear();
+    lines_of_dated_jobs().clear();
+}
 
 // Within the save's transaction, so that it is told only if it commits.
 Status tell_other_sessions(const std::string& job_number) {
@@ -310,9 +351,59 @@ std::string record_of(Walk walk, const pgsql::Result& r, int row) {
     return walk == Walk::kHistoryMonths ? encode_history(history_of(r, row, 1)) : encode_job(line_of(r, row, 1));
 }
 
+// Reads the lines of the jobs of a batch of the date walk (r, as
+// source_of(kJobDates) gives its rows) ahead in one statement.
+Status read_lines_of_dated_jobs(const pgsql::Result& r) {
+    auto& lines = lines_of_dated_jobs();
+    lines.clear();
+    std::vector<std::string> codes;
+    for (int row = 0; row < r.rows(); ++row) codes.push_back(r.text(row, 1));
+    // A job's codes follow one another: its lines, then the first code after the last of them.
+    const pgsql::Result found = session().db.exec(
+        "SELECT d.code, l.* FROM unnest($1::text[]) AS d(code) CROSS JOIN LATERAL ("
+        "SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE job_number = substr(d.code, 1, 6) AND "
+        "code >= d.code UNION ALL (SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE code > (SELECT max(code) "
+        "FROM job_lines WHERE job_number = substr(d.code, 1, 6)) ORDER BY code LIMIT 1)) l ORDER BY d.code, l.k",
+        {text_array(codes)});
+    if (!found.ok()) return failed(found);
+    for (int row = 0; row < found.rows(); ++row) {
+        lines[padded_text(found.text(row, 0), kJobIndexKeySize)].emplace_back(
+            padded_text(found.text(row, 1), kJobIndexKeySize), encode_job(line_of(found, row, 2)));
+    }
+    return Status::kOk;
+}
+
+// The job-code walk at the code of a job's line 0 (key) whose lines were
+// read with its date: the line, and the rows after it read ahead. False
+// when they were not.
+bool at_dated_job(std::string& key, std::string& record) {
+    auto& lines = lines_of_dated_jobs();
+    const auto job = lines.find(padded_text(key, kJobIndexKeySize));
+    if (job == lines.end() || job->second.empty()) return false;
+    PgSession& s = session();
+    ReadAhead rows = std::move(job->second);
+    lines.erase(job);
+    std::tie(key, record) = rows.front();
+    rows.pop_front();
+    s.ahead[Walk::kJobCodes] = std::move(rows);
+    s.batch[Walk::kJobCodes] = kFirstBatch;
+    s.position[Walk::kJobCodes] = key;
+    return true;
+}
+
 Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& record) {
     PgSession& s = session();
     auto& ahead = s.ahead[walk];
+    auto& behind = rows_behind()[walk];
+    if (step == LineStep::kPrevious && !behind.empty()) {
+        std::tie(key, record) = behind.front();
+        behind.pop_front();
+        ahead.clear();
+        s.batch[walk] = kFirstBatch;
+        s.position[walk] = key;
+        return Status::kOk;
+    }
+    behind.clear();
     if (step == LineStep::kNext && !ahead.empty()) {
         std::tie(key, record) = ahead.front();
         ahead.pop_front();
@@ -322,6 +413,11 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
     const auto position = s.position.find(walk);
     if ((step == LineStep::kNext || step == LineStep::kPrevious) && position == s.position.end()) {
         return Status::kNoCurrentRecord;
+    }
+    const bool past_the_end = position != s.position.end() && position->second == kPastTheEnd;
+    if (step == LineStep::kNext && past_the_end) return Status::kEndOfIndex;
+    if (walk == Walk::kJobCodes && step == LineStep::kAtOrAfter && at_dated_job(key, record)) {
+        return Status::kOk;
     }
     int& batch = s.batch.try_emplace(walk, kFirstBatch).first->second;
     if (step != LineStep::kNext) {
@@ -339,7 +435,7 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             none = Status::kEmptyIndex;
             break;
         case LineStep::kLast:
-            sql += " ORDER BY k DESC LIMIT 1";
+            sql += " ORDER BY k DESC" + limit;
             none = Status::kEmptyIndex;
             break;
         case LineStep::kNext:
@@ -348,8 +444,8 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             batch = std::min(batch * 2, kLargestBatch);
             break;
         case LineStep::kPrevious:
-            sql += " WHERE k < $1 ORDER BY k DESC LIMIT 1";
-            params.emplace_back(position->second);
+            sql += (past_the_end ? " ORDER BY k DESC" : " WHERE k < $1 ORDER BY k DESC") + limit;
+            if (!past_the_end) params.emplace_back(position->second);
             none = Status::kTopOfIndex;
             break;
         case LineStep::kAtOrAfter:
@@ -359,10 +455,20 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
     }
     const pgsql::Result r = s.db.exec(sql, params);
     if (!r.ok()) return failed(r);
-    if (r.rows() == 0) return none;
+    if (r.rows() == 0) {
+        // Past either end the walk stands beyond it, as an index does: the
+        // step back from there finds the last key, the step on the first.
+        if (step == LineStep::kPrevious) s.position[walk].clear();
+        if (step == LineStep::kNext) s.position[walk] = kPastTheEnd;
+        return none;
+    }
     ahead.clear();
-    for (int row = 1; row < r.rows() && step != LineStep::kLast && step != LineStep::kPrevious; ++row) {
-        ahead.emplace_back(padded_text(r.text(row, 0), source.key_size), record_of(walk, r, row));
+    auto& read_on = step == LineStep::kPrevious || step == LineStep::kLast ? behind : ahead;
+    for (int row = 1; row < r.rows(); ++row) {
+        read_on.emplace_back(padded_text(r.text(row, 0), source.key_size), record_of(walk, r, row));
+    }
+    if (walk == Walk::kJobDates && step != LineStep::kLast && step != LineStep::kPrevious) {
+        if (const Status rc = read_lines_of_dated_jobs(r); rc != Status::kOk) return rc;
     }
     key = padded_text(r.text(0, 0), source.key_size);
     record = record_of(walk, r, 0);
@@ -501,7 +607,28 @@ const char* const kHistoryColumns =
     "month_key, won_count, won_amount, lost_count, lost_amount, pending_count, pending_amount, "
     "completed_count, completed_amount";
 
+// The history as a report's snapshot sees it, read whole as it begins: a
+// report reading month by month asks the server once.
+struct SnapshotHistory {
+    bool open = false;
+    std::map<std::string, HistoryRecord> months{};
+};
+
+SnapshotHistory& snapshot_history() {
+    static SnapshotHistory history;
+    return history;
+}
+
+Status read_snapshot_history(const std::string& month_key, HistoryRecord& out) {
+    const SnapshotHistory& history = snapshot_history();
+    const auto month = history.months.find(padded_text(month_key, kMonthKeySize));
+    if (month == history.months.end()) return Status::kNotFound;
+    out = month->second;
+    return Status::kOk;
+}
+
 Status pg_read_history(const std::string& month_key, HistoryRecord& out) {
+    if (snapshot_history().open) return read_snapshot_history(month_key, out);
     const pgsql::Result r = session().db.exec(std::string("SELECT ") + kHistoryColumns +
                                                   " FROM history WHERE month_key = $1",
                                               {padded_text(month_key, kMonthKeySize)});
@@ -519,7 +646,7 @@ Status pg_post_history(const Posting& p) {
 }
 
 Status pg_count_jobs_and_lines(std::int32_t& jobs, std::int32_t& lines) {
-    const pgsql::Result r = session().db.exec("SELECT count(*) FILTER (WHERE line = 0), count(*) FROM job_lines");
+    const pgsql::Result r = session().db.exec("SELECT jobs, lines FROM book_counts");
     if (!r.ok()) return failed(r);
     jobs = static_cast<std::int32_t>(r.number(0, 0));
     lines = static_cast<std::int32_t>(r.number(0, 1));
@@ -847,16 +974,49 @@ const ConfigStore& pg_config_store() {
     return store;
 }
 
+// A report's reads in one transaction that sees what was committed when
+// it began; what was read ahead before is of another time, as is what it
+// read once it has ended.
+Status pg_begin_snapshot(std::string& why) {
+    forget_read_ahead();
+    PgSession& s = session();
+    // The history's read takes the snapshot, in the round trip of the BEGIN.
+    const pgsql::Result history = s.db.run_script(
+        std::string("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; SELECT ") + kHistoryColumns + " FROM history");
+    if (!history.ok()) {
+        why = s.message = history.message();
+        // No transaction is left open, whichever statement failed.
+        s.db.exec("ROLLBACK");
+        return Status::kGeneralFailure;
+    }
+    SnapshotHistory taken{.open = true};
+    for (int row = 0; row < history.rows(); ++row) {
+        const HistoryRecord month = history_of(history, row);
+        taken.months.emplace(month.month_key, month);
+    }
+    snapshot_history() = std::move(taken);
+    return Status::kOk;
+}
+
+void pg_end_snapshot() {
+    snapshot_history() = {};
+    // Nothing was written: a failed end loses nothing.
+    session().db.exec("COMMIT");
+    forget_read_ahead();
+}
+
 }  // namespace
 
 const std::string& pg_store_message() { return session().message; }
 
 std::string pg_store_database() { return session().shown_database; }
 
+std::int64_t pg_store_statements() { return session().db.statements(); }
+
 PgOpenResult open_pg_store(const std::string& conninfo) {
     PgSession& s = session();
     s.position.clear();
-    s.ahead.clear();
+    forget_read_ahead();
     if (!s.db.open(conninfo, "ledgerwick")) {
         return {.ok = false, .message = "The database cannot be reached: " + s.db.message()};
     }
@@ -892,7 +1052,7 @@ void close_pg_store() {
     s.edit_locks.clear();
     s.shown_database.clear();
     s.position.clear();
-    s.ahead.clear();
+    forget_read_ahead();
     install_job_store(keyfile_store());
     install_config_store(config_file_store());
 }
@@ -922,6 +1082,8 @@ const JobStore& pg_store() {
         .news_descriptor = pg_news_descriptor,
         .others_saves = pg_others_saves,
         .problem = [] { return session().message; },
+        .begin_snapshot = pg_begin_snapshot,
+        .end_snapshot = pg_end_snapshot,
     };
     return store;
 }
@@ -982,6 +1144,30 @@ std::string rebuild_pg_store() {
     return done.ok() ? "" : done.message();
 }
 
+// The lines in their order, many a statement: the history's triggers run
+// once a statement.
+std::string insert_lines(const std::vector<JobRecord>& lines) {
+    constexpr std::size_t kLinesAStatement = 1000;
+    const std::string head = std::string(kInsertLine).substr(0, std::string(kInsertLine).find(" VALUES")) + " VALUES ";
+    for (std::size_t first = 0; first < lines.size(); first += kLinesAStatement) {
+        const std::size_t end = std::min(lines.size(), first + kLinesAStatement);
+        std::string sql = head;
+        pgsql::Params params;
+        for (std::size_t i = first; i < end; ++i) {
+            sql += i == first ? "(" : ", (";
+            for (const auto& value : line_params(lines[i])) {
+                params.push_back(value);
+                sql += (sql.back() == '(' ? "$" : ", $") + std::to_string(params.size());
+            }
+            sql += ")";
+        }
+        if (const pgsql::Result done = session().db.exec(sql, params); !done.ok()) {
+            return "the lines from " + job_code_of(lines[first]) + " on: " + done.message();
+        }
+    }
+    return "";
+}
+
 std::string load_pg_store(const JobBook& book, const LoadOptions& options) {
     PgSession& s = session();
     forget_read_ahead();
@@ -994,11 +1180,7 @@ std::string load_pg_store(const JobBook& book, const LoadOptions& options) {
         "SELECT (SELECT count(*) FROM job_lines) + (SELECT count(*) FROM history_adjustments)");
     if (!held.ok()) return held.message();
     if (held.number(0, 0) != 0) return "the database holds a job book already; migrate only into an empty one";
-    for (const JobRecord& r : book.lines) {
-        if (const pgsql::Result done = s.db.exec(kInsertLine, line_params(r)); !done.ok()) {
-            return job_code_of(r) + ": " + done.message();
-        }
-    }
+    if (const std::string why = insert_lines(book.lines); !why.empty()) return why;
     // What the history holds beyond the lines (the postings of jobs a
     // close-out removed) is kept apart from them.
     std::vector<std::string> problems;
@@ -1033,6 +1215,11 @@ std::string load_pg_store(const JobBook& book, const LoadOptions& options) {
             return a.first == b.first && encode_history(a.second) == encode_history(b.second);
         })) {
         return "the history read back from the database differs from the job files' history";
+    }
+    // The planner's figures of the tables as loaded, for the saves that follow.
+    if (const pgsql::Result counted = s.db.exec("ANALYZE job_lines, history_adjustments, history_months");
+        !counted.ok()) {
+        return counted.message();
     }
     if (options.before_commit) {
         if (const std::string why = options.before_commit(); !why.empty()) return why;

@@ -1,8 +1,10 @@
 #pragma once
 // The job book on a PostgreSQL server: the procedures of a JobStore over
 // the tables of data/pg_schema.cpp. Every save is one transaction, the
-// history is read from the lines (a view). Several sessions work at once,
-// each known to the others by user, host and terminal.
+// history and the counts kept by it on the server. Several sessions work at
+// once, each known to the others by user, host and terminal; each report
+// reads one snapshot.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +67,9 @@ std::string read_pg_store(JobBook& out);
 // read_pg_store in one snapshot of the job book (a back-up while other
 // sessions save).
 std::string read_pg_snapshot(JobBook& out);
+// The statements the open session has sent to the server, for the measures
+// of what a walk or a report costs.
+std::int64_t pg_store_statements();
 
 // What the last failing operation of the store met, for the user.
 const std::string& pg_store_message();

@@ -89,6 +89,7 @@ bool Connection::open(const std::string& conninfo, const std::string& applicatio
     const char* values[] = {"10",   "10", "5", "3", "30000", conninfo.c_str(), application_name.c_str(),
                             nullptr};
     handle_->conn = library->connectdb_params(keywords, values, 1);
+    statements_ = 0;
     if (library->status(handle_->conn) != CONNECTION_OK) {
         message_ = without_password(one_line(library->error_message(handle_->conn)));
         close();
@@ -142,12 +143,14 @@ Result Connection::exec(const std::string& sql, const Params& params) {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    ++statements_;
     return result_of(pq().exec_params(handle_->conn, sql.c_str(), static_cast<int>(values.size()), nullptr,
                                       values.data(), nullptr, nullptr, 0));
 }
 
 Result Connection::run_script(const std::string& sql) {
     if (!handle_->conn) return not_connected();
+    ++statements_;
     return result_of(pq().exec(handle_->conn, sql.c_str()));
 }
 

@@ -73,6 +73,9 @@ public:
     Result exec(const std::string& sql, const Params& params = {});
     // Several statements of the program's own text, no values: the schema.
     Result run_script(const std::string& sql);
+    // The statements sent since the connection was made, for the measures
+    // of what a walk costs.
+    std::int64_t statements() const { return statements_; }
 
     // The connection's socket, for a wait that also wakes when the server
     // sends something; -1 while not connected.
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<Handle> handle_;
     std::string password_;
     std::string message_;
+    std::int64_t statements_ = 0;
     std::string without_password(std::string text) const;
     Result result_of(::pg_result* r);
     Result not_connected();

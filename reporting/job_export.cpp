@@ -37,6 +37,10 @@ using base::Status;
 template <typename Row>
 ReportOutcome export_walk(std::string_view device_name, std::string_view title, Walk walk,
                           std::size_t record_size, std::initializer_list<CsvField> header, Row&& row) {
+    data::ReadSnapshot snapshot;
+    if (std::string why; snapshot.begin(why) != Status::kOk) {
+        return {.ok = false, .message = "The job book cannot be read: " + why};
+    }
     ReportChannel ch;
     const ChannelResult opened =
         open_report_channel(device_name, {.title = std::string(title), .form = ReportForm::kCsv}, ch);

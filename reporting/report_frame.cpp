@@ -27,6 +27,10 @@ int configured_lines_per_page() {
 bool start_report_run(const ReportSetting& setting, std::string_view title, int columns, ReportRun& run,
                       ReportOutcome& outcome) {
     run = ReportRun{};
+    if (std::string why; run.snapshot.begin(why) != base::Status::kOk) {
+        outcome = ReportOutcome{.ok = false, .message = "The job book cannot be read: " + why};
+        return false;
+    }
     run.printer = active_printer;
     run.font = active_font;
     run.colours = setting.colours;
@@ -48,6 +52,7 @@ bool start_report_run(const ReportSetting& setting, std::string_view title, int 
 ReportOutcome finish_report_run(ReportRun& run) {
     const ReportEnd end = run.channel.cancelled ? ReportEnd::kCancelled : ReportEnd::kCompleted;
     const ChannelResult closed = close_report_channel(run.channel);
+    run.snapshot.end();
     return ReportOutcome{.ok = closed.ok, .message = closed.message, .end = end};
 }
 

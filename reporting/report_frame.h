@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/money.h"
+#include "data/job_store.h"
 #include "data/printer_definitions.h"
 #include "reporting/report_channel.h"
 
@@ -64,6 +65,8 @@ struct ReportRun {
     int page = 0;
     int lines = 0;
     int line_budget = 0;
+    // The job book as it stood when the run started, for all its walks.
+    data::ReadSnapshot snapshot{};
 };
 
 // The configured lines per page; 55 while the record holds 0 (a new

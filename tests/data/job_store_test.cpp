@@ -3,13 +3,12 @@
 // the same bytes. The database cases skip where PostgreSQL is not installed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 #include "base/cp437.h"
 #include "data/job_store.h"
+#include "data/pg_schema.h"
 #include "data/pg_store.h"
 #include "job_line.h"
 #include "keyfile/file_manager.h"
@@ -328,16 +327,6 @@ TEST(PgStoreOpen, RefusedWithAClearMessageAndNoPassword) {
               std::string::npos);
 }
 
-// Waits (at most about 2 s) for the server to end a closed connection's
-// backend, which gives up its locks; whether done came true.
-bool once_the_server_lets_go(const std::function<bool()>& done) {
-    for (int i = 0; i < 100; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 // Sessions work side by side; one that wants the job book alone gets it
 // only when nobody else is in, keeps new ones out, and a session's lock
 // goes with its connection however it ends.
@@ -357,7 +346,7 @@ TEST(PgStoreOpen, SessionsSideBySideAndAloneOnlyWhenNobodyElseIsIn) {
     EXPECT_EQ(data::hold_job_book_alone(others), Status::kAccessDenied);
     EXPECT_EQ(others.rfind("anna on office-pc (", 0), 0u) << others;
     anna.close();
-    EXPECT_TRUE(once_the_server_lets_go([&] { return data::hold_job_book_alone(others) == Status::kOk; }));
+    EXPECT_EQ(data::hold_job_book_alone(others), Status::kOk);
     EXPECT_EQ(others, "");
     {
         pgsql::Connection late;
@@ -376,11 +365,9 @@ TEST(PgStoreOpen, SessionsSideBySideAndAloneOnlyWhenNobodyElseIsIn) {
     EXPECT_NE(kept_out.message.find(") alone; try again when that is done."), std::string::npos) << kept_out.message;
     EXPECT_EQ(&data::job_store(), &data::keyfile_store());
     bo.close();
-    EXPECT_TRUE(once_the_server_lets_go([&] {
-        if (!data::open_pg_store(book).ok) return false;
-        data::close_pg_store();
-        return true;
-    }));
+    const data::PgOpenResult after = data::open_pg_store(book);
+    EXPECT_TRUE(after.ok) << after.message;
+    data::close_pg_store();
 }
 
 TEST(PgStoreOpen, NewerSchemaRefused) {
@@ -394,7 +381,7 @@ TEST(PgStoreOpen, NewerSchemaRefused) {
     const data::PgOpenResult r = data::open_pg_store(book);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "The database holds the job book of a newer Ledgerwick (schema version 99; this one knows "
-                         "up to 2).");
+                         "up to " + std::to_string(data::kPgSchemaVersion) + ").");
 }
 
 // A server that goes away mid-session: each operation fails with a status

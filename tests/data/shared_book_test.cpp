@@ -4,9 +4,7 @@
 // the other's change stays. Skipped where PostgreSQL is not installed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "data/job_store.h"
 #include "data/pg_store.h"
@@ -60,11 +58,7 @@ TEST_F(SharedBook, AnEditLockNamesItsHolderAndGoesWithItsConnection) {
 
     ASSERT_TRUE(anna.lock_job("W95001"));
     anna.close();  // as when anna's program dies
-    std::string seen;
-    for (int i = 0; i < 100 && (seen = holder_after_lock("W95001")) != "granted"; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(seen, "granted");
+    EXPECT_EQ(holder_after_lock("W95001"), "granted");
 }
 
 TEST_F(SharedBook, TheEditLockIsHeldUntilEachLockIsGivenBack) {

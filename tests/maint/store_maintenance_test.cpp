@@ -28,6 +28,7 @@
 #include "shell/job_files_steps.h"
 #include "shell/startup_steps.h"
 #include "support/job_dir.h"
+#include "support/pg_other_session.h"
 #include "support/pg_server.h"
 #include "transfer_fixture.h"
 
@@ -308,14 +309,9 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreMaintenance, ::testing::Values(Store::kKey
 class OnTheDatabase : public StoreMaintenance {
 protected:
     // Another session in: its lock held shared and its row in lw_sessions.
-    std::unique_ptr<pgsql::Connection> other_session() const {
-        auto other = std::make_unique<pgsql::Connection>();
-        EXPECT_TRUE(other->open(book, "other"));
-        EXPECT_TRUE(other->exec("SELECT pg_advisory_lock_shared(19543, 1)").ok());
-        EXPECT_TRUE(other
-                        ->exec("INSERT INTO lw_sessions (pid, user_name, host, terminal) "
-                               "VALUES (pg_backend_pid(), 'anna', 'office-pc', '/dev/pts/9')")
-                        .ok());
+    std::unique_ptr<test_support::OtherPgSession> other_session() const {
+        auto other = std::make_unique<test_support::OtherPgSession>(book, "anna", "office-pc");
+        EXPECT_TRUE(other->in());
         return other;
     }
 };
@@ -351,7 +347,7 @@ TEST_P(OnTheDatabase, TheCommandsOnTheWholeJobBookWaitUntilNobodyElseIsIn) {
         EXPECT_FALSE(fs::exists(printed));
     }
     // Once she has gone the rebuild runs, and lets new sessions in again.
-    anna.reset();
+    anna->close();
     hl::reset();
     EXPECT_TRUE(dispatch(kRebuildItem));
     EXPECT_EQ(history_in_store(), history_of(kAfterCloseout));

@@ -1,12 +1,17 @@
 #include "support/pg_other_session.h"
 
+#include <chrono>
+#include <thread>
+
 #include "data/job_store.h"
 
 namespace test_support {
 
 OtherPgSession::OtherPgSession(const std::string& conninfo, const std::string& user,
-                               const std::string& host) {
+                               const std::string& host)
+    : conninfo_(conninfo) {
     if (!db_.open(conninfo, "other")) return;
+    pid_ = db_.exec("SELECT pg_backend_pid()").text(0, 0);
     const bool joined = db_.exec("SELECT pg_advisory_lock_shared(19543, 1)").ok() &&
                         db_.exec(
                                "INSERT INTO lw_sessions (pid, user_name, host, terminal) "
@@ -45,6 +50,17 @@ bool OtherPgSession::could_lock(const std::string& job_number) {
     const std::string key = key_of(job_number);
     return !key.empty() && db_.exec("SELECT pg_try_advisory_lock($1::bigint)", {key}).text(0, 0) == "t" &&
            db_.exec("SELECT pg_advisory_unlock($1::bigint)", {key}).text(0, 0) == "t";
+}
+
+void OtherPgSession::close() {
+    db_.close();
+    pgsql::Connection watcher;
+    if (pid_.empty() || !watcher.open(conninfo_, "watcher")) return;
+    for (int i = 0; i < 250; ++i) {
+        const pgsql::Result r = watcher.exec("SELECT count(*) FROM pg_stat_activity WHERE pid = $1::int", {pid_});
+        if (!r.ok() || r.number(0, 0) == 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::string OtherPgSession::run(const std::string& sql, const pgsql::Params& params) {

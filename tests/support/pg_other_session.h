@@ -23,10 +23,13 @@ public:
     bool could_lock(const std::string& job_number);
     // Runs SQL with parameters; "" or why it failed.
     std::string run(const std::string& sql, const pgsql::Params& params = {});
-    // The connection ends, as that of a program that died.
-    void close() { db_.close(); }
+    // The connection ends, as that of a program that died; back once the
+    // server has ended its process, so that its locks are gone.
+    void close();
 
 private:
+    std::string conninfo_;
+    std::string pid_;
     pgsql::Connection db_;
     std::map<std::string, std::string> keys_;
     std::string key_of(const std::string& job_number);

@@ -136,7 +136,7 @@ std::string PgServer::start() {
         run_command(as_owner(shell_quote(bin_ + "/pg_ctl") + " -D " + shell_quote(dir_ + "/data") + " -l " +
                              shell_quote(dir_ + "/server.log") + " -w -t 30 -o " +
                              shell_quote(listen + " -k " + dir_ + "/run -p " + std::to_string(port_) +
-                                         " -c fsync=off -c full_page_writes=off") +
+                                         (options_.durable ? "" : " -c fsync=off -c full_page_writes=off")) +
                              " start 2>&1"));
     return started.status == 0 ? "" : "the server did not start: " + started.output;
 }

@@ -15,6 +15,9 @@ inline constexpr const char* kClerkPassword = "Tr0ub4dor&3-secret";
 
 struct PgServerOptions {
     bool tls = false;
+    // Each commit reaches the disk (fsync on), as on an office's server; the
+    // tests run without it, for speed.
+    bool durable = false;
 };
 
 class PgServer {
