@@ -369,12 +369,13 @@ void walk_jobs(WipRun& w) {
         const bool taken = line_number(first) == 0 && takes_line(w.selection, first);
         WipInputs job;
         add_line(job, first);
-        while ((rc = step_walk(Walk::kJobCodes, LineStep::kNext, key, record)) == Status::kOk) {
-            decode_job(record, next);
-            if (line_number(next) == 0) {
-                break;
+        // The lines of a job not taken are passed over undecoded.
+        while ((rc = step_walk(Walk::kJobCodes, LineStep::kNext, key, record)) == Status::kOk &&
+               line_number(record) != 0) {
+            if (taken) {
+                decode_job(record, next);
+                add_line(job, next);
             }
-            add_line(job, next);
         }
         if (taken) {
             write_job(w, first, wip_figures(job));
