@@ -300,7 +300,8 @@ bool quotient_in_steps(Wide numerator, Wide denominator, Wide step, HalfRounding
     Wide quotient = n / d;
     // The rest is below d, so comparing it with d - rest cannot overflow.
     const Wide rest = n % d;
-    if (rest > d - rest || (rest == d - rest && (halves == HalfRounding::kAwayFromZero || quotient % 2 == 1))) {
+    if (rest > d - rest ||
+        (rest == d - rest && (halves == HalfRounding::kAwayFromZero || quotient % 2 == 1))) {
         ++quotient;
     }
     if (__builtin_mul_overflow(quotient, step, &out)) {
@@ -329,16 +330,17 @@ std::optional<Money> money_mul_div(Money a, Money b, Money c, int decimals, Half
     std::int64_t numerator = 0;
     std::int64_t denominator = 0;
     std::int64_t narrow = 0;
-    if (!__builtin_mul_overflow(a.raw, b.raw, &numerator) && !__builtin_mul_overflow(c.raw, step, &denominator) &&
-        numerator != INT64_MIN && denominator != INT64_MIN &&
+    if (!__builtin_mul_overflow(a.raw, b.raw, &numerator) &&
+        !__builtin_mul_overflow(c.raw, step, &denominator) && numerator != INT64_MIN &&
+        denominator != INT64_MIN &&
         quotient_in_steps<std::int64_t>(numerator, denominator, step, halves, narrow)) {
         return Money{narrow};
     }
     __extension__ using Wide = __int128;
     Wide raw = 0;
     // |a x b| is below 2^126, so the result, at most that, always fits.
-    static_cast<void>(quotient_in_steps<Wide>(static_cast<Wide>(a.raw) * b.raw, static_cast<Wide>(c.raw) * step,
-                                              step, halves, raw));
+    static_cast<void>(quotient_in_steps<Wide>(static_cast<Wide>(a.raw) * b.raw,
+                                              static_cast<Wide>(c.raw) * step, step, halves, raw));
     if (raw > INT64_MAX || raw < INT64_MIN) {
         return std::nullopt;
     }

@@ -20,8 +20,8 @@ struct RecordWindow {
     static constexpr std::uint32_t kFirstReadAhead = 512;
     std::unique_ptr<std::uint8_t[]> bytes;
     std::uint32_t read_ahead = kFirstReadAhead;  // what the next fetch in order takes
-    bool jumped = false;         // the last read was not in order
-    bool jumps_go_on = false;    // the read after the last jump was in order
+    bool jumped = false;                         // the last read was not in order
+    bool jumps_go_on = false;                    // the read after the last jump was in order
     std::uint64_t start = 0;
     std::uint32_t length = 0;     // 0: the window holds nothing
     std::uint64_t next_read = 0;  // file offset just after the last record read
