@@ -1,12 +1,9 @@
 #include "base/money.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <iterator>
 #include <stdexcept>
 
 namespace base {
@@ -63,60 +60,6 @@ namespace {
 
 constexpr int kMoneyDecimals = 4;
 
-// The decimal digits of n (above 0) from out on; returns how many. Four
-// digits a step, each as two pairs from a table that do not wait on each
-// other, where a step of two digits would make every division wait on the
-// one before.
-std::size_t write_count(std::uint64_t n, char* out) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    static constexpr std::uint64_t kPowers[] = {1,
-                                                10,
-                                                100,
-                                                1000,
-                                                10000,
-                                                100000,
-                                                1000000,
-                                                10000000,
-                                                100000000,
-                                                1000000000,
-                                                10000000000,
-                                                100000000000,
-                                                1000000000000,
-                                                10000000000000,
-                                                100000000000000,
-                                                1000000000000000,
-                                                10000000000000000,
-                                                100000000000000000,
-                                                1000000000000000000,
-                                                10000000000000000000u};
-    // bit_width x log10(2), at most one short.
-    std::size_t count = static_cast<std::size_t>(std::bit_width(n) * 1233) >> 12;
-    count += count < std::size(kPowers) && n >= kPowers[count] ? 1 : 0;
-    char* p = out + count;
-    const auto pair_at = [](char* at, std::uint64_t two) { std::memcpy(at, kPairs + 2 * two, 2); };
-    while (n >= 10000) {
-        const std::uint64_t four = n % 10000;
-        n /= 10000;
-        p -= 4;
-        pair_at(p, four / 100);
-        pair_at(p + 2, four % 100);
-    }
-    if (n >= 100) {
-        p -= 2;
-        pair_at(p, n % 100);
-        n /= 100;
-    }
-    if (n >= 10) {
-        pair_at(p - 2, n);
-    } else {
-        p[-1] = static_cast<char>('0' + n);
-    }
-    return count;
-}
-
 // magnitude / 10^shift, halves away from zero. The magnitude is at most
 // 2^63, so adding half a step cannot overflow; each step is a constant, so
 // that no division instruction is needed.
@@ -153,7 +96,7 @@ DigitText scaled_digits(bool negative, std::uint64_t magnitude, int scale, int d
     std::size_t n = 0;
     std::size_t whole = 0;
     if (rounded != 0) {
-        n = write_count(rounded, digits);
+        n = static_cast<std::size_t>(std::to_chars(digits, digits + kWholeRoom, rounded).ptr - digits);
         whole = n > kept_digits ? n - kept_digits : 0;
         out.int_digits = std::string_view(digits, whole);
         if (whole > 0 && kept_digits == wanted) {
