@@ -56,16 +56,17 @@ void append_number(std::string& out, const NumberField& f, const DigitText& d) {
     const auto left = static_cast<std::size_t>(f.left);
     const bool zero = digits == 0 && (!f.point || prefix + 1 <= left);
     const std::size_t width = prefix + whole + (zero ? 1 : 0);
+    const std::size_t lead = width > left ? 1 : left - width;  // the "%" or the blanks
+    const std::size_t size = lead + width + (f.point ? 1 + d.frac_digits.size() : 0);
+    // Written in place, in one piece.
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    char* p = out.data() + at;
     if (width > left) {
-        out += '%';
+        *p++ = '%';
     } else {
-        out.append(left - width, ' ');
+        p = std::fill_n(p, lead, ' ');
     }
-    // The rest is at most a sign, "$", 309 digits (a double's largest) with
-    // their commas, the point and 30 decimals: gathered here, appended in
-    // one piece.
-    char text[512];
-    char* p = text;
     if (d.negative) {
         *p++ = '-';
     }
@@ -87,9 +88,8 @@ void append_number(std::string& out, const NumberField& f, const DigitText& d) {
     }
     if (f.point) {
         *p++ = '.';
-        p = std::copy(d.frac_digits.begin(), d.frac_digits.end(), p);
+        std::copy(d.frac_digits.begin(), d.frac_digits.end(), p);
     }
-    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 void append_value_number(std::string& out, const NumberField& f, const UsingValue& value) {

@@ -59,7 +59,24 @@ void check_decimals(int decimals) {
 namespace {
 
 constexpr int kMoneyDecimals = 4;
-constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+
+// magnitude / 10^shift, halves away from zero. The magnitude is at most
+// 2^63, so adding half a step cannot overflow; each step is a constant, so
+// that no division instruction is needed.
+std::uint64_t rounded_to_steps(std::uint64_t magnitude, int shift) {
+    switch (shift) {
+        case 1:
+            return (magnitude + 5) / 10;
+        case 2:
+            return (magnitude + 50) / 100;
+        case 3:
+            return (magnitude + 500) / 1000;
+        case 4:
+            return (magnitude + 5000) / 10000;
+        default:
+            return magnitude;
+    }
+}
 
 // A magnitude counted in units of 10^-scale, rounded to `decimals`
 // decimals (halfway away from zero) and written out, all in integers.
@@ -68,26 +85,30 @@ DigitText scaled_digits(bool negative, std::uint64_t magnitude, int scale, int d
     check_decimals(decimals);
     constexpr std::size_t kWholeRoom = 24;  // the digits of any 64-bit count
     const int kept = decimals < scale ? decimals : scale;
-    const std::uint64_t step = kPowersOfTen[scale - kept];
-    // The magnitude is at most 2^63, so adding half a step cannot overflow.
-    // A count shown whole needs no division.
-    const std::uint64_t rounded = step == 1 ? magnitude : (magnitude + step / 2) / step;
+    const std::uint64_t rounded = rounded_to_steps(magnitude, scale - kept);
     char* const digits = buffer.data();
     char* const frac = buffer.data() + kWholeRoom;
     const auto wanted = static_cast<std::size_t>(decimals);
-    std::fill(frac, frac + wanted, '0');
+    const auto kept_digits = static_cast<std::size_t>(kept);
     DigitText out;
     out.negative = negative && rounded != 0;
-    out.frac_digits = std::string_view(frac, wanted);
+    // The digits of the rounded count: the last `kept` are decimals.
+    std::size_t n = 0;
+    std::size_t whole = 0;
     if (rounded != 0) {
-        // The digits of the rounded count: the last `kept` are decimals.
-        const auto n =
-            static_cast<std::size_t>(std::to_chars(digits, digits + kWholeRoom, rounded).ptr - digits);
-        const auto kept_digits = static_cast<std::size_t>(kept);
-        const std::size_t whole = n > kept_digits ? n - kept_digits : 0;
+        n = static_cast<std::size_t>(std::to_chars(digits, digits + kWholeRoom, rounded).ptr - digits);
+        whole = n > kept_digits ? n - kept_digits : 0;
         out.int_digits = std::string_view(digits, whole);
-        std::copy(digits + whole, digits + n, frac + (kept_digits - (n - whole)));
+        if (whole > 0 && kept_digits == wanted) {
+            // Every decimal is a digit of the count, right after the whole part.
+            out.frac_digits = std::string_view(digits + whole, wanted);
+            return out;
+        }
     }
+    // Leading zeros the count has not written, and zeros past its scale.
+    std::fill(frac, frac + wanted, '0');
+    std::copy(digits + whole, digits + n, frac + (kept_digits - (n - whole)));
+    out.frac_digits = std::string_view(frac, wanted);
     return out;
 }
 
@@ -210,6 +231,31 @@ std::optional<double> money_share(Money part, Money whole) {
     return static_cast<double>(part.raw) / static_cast<double>(whole.raw);
 }
 
+namespace {
+
+// numerator / denominator rounded to a whole count, times step, into out;
+// false when that does not fit in Wide.
+template <class Wide>
+bool quotient_in_steps(Wide numerator, Wide denominator, Wide step, HalfRounding halves, Wide& out) {
+    const bool negative = (numerator < 0) != (denominator < 0);
+    const Wide n = numerator < 0 ? -numerator : numerator;
+    const Wide d = denominator < 0 ? -denominator : denominator;
+    Wide quotient = n / d;
+    // The rest is below d, so comparing it with d - rest cannot overflow.
+    const Wide rest = n % d;
+    if (rest > d - rest ||
+        (rest == d - rest && (halves == HalfRounding::kAwayFromZero || quotient % 2 == 1))) {
+        ++quotient;
+    }
+    if (__builtin_mul_overflow(quotient, step, &out)) {
+        return false;
+    }
+    out = negative ? -out : out;
+    return true;
+}
+
+}  // namespace
+
 std::optional<Money> money_mul_div(Money a, Money b, Money c, int decimals, HalfRounding halves) {
     if (decimals < 0 || decimals > 4) {
         throw std::invalid_argument("money has at most 4 decimals");
@@ -218,23 +264,26 @@ std::optional<Money> money_mul_div(Money a, Money b, Money c, int decimals, Half
         return std::nullopt;
     }
     // a.raw x b.raw / c.raw is the result in ten-thousandths; it is counted
-    // in steps of 10^(4 - decimals).
-    __extension__ using Wide = __int128;
-    Wide step = 1;
+    // in steps of 10^(4 - decimals). In 64 bits where it all fits (the most
+    // negative value left out, as it has no magnitude there), else in 128.
+    std::int64_t step = 1;
     for (int i = decimals; i < 4; ++i) {
         step *= 10;
     }
-    const Wide numerator = static_cast<Wide>(a.raw) * b.raw;
-    const Wide denominator = static_cast<Wide>(c.raw) * step;
-    const bool negative = (numerator < 0) != (denominator < 0);
-    const Wide n = numerator < 0 ? -numerator : numerator;
-    const Wide d = denominator < 0 ? -denominator : denominator;
-    Wide quotient = n / d;
-    const Wide twice_rest = (n % d) * 2;
-    if (twice_rest > d || (twice_rest == d && (halves == HalfRounding::kAwayFromZero || quotient % 2 == 1))) {
-        ++quotient;
+    std::int64_t numerator = 0;
+    std::int64_t denominator = 0;
+    std::int64_t narrow = 0;
+    if (!__builtin_mul_overflow(a.raw, b.raw, &numerator) &&
+        !__builtin_mul_overflow(c.raw, step, &denominator) && numerator != INT64_MIN &&
+        denominator != INT64_MIN &&
+        quotient_in_steps<std::int64_t>(numerator, denominator, step, halves, narrow)) {
+        return Money{narrow};
     }
-    const Wide raw = (negative ? -quotient : quotient) * step;
+    __extension__ using Wide = __int128;
+    Wide raw = 0;
+    // |a x b| is below 2^126, so the result, at most that, always fits.
+    static_cast<void>(quotient_in_steps<Wide>(static_cast<Wide>(a.raw) * b.raw,
+                                              static_cast<Wide>(c.raw) * step, step, halves, raw));
     if (raw > INT64_MAX || raw < INT64_MIN) {
         return std::nullopt;
     }

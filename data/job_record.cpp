@@ -52,9 +52,19 @@ void decode_job(std::string_view b, JobRecord& r) {
     r.gross_profit.raw = base::get_i64(b, 101);
 }
 
-int line_number(const JobRecord& r) {
-    const char c = r.code[6];
-    return c >= '0' && c <= '9' ? c - '0' : -1;
+namespace {
+
+int line_digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+
+}  // namespace
+
+int line_number(const JobRecord& r) { return line_digit(r.code[6]); }
+
+int line_number(std::string_view bytes) {
+    if (bytes.size() != kJobRecordSize) {
+        throw std::invalid_argument("a job record is 109 bytes, not " + std::to_string(bytes.size()));
+    }
+    return line_digit(bytes[6]);
 }
 
 bool is_complete_job_number(std::string_view number) {

@@ -56,6 +56,9 @@ void decode_job(std::string_view bytes, JobRecord& into);
 
 // The line digit, 0-9, of a record's job code; -1 when it is not a digit.
 int line_number(const JobRecord& r);
+// The same read from a whole record's bytes, without decoding it: a walk
+// passing over lines it does not use.
+int line_number(std::string_view bytes);
 
 // The job number of a new job as the job screen takes it: a letter and
 // five digits ("W94001").

@@ -71,7 +71,11 @@ Status open_file(std::string_view name, int mode, int& fd, std::uint64_t& size) 
     if (!decode_mode(mode, how)) return Status::kInvalidAccess;
     std::string path;
     if (Status rc = resolve_path(name, path); rc != Status::kOk) return rc;
-    int f = open(path.c_str(), how.flags);
+    // Reads leave the access time alone where the file is ours (the kernel
+    // refuses O_NOATIME on another's file): it saves the time check of every
+    // read.
+    int f = open(path.c_str(), how.flags | O_NOATIME);
+    if (f < 0 && errno == EPERM) f = open(path.c_str(), how.flags);
     if (f < 0) return last_error();
     struct stat st {};
     Status rc = Status::kOk;

@@ -405,10 +405,15 @@ void walk_jobs(JobStatusRun& s) {
     std::string key = start;
     std::string record(kJobRecordSize, ' ');
     JobRecord line;
+    // Reused for every job.
+    std::string code;
+    std::string found;
+    std::string line_key;
+    std::string next(kJobRecordSize, ' ');
     Status rc = step_walk(Walk::kJobDates, LineStep::kAtOrAfter, key, record);
     while (rc == Status::kOk && in_fiscal_year(key, s.options.fiscal_year)) {
-        std::string found;
-        if (find_line_key(KeyLookup::kEqual, key.substr(8, kJobCodeSize), found) != Status::kOk) {
+        code.assign(key, 8, kJobCodeSize);
+        if (find_line_key(KeyLookup::kEqual, code, found) != Status::kOk) {
             return;
         }
         decode_job(record, line);
@@ -421,8 +426,6 @@ void walk_jobs(JobStatusRun& s) {
             if (s.cancelled()) {
                 return;
             }
-            std::string line_key;
-            std::string next(kJobRecordSize, ' ');
             if (step_walk(Walk::kJobCodes, LineStep::kNext, line_key, next) != Status::kOk ||
                 line_key[kJobCodeSize - 1] == '0') {
                 break;

@@ -322,8 +322,15 @@ void write_csv_header(ReportChannel& ch) {
                                 {"backlog"}}));
 }
 
+// The row's figures for the PDF's bars; only a PDF is given them.
+void send_row_mark(ReportChannel& ch, const WipFigures& f) {
+    if (writes_pdf(ch)) {
+        send_pdf_mark(ch, wip_row_mark(f));
+    }
+}
+
 void write_job(WipRun& w, const JobRecord& first, const WipFigures& f) {
-    send_pdf_mark(w.run.channel, wip_row_mark(f));
+    send_row_mark(w.run.channel, f);
     ReportLine& line = w.line;
     start_line(line, w.run.channel);
     const std::string_view number = std::string_view(first.code).substr(0, 6);
@@ -362,12 +369,13 @@ void walk_jobs(WipRun& w) {
         const bool taken = line_number(first) == 0 && takes_line(w.selection, first);
         WipInputs job;
         add_line(job, first);
-        while ((rc = step_walk(Walk::kJobCodes, LineStep::kNext, key, record)) == Status::kOk) {
-            decode_job(record, next);
-            if (line_number(next) == 0) {
-                break;
+        // The lines of a job not taken are passed over undecoded.
+        while ((rc = step_walk(Walk::kJobCodes, LineStep::kNext, key, record)) == Status::kOk &&
+               line_number(record) != 0) {
+            if (taken) {
+                decode_job(record, next);
+                add_line(job, next);
             }
-            add_line(job, next);
         }
         if (taken) {
             write_job(w, first, wip_figures(job));
@@ -381,7 +389,7 @@ std::string jobs_text(std::int32_t jobs) { return std::to_string(jobs) + (jobs =
 void write_total(WipRun& w, std::string_view printed_label, std::string_view screen_label, char status,
                  const WipTotals& totals) {
     const WipFigures f = total_figures(totals);
-    send_pdf_mark(w.run.channel, wip_row_mark(f));
+    send_row_mark(w.run.channel, f);
     start_line(w.line, w.run.channel);
     write_text(w.line, w.form->description ? std::string(printed_label) + " (" + jobs_text(totals.jobs) + ")"
                                            : std::string(screen_label));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "base/money.h"
@@ -71,6 +72,49 @@ TEST(Money, ProductsAndShares) {
     EXPECT_EQ(base::money_times(m(std::numeric_limits<std::int64_t>::max()), 2.0), std::nullopt);
     EXPECT_DOUBLE_EQ(*base::money_share(m(250000), m(1000000)), 0.25);
     EXPECT_EQ(base::money_share(m(5), m(0)), std::nullopt);
+}
+
+// a x b / c, rounded: in 64 bits while the product fits, in 128 past it;
+// halves to the even neighbour or away from zero; a result that does not
+// fit, and a zero divisor, give none.
+TEST(Money, ProductQuotientsRoundAlikeInEveryWidth) {
+    using base::HalfRounding;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kBig = (std::int64_t{1} << 62) + 3;
+    struct Case {
+        std::int64_t a, b, c;
+        int decimals;
+        HalfRounding halves;
+        std::optional<std::int64_t> want;
+    };
+    const Case cases[] = {
+        {12345, 10000, 10000, 2, HalfRounding::kToEven, 12300},  // 1.2345 to the cent
+        {12350, 10000, 10000, 2, HalfRounding::kToEven, 12400},  // 1.235: up to the even cent
+        {12250, 10000, 10000, 2, HalfRounding::kToEven, 12200},  // 1.225: down to it
+        {12250, 10000, 10000, 2, HalfRounding::kAwayFromZero, 12300},
+        {-12250, 10000, 10000, 2, HalfRounding::kToEven, -12200},
+        {-12250, 10000, 10000, 2, HalfRounding::kAwayFromZero, -12300},
+        {15000, 1000000, 40000, 2, HalfRounding::kToEven, 375000},  // 1.50 of 4.00 is 37.50 %
+        {30000000000000, 40000000000000, 60000000000000, 2, HalfRounding::kToEven, 20000000000000},
+        {kBig, 3, 2, 4, HalfRounding::kToEven, 6917529027641081860},  // 128 bits, halfway
+        {kBig, 3, -2, 4, HalfRounding::kAwayFromZero, -6917529027641081861},
+        {kMin, 10000, 10000, 4, HalfRounding::kToEven, kMin},
+        {kMax, 20000, 10000, 4, HalfRounding::kToEven, std::nullopt},
+        {kMax, 1, 1, 0, HalfRounding::kToEven, std::nullopt},  // rounds up past the largest
+        {-kMax, 1, 1, 0, HalfRounding::kToEven, std::nullopt},
+        {kMax - 5000, 1, 1, 0, HalfRounding::kToEven, 9223372036854770000},
+        {5, 5, 0, 2, HalfRounding::kToEven, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Money> got = base::money_mul_div(m(c.a), m(c.b), m(c.c), c.decimals, c.halves);
+        if (c.want) {
+            ASSERT_TRUE(got.has_value()) << c.a << " x " << c.b << " / " << c.c;
+            EXPECT_EQ(got->raw, *c.want) << c.a << " x " << c.b << " / " << c.c;
+        } else {
+            EXPECT_EQ(got, std::nullopt) << c.a << " x " << c.b << " / " << c.c;
+        }
+    }
 }
 
 TEST(Money, TextBothWays) {

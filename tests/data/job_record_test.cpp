@@ -59,6 +59,14 @@ TEST(JobRecord, TextIsCutOrPaddedAndWrongSizesAreRefused) {
     EXPECT_THROW(data::decode_job(b.substr(0, 108)), std::invalid_argument);
     EXPECT_EQ(data::line_number(sample_line()), 0);
     EXPECT_EQ(data::line_number(r), -1);
+    // Read from the bytes, the line number is the decoded record's.
+    for (const char* code : {"W940010", "W940019", "W94001 ", "W94001x"}) {
+        JobRecord line = sample_line();
+        line.code = code;
+        const std::string bytes = data::encode_job(line);
+        EXPECT_EQ(data::line_number(bytes), data::line_number(data::decode_job(bytes))) << code;
+    }
+    EXPECT_THROW(static_cast<void>(data::line_number(b.substr(0, 108))), std::invalid_argument);
 }
 
 TEST(JobKeys, DateKeyAndMonthKeyExactlyAsConstructed) {

@@ -162,5 +162,45 @@ TEST_F(CacheTest, RecordsReadInOrderSeeEveryWrite) {
     EXPECT_EQ(rec.substr(0, 6), "reused");
 }
 
+// A walk that jumps and then reads on in file order (a job found by date,
+// then its lines) has each jump fetch the records after it: what is written
+// into that stretch, rewritten, freed or reused, must show in the reads that
+// follow, and a jump to the file's last record fetches only what is there.
+TEST_F(CacheTest, ReadsAfterAJumpSeeEveryWrite) {
+    open_pair(7, 109);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(keyfile::add_record(0, 0, key7(i), "first " + key7(i)), Status::kOk);
+    std::string key, rec;
+    const auto expect_next = [&](const std::string& want_key, const std::string& want) {
+        ASSERT_EQ(keyfile::read_next(0, 0, key, rec), Status::kOk);
+        EXPECT_EQ(key, want_key);
+        EXPECT_EQ(rec.substr(0, want.size()), want) << want_key;
+    };
+    for (const int i : {50, 120, 10, 180, 90}) {
+        ASSERT_EQ(keyfile::find_equal(0, 0, key7(i), rec), Status::kOk);
+        expect_next(key7(i + 1), "first " + key7(i + 1));
+    }
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(60), rec), Status::kOk);
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(62), rec), Status::kOk);
+    ASSERT_EQ(keyfile::update_record(0, "second " + key7(62)), Status::kOk);
+    ASSERT_EQ(keyfile::delete_record(0, 0, key7(63)), Status::kOk);
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(61), rec), Status::kOk);
+    expect_next(key7(62), "second " + key7(62));
+    expect_next(key7(64), "first " + key7(64));
+    ASSERT_EQ(keyfile::read_record(0, 64, rec), Status::kOk);  // the freed record of key 63
+    EXPECT_EQ(rec.substr(0, 3), std::string(3, '\0'));
+    ASSERT_EQ(keyfile::add_record(0, 0, "NEW", "reused"), Status::kOk);  // takes record 64 again
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(62), rec), Status::kOk);
+    ASSERT_EQ(keyfile::read_record(0, 64, rec), Status::kOk);
+    EXPECT_EQ(rec.substr(0, 6), "reused");
+    // The last record, then one appended after it.
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(199), rec), Status::kOk);
+    EXPECT_EQ(rec.substr(0, 13), "first " + key7(199));
+    ASSERT_EQ(keyfile::add_record(0, 0, key7(200), "first " + key7(200)), Status::kOk);
+    ASSERT_EQ(keyfile::find_equal(0, 0, key7(199), rec), Status::kOk);
+    expect_next(key7(200), "first " + key7(200));
+    expect_sound();
+}
+
 }  // namespace
 }  // namespace keyfile_test

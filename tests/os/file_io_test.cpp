@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +107,27 @@ TEST_F(FileIo, PositionalTransfers) {
     EXPECT_EQ(os::commit(fd), Status::kOk);
     EXPECT_EQ(os::close_file(fd), Status::kOk);
     EXPECT_EQ(read_file(tmp / "Data.KTB"), "abcdWXYZ");
+}
+
+// Reading a file of ours leaves its access time as it was, even where the
+// file system would set it (an access time older than the last change).
+TEST_F(FileIo, ReadsLeaveTheAccessTimeAlone) {
+    write_file(tmp / "Jobs.KTB", "job lines");
+    const std::string path = (tmp / "Jobs.KTB").string();
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    const timespec times[2] = {{.tv_sec = before.st_mtim.tv_sec - 2 * 86400, .tv_nsec = 0},
+                               {.tv_sec = 0, .tv_nsec = UTIME_OMIT}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    int fd = -1;
+    std::uint64_t size = 0;
+    ASSERT_EQ(os::open_file("jobs.ktb", 0, fd, size), Status::kOk);
+    char buf[4] = {};
+    EXPECT_EQ(os::read_at(fd, 0, buf, sizeof buf), Status::kOk);
+    EXPECT_EQ(os::close_file(fd), Status::kOk);
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_atim.tv_sec, times[0].tv_sec);
 }
 
 TEST_F(FileIo, TransferErrors) {
