@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,6 +14,8 @@
 #include "support/pg_server.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
+#include "job_typing.h"
+#include "session_tools.h"
 #include "tmux_session.h"
 
 namespace {
@@ -24,29 +25,9 @@ using e2e::TmuxSession;
 const std::string kProgram = std::string(LW_BINARY_DIR) + "/app/ledgerwick";
 const std::string kTool = std::string(LW_BINARY_DIR) + "/app/lwtool";
 
-std::string this_year() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::to_string(local.tm_year + 1900);
-}
-
-void type(TmuxSession& t, const std::string& text) { t.send_keys("-l '" + text + "'"); }
-
 // Types a one-line job up to its last field, the bid date, left unsaved.
 void type_job_up_to_its_date(TmuxSession& t, const std::string& description) {
-    t.send_keys("IC");
-    ASSERT_TRUE(t.wait_for("Accept")) << t.text();
-    t.send_keys("Enter");
-    type(t, description);
-    t.send_keys("Enter");
-    type(t, "P");
-    t.send_keys("Enter");
-    type(t, "1500");
-    t.send_keys("Enter");
-    ASSERT_TRUE(t.wait_for("Estimated Cost")) << t.text();
-    t.send_keys("Enter");
-    type(t, "0105" + this_year());
+    e2e::type_new_job_up_to_its_date(t, {.description = description, .bid_date = "0105" + e2e::this_year()});
 }
 
 TEST(DatabaseOutageE2e, TheServerStoppedMidSaveAndStartedAgain) {

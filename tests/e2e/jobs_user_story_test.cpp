@@ -3,13 +3,12 @@
 // figures, and leaves a data directory that passes the consistency check.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
-#include <thread>
 
+#include "job_typing.h"
+#include "session_tools.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"
 
@@ -25,33 +24,14 @@ protected:
     void SetUp() override {
         if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     }
-    // Types text as it stands.
-    static void type(TmuxSession& t, const std::string& text) { t.send_keys("-l '" + text + "'"); }
-    // Polls, at most about 10 s, until the pane no longer shows what.
-    static bool wait_gone(TmuxSession& t, const std::string& what) {
-        for (int i = 0; i < 200; ++i) {
-            if (t.text().find(what) == std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
     test_support::TempDir data;
 };
-
-// New job numbers carry this year's two digits (the fiscal year is the
-// calendar year by default).
-std::string this_year() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::to_string(local.tm_year + 1900);
-}
 
 TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
     TmuxSession t("sh -c 'TERM=xterm-256color " + kProgram + "; echo \"status $?\"; exec sleep 600'",
                   data.str());
     ASSERT_TRUE(t.wait_for("lines on file")) << t.text();
-    const std::string year = this_year();
+    const std::string year = e2e::this_year();
     const std::string job = "W" + year.substr(2);
 
     t.send_keys("M-j");
@@ -60,39 +40,20 @@ TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
     ASSERT_TRUE(t.wait_for("Job General Information")) << t.text();
 
     // The first job: line 0 and one continuation line.
-    t.send_keys("IC");
-    ASSERT_TRUE(t.wait_for("Accept")) << t.text();
+    e2e::type_new_job_up_to_its_date(
+        t, {.description = "Smith garage", .estimated_cost = "1200", .bid_date = "0105" + year});
     t.send_keys("Enter");
-    type(t, "Smith garage");
-    t.send_keys("Enter");
-    type(t, "P");
-    t.send_keys("Enter");
-    type(t, "1500");
-    t.send_keys("Enter");
-    ASSERT_TRUE(t.wait_for("Estimated Cost")) << t.text();
-    type(t, "1200");
-    t.send_keys("Enter");
-    type(t, "0105" + year);
-    t.send_keys("Enter");
-    type(t, "roof and siding");
+    t.type("roof and siding");
     t.send_keys("Enter Enter");
     ASSERT_TRUE(t.wait_for("roof and siding")) << t.text();
     t.send_keys("Escape");
     ASSERT_TRUE(t.wait_for("1 Jobs on file")) << t.text();
 
     // The second job, also with a continuation line.
-    t.send_keys("IC");
-    ASSERT_TRUE(t.wait_for("Accept")) << t.text();
+    e2e::type_new_job_up_to_its_date(
+        t, {.description = "Jones porch", .status = "Y", .bid = "800", .bid_date = "0210" + year});
     t.send_keys("Enter");
-    type(t, "Jones porch");
-    t.send_keys("Enter");
-    type(t, "Y");
-    t.send_keys("Enter");
-    type(t, "800");
-    t.send_keys("Enter Enter");
-    type(t, "0210" + year);
-    t.send_keys("Enter");
-    type(t, "new railings");
+    t.type("new railings");
     t.send_keys("Enter Enter");
     ASSERT_TRUE(t.wait_for("new railings")) << t.text();
     t.send_keys("Escape");
@@ -102,29 +63,29 @@ TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
     // Find the first job and change its description.
     t.send_keys("F10");
     ASSERT_TRUE(t.wait_for("Job Code")) << t.text();
-    type(t, job + "001");
+    t.type(job + "001");
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for("Delete")) << t.text();
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for("Accept")) << t.text();
-    type(t, "Smith garage and shed");
+    t.type("Smith garage and shed");
     t.send_keys("F1");
     ASSERT_TRUE(t.wait_for("Smith garage and shed")) << t.text();
 
     // Find the second job and delete it.
     t.send_keys("F10");
     ASSERT_TRUE(t.wait_for("Job Code")) << t.text();
-    type(t, job + "002");
+    t.type(job + "002");
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for("Delete")) << t.text();
     t.send_keys("DC");
     ASSERT_TRUE(t.wait_for("Permanently")) << t.text();
-    type(t, "y");
+    t.type("y");
     ASSERT_TRUE(t.wait_for("1 Jobs on file")) << t.text();
     EXPECT_EQ(t.text().find("Jones porch"), std::string::npos) << t.text();
 
     t.send_keys("Escape");
-    ASSERT_TRUE(wait_gone(t, "Job General Information")) << t.text();
+    ASSERT_TRUE(t.wait_for_gone("Job General Information")) << t.text();
 
     // Costs & Estimates: the amount billed and the costs to date of the first job.
     t.send_keys("M-j");
@@ -135,14 +96,14 @@ TEST_F(JobsUserStory, AddChangeFindDeleteAndCosts) {
     t.send_keys("Enter");
     ASSERT_TRUE(t.wait_for("Est. Cost")) << t.text();
     t.send_keys("Enter Enter");
-    type(t, "700");
+    t.type("700");
     t.send_keys("Enter");
-    type(t, "650");
+    t.type("650");
     t.send_keys("F1");
     ASSERT_TRUE(t.wait_for("650.00")) << t.text();
     EXPECT_NE(t.text().find("700.00"), std::string::npos) << t.text();
     t.send_keys("Escape");
-    ASSERT_TRUE(wait_gone(t, "Job Costs & Estimates")) << t.text();
+    ASSERT_TRUE(t.wait_for_gone("Job Costs & Estimates")) << t.text();
 
     // File / Exit.
     t.send_keys("M-f");

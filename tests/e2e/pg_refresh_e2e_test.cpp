@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "job_typing.h"
+#include "session_tools.h"
 #include "support/pg_server.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"
@@ -19,13 +20,6 @@ using e2e::TmuxSession;
 namespace fs = std::filesystem;
 
 const std::string kProgram = std::string(LW_BINARY_DIR) + "/app/ledgerwick";
-
-std::string this_year() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::to_string(local.tm_year + 1900);
-}
 
 class PgRefresh : public ::testing::Test {
 protected:
@@ -46,23 +40,11 @@ protected:
         EXPECT_TRUE(t->wait_for("lines on file")) << name << "\n" << t->text();
         return t;
     }
-    static void type(TmuxSession& t, const std::string& text) { t.send_keys("-l '" + text + "'"); }
     // Adds a one-line job from the job list: the proposed number, then
     // description, status, bid, estimated cost and bid date.
     static void add_job(TmuxSession& t, const std::string& description) {
-        t.send_keys("IC");
-        ASSERT_TRUE(t.wait_for("Accept")) << t.text();
-        t.send_keys("Enter");
-        type(t, description);
-        t.send_keys("Enter");
-        type(t, "P");
-        t.send_keys("Enter");
-        type(t, "1500");
-        t.send_keys("Enter");
-        ASSERT_TRUE(t.wait_for("Estimated Cost")) << t.text();
-        type(t, "1200");
-        t.send_keys("Enter");
-        type(t, "0105" + this_year());
+        e2e::type_new_job_up_to_its_date(
+            t, {.description = description, .estimated_cost = "1200", .bid_date = "0105" + e2e::this_year()});
         t.send_keys("Enter");
         ASSERT_TRUE(t.wait_for(description)) << t.text();
         t.send_keys("Escape");

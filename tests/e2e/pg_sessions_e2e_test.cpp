@@ -5,7 +5,6 @@
 // its job, and a save over a line changed meanwhile is refused and made
 // again with nothing lost.
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -27,11 +26,6 @@ namespace {
 using e2e::TmuxSession;
 
 const std::string kProgram = std::string(LW_BINARY_DIR) + "/app/ledgerwick";
-
-std::string host_name() {
-    char host[256] = {};
-    return gethostname(host, sizeof host - 1) == 0 ? host : "";
-}
 
 data::JobRecord job_line(const std::string& code, const std::string& description, char status,
                          std::int64_t bid) {
@@ -66,9 +60,8 @@ protected:
             ASSERT_EQ(data::add_line(r), base::Status::kOk);
         }
         data::close_pg_store();
-        const passwd* me = getpwuid(getuid());
-        ASSERT_NE(me, nullptr);
-        first = {"", me->pw_name};
+        first = {"", e2e::this_user()};
+        ASSERT_FALSE(first.user.empty());
         second = {test_support::unprivileged_command_prefix(),
                   test_support::running_as_root() ? "nobody" : first.user};
         for (test_support::TempDir* dir : {&first_dir, &second_dir}) {
@@ -89,7 +82,6 @@ protected:
         EXPECT_TRUE(t->wait_for("Job General Information")) << t->text();
         return t;
     }
-    static void type(TmuxSession& t, const std::string& text) { t.send_keys("-l '" + text + "'"); }
     std::string on_server(const std::string& sql) {
         pgsql::Connection c;
         if (!c.open(book, "check")) return "no connection: " + c.message();
@@ -110,7 +102,7 @@ TEST_F(PgSessions, AJobBeingEditedIsRefusedNamingTheEditorUntilItsSessionIsKille
     ASSERT_TRUE(a->wait_for("Accept")) << a->text();
 
     b->send_keys("Enter");
-    const std::string refused = "Job W95001 is being edited by " + first.user + " on " + host_name() + ".";
+    const std::string refused = "Job W95001 is being edited by " + first.user + " on " + e2e::this_host() + ".";
     ASSERT_TRUE(b->wait_for(refused)) << b->text();
     EXPECT_NE(b->text().find("Smith garage"), std::string::npos) << b->text();  // still in view
     b->send_keys("Enter");
@@ -136,7 +128,7 @@ TEST_F(PgSessions, AJobBeingEditedIsRefusedNamingTheEditorUntilItsSessionIsKille
         }
     }
     ASSERT_TRUE(editing) << b->text();
-    type(*b, "Smith garage and shed");
+    b->type("Smith garage and shed");
     b->send_keys("F1");
     ASSERT_TRUE(b->wait_for("Smith garage and shed")) << b->text();
     EXPECT_EQ(on_server("SELECT description FROM job_lines WHERE code = 'W950010'"), "Smith garage and shed");
@@ -146,7 +138,7 @@ TEST_F(PgSessions, AJobBeingEditedIsRefusedNamingTheEditorUntilItsSessionIsKille
     ASSERT_TRUE(b->wait_for("Accept")) << b->text();
     auto again = start(first, first_dir);
     again->send_keys("Enter");
-    ASSERT_TRUE(again->wait_for("Job W95001 is being edited by " + second.user + " on " + host_name() + "."))
+    ASSERT_TRUE(again->wait_for("Job W95001 is being edited by " + second.user + " on " + e2e::this_host() + "."))
         << again->text();
 }
 
@@ -156,14 +148,14 @@ TEST_F(PgSessions, ASaveOverALineChangedMeanwhileIsRefusedAndNothingIsLost) {
     ASSERT_TRUE(a->wait_for("Accept")) << a->text();
     // Changed by a session that does not hold the job's lock.
     ASSERT_EQ(on_server("UPDATE job_lines SET bid = 1750 WHERE code = 'W950010' RETURNING code"), "W950010");
-    type(*a, "Smith garage and shed");
+    a->type("Smith garage and shed");
     a->send_keys("F1");
     ASSERT_TRUE(a->wait_for("Job W95001 was changed by another session; its lines are read again."))
         << a->text();
     EXPECT_EQ(on_server("SELECT description FROM job_lines WHERE code = 'W950010'"), "Smith garage");
     a->send_keys("Enter");
     ASSERT_TRUE(a->wait_for("1,750.00")) << a->text();  // the line as it is now, to edit again
-    type(*a, "Smith garage and shed");
+    a->type("Smith garage and shed");
     a->send_keys("F1");
     ASSERT_TRUE(a->wait_for_gone("Accept")) << a->text();
     EXPECT_EQ(on_server("SELECT description || ' ' || bid FROM job_lines WHERE code = 'W950010'"),

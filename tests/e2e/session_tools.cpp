@@ -1,9 +1,13 @@
 #include "session_tools.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 namespace e2e {
@@ -23,6 +27,23 @@ std::string command_output(const std::string& cmd) {
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
     pclose(p);
     return out;
+}
+
+std::string this_year() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_year + 1900);
+}
+
+std::string this_user() {
+    const passwd* account = getpwuid(getuid());
+    return account ? account->pw_name : "";
+}
+
+std::string this_host() {
+    char host[256] = {};
+    return gethostname(host, sizeof host - 1) == 0 ? host : "";
 }
 
 bool on_path(const std::string& program) {

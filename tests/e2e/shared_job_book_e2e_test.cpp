@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <pwd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,16 +33,6 @@ std::string flowing(std::string text) {
     for (char c : text)
         if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
     return out;
-}
-
-std::string user_name() {
-    const passwd* account = getpwuid(getuid());
-    return account ? account->pw_name : "";
-}
-
-std::string host_name() {
-    char host[256] = {};
-    return gethostname(host, sizeof host - 1) == 0 ? host : "";
 }
 
 class SharedJobBook : public ::testing::Test {
@@ -102,7 +90,7 @@ TEST_F(SharedJobBook, CloseOutWaitsUntilTheOtherSessionHasLeft) {
     ASSERT_TRUE(second.wait_for("lines on file")) << second.text();
 
     close_out(first);
-    const std::string other = user_name() + " on " + host_name() + " (" + second.format("#{pane_tty}") + ")";
+    const std::string other = e2e::this_user() + " on " + e2e::this_host() + " (" + second.format("#{pane_tty}") + ")";
     EXPECT_TRUE(shows(first, "The close-out needs the job book to itself; also in: " + other + "."))
         << first.text();
     first.send_keys("Enter");

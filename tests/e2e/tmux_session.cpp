@@ -30,6 +30,8 @@ std::string TmuxSession::run(const std::string& args) {
 
 void TmuxSession::send_keys(const std::string& keys) { run("send-keys -t t " + keys); }
 
+void TmuxSession::type(const std::string& text) { send_keys("-l " + shell_quote(text)); }
+
 std::string TmuxSession::text() { return run("capture-pane -p -t t"); }
 
 Pane TmuxSession::cells() { return parse_capture(run("capture-pane -p -e -N -t t")); }

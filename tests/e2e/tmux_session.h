@@ -17,6 +17,7 @@ public:
     TmuxSession& operator=(const TmuxSession&) = delete;
 
     void send_keys(const std::string& keys);  // tmux key names, e.g. "F", "End", "M-f"
+    void type(const std::string& text);       // the characters as they are
     std::string text();                       // the pane as plain text
     Pane cells();
     std::string format(const std::string& fmt);  // "display -p" of the pane
