@@ -17,6 +17,7 @@
 #include "data/rebuild.h"
 #include "data/settings.h"
 #include "data/unflushed_marker.h"
+#include "dated_line.h"
 #include "keyfile/file_manager.h"
 #include "keyfile/manager_state.h"
 #include "maint/maint_commands.h"
@@ -38,17 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace hl = platform::headless;
 
-data::JobRecord line(const std::string& code, char status, const char* bid, int month, int day, int year) {
-    data::JobRecord r;
-    r.code = code;
-    r.description = data::padded_text("Job " + code, data::kDescriptionSize);
-    r.status = status;
-    r.bid = *base::money_parse(bid);
-    r.month = static_cast<std::int16_t>(month);
-    r.day = static_cast<std::int16_t>(day);
-    r.year = static_cast<std::int16_t>(year);
-    return r;
-}
+using maint_test::line;
 
 // 15 August 1994: the year proposed is 1991.
 const std::vector<data::JobRecord> kLines = {

@@ -19,6 +19,7 @@
 #include "data/pg_store.h"
 #include "data/rebuild.h"
 #include "data/settings.h"
+#include "dated_line.h"
 #include "keyfile/file_manager.h"
 #include "maint/maint_commands.h"
 #include "os/file_services.h"
@@ -39,17 +40,7 @@ using base::Status;
 
 enum class Store { kKeyFiles, kDatabase };
 
-data::JobRecord line(const std::string& code, char status, const char* bid, int month, int day, int year) {
-    data::JobRecord r;
-    r.code = code;
-    r.description = data::padded_text("Job " + code, data::kDescriptionSize);
-    r.status = status;
-    r.bid = *base::money_parse(bid);
-    r.month = static_cast<std::int16_t>(month);
-    r.day = static_cast<std::int16_t>(day);
-    r.year = static_cast<std::int16_t>(year);
-    return r;
-}
+using maint_test::line;
 
 // 15 August 1994: the close-out proposes 1991 and leaves pending jobs.
 const std::vector<data::JobRecord> kLines = {
