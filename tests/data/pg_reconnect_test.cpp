@@ -177,17 +177,28 @@ TEST_F(ServerComesAndGoes, AloneNoMoreAfterAnotherCameInMeanwhile) {
 // A network that goes away leaves the session's server process alive,
 // holding the job book alone: the session that connects again ends it
 // and has the job book alone again, rather than being kept out by itself.
-TEST(PgStoreCutOff, TheProcessLeftBehindACutNetworkIsEndedOnTheReconnect) {
-    test_support::PgServer& server = test_support::pg_server();
-    if (!server.running()) GTEST_SKIP() << server.not_running_reason();
-    const std::string book = server.new_database();
+// A session on the test executable's server through a go-between socket
+// that can cut the clients' side of every connection, with one line on
+// file.
+class PgStoreCutOff : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_support::PgServer& server = test_support::pg_server();
+        if (!server.running()) GTEST_SKIP() << server.not_running_reason();
+        book = server.new_database();
+        proxy = std::make_unique<test_support::SocketProxy>(
+            (between / (".s.PGSQL." + std::to_string(server.port()))).string(), server.socket_path());
+        ASSERT_TRUE(proxy->listening());
+        ASSERT_TRUE(data::open_pg_store("host=" + between.str() + book.substr(book.find(" port="))).ok);
+        ASSERT_EQ(data::add_line(line("W970010", 'P', 1000, 3, 1997)), Status::kOk);
+    }
+    void TearDown() override { data::close_pg_store(); }
+    std::string book;
     test_support::TempDir between;
-    test_support::SocketProxy proxy((between / (".s.PGSQL." + std::to_string(server.port()))).string(),
-                                    server.socket_path());
-    ASSERT_TRUE(proxy.listening());
-    const std::string via = "host=" + between.str() + book.substr(book.find(" port="));
-    ASSERT_TRUE(data::open_pg_store(via).ok);
-    ASSERT_EQ(data::add_line(line("W970010", 'P', 1000, 3, 1997)), Status::kOk);
+    std::unique_ptr<test_support::SocketProxy> proxy;
+};
+
+TEST_F(PgStoreCutOff, TheProcessLeftBehindACutNetworkIsEndedOnTheReconnect) {
     std::string others;
     ASSERT_EQ(data::hold_job_book_alone(others), Status::kOk);
     pgsql::Connection other;
@@ -200,7 +211,7 @@ TEST(PgStoreCutOff, TheProcessLeftBehindACutNetworkIsEndedOnTheReconnect) {
     };
     ASSERT_EQ(sessions(), 1);
 
-    proxy.cut_clients();
+    proxy->cut_clients();
     EXPECT_EQ(sessions(), 1) << "the server keeps the process of the cut connection";
     data::JobRecord r;
     EXPECT_EQ(data::read_line("W970010", r), Status::kOk) << data::job_store_problem();
@@ -214,16 +225,7 @@ TEST(PgStoreCutOff, TheProcessLeftBehindACutNetworkIsEndedOnTheReconnect) {
 // A COMMIT that reaches the server while its answer is lost: the save is
 // not acknowledged, and made again it finds its own work done and is
 // acknowledged then, rather than refused as a duplicate or a job not there.
-TEST(PgStoreCutOff, ASaveWhoseCommitsAnswerWasLostIsDoneWhenMadeAgain) {
-    test_support::PgServer& server = test_support::pg_server();
-    if (!server.running()) GTEST_SKIP() << server.not_running_reason();
-    const std::string book = server.new_database();
-    test_support::TempDir between;
-    test_support::SocketProxy proxy((between / (".s.PGSQL." + std::to_string(server.port()))).string(),
-                                    server.socket_path());
-    ASSERT_TRUE(proxy.listening());
-    ASSERT_TRUE(data::open_pg_store("host=" + between.str() + book.substr(book.find(" port="))).ok);
-    ASSERT_EQ(data::add_line(line("W970010", 'P', 1000, 3, 1997)), Status::kOk);
+TEST_F(PgStoreCutOff, ASaveWhoseCommitsAnswerWasLostIsDoneWhenMadeAgain) {
     struct Case {
         const char* name;
         std::function<Status()> save;
@@ -234,7 +236,7 @@ TEST(PgStoreCutOff, ASaveWhoseCommitsAnswerWasLostIsDoneWhenMadeAgain) {
         {"delete", [] { return data::delete_job("W97001", {}); }, 1},
     };
     for (const Case& c : cases) {
-        proxy.cut_clients_after("COMMIT");
+        proxy->cut_clients_after("COMMIT");
         EXPECT_EQ(c.save(), Status::kNotReady) << c.name;
         EXPECT_NE(data::job_store_problem().find("whether the last change reached it is not known"),
                   std::string::npos)
