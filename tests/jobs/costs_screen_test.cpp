@@ -1,5 +1,6 @@
 #include "jobs/job_screens.h"
 #include "jobs/screen_colours.h"
+#include "presented_frames.h"
 #include "screen_fixture.h"
 #include "ui/platform/keys.h"
 #include "ui/platform/screen.h"
@@ -108,11 +109,7 @@ TEST_F(CostsScreenTest, ADiskFullWhileSavingLeavesTheFiguresToSaveAgain) {
     run();
     EXPECT_EQ(model.writes, 1);
     EXPECT_EQ(at("W940020").billed.raw, 300 * 10000);
-    bool told = false;
-    for (const auto& frame : hl::frames())
-        for (int row = 1; row <= 25; ++row)
-            told = told || frame.line(row).find("The disk is full, so the change") != std::string::npos;
-    EXPECT_TRUE(told);
+    EXPECT_TRUE(jobs_test::shown_together({"The disk is full, so the change"}));
 }
 
 TEST_F(CostsScreenTest, EveryFieldIsReachedInTurn) {

@@ -14,6 +14,7 @@
 #include "jobs/disk_job_files.h"
 #include "jobs/job_screens.h"
 #include "pgsql/connection.h"
+#include "presented_frames.h"
 #include "support/pg_server.h"
 #include "support/temp_dir.h"
 #include "ui/platform/colour.h"
@@ -35,17 +36,7 @@ void type(const std::string& text, std::initializer_list<int> then = {}) {
     for (int k : then) hl::push_key(k);
 }
 
-// Whether a frame presented since the reset showed all the texts at once.
-bool shown_together(std::initializer_list<const char*> texts) {
-    for (const auto& frame : hl::frames()) {
-        std::string all;
-        for (int row = 1; row <= 25; ++row) all += frame.line(row) + "\n";
-        bool every = true;
-        for (const char* t : texts) every = every && all.find(t) != std::string::npos;
-        if (every) return true;
-    }
-    return false;
-}
+using jobs_test::shown_together;
 
 class DatabaseOutage : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "keyfile/index_format.h"
 #include "keyfile/key_operations.h"
 #include "keyfile/manager_state.h"
+#include "presented_frames.h"
 #include "support/small_fs.h"
 #include "support/temp_dir.h"
 #include "tools/check.h"
@@ -83,17 +84,7 @@ std::string check_files() {
     return out;
 }
 
-// Whether a frame presented since the reset showed all the texts at once.
-bool shown_together(std::initializer_list<const char*> texts) {
-    for (const auto& frame : hl::frames()) {
-        std::string all;
-        for (int row = 1; row <= 25; ++row) all += frame.line(row) + "\n";
-        bool every = true;
-        for (const char* t : texts) every = every && all.find(t) != std::string::npos;
-        if (every) return true;
-    }
-    return false;
-}
+using jobs_test::shown_together;
 
 // The keys that add two jobs, the first with two continuation lines.
 void add_two_jobs() {

@@ -15,6 +15,7 @@
 #include "data/pg_store.h"
 #include "jobs/disk_job_files.h"
 #include "jobs/job_screens.h"
+#include "presented_frames.h"
 #include "support/pg_other_session.h"
 #include "support/pg_server.h"
 #include "ui/platform/colour.h"
@@ -40,14 +41,7 @@ void type(const std::string& text, std::initializer_list<int> then = {}) {
 bool on_screen(const std::string& text) { return hl::screen_text().find(text) != std::string::npos; }
 
 // Whether a frame presented since the reset showed the text.
-bool shown(const std::string& text) {
-    for (const auto& frame : hl::frames()) {
-        for (int row = 1; row <= 25; ++row) {
-            if (frame.line(row).find(text) != std::string::npos) return true;
-        }
-    }
-    return false;
-}
+bool shown(const std::string& text) { return jobs_test::shown_together({text}); }
 
 data::JobRecord job_line(const std::string& code, const std::string& description, char status,
                          std::int64_t bid, int month) {
