@@ -55,6 +55,7 @@ install(FILES
   ${CMAKE_SOURCE_DIR}/docs/platform.md
   ${CMAKE_SOURCE_DIR}/docs/performance.md
   ${CMAKE_SOURCE_DIR}/docs/reliability.md
+  ${CMAKE_SOURCE_DIR}/docs/postgresql.md
   ${CMAKE_SOURCE_DIR}/docs/packaging.md
   ${CMAKE_SOURCE_DIR}/packaging/copyright
   ${CMAKE_BINARY_DIR}/packaging/changelog.gz

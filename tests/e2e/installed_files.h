@@ -20,6 +20,7 @@ inline std::set<std::string> installed_files() {
         "share/doc/ledgerwick/platform.md",
         "share/doc/ledgerwick/performance.md",
         "share/doc/ledgerwick/reliability.md",
+        "share/doc/ledgerwick/postgresql.md",
         "share/doc/ledgerwick/packaging.md",
         "share/doc/ledgerwick/copyright",
         "share/doc/ledgerwick/changelog.gz",
