@@ -191,40 +191,45 @@ pgsql::Params line_params(const JobRecord& r) {
             padded_text(job_month_key(r), kMonthKeySize)};
 }
 
-// The number the digits of text at `at` make.
-int number_in(const std::string& text, std::size_t at, std::size_t size) {
-    int value = 0;
-    for (std::size_t i = at; i < at + size; ++i) value = value * 10 + (text[i] - '0');
-    return value;
+// The calendar date of a day counted from 2000-01-01 (the proleptic
+// Gregorian calendar, in eras of 400 years from 0000-03-01).
+void set_date_of_day(std::int32_t days, JobRecord& out) {
+    const std::int64_t from_march_0000 = std::int64_t{days} + 730425;
+    const std::int64_t era = (from_march_0000 >= 0 ? from_march_0000 : from_march_0000 - 146096) / 146097;
+    const std::int64_t day_of_era = from_march_0000 - era * 146097;
+    const std::int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t from_march = (5 * day_of_year + 2) / 153;
+    const std::int64_t month = from_march < 10 ? from_march + 3 : from_march - 9;
+    out.year = static_cast<std::int16_t>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+    out.month = static_cast<std::int16_t>(month);
+    out.day = static_cast<std::int16_t>(day_of_year - (153 * from_march + 2) / 5 + 1);
 }
 
+// A line from column c of a result in binary form (Format::kBinary).
 JobRecord line_of(const pgsql::Result& r, int row, int c = 0) {
     JobRecord out;
     out.code = padded_text(r.text(row, c), kJobCodeSize);
     out.description = padded_text(base::to_cp437(r.text(row, c + 1)), kDescriptionSize);
-    const std::string status = r.text(row, c + 2);
+    const std::string_view status = r.view(row, c + 2);
     out.status = status.empty() ? ' ' : status[0];
-    out.bid = money_of(r.text(row, c + 3));
-    // The date column where the line has a date (YYYY-MM-DD, read without
-    // sscanf: a walk reads it for every line), else the parts its key keeps.
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (const auto& date = r.at(row, c + 4); date && date->size() == 10) {
-        year = number_in(*date, 0, 4);
-        month = number_in(*date, 5, 2);
-        day = number_in(*date, 8, 2);
-    } else if (date) {
-        std::sscanf(date->c_str(), "%d-%d-%d", &year, &month, &day);
+    out.bid = base::Money{r.ten_thousandths(row, c + 3)};
+    // The date column where the line has a date, else the parts its key keeps.
+    if (!r.is_null(row, c + 4)) {
+        set_date_of_day(r.days_from_2000(row, c + 4), out);
     } else {
+        int year = 0;
+        int month = 0;
+        int day = 0;
         std::sscanf(r.text(row, c + 11).substr(0, 8).c_str(), "%4d%2d%2d", &year, &month, &day);
+        out.year = static_cast<std::int16_t>(year);
+        out.month = static_cast<std::int16_t>(month);
+        out.day = static_cast<std::int16_t>(day);
     }
-    out.year = static_cast<std::int16_t>(year);
-    out.month = static_cast<std::int16_t>(month);
-    out.day = static_cast<std::int16_t>(day);
     base::Money* figures[] = {&out.estimated_cost, &out.billed,           &out.costs,
                               &out.payments,       &out.cost_to_complete, &out.gross_profit};
-    for (int i = 0; i < 6; ++i) *figures[i] = money_of(r.text(row, c + 5 + i));
+    for (int i = 0; i < 6; ++i) *figures[i] = base::Money{r.ten_thousandths(row, c + 5 + i)};
     return out;
 }
 
@@ -319,7 +324,7 @@ Status pg_close() {
 
 Status pg_read_line(const std::string& code, JobRecord& out) {
     const pgsql::Result r = session().db.exec(std::string("SELECT ") + kLineColumns + " FROM job_lines WHERE code = $1",
-                                              {padded_text(code, kJobCodeSize)});
+                                              {padded_text(code, kJobCodeSize)}, pgsql::Format::kBinary);
     if (!r.ok()) return failed(r);
     if (r.rows() == 0) return Status::kNotFound;
     out = line_of(r, 0);
@@ -331,18 +336,19 @@ Status pg_read_line(const std::string& code, JobRecord& out) {
 struct WalkSource {
     const char* rows;  // k, the key, first; then the record's columns
     std::size_t key_size;
+    pgsql::Format format;  // as the record's reader takes them
 };
 
 WalkSource source_of(Walk walk) {
     switch (walk) {
         case Walk::kJobCodes:
             return {"SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines",
-                    kJobIndexKeySize};
+                    kJobIndexKeySize, pgsql::Format::kBinary};
         case Walk::kJobDates:
             return {"SELECT date_key AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE line = 0",
-                    kJobDateKeySize};
+                    kJobDateKeySize, pgsql::Format::kBinary};
         case Walk::kHistoryMonths:
-            return {"SELECT month_key AS k, * FROM history", kMonthKeySize};
+            return {"SELECT month_key AS k, * FROM history", kMonthKeySize, pgsql::Format::kText};
     }
     return {};
 }
@@ -364,7 +370,7 @@ Status read_lines_of_dated_jobs(const pgsql::Result& r) {
         "SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE job_number = substr(d.code, 1, 6) AND "
         "code >= d.code UNION ALL (SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE code > (SELECT max(code) "
         "FROM job_lines WHERE job_number = substr(d.code, 1, 6)) ORDER BY code LIMIT 1)) l ORDER BY d.code, l.k",
-        {text_array(codes)});
+        {text_array(codes)}, pgsql::Format::kBinary);
     if (!found.ok()) return failed(found);
     for (int row = 0; row < found.rows(); ++row) {
         lines[padded_text(found.text(row, 0), kJobIndexKeySize)].emplace_back(
@@ -453,7 +459,7 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             params.emplace_back(walk == Walk::kJobCodes ? padded_text(key, source.key_size) : key);
             break;
     }
-    const pgsql::Result r = s.db.exec(sql, params);
+    const pgsql::Result r = s.db.exec(sql, params, source.format);
     if (!r.ok()) return failed(r);
     if (r.rows() == 0) {
         // Past either end the walk stands beyond it, as an index does: the
@@ -532,7 +538,7 @@ Status rewrite_line(const JobRecord& r) {
 Status still_as_read(const JobRecord& old_r) {
     const pgsql::Result now = session().db.exec(
         std::string("SELECT ") + kLineColumns + " FROM job_lines WHERE code = $1 FOR UPDATE",
-        {job_code_of(old_r)});
+        {job_code_of(old_r)}, pgsql::Format::kBinary);
     if (!now.ok()) return failed(now);
     if (now.rows() == 0 || encode_job(line_of(now, 0)) != encode_job(old_r)) return Status::kChangedElsewhere;
     return Status::kOk;
@@ -586,7 +592,7 @@ Status pg_delete_job(const std::string& job_number, const DeleteOptions& options
         const pgsql::Result lines = session().db.exec(
             std::string("SELECT ") + kLineColumns + ", coalesce((SELECT f.month_key FROM job_lines f WHERE "
             "f.job_number = $1 AND f.line = 0), month_key) FROM job_lines WHERE job_number = $1 ORDER BY code",
-            {number});
+            {number}, pgsql::Format::kBinary);
         if (!lines.ok()) return failed(lines);
         if (lines.rows() == 0) return Status::kNotFound;
         for (int row = 0; row < lines.rows(); ++row) {
@@ -1108,7 +1114,7 @@ std::map<std::string, HistoryRecord> kept_months(const std::vector<HistoryRecord
 std::string read_pg_store(JobBook& out) {
     PgSession& s = session();
     const pgsql::Result lines =
-        s.db.exec(std::string("SELECT ") + kLineColumns + " FROM job_lines ORDER BY entered");
+        s.db.exec(std::string("SELECT ") + kLineColumns + " FROM job_lines ORDER BY entered", {}, pgsql::Format::kBinary);
     if (!lines.ok()) return lines.message();
     out.lines.clear();
     for (int row = 0; row < lines.rows(); ++row) out.lines.push_back(line_of(lines, row));
