@@ -270,7 +270,20 @@ std::map<std::string, ReadAhead>& lines_of_dated_jobs() {
     return lines;
 }
 
+// A batch of a long forward walk sent to the server before the rows of the
+// one before it are decoded and used: the walk's position it reads on from.
+struct SentBatch {
+    Walk walk;
+    std::string after;
+};
+
+std::optional<SentBatch>& sent_batch() {
+    static std::optional<SentBatch> sent;
+    return sent;
+}
+
 void forget_read_ahead() {
+    sent_batch().reset();
     session().ahead.clear();
     rows_behind().clear();
     lines_of_dated_jobs().clear();
@@ -397,6 +410,11 @@ bool at_dated_job(std::string& key, std::string& record) {
     return true;
 }
 
+// The statement of a walk's next rows after the key $1.
+std::string rows_after(const WalkSource& source, int limit) {
+    return std::string("SELECT * FROM (") + source.rows + ") w WHERE k > $1 ORDER BY k LIMIT " + std::to_string(limit);
+}
+
 Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& record) {
     PgSession& s = session();
     auto& ahead = s.ahead[walk];
@@ -445,7 +463,7 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             none = Status::kEmptyIndex;
             break;
         case LineStep::kNext:
-            sql += " WHERE k > $1 ORDER BY k" + limit;
+            sql = rows_after(source, batch);
             params.emplace_back(position->second);
             batch = std::min(batch * 2, kLargestBatch);
             break;
@@ -459,7 +477,13 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             params.emplace_back(walk == Walk::kJobCodes ? padded_text(key, source.key_size) : key);
             break;
     }
-    const pgsql::Result r = s.db.exec(sql, params, source.format);
+    std::optional<pgsql::Result> sent;
+    if (step == LineStep::kNext && sent_batch() && sent_batch()->walk == walk &&
+        sent_batch()->after == position->second) {
+        sent = s.db.take_sent();
+    }
+    sent_batch().reset();
+    const pgsql::Result r = sent ? std::move(*sent) : s.db.exec(sql, params, source.format);
     if (!r.ok()) return failed(r);
     if (r.rows() == 0) {
         // Past either end the walk stands beyond it, as an index does: the
@@ -468,13 +492,22 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
         if (step == LineStep::kNext) s.position[walk] = kPastTheEnd;
         return none;
     }
+    if (walk == Walk::kJobDates && step != LineStep::kLast && step != LineStep::kPrevious) {
+        if (const Status rc = read_lines_of_dated_jobs(r); rc != Status::kOk) return rc;
+    }
+    // A walk that has gone on to the largest batches reads the whole book
+    // (a report): its next batch is sent now, for the server to find while
+    // these rows are used.
+    if (step == LineStep::kNext && batch == kLargestBatch && r.rows() == kLargestBatch) {
+        const std::string last = padded_text(r.text(r.rows() - 1, 0), source.key_size);
+        if (s.db.send(rows_after(source, kLargestBatch), {last}, source.format)) {
+            sent_batch() = SentBatch{.walk = walk, .after = last};
+        }
+    }
     ahead.clear();
     auto& read_on = step == LineStep::kPrevious || step == LineStep::kLast ? behind : ahead;
     for (int row = 1; row < r.rows(); ++row) {
         read_on.emplace_back(padded_text(r.text(row, 0), source.key_size), record_of(walk, r, row));
-    }
-    if (walk == Walk::kJobDates && step != LineStep::kLast && step != LineStep::kPrevious) {
-        if (const Status rc = read_lines_of_dated_jobs(r); rc != Status::kOk) return rc;
     }
     key = padded_text(r.text(0, 0), source.key_size);
     record = record_of(walk, r, 0);

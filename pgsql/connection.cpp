@@ -153,6 +153,7 @@ bool Connection::open(const std::string& conninfo, const std::string& applicatio
 }
 
 void Connection::close() {
+    sent_ = false;
     if (handle_ && handle_->conn) {
         pq().finish(handle_->conn);
         handle_->conn = nullptr;
@@ -165,6 +166,7 @@ bool Connection::lost() const { return handle_->conn && pq().status(handle_->con
 
 bool Connection::reconnect() {
     if (!handle_->conn) return false;
+    sent_ = false;
     pq().reset(handle_->conn);
     if (pq().status(handle_->conn) != CONNECTION_OK) {
         message_ = without_password(one_line(pq().error_message(handle_->conn)));
@@ -188,19 +190,50 @@ Result Connection::not_connected() {
     return out;
 }
 
-Result Connection::exec(const std::string& sql, const Params& params, Format format) {
-    if (!handle_->conn) return not_connected();
+std::vector<const char*> Connection::values_of(const Params& params) const {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    return values;
+}
+
+Result Connection::exec(const std::string& sql, const Params& params, Format format) {
+    if (!handle_->conn) return not_connected();
+    drop_sent();
+    const std::vector<const char*> values = values_of(params);
     ++statements_;
     return result_of(pq().exec_params(handle_->conn, sql.c_str(), static_cast<int>(values.size()), nullptr,
-                                      values.data(), nullptr, nullptr,
-                                      format == Format::kBinary ? 1 : 0));
+                                      values.data(), nullptr, nullptr, format == Format::kBinary ? 1 : 0));
+}
+
+bool Connection::send(const std::string& sql, const Params& params, Format format) {
+    if (!handle_->conn) return false;
+    drop_sent();
+    const std::vector<const char*> values = values_of(params);
+    ++statements_;
+    sent_ = pq().send_query_params(handle_->conn, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                                   values.data(), nullptr, nullptr, format == Format::kBinary ? 1 : 0) == 1;
+    return sent_;
+}
+
+std::optional<Result> Connection::take_sent() {
+    if (!sent_) return std::nullopt;
+    sent_ = false;
+    PGresult* first = pq().get_result(handle_->conn);
+    // The statement is done once libpq says there is nothing more.
+    while (PGresult* more = pq().get_result(handle_->conn)) pq().clear(more);
+    return result_of(first);
+}
+
+void Connection::drop_sent() {
+    if (!sent_) return;
+    sent_ = false;
+    while (PGresult* r = pq().get_result(handle_->conn)) pq().clear(r);
 }
 
 Result Connection::run_script(const std::string& sql) {
     if (!handle_->conn) return not_connected();
+    drop_sent();
     ++statements_;
     return result_of(pq().exec(handle_->conn, sql.c_str()));
 }

@@ -85,6 +85,13 @@ public:
 
     // One parameterised statement; $1, $2 ... are params in order.
     Result exec(const std::string& sql, const Params& params = {}, Format format = Format::kText);
+    // A statement sent ahead: the server works on it while the program
+    // does something else, and take_sent() reads its result. Any other
+    // statement (or the next send) first drops it unread.
+    bool send(const std::string& sql, const Params& params = {}, Format format = Format::kText);
+    // The sent statement's result; nullopt when none waits (none was sent,
+    // or another statement dropped it).
+    std::optional<Result> take_sent();
     // Several statements of the program's own text, no values: the schema.
     Result run_script(const std::string& sql);
     // The statements sent since the connection was made, for the measures
@@ -104,6 +111,9 @@ private:
     std::string password_;
     std::string message_;
     std::int64_t statements_ = 0;
+    bool sent_ = false;  // a statement sent, its result not read
+    void drop_sent();
+    std::vector<const char*> values_of(const Params& params) const;
     std::string without_password(std::string text) const;
     Result result_of(::pg_result* r);
     Result not_connected();
