@@ -154,6 +154,7 @@ bool Connection::open(const std::string& conninfo, const std::string& applicatio
 
 void Connection::close() {
     sent_ = false;
+    held_.reset();
     if (handle_ && handle_->conn) {
         pq().finish(handle_->conn);
         handle_->conn = nullptr;
@@ -167,6 +168,7 @@ bool Connection::lost() const { return handle_->conn && pq().status(handle_->con
 bool Connection::reconnect() {
     if (!handle_->conn) return false;
     sent_ = false;
+    held_.reset();
     pq().reset(handle_->conn);
     if (pq().status(handle_->conn) != CONNECTION_OK) {
         message_ = without_password(one_line(pq().error_message(handle_->conn)));
@@ -217,15 +219,23 @@ bool Connection::send(const std::string& sql, const Params& params, Format forma
 }
 
 std::optional<Result> Connection::take_sent() {
-    if (!sent_) return std::nullopt;
+    collect_sent();
+    std::optional<Result> out = std::move(held_);
+    held_.reset();
+    return out;
+}
+
+void Connection::collect_sent() {
+    if (!sent_) return;
     sent_ = false;
     PGresult* first = pq().get_result(handle_->conn);
     // The statement is done once libpq says there is nothing more.
     while (PGresult* more = pq().get_result(handle_->conn)) pq().clear(more);
-    return result_of(first);
+    held_ = result_of(first);
 }
 
 void Connection::drop_sent() {
+    held_.reset();
     if (!sent_) return;
     sent_ = false;
     while (PGresult* r = pq().get_result(handle_->conn)) pq().clear(r);
@@ -246,6 +256,9 @@ std::vector<Notification> Connection::take_notifications() {
     const LibpqLibrary& lib = pq();
     // A failed read leaves the connection bad: socket() then says -1.
     if (lib.consume_input(handle_->conn) == 0) return out;
+    // Notifications that came after a sent statement's result are read
+    // only past it: it is taken as soon as it is all here.
+    if (sent_ && lib.is_busy(handle_->conn) == 0) collect_sent();
     const int own = lib.backend_pid(handle_->conn);
     while (PGnotify* n = lib.notifies(handle_->conn)) {
         out.push_back({.channel = n->relname ? n->relname : "",

@@ -112,6 +112,10 @@ private:
     std::string message_;
     std::int64_t statements_ = 0;
     bool sent_ = false;  // a statement sent, its result not read
+    // The sent statement's result, read so that notifications behind it
+    // are seen before take_sent() asks for it.
+    std::optional<Result> held_;
+    void collect_sent();
     void drop_sent();
     std::vector<const char*> values_of(const Params& params) const;
     std::string without_password(std::string text) const;

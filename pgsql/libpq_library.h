@@ -39,6 +39,7 @@ struct LibpqLibrary {
     // A statement sent ahead, its result read later.
     decltype(&::PQsendQueryParams) send_query_params = nullptr;
     decltype(&::PQgetResult) get_result = nullptr;
+    decltype(&::PQisBusy) is_busy = nullptr;
 };
 
 // The name the library is loaded by (the libpq5 package's).
