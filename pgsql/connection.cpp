@@ -11,8 +11,11 @@ namespace {
 
 // libpq once a connection has been opened (which loads it).
 const LibpqLibrary& pq() {
-    std::string unused;
-    const LibpqLibrary* library = libpq_library(unused);
+    // Looked up once: a walk reads each value through it.
+    static const LibpqLibrary* const library = [] {
+        std::string unused;
+        return libpq_library(unused);
+    }();
     assert(library != nullptr);
     return *library;
 }
