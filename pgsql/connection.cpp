@@ -90,7 +90,7 @@ std::int64_t signed_of(std::uint64_t value, std::size_t size) {
 
 std::int64_t Result::integer(int row, int column) const {
     const std::string_view bytes = view(row, column);
-    return signed_of(big_endian(bytes, 0, bytes.size()), bytes.size());
+    return bytes.empty() ? 0 : signed_of(big_endian(bytes, 0, bytes.size()), bytes.size());
 }
 
 std::int64_t Result::ten_thousandths(int row, int column) const {
@@ -231,10 +231,9 @@ std::optional<Result> Connection::take_sent() {
 void Connection::collect_sent() {
     if (!sent_) return;
     sent_ = false;
-    PGresult* first = pq().get_result(handle_->conn);
+    held_ = result_of(pq().get_result(handle_->conn));
     // The statement is done once libpq says there is nothing more.
     while (PGresult* more = pq().get_result(handle_->conn)) pq().clear(more);
-    held_ = result_of(first);
 }
 
 void Connection::drop_sent() {
