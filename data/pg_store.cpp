@@ -125,40 +125,45 @@ pgsql::Params line_params(const JobRecord& r) {
             padded_text(job_month_key(r), kMonthKeySize)};
 }
 
-// The number the digits of text at `at` make.
-int number_in(const std::string& text, std::size_t at, std::size_t size) {
-    int value = 0;
-    for (std::size_t i = at; i < at + size; ++i) value = value * 10 + (text[i] - '0');
-    return value;
+// The calendar date of a day counted from 2000-01-01 (the proleptic
+// Gregorian calendar, in eras of 400 years from 0000-03-01).
+void set_date_of_day(std::int32_t days, JobRecord& out) {
+    const std::int64_t from_march_0000 = std::int64_t{days} + 730425;
+    const std::int64_t era = (from_march_0000 >= 0 ? from_march_0000 : from_march_0000 - 146096) / 146097;
+    const std::int64_t day_of_era = from_march_0000 - era * 146097;
+    const std::int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t from_march = (5 * day_of_year + 2) / 153;
+    const std::int64_t month = from_march < 10 ? from_march + 3 : from_march - 9;
+    out.year = static_cast<std::int16_t>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+    out.month = static_cast<std::int16_t>(month);
+    out.day = static_cast<std::int16_t>(day_of_year - (153 * from_march + 2) / 5 + 1);
 }
 
+// A line from column c of a result in binary form (Format::kBinary).
 JobRecord line_of(const pgsql::Result& r, int row, int c = 0) {
     JobRecord out;
     out.code = padded_text(r.text(row, c), kJobCodeSize);
     out.description = padded_text(base::to_cp437(r.text(row, c + 1)), kDescriptionSize);
-    const std::string status = r.text(row, c + 2);
+    const std::string_view status = r.view(row, c + 2);
     out.status = status.empty() ? ' ' : status[0];
-    out.bid = money_of(r.text(row, c + 3));
-    // The date column where the line has a date (YYYY-MM-DD, read without
-    // sscanf: a walk reads it for every line), else the parts its key keeps.
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (const auto& date = r.at(row, c + 4); date && date->size() == 10) {
-        year = number_in(*date, 0, 4);
-        month = number_in(*date, 5, 2);
-        day = number_in(*date, 8, 2);
-    } else if (date) {
-        std::sscanf(date->c_str(), "%d-%d-%d", &year, &month, &day);
+    out.bid = base::Money{r.ten_thousandths(row, c + 3)};
+    // The date column where the line has a date, else the parts its key keeps.
+    if (!r.is_null(row, c + 4)) {
+        set_date_of_day(r.days_from_2000(row, c + 4), out);
     } else {
+        int year = 0;
+        int month = 0;
+        int day = 0;
         std::sscanf(r.text(row, c + 11).substr(0, 8).c_str(), "%4d%2d%2d", &year, &month, &day);
+        out.year = static_cast<std::int16_t>(year);
+        out.month = static_cast<std::int16_t>(month);
+        out.day = static_cast<std::int16_t>(day);
     }
-    out.year = static_cast<std::int16_t>(year);
-    out.month = static_cast<std::int16_t>(month);
-    out.day = static_cast<std::int16_t>(day);
     base::Money* figures[] = {&out.estimated_cost, &out.billed,           &out.costs,
                               &out.payments,       &out.cost_to_complete, &out.gross_profit};
-    for (int i = 0; i < 6; ++i) *figures[i] = money_of(r.text(row, c + 5 + i));
+    for (int i = 0; i < 6; ++i) *figures[i] = base::Money{r.ten_thousandths(row, c + 5 + i)};
     return out;
 }
 
@@ -199,9 +204,22 @@ std::map<std::string, ReadAhead>& lines_of_dated_jobs() {
     return lines;
 }
 
+// A batch of a long forward walk sent to the server before the rows of the
+// one before it are decoded and used: the walk's position it reads on from.
+struct SentBatch {
+    Walk walk;
+    std::string after;
+};
+
+std::optional<SentBatch>& sent_batch() {
+    static std::optional<SentBatch> sent;
+    return sent;
+}
+
 }  // namespace
 
 void pg::forget_read_ahead() {
+    sent_batch().reset();
     session().ahead.clear();
     rows_behind().clear();
     lines_of_dated_jobs().clear();
@@ -257,7 +275,7 @@ Status pg_close() {
 
 Status pg_read_line(const std::string& code, JobRecord& out) {
     const pgsql::Result r = session().db.exec(std::string("SELECT ") + kLineColumns + " FROM job_lines WHERE code = $1",
-                                              {padded_text(code, kJobCodeSize)});
+                                              {padded_text(code, kJobCodeSize)}, pgsql::Format::kBinary);
     if (!r.ok()) return failed(r);
     if (r.rows() == 0) return Status::kNotFound;
     out = line_of(r, 0);
@@ -269,18 +287,19 @@ Status pg_read_line(const std::string& code, JobRecord& out) {
 struct WalkSource {
     const char* rows;  // k, the key, first; then the record's columns
     std::size_t key_size;
+    pgsql::Format format;  // as the record's reader takes them
 };
 
 WalkSource source_of(Walk walk) {
     switch (walk) {
         case Walk::kJobCodes:
             return {"SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines",
-                    kJobIndexKeySize};
+                    kJobIndexKeySize, pgsql::Format::kBinary};
         case Walk::kJobDates:
             return {"SELECT date_key AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE line = 0",
-                    kJobDateKeySize};
+                    kJobDateKeySize, pgsql::Format::kBinary};
         case Walk::kHistoryMonths:
-            return {"SELECT month_key AS k, * FROM history", kMonthKeySize};
+            return {"SELECT month_key AS k, * FROM history", kMonthKeySize, pgsql::Format::kText};
     }
     return {};
 }
@@ -302,7 +321,7 @@ Status read_lines_of_dated_jobs(const pgsql::Result& r) {
         "SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE job_number = substr(d.code, 1, 6) AND "
         "code >= d.code UNION ALL (SELECT code AS k, " LW_LINE_COLUMNS " FROM job_lines WHERE code > (SELECT max(code) "
         "FROM job_lines WHERE job_number = substr(d.code, 1, 6)) ORDER BY code LIMIT 1)) l ORDER BY d.code, l.k",
-        {text_array(codes)});
+        {text_array(codes)}, pgsql::Format::kBinary);
     if (!found.ok()) return failed(found);
     for (int row = 0; row < found.rows(); ++row) {
         lines[padded_text(found.text(row, 0), kJobIndexKeySize)].emplace_back(
@@ -327,6 +346,11 @@ bool at_dated_job(std::string& key, std::string& record) {
     s.batch[Walk::kJobCodes] = kFirstBatch;
     s.position[Walk::kJobCodes] = key;
     return true;
+}
+
+// The statement of a walk's next rows after the key $1.
+std::string rows_after(const WalkSource& source, int limit) {
+    return std::string("SELECT * FROM (") + source.rows + ") w WHERE k > $1 ORDER BY k LIMIT " + std::to_string(limit);
 }
 
 Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& record) {
@@ -377,7 +401,7 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             none = Status::kEmptyIndex;
             break;
         case LineStep::kNext:
-            sql += " WHERE k > $1 ORDER BY k" + limit;
+            sql = rows_after(source, batch);
             params.emplace_back(position->second);
             batch = std::min(batch * 2, kLargestBatch);
             break;
@@ -391,7 +415,13 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
             params.emplace_back(walk == Walk::kJobCodes ? padded_text(key, source.key_size) : key);
             break;
     }
-    const pgsql::Result r = s.db.exec(sql, params);
+    std::optional<pgsql::Result> sent;
+    if (step == LineStep::kNext && sent_batch() && sent_batch()->walk == walk &&
+        sent_batch()->after == position->second) {
+        sent = s.db.take_sent();
+    }
+    sent_batch().reset();
+    const pgsql::Result r = sent ? std::move(*sent) : s.db.exec(sql, params, source.format);
     if (!r.ok()) return failed(r);
     if (r.rows() == 0) {
         // Past either end the walk stands beyond it, as an index does: the
@@ -400,13 +430,22 @@ Status pg_step_walk(Walk walk, LineStep step, std::string& key, std::string& rec
         if (step == LineStep::kNext) s.position[walk] = kPastTheEnd;
         return none;
     }
+    if (walk == Walk::kJobDates && step != LineStep::kLast && step != LineStep::kPrevious) {
+        if (const Status rc = read_lines_of_dated_jobs(r); rc != Status::kOk) return rc;
+    }
+    // A walk that has gone on to the largest batches reads the whole book
+    // (a report): its next batch is sent now, for the server to find while
+    // these rows are used.
+    if (step == LineStep::kNext && batch == kLargestBatch && r.rows() == kLargestBatch) {
+        const std::string last = padded_text(r.text(r.rows() - 1, 0), source.key_size);
+        if (s.db.send(rows_after(source, kLargestBatch), {last}, source.format)) {
+            sent_batch() = SentBatch{.walk = walk, .after = last};
+        }
+    }
     ahead.clear();
     auto& read_on = step == LineStep::kPrevious || step == LineStep::kLast ? behind : ahead;
     for (int row = 1; row < r.rows(); ++row) {
         read_on.emplace_back(padded_text(r.text(row, 0), source.key_size), record_of(walk, r, row));
-    }
-    if (walk == Walk::kJobDates && step != LineStep::kLast && step != LineStep::kPrevious) {
-        if (const Status rc = read_lines_of_dated_jobs(r); rc != Status::kOk) return rc;
     }
     key = padded_text(r.text(0, 0), source.key_size);
     record = record_of(walk, r, 0);
@@ -470,7 +509,7 @@ Status rewrite_line(const JobRecord& r) {
 Status still_as_read(const JobRecord& old_r) {
     const pgsql::Result now = session().db.exec(
         std::string("SELECT ") + kLineColumns + " FROM job_lines WHERE code = $1 FOR UPDATE",
-        {job_code_of(old_r)});
+        {job_code_of(old_r)}, pgsql::Format::kBinary);
     if (!now.ok()) return failed(now);
     if (now.rows() == 0 || encode_job(line_of(now, 0)) != encode_job(old_r)) return Status::kChangedElsewhere;
     return Status::kOk;
@@ -524,7 +563,7 @@ Status pg_delete_job(const std::string& job_number, const DeleteOptions& options
         const pgsql::Result lines = session().db.exec(
             std::string("SELECT ") + kLineColumns + ", coalesce((SELECT f.month_key FROM job_lines f WHERE "
             "f.job_number = $1 AND f.line = 0), month_key) FROM job_lines WHERE job_number = $1 ORDER BY code",
-            {number});
+            {number}, pgsql::Format::kBinary);
         if (!lines.ok()) return failed(lines);
         if (lines.rows() == 0) return Status::kNotFound;
         for (int row = 0; row < lines.rows(); ++row) {
@@ -839,7 +878,7 @@ std::map<std::string, HistoryRecord> kept_months(const std::vector<HistoryRecord
 std::string read_pg_store(JobBook& out) {
     PgSession& s = session();
     const pgsql::Result lines =
-        s.db.exec(std::string("SELECT ") + kLineColumns + " FROM job_lines ORDER BY entered");
+        s.db.exec(std::string("SELECT ") + kLineColumns + " FROM job_lines ORDER BY entered", {}, pgsql::Format::kBinary);
     if (!lines.ok()) return lines.message();
     out.lines.clear();
     for (int row = 0; row < lines.rows(); ++row) out.lines.push_back(line_of(lines, row));

@@ -11,8 +11,11 @@ namespace {
 
 // libpq once a connection has been opened (which loads it).
 const LibpqLibrary& pq() {
-    std::string unused;
-    const LibpqLibrary* library = libpq_library(unused);
+    // Looked up once: a walk reads each value through it.
+    static const LibpqLibrary* const library = [] {
+        std::string unused;
+        return libpq_library(unused);
+    }();
     assert(library != nullptr);
     return *library;
 }
@@ -50,14 +53,64 @@ struct Connection::Handle {
     PGconn* conn = nullptr;
 };
 
-const std::optional<std::string>& Result::at(int row, int column) const {
-    return rows_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+int Result::rows() const { return rows_ ? pq().ntuples(rows_.get()) : 0; }
+
+bool Result::is_null(int row, int column) const {
+    assert(row >= 0 && row < rows() && column >= 0 && column < pq().nfields(rows_.get()));
+    return pq().get_is_null(rows_.get(), row, column) != 0;
 }
 
-std::string Result::text(int row, int column) const { return at(row, column).value_or(""); }
+std::string_view Result::view(int row, int column) const {
+    if (is_null(row, column)) return {};
+    return {pq().get_value(rows_.get(), row, column),
+            static_cast<std::size_t>(pq().get_length(rows_.get(), row, column))};
+}
 
 std::int64_t Result::number(int row, int column) const {
     return std::strtoll(text(row, column).c_str(), nullptr, 10);
+}
+
+namespace {
+
+// A binary value's bytes, network order, as an unsigned number.
+std::uint64_t big_endian(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint64_t out = 0;
+    for (std::size_t i = at; i < at + size && i < bytes.size(); ++i) {
+        out = out << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return out;
+}
+
+std::int64_t signed_of(std::uint64_t value, std::size_t size) {
+    const std::uint64_t sign = std::uint64_t{1} << (size * 8 - 1);
+    return static_cast<std::int64_t>((value ^ sign) - sign);
+}
+
+}  // namespace
+
+std::int64_t Result::integer(int row, int column) const {
+    const std::string_view bytes = view(row, column);
+    return bytes.empty() ? 0 : signed_of(big_endian(bytes, 0, bytes.size()), bytes.size());
+}
+
+std::int64_t Result::ten_thousandths(int row, int column) const {
+    // A count of base-10,000 digits, the power of the first, the sign, the
+    // scale, then the digits: the first digit after the point is the last
+    // a value of four decimals has.
+    const std::string_view bytes = view(row, column);
+    const auto digits = static_cast<std::size_t>(big_endian(bytes, 0, 2));
+    const std::int64_t weight = signed_of(big_endian(bytes, 2, 2), 2);
+    const bool negative = big_endian(bytes, 4, 2) == 0x4000;
+    std::uint64_t magnitude = 0;
+    for (std::int64_t power = weight; power >= -1; --power) {
+        const auto i = static_cast<std::size_t>(weight - power);
+        magnitude = magnitude * 10000 + (i < digits ? big_endian(bytes, 8 + 2 * i, 2) : 0);
+    }
+    return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+}
+
+std::int32_t Result::days_from_2000(int row, int column) const {
+    return static_cast<std::int32_t>(integer(row, column));
 }
 
 Connection::Connection() : handle_(std::make_unique<Handle>()) {}
@@ -103,6 +156,8 @@ bool Connection::open(const std::string& conninfo, const std::string& applicatio
 }
 
 void Connection::close() {
+    sent_ = false;
+    held_.reset();
     if (handle_ && handle_->conn) {
         pq().finish(handle_->conn);
         handle_->conn = nullptr;
@@ -115,6 +170,8 @@ bool Connection::lost() const { return handle_->conn && pq().status(handle_->con
 
 bool Connection::reconnect() {
     if (!handle_->conn) return false;
+    sent_ = false;
+    held_.reset();
     pq().reset(handle_->conn);
     if (pq().status(handle_->conn) != CONNECTION_OK) {
         message_ = without_password(one_line(pq().error_message(handle_->conn)));
@@ -138,18 +195,57 @@ Result Connection::not_connected() {
     return out;
 }
 
-Result Connection::exec(const std::string& sql, const Params& params) {
-    if (!handle_->conn) return not_connected();
+std::vector<const char*> Connection::values_of(const Params& params) const {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    return values;
+}
+
+Result Connection::exec(const std::string& sql, const Params& params, Format format) {
+    if (!handle_->conn) return not_connected();
+    drop_sent();
+    const std::vector<const char*> values = values_of(params);
     ++statements_;
     return result_of(pq().exec_params(handle_->conn, sql.c_str(), static_cast<int>(values.size()), nullptr,
-                                      values.data(), nullptr, nullptr, 0));
+                                      values.data(), nullptr, nullptr, format == Format::kBinary ? 1 : 0));
+}
+
+bool Connection::send(const std::string& sql, const Params& params, Format format) {
+    if (!handle_->conn) return false;
+    drop_sent();
+    const std::vector<const char*> values = values_of(params);
+    ++statements_;
+    sent_ = pq().send_query_params(handle_->conn, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                                   values.data(), nullptr, nullptr, format == Format::kBinary ? 1 : 0) == 1;
+    return sent_;
+}
+
+std::optional<Result> Connection::take_sent() {
+    collect_sent();
+    std::optional<Result> out = std::move(held_);
+    held_.reset();
+    return out;
+}
+
+void Connection::collect_sent() {
+    if (!sent_) return;
+    sent_ = false;
+    held_ = result_of(pq().get_result(handle_->conn));
+    // The statement is done once libpq says there is nothing more.
+    while (PGresult* more = pq().get_result(handle_->conn)) pq().clear(more);
+}
+
+void Connection::drop_sent() {
+    held_.reset();
+    if (!sent_) return;
+    sent_ = false;
+    while (PGresult* r = pq().get_result(handle_->conn)) pq().clear(r);
 }
 
 Result Connection::run_script(const std::string& sql) {
     if (!handle_->conn) return not_connected();
+    drop_sent();
     ++statements_;
     return result_of(pq().exec(handle_->conn, sql.c_str()));
 }
@@ -162,6 +258,9 @@ std::vector<Notification> Connection::take_notifications() {
     const LibpqLibrary& lib = pq();
     // A failed read leaves the connection bad: socket() then says -1.
     if (lib.consume_input(handle_->conn) == 0) return out;
+    // Notifications that came after a sent statement's result are read
+    // only past it: it is taken as soon as it is all here.
+    if (sent_ && lib.is_busy(handle_->conn) == 0) collect_sent();
     const int own = lib.backend_pid(handle_->conn);
     while (PGnotify* n = lib.notifies(handle_->conn)) {
         out.push_back({.channel = n->relname ? n->relname : "",
@@ -183,21 +282,8 @@ Result Connection::result_of(PGresult* r) {
         out.message_ = message_ = without_password(one_line(lib.error_message(handle_->conn)));
     } else {
         out.affected_ = std::strtoll(lib.cmd_tuples(r), nullptr, 10);
-        const int rows = lib.ntuples(r);
-        const int columns = lib.nfields(r);
-        out.rows_.resize(static_cast<std::size_t>(rows));
-        for (int i = 0; i < rows; ++i) {
-            auto& row = out.rows_[static_cast<std::size_t>(i)];
-            row.reserve(static_cast<std::size_t>(columns));
-            for (int j = 0; j < columns; ++j) {
-                if (lib.get_is_null(r, i, j)) {
-                    row.emplace_back(std::nullopt);
-                } else {
-                    row.emplace_back(std::string(lib.get_value(r, i, j),
-                                                 static_cast<std::size_t>(lib.get_length(r, i, j))));
-                }
-            }
-        }
+        out.rows_.reset(r, lib.clear);
+        return out;
     }
     lib.clear(r);
     return out;

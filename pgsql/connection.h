@@ -7,25 +7,39 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct pg_result;
 
 namespace pgsql {
 
-// The outcome of a statement: its rows as text (NULL as nullopt), or why
-// it failed.
+// How a statement's rows come back: as text, or in the server's binary
+// form, which neither side has to print or parse (a walk of the whole book
+// spends most of its time on that).
+enum class Format { kText, kBinary };
+
+// The outcome of a statement: its rows, each value as text or in binary
+// form as the statement asked, or why it failed. The values are read where
+// libpq keeps them, not copied.
 class Result {
 public:
     bool ok() const { return ok_; }
     const std::string& message() const { return message_; }
     // The server's SQLSTATE of a failure ("40001", "23505"), "" for none.
     const std::string& sqlstate() const { return sqlstate_; }
-    int rows() const { return static_cast<int>(rows_.size()); }
-    const std::optional<std::string>& at(int row, int column) const;
-    // The value, "" for NULL.
-    std::string text(int row, int column) const;
+    int rows() const;
+    bool is_null(int row, int column) const;
+    // The value's bytes, "" for NULL; valid while the result lives.
+    std::string_view view(int row, int column) const;
+    std::string text(int row, int column) const { return std::string(view(row, column)); }
     std::int64_t number(int row, int column) const;
+    // Binary values: an integer (smallint, integer or bigint); a numeric of
+    // at most four decimals in ten-thousandths, exact; a date as days from
+    // 2000-01-01.
+    std::int64_t integer(int row, int column) const;
+    std::int64_t ten_thousandths(int row, int column) const;
+    std::int32_t days_from_2000(int row, int column) const;
     // Rows an INSERT, UPDATE or DELETE touched.
     std::int64_t affected() const { return affected_; }
 
@@ -35,7 +49,7 @@ private:
     std::string message_;
     std::string sqlstate_;
     std::int64_t affected_ = 0;
-    std::vector<std::vector<std::optional<std::string>>> rows_;
+    std::shared_ptr<::pg_result> rows_;
 };
 
 using Params = std::vector<std::optional<std::string>>;
@@ -70,7 +84,14 @@ public:
     const std::string& message() const { return message_; }
 
     // One parameterised statement; $1, $2 ... are params in order.
-    Result exec(const std::string& sql, const Params& params = {});
+    Result exec(const std::string& sql, const Params& params = {}, Format format = Format::kText);
+    // A statement sent ahead: the server works on it while the program
+    // does something else, and take_sent() reads its result. Any other
+    // statement (or the next send) first drops it unread.
+    bool send(const std::string& sql, const Params& params = {}, Format format = Format::kText);
+    // The sent statement's result; nullopt when none waits (none was sent,
+    // or another statement dropped it).
+    std::optional<Result> take_sent();
     // Several statements of the program's own text, no values: the schema.
     Result run_script(const std::string& sql);
     // The statements sent since the connection was made, for the measures
@@ -90,6 +111,13 @@ private:
     std::string password_;
     std::string message_;
     std::int64_t statements_ = 0;
+    bool sent_ = false;  // a statement sent, its result not read
+    // The sent statement's result, read so that notifications behind it
+    // are seen before take_sent() asks for it.
+    std::optional<Result> held_;
+    void collect_sent();
+    void drop_sent();
+    std::vector<const char*> values_of(const Params& params) const;
     std::string without_password(std::string text) const;
     Result result_of(::pg_result* r);
     Result not_connected();

@@ -36,6 +36,10 @@ struct LibpqLibrary {
     decltype(&::PQfreemem) freemem = nullptr;
     decltype(&::PQnotifies) notifies = nullptr;
     decltype(&::PQsocket) socket = nullptr;
+    // A statement sent ahead, its result read later.
+    decltype(&::PQsendQueryParams) send_query_params = nullptr;
+    decltype(&::PQgetResult) get_result = nullptr;
+    decltype(&::PQisBusy) is_busy = nullptr;
 };
 
 // The name the library is loaded by (the libpq5 package's).

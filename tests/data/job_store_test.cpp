@@ -3,7 +3,9 @@
 // the same bytes. The database cases skip where PostgreSQL is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "base/cp437.h"
@@ -293,6 +295,54 @@ TEST_F(JobStores, TextsRoundTripThroughTheDatabase) {
     std::int32_t lines = 0;
     ASSERT_EQ(data::count_jobs_and_lines(jobs, lines), Status::kOk);
     EXPECT_EQ(lines, static_cast<std::int32_t>(texts.size()));
+}
+
+// The database hands money and dates back in its binary form: every figure
+// exact to the ten-thousandth at both ends of its range, the calendar's
+// turns of month, year and century, and a date that is no calendar date.
+TEST_F(JobStores, FiguresAndDatesRoundTripThroughTheDatabase) {
+    LW_NEED_SERVER();
+    ASSERT_TRUE(use(Store::kPostgres));
+    const std::vector<std::int64_t> figures = {0,         1,         -1,         5000,      -5000,
+                                               9999,      10000,     -10000,     100000000, 123456789,
+                                               -98765432, INT64_MAX, INT64_MIN,  1000000000000,
+                                               INT64_MAX - 9999};
+    struct Date {
+        int month, day, year;
+    };
+    const std::vector<Date> dates = {{1, 1, 1900},  {2, 28, 1900}, {3, 1, 1900},  {12, 31, 1999}, {1, 1, 2000},
+                                     {2, 29, 2000}, {3, 1, 2000},  {2, 29, 1996}, {12, 31, 2100}, {0, 0, 1994},
+                                     {13, 5, 1994}, {2, 30, 1995}, {0, 0, 0}};
+    std::vector<JobRecord> added;
+    const std::size_t cases = std::max(figures.size(), dates.size());
+    for (std::size_t i = 0; i < cases; ++i) {
+        JobRecord r = line("W97" + std::to_string(100 + i).substr(1) + "00", 'L', 0, 0, 0);
+        const Date d = dates[i % dates.size()];
+        r.month = static_cast<std::int16_t>(d.month);
+        r.day = static_cast<std::int16_t>(d.day);
+        r.year = static_cast<std::int16_t>(d.year);
+        base::Money* money[] = {&r.bid,      &r.estimated_cost,   &r.billed,      &r.costs,
+                                &r.payments, &r.cost_to_complete, &r.gross_profit};
+        for (std::size_t m = 0; m < std::size(money); ++m) {
+            *money[m] = Money{figures[(i + m) % figures.size()]};
+        }
+        ASSERT_EQ(data::add_line(r), Status::kOk) << shown(r) << " " << data::pg_store_message();
+        added.push_back(r);
+    }
+    for (const JobRecord& r : added) {
+        JobRecord back;
+        ASSERT_EQ(data::read_line(r.code, back), Status::kOk);
+        EXPECT_EQ(shown(back), shown(r));
+    }
+    std::string key;
+    JobRecord walked;
+    std::size_t at = 0;
+    for (Status rc = data::step_line(LineStep::kFirst, key, walked); rc == Status::kOk;
+         rc = data::step_line(LineStep::kNext, key, walked), ++at) {
+        ASSERT_LT(at, added.size());
+        EXPECT_EQ(shown(walked), shown(added[at]));
+    }
+    EXPECT_EQ(at, added.size());
 }
 
 TEST(PgStoreOpen, RefusedWithAClearMessageAndNoPassword) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +141,61 @@ TEST_F(PgNews, AWalkAfterTheOthersSaveShowsWhatTheySaved) {
     EXPECT_EQ(data::others_saves(), before + 1);
     ASSERT_EQ(data::step_line(data::LineStep::kNext, key, r), Status::kOk);
     EXPECT_EQ(r.description, data::padded_text("Changed elsewhere", data::kDescriptionSize));
+}
+
+// A walk of the whole book reads a batch ahead while it uses the one before:
+// another session's save, or the session's own, told where a batch ends
+// (the batches grow to 1,024 rows: 16 + 32 + ... + 1,024 rows, then 1,024
+// each) is seen by the rows walked after it, and no row is met twice or missed.
+TEST_F(PgNews, ALongWalkShowsWhatWasSavedWhereItsBatchesEnd) {
+    data::JobBook book_lines;
+    std::vector<std::string> codes;
+    for (int n = 0; n < 6000; ++n) {
+        char code[16];
+        std::snprintf(code, sizeof code, "W9%04d0", n);
+        codes.push_back(code);
+        book_lines.lines.push_back(line(code, 'P', 1000 + n, 1 + n % 12, 1997));
+    }
+    ASSERT_EQ(data::load_pg_store(book_lines), "");
+    struct Save {
+        std::size_t at;       // the row the walk stands on
+        std::size_t changes;  // the row changed
+        bool by_other;
+    };
+    const std::vector<Save> saves = {{2031, 2600, true}, {3055, 3500, true}, {4079, 4080, true}, {5103, 5600, false}};
+    std::map<std::string, std::string> changed;
+    std::vector<std::string> walked;
+    data::JobRecord r;
+    std::string key;
+    for (Status rc = data::step_line(data::LineStep::kFirst, key, r); rc == Status::kOk;
+         rc = data::step_line(data::LineStep::kNext, key, r)) {
+        walked.push_back(key);
+        if (const auto c = changed.find(key); c != changed.end()) {
+            EXPECT_EQ(r.description, data::padded_text(c->second, data::kDescriptionSize)) << key;
+        }
+        for (const Save& save : saves) {
+            if (save.at + 1 != walked.size()) continue;
+            const std::string code = codes[save.changes];
+            const std::string text = (save.by_other ? "Changed elsewhere at " : "Changed here at ") + key;
+            changed[code] = text;
+            if (save.by_other) {
+                const std::uint64_t before = data::others_saves();
+                ASSERT_TRUE(other.exec("UPDATE job_lines SET description = $1 WHERE code = $2", {text, code}).ok());
+                ASSERT_TRUE(other.exec("SELECT pg_notify('ledgerwick_saves', $1)", {code.substr(0, 6)}).ok());
+                // The socket also wakes for the batch read ahead, before the save is told.
+                const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (data::others_saves() == before && std::chrono::steady_clock::now() < give_up) {
+                    readable_soon(data::job_book_news_descriptor());
+                }
+                EXPECT_EQ(data::others_saves(), before + 1);
+            } else {
+                data::JobRecord now = book_lines.lines[save.changes];
+                now.description = data::padded_text(text, data::kDescriptionSize);
+                ASSERT_EQ(data::change_line(book_lines.lines[save.changes], now), Status::kOk);
+            }
+        }
+    }
+    EXPECT_EQ(walked, codes);
 }
 
 // A server that goes away wakes the wait a time or two; after that there is

@@ -5,9 +5,11 @@
 // sslmode asks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/job_files.h"
 #include "data/job_store.h"
@@ -130,6 +132,32 @@ TEST_F(ServerComesAndGoes, ARestartBetweenOperationsIsNotNoticed) {
         EXPECT_EQ(seen.shared_free, !c.alone) << c.name << ": the job book stays the session's alone";
         if (c.alone) data::release_job_book();
     }
+}
+
+// A walk of the whole book has its next batch sent ahead while it uses the
+// one before: a restart in between leaves it where it stood, every row met once.
+TEST_F(ServerComesAndGoes, ARestartWhileAWalkReadsAheadIsNotNoticed) {
+    data::JobBook book_lines;
+    std::vector<std::string> codes;
+    for (int n = 0; n < 4000; ++n) {
+        char code[16];
+        std::snprintf(code, sizeof code, "W9%04d0", n);
+        codes.push_back(code);
+        book_lines.lines.push_back(line(code, 'P', 1000 + n, 1 + n % 12, 1997));
+    }
+    ASSERT_EQ(data::load_pg_store(book_lines), "");
+    std::vector<std::string> walked;
+    data::JobRecord r;
+    std::string key;
+    for (Status rc = data::step_line(data::LineStep::kFirst, key, r); rc == Status::kOk;
+         rc = data::step_line(data::LineStep::kNext, key, r)) {
+        walked.push_back(key);
+        if (walked.size() == 2500) {
+            ASSERT_EQ(server->stop(), "");
+            ASSERT_EQ(server->start(), "");
+        }
+    }
+    EXPECT_EQ(walked, codes) << data::job_store_problem();
 }
 
 // The edit locks of a session are gone with the link to a restarted server:
