@@ -7,6 +7,7 @@
 #include "data/job_keys.h"
 #include "data/job_record.h"
 #include "data/job_store.h"
+#include "reporting/report_frame.h"
 
 namespace reporting {
 
@@ -39,7 +40,7 @@ ReportOutcome export_walk(std::string_view device_name, std::string_view title, 
                           std::size_t record_size, std::initializer_list<CsvField> header, Row&& row) {
     data::ReadSnapshot snapshot;
     if (std::string why; snapshot.begin(why) != Status::kOk) {
-        return {.ok = false, .message = "The job book cannot be read: " + why};
+        return {.ok = false, .message = job_book_cannot_be_read(why)};
     }
     ReportChannel ch;
     const ChannelResult opened =
@@ -50,11 +51,12 @@ ReportOutcome export_walk(std::string_view device_name, std::string_view title, 
     write_csv_row(ch, csv_line(header));
     std::string key;
     std::string record(record_size, ' ');
-    for (Status rc = step_walk(walk, LineStep::kFirst, key, record); rc == Status::kOk;
-         rc = step_walk(walk, LineStep::kNext, key, record)) {
+    Status rc = step_walk(walk, LineStep::kFirst, key, record);
+    for (; rc == Status::kOk; rc = step_walk(walk, LineStep::kNext, key, record)) {
         write_csv_row(ch, row(record));
     }
     const ChannelResult closed = close_report_channel(ch);
+    if (closed.ok && !is_walk_end(rc)) return {.ok = false, .message = job_book_read_failure(rc)};
     return {.ok = closed.ok, .message = closed.message};
 }
 

@@ -413,7 +413,9 @@ void walk_jobs(JobStatusRun& s) {
     Status rc = step_walk(Walk::kJobDates, LineStep::kAtOrAfter, key, record);
     while (rc == Status::kOk && in_fiscal_year(key, s.options.fiscal_year)) {
         code.assign(key, 8, kJobCodeSize);
-        if (find_line_key(KeyLookup::kEqual, code, found) != Status::kOk) {
+        // A dated line 0 is keyed by its code too: not found is a damaged book.
+        if (const Status found_rc = find_line_key(KeyLookup::kEqual, code, found); found_rc != Status::kOk) {
+            note_walk_end(s.run, found_rc == Status::kNotFound ? Status::kNoCurrentRecord : found_rc);
             return;
         }
         decode_job(record, line);
@@ -426,14 +428,19 @@ void walk_jobs(JobStatusRun& s) {
             if (s.cancelled()) {
                 return;
             }
-            if (step_walk(Walk::kJobCodes, LineStep::kNext, line_key, next) != Status::kOk ||
-                line_key[kJobCodeSize - 1] == '0') {
+            if (const Status line_rc = step_walk(Walk::kJobCodes, LineStep::kNext, line_key, next);
+                line_rc != Status::kOk) {
+                note_walk_end(s.run, line_rc);
+                break;
+            }
+            if (line_key[kJobCodeSize - 1] == '0') {
                 break;
             }
             decode_job(next, line);
         }
         rc = step_walk(Walk::kJobDates, LineStep::kNext, key, record);
     }
+    note_walk_end(s.run, rc);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "data/config.h"
+#include "data/job_store.h"
 
 namespace reporting {
 
@@ -24,11 +25,26 @@ int configured_lines_per_page() {
     return program_config.lines_per_page > 0 ? program_config.lines_per_page : kLinesPerPageWhenUnset;
 }
 
+bool is_walk_end(base::Status rc) { return rc == base::Status::kEndOfIndex || rc == base::Status::kEmptyIndex; }
+
+std::string job_book_cannot_be_read(std::string_view why) {
+    return "The job book cannot be read: " + std::string(why);
+}
+
+std::string job_book_read_failure(base::Status rc) {
+    const std::string why = data::job_store_problem();
+    return job_book_cannot_be_read(why.empty() ? "error " + std::to_string(base::status_number(rc)) : why);
+}
+
+void note_walk_end(ReportRun& run, base::Status rc) {
+    if (rc != base::Status::kOk && !is_walk_end(rc) && run.read_failure == base::Status::kOk) run.read_failure = rc;
+}
+
 bool start_report_run(const ReportSetting& setting, std::string_view title, int columns, ReportRun& run,
                       ReportOutcome& outcome) {
     run = ReportRun{};
     if (std::string why; run.snapshot.begin(why) != base::Status::kOk) {
-        outcome = ReportOutcome{.ok = false, .message = "The job book cannot be read: " + why};
+        outcome = ReportOutcome{.ok = false, .message = job_book_cannot_be_read(why)};
         return false;
     }
     run.printer = active_printer;
@@ -53,6 +69,9 @@ ReportOutcome finish_report_run(ReportRun& run) {
     const ReportEnd end = run.channel.cancelled ? ReportEnd::kCancelled : ReportEnd::kCompleted;
     const ChannelResult closed = close_report_channel(run.channel);
     run.snapshot.end();
+    if (closed.ok && run.read_failure != base::Status::kOk) {
+        return ReportOutcome{.ok = false, .message = job_book_read_failure(run.read_failure), .end = end};
+    }
     return ReportOutcome{.ok = closed.ok, .message = closed.message, .end = end};
 }
 

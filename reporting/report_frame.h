@@ -67,7 +67,22 @@ struct ReportRun {
     int line_budget = 0;
     // The job book as it stood when the run started, for all its walks.
     data::ReadSnapshot snapshot{};
+    // A read of the job book that failed part way (note_walk_end).
+    base::Status read_failure = base::Status::kOk;
 };
+
+// Whether a walk that stopped with rc came to the end of its index (or met
+// an empty one), as a walk ends; any other status but kOk is a failed read.
+bool is_walk_end(base::Status rc);
+// The message of a report that could not read the job book: "The job book
+// cannot be read: " and why, the store's reason where it has one, else the
+// status's number.
+std::string job_book_cannot_be_read(std::string_view why);
+std::string job_book_read_failure(base::Status rc);
+// Keeps a failed read of a report's walk, which finish_report_run tells
+// instead of the report's end: a report cut short is never taken for one
+// that is whole.
+void note_walk_end(ReportRun& run, base::Status rc);
 
 // The configured lines per page; 55 while the record holds 0 (a new
 // Config.KTB keeps the 0 until it is loaded again).

@@ -382,6 +382,7 @@ void walk_jobs(WipRun& w) {
             check_page(w.run, [&w] { write_heading(w); });
         }
     }
+    note_walk_end(w.run, rc);
 }
 
 std::string jobs_text(std::int32_t jobs) { return std::to_string(jobs) + (jobs == 1 ? " job" : " jobs"); }

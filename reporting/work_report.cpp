@@ -277,6 +277,7 @@ void walk_jobs(WorkRun& w) {
             break;
         }
     }
+    note_walk_end(w.run, rc);
 }
 
 // G x 100 / T, rounded to a whole number with halves to the even neighbour.

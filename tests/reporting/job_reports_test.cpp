@@ -4,9 +4,13 @@
 #include <functional>
 #include <optional>
 
+#include "data/job_store.h"
+#include "data/keyfile_store.h"
 #include "reporting/bid_sheet_report.h"
+#include "reporting/job_export.h"
 #include "reporting/job_status_report.h"
 #include "reporting/report_fixture.h"
+#include "reporting/wip_schedule.h"
 #include "reporting/work_report.h"
 #include "support/cups_server.h"
 #include "support/scoped_env.h"
@@ -195,6 +199,59 @@ TEST_F(JobReports, WorkReportBreaksAfterTheJobThatPassesTheBudget) {
               "E\x1BW1"
               "W");                                           // no line end on later pages
     EXPECT_EQ(bytes.find('\f', feed + 1), bytes.size() - 1);  // then only the final form feed
+}
+
+// The key files' walks, the n-th step from now on failing as a damaged
+// index or a lost server's read fails.
+int steps_before_the_failure = -1;
+
+base::Status step_walk_failing_part_way(data::Walk walk, data::LineStep step, std::string& key,
+                                        std::string& record) {
+    if (steps_before_the_failure-- == 0) return base::Status::kShortTransfer;
+    return data::keyfile_store().step_walk(walk, step, key, record);
+}
+
+// A read that fails part way through a report or an export ends it with
+// the reason: never is a report cut short taken for a whole one.
+TEST_F(JobReports, AReadFailingPartWayIsToldNotTakenForTheEnd) {
+    add_jobs();
+    struct Case {
+        const char* report;
+        std::function<reporting::ReportOutcome()> write;
+    };
+    const Case cases[] = {
+        {"Job Status",
+         [this] {
+             return reporting::write_job_status_report(
+                 to_file(kToday), {.tagged = {true, true, true, true, true}, .fiscal_year = 1994});
+         }},
+        {"Work On-hand",
+         [this] { return reporting::write_work_report(to_file(kToday), {.type = reporting::WorkReportType::kOnHand}); }},
+        {"WIP schedule",
+         [this] {
+             return reporting::write_wip_schedule(
+                 to_file(kToday), {.work = {.type = reporting::WorkReportType::kOnHand}, .as_of = kToday});
+         }},
+        {"job export", [] { return reporting::export_job_lines("JOBS.CSV"); }},
+        {"history export", [] { return reporting::export_history("HISTORY.CSV"); }},
+    };
+    data::JobStore failing = data::keyfile_store();
+    failing.step_walk = step_walk_failing_part_way;
+    for (const Case& c : cases) {
+        for (const int steps : {0, 1, 3}) {
+            data::install_job_store(failing);
+            steps_before_the_failure = steps;
+            const reporting::ReportOutcome out = c.write();
+            data::install_job_store(data::keyfile_store());
+            EXPECT_FALSE(out.ok) << c.report << " failing at step " << steps;
+            EXPECT_EQ(out.message, "The job book cannot be read: error " +
+                                       std::to_string(base::status_number(base::Status::kShortTransfer)))
+                << c.report << " failing at step " << steps;
+        }
+        steps_before_the_failure = -1;
+        const reporting::ReportOutcome whole = c.write();
+        EXPECT_TRUE(whole.ok) << c.report << ": " << whole.message;
+    }
 }
 
 }  // namespace
