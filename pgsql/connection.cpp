@@ -168,6 +168,10 @@ bool Connection::is_open() const { return handle_->conn && pq().status(handle_->
 
 bool Connection::lost() const { return handle_->conn && pq().status(handle_->conn) == CONNECTION_BAD; }
 
+bool Connection::in_failed_transaction() const {
+    return handle_->conn && pq().transaction_status(handle_->conn) == PQTRANS_INERROR;
+}
+
 bool Connection::reconnect() {
     if (!handle_->conn) return false;
     sent_ = false;
@@ -298,9 +302,12 @@ Transaction::~Transaction() {
     }
 }
 
+// The server answers the COMMIT of a transaction a failed statement ended
+// with a rollback, and no error: that is no commit.
 bool Transaction::commit() {
+    if (!begun_ || c_.in_failed_transaction()) return false;
     done_ = true;
-    return begun_ && c_.exec("COMMIT").ok();
+    return c_.exec("COMMIT").ok();
 }
 
 std::string shown_conninfo(const std::string& conninfo) {

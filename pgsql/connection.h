@@ -77,6 +77,9 @@ public:
     // stopped or restarted, the network cut): what the next statement
     // would meet.
     bool lost() const;
+    // In a transaction that a failed statement has ended: its COMMIT would
+    // roll it back.
+    bool in_failed_transaction() const;
     // Connects again with what open was given; false with message() while
     // the server cannot be reached.
     bool reconnect();

@@ -32,6 +32,7 @@ Loaded load() {
         find("PQreset", c.reset) &&
         find("PQresultErrorField", c.result_error_field) && find("PQresultStatus", c.result_status) &&
         find("PQsetNoticeProcessor", c.set_notice_processor) && find("PQstatus", c.status) &&
+        find("PQtransactionStatus", c.transaction_status) &&
         find("PQbackendPID", c.backend_pid) && find("PQconsumeInput", c.consume_input) &&
         find("PQfreemem", c.freemem) && find("PQnotifies", c.notifies) && find("PQsocket", c.socket) &&
         find("PQsendQueryParams", c.send_query_params) && find("PQgetResult", c.get_result) &&

@@ -30,6 +30,7 @@ struct LibpqLibrary {
     decltype(&::PQresultStatus) result_status = nullptr;
     decltype(&::PQsetNoticeProcessor) set_notice_processor = nullptr;
     decltype(&::PQstatus) status = nullptr;
+    decltype(&::PQtransactionStatus) transaction_status = nullptr;
     // What another session's NOTIFY brings, read while the program waits.
     decltype(&::PQbackendPID) backend_pid = nullptr;
     decltype(&::PQconsumeInput) consume_input = nullptr;
