@@ -148,15 +148,9 @@ TEST_F(PgNews, AWalkAfterTheOthersSaveShowsWhatTheySaved) {
 // (the batches grow to 1,024 rows: 16 + 32 + ... + 1,024 rows, then 1,024
 // each) is seen by the rows walked after it, and no row is met twice or missed.
 TEST_F(PgNews, ALongWalkShowsWhatWasSavedWhereItsBatchesEnd) {
-    data::JobBook book_lines;
-    std::vector<std::string> codes;
-    for (int n = 0; n < 6000; ++n) {
-        char code[16];
-        std::snprintf(code, sizeof code, "W9%04d0", n);
-        codes.push_back(code);
-        book_lines.lines.push_back(line(code, 'P', 1000 + n, 1 + n % 12, 1997));
-    }
-    ASSERT_EQ(data::load_pg_store(book_lines), "");
+    const core_test::OneLineJobs jobs = core_test::one_line_jobs(6000);
+    const std::vector<std::string>& codes = jobs.codes;
+    ASSERT_EQ(data::load_pg_store(jobs.book), "");
     struct Save {
         std::size_t at;       // the row the walk stands on
         std::size_t changes;  // the row changed
@@ -189,9 +183,9 @@ TEST_F(PgNews, ALongWalkShowsWhatWasSavedWhereItsBatchesEnd) {
                 }
                 EXPECT_EQ(data::others_saves(), before + 1);
             } else {
-                data::JobRecord now = book_lines.lines[save.changes];
+                data::JobRecord now = jobs.book.lines[save.changes];
                 now.description = data::padded_text(text, data::kDescriptionSize);
-                ASSERT_EQ(data::change_line(book_lines.lines[save.changes], now), Status::kOk);
+                ASSERT_EQ(data::change_line(jobs.book.lines[save.changes], now), Status::kOk);
             }
         }
     }

@@ -137,15 +137,9 @@ TEST_F(ServerComesAndGoes, ARestartBetweenOperationsIsNotNoticed) {
 // A walk of the whole book has its next batch sent ahead while it uses the
 // one before: a restart in between leaves it where it stood, every row met once.
 TEST_F(ServerComesAndGoes, ARestartWhileAWalkReadsAheadIsNotNoticed) {
-    data::JobBook book_lines;
-    std::vector<std::string> codes;
-    for (int n = 0; n < 4000; ++n) {
-        char code[16];
-        std::snprintf(code, sizeof code, "W9%04d0", n);
-        codes.push_back(code);
-        book_lines.lines.push_back(line(code, 'P', 1000 + n, 1 + n % 12, 1997));
-    }
-    ASSERT_EQ(data::load_pg_store(book_lines), "");
+    const core_test::OneLineJobs jobs = core_test::one_line_jobs(4000);
+    const std::vector<std::string>& codes = jobs.codes;
+    ASSERT_EQ(data::load_pg_store(jobs.book), "");
     std::vector<std::string> walked;
     data::JobRecord r;
     std::string key;
