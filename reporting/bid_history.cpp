@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "base/format_mask.h"
 #include "data/config.h"
+#include "data/job_store.h"
 #include "reporting/report_frame.h"
 
 namespace reporting {
@@ -99,14 +101,21 @@ BidHistory bid_history(int fiscal_year) {
     BidHistory h;
     h.fiscal_year = fiscal_year;
     h.months = months_of_fiscal_year(fiscal_year);
+    data::ReadSnapshot snapshot;
+    if (std::string why; snapshot.begin(why) != base::Status::kOk) {
+        h.unread = job_book_cannot_be_read(why);
+        return h;
+    }
+    base::Status failure = base::Status::kOk;
     HistorySums year;
     for (std::size_t t = 0; t < h.months.size(); ++t) {
         HistorySums month;
-        add_history(month, month_history(h.months[t]));
+        add_history(month, month_history(h.months[t], failure));
         h.bids[t] = outcomes_of(month);
         year = add_sums(year, month);
     }
     h.year = outcomes_of(year);
+    if (failure != base::Status::kOk) h.unread = job_book_read_failure(failure);
     return h;
 }
 

@@ -45,12 +45,15 @@ struct BidHistory {
     std::array<MonthOfYear, kMonthsInYear> months{};  // from the fiscal year's first month
     std::array<BidOutcomes, kMonthsInYear> bids{};
     BidOutcomes year{};
+    // Why the months could not all be read ("The job book cannot be read:
+    // ..."), "" when they were.
+    std::string unread{};
 };
 
 // The months of the fiscal year, from its first month (configuration).
 std::array<MonthOfYear, kMonthsInYear> months_of_fiscal_year(int fiscal_year);
 
-// Reads the year's twelve history records.
+// Reads the year's twelve history records, as they stood at one moment.
 BidHistory bid_history(int fiscal_year);
 
 // The value axis: from 0 to `top` in `steps` steps of `step`, a step of

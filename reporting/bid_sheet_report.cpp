@@ -96,7 +96,7 @@ ReportOutcome write_bid_sheet_report(const ReportSetting& setting, const BidShee
             year = calendar_year_in(options.fiscal_year, month);
         }
         HistorySums row;
-        add_history(row, month_history({.month = month, .year = year}));
+        add_history(row, month_history({.month = month, .year = year}, run.read_failure));
         write_text(ch, kBar);
         write_text(ch, " " + base::month_name(month));
         move_to_column(ch, kMonthBar);

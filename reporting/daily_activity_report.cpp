@@ -118,7 +118,7 @@ ReportOutcome write_daily_activity_report(const ReportSetting& setting, const Ca
     HistorySums carried;
     if (carry_over) {
         for (int n = month_number(period.from); n <= month_number(period.to); ++n) {
-            add_history(carried, month_history({.month = n % 12 + 1, .year = n / 12}));
+            add_history(carried, month_history({.month = n % 12 + 1, .year = n / 12}, run.read_failure));
         }
         write_block(run, Block::kCarryOver,
                     base::print_using(kCarryOverTitle,
@@ -126,7 +126,7 @@ ReportOutcome write_daily_activity_report(const ReportSetting& setting, const Ca
                     period, carried);
     }
     HistorySums current;
-    add_history(current, month_history({.month = setting.today.month, .year = setting.today.year}));
+    add_history(current, month_history({.month = setting.today.month, .year = setting.today.year}, run.read_failure));
     const MonthOfYear this_month{.month = setting.today.month, .year = setting.today.year};
     write_block(run, Block::kCurrent,
                 base::print_using(kCurrentTitle, {setting.today.month, setting.today.year}),

@@ -8,6 +8,7 @@
 #include "data/job_files.h"
 #include "data/job_keys.h"
 #include "data/job_store.h"
+#include "reporting/report_frame.h"
 
 namespace reporting {
 
@@ -37,13 +38,13 @@ bool history_on_file() {
     return count_history_months(records) == base::Status::kOk && records > 0;
 }
 
-HistoryRecord month_history(const MonthOfYear& month) {
+HistoryRecord month_history(const MonthOfYear& month, base::Status& failure) {
     const std::string key = month_key_of(month.year, month.month);
     HistoryRecord record;
-    if (read_history(key, record) != base::Status::kOk) {
-        return empty_history(key);
-    }
-    return record;
+    const base::Status rc = read_history(key, record);
+    if (rc == base::Status::kOk) return record;
+    if (rc != base::Status::kNotFound && !is_walk_end(rc) && failure == base::Status::kOk) failure = rc;
+    return empty_history(key);
 }
 
 void add_history(HistorySums& sums, const HistoryRecord& month) {

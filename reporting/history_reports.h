@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/money.h"
+#include "base/status.h"
 #include "data/history_record.h"
 
 namespace reporting {
@@ -19,8 +20,9 @@ struct MonthOfYear {
 // YTD.KTB holds at least one record.
 bool history_on_file();
 
-// The month's history record; all zero when it has none or cannot be read.
-data::HistoryRecord month_history(const MonthOfYear& month);
+// The month's history record; all zero when it has none or cannot be read,
+// the first read that failed kept in failure (a month not on file is none).
+data::HistoryRecord month_history(const MonthOfYear& month, base::Status& failure);
 
 // Counts and totals of the statuses "Y", "N", "P" and "C" (record order),
 // summed exactly.

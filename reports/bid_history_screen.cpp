@@ -10,7 +10,6 @@
 #include "data/settings.h"
 #include "reporting/bid_history_pdf.h"
 #include "reports/output_device_menu.h"
-#include "reports/report_run.h"
 #include "reports/report_commands.h"
 #include "reports/report_run.h"
 #include "ui/platform/colour.h"
@@ -20,6 +19,7 @@
 #include "ui/platform/shared_state.h"
 #include "ui/platform/video.h"
 #include "ui/widgets/file_dialog.h"
+#include "ui/widgets/message_box.h"
 
 namespace reports {
 
@@ -182,6 +182,11 @@ void run_bid_history() {
     reporting::ChartMeasure measure = reporting::ChartMeasure::kCounts;
     reporting::BidHistory history = reporting::bid_history(fiscal_year);
     for (;;) {
+        // A year whose months could not all be read is not drawn as if empty.
+        if (!history.unread.empty()) {
+            widgets::show_note(history.unread);
+            return;
+        }
         draw_bid_history(history, measure);
         const int key = platform::key_code(platform::read_key());
         if (key == platform::kEsc) {

@@ -203,9 +203,14 @@ int run_report_command(const std::vector<std::string>& arguments, const std::str
         reporting::ReportOutcome outcome;
         if (kind == "chart") {
             const reporting::BidHistory history = reporting::bid_history(fiscal_year);
-            outcome = to_pdf ? reporting::write_bid_history_pdf(
-                                   history, output.device, {.owner_name = setting.owner_name, .today = today})
-                             : write_chart_table(history, output.device);
+            if (!history.unread.empty()) {
+                outcome = {.ok = false, .message = history.unread};
+            } else if (to_pdf) {
+                outcome = reporting::write_bid_history_pdf(history, output.device,
+                                                           {.owner_name = setting.owner_name, .today = today});
+            } else {
+                outcome = write_chart_table(history, output.device);
+            }
         } else if (kind == "daily") {
             if (!reporting::history_on_file()) {
                 out << reporting::kNoHistoryNote << "\n";

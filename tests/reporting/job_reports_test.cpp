@@ -6,7 +6,9 @@
 
 #include "data/job_store.h"
 #include "data/keyfile_store.h"
+#include "reporting/bid_history.h"
 #include "reporting/bid_sheet_report.h"
+#include "reporting/daily_activity_report.h"
 #include "reporting/job_export.h"
 #include "reporting/job_status_report.h"
 #include "reporting/report_fixture.h"
@@ -249,6 +251,43 @@ TEST_F(JobReports, AReadFailingPartWayIsToldNotTakenForTheEnd) {
                 << c.report << " failing at step " << steps;
         }
         steps_before_the_failure = -1;
+        const reporting::ReportOutcome whole = c.write();
+        EXPECT_TRUE(whole.ok) << c.report << ": " << whole.message;
+    }
+}
+
+base::Status read_history_failing(const std::string&, data::HistoryRecord&) { return base::Status::kShortTransfer; }
+
+// A history that cannot be read is told, never shown as months without bids.
+TEST_F(JobReports, AHistoryThatCannotBeReadIsToldNotShownEmpty) {
+    add_jobs();
+    const std::string told =
+        "The job book cannot be read: error " + std::to_string(base::status_number(base::Status::kShortTransfer));
+    struct Case {
+        const char* report;
+        std::function<reporting::ReportOutcome()> write;
+    };
+    const Case cases[] = {
+        {"Bid Sheet", [this] { return reporting::write_bid_sheet_report(to_file(kToday), {.fiscal_year = 1994}); }},
+        {"Daily Activity",
+         [this] {
+             return reporting::write_daily_activity_report(to_file(kToday),
+                                                           reporting::proposed_carry_over_period(kToday));
+         }},
+        {"Bid History",
+         [] {
+             const reporting::BidHistory h = reporting::bid_history(1994);
+             return reporting::ReportOutcome{.ok = h.unread.empty(), .message = h.unread};
+         }},
+    };
+    data::JobStore failing = data::keyfile_store();
+    failing.read_history = read_history_failing;
+    for (const Case& c : cases) {
+        data::install_job_store(failing);
+        const reporting::ReportOutcome out = c.write();
+        data::install_job_store(data::keyfile_store());
+        EXPECT_FALSE(out.ok) << c.report;
+        EXPECT_EQ(out.message, told) << c.report;
         const reporting::ReportOutcome whole = c.write();
         EXPECT_TRUE(whole.ok) << c.report << ": " << whole.message;
     }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "data/config.h"
+#include "data/job_store.h"
+#include "data/keyfile_store.h"
 #include "reporting/report_fixture.h"
 #include "reports/report_commands.h"
 #include "shell/dispatch.h"
@@ -187,6 +189,22 @@ TEST_F(BidHistoryScreen, EscLeaves) {
     hl::push_key(platform::kEsc);
     shell::dispatch(shell::kReportsMenu, kBidHistoryItem);
     EXPECT_EQ(hl::pending_events(), 0u);
+}
+
+base::Status read_history_failing(const std::string&, data::HistoryRecord&) { return base::Status::kShortTransfer; }
+
+// A history that cannot be read is told in a box, not drawn as a year
+// without bids; its key leaves the chart.
+TEST_F(BidHistoryScreen, AHistoryThatCannotBeReadIsToldNotDrawn) {
+    data::JobStore failing = data::keyfile_store();
+    failing.read_history = read_history_failing;
+    data::install_job_store(failing);
+    run({});
+    data::install_job_store(data::keyfile_store());
+    EXPECT_TRUE(on_screen("The job book cannot be read: error " +
+                          std::to_string(base::status_number(base::Status::kShortTransfer))))
+        << hl::screen_text();
+    EXPECT_EQ(hl::char_at(reports::kAxisRow - 1, reports::bar_column(0)), ' ') << hl::screen_text();
 }
 
 }  // namespace
