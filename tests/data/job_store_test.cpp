@@ -39,17 +39,8 @@ const char* name_of(Store s) { return s == Store::kKeyFiles ? "key files" : "Pos
 
 // The report fixture's directory and settings, with the job book on one
 // store or the other.
-class JobStores : public report_test::ReportFiles {
+class JobStores : public report_test::FiscalYearFromJuly {
 protected:
-    void SetUp() override {
-        ReportFiles::SetUp();
-        data::program_config.first_month = 7;
-        data::program_config.fiscal_offset = 1;
-    }
-    void TearDown() override {
-        data::close_pg_store();
-        ReportFiles::TearDown();
-    }
     // Puts the job book on the store, empty; false (with a failure) when
     // it cannot be.
     bool use(Store s) {

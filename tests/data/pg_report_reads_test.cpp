@@ -92,17 +92,8 @@ std::vector<Line> jobs_of_the_year(int count) {
     return out;
 }
 
-class ReportOnTheDatabase : public report_test::ReportFiles {
+class ReportOnTheDatabase : public report_test::FiscalYearFromJuly {
 protected:
-    void SetUp() override {
-        ReportFiles::SetUp();
-        data::program_config.first_month = 7;
-        data::program_config.fiscal_offset = 1;
-    }
-    void TearDown() override {
-        data::close_pg_store();
-        ReportFiles::TearDown();
-    }
     std::string database;
     // The job book on a new database, with the lines.
     bool on_database(const std::vector<Line>& lines) {

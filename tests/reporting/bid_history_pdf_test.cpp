@@ -30,12 +30,10 @@ const MonthBids kBids[] = {
     {11, 1993, "N", 50000},
 };
 
-class BidHistoryFigures : public report_test::ReportFiles {
+class BidHistoryFigures : public report_test::FiscalYearFromJuly {
 protected:
     void SetUp() override {
-        ReportFiles::SetUp();
-        data::program_config.first_month = 7;
-        data::program_config.fiscal_offset = 1;
+        FiscalYearFromJuly::SetUp();
         int n = 0;
         for (const MonthBids& m : kBids) {
             for (const char status : m.statuses) {

@@ -25,14 +25,8 @@ using reporting::ReportDate;
 
 constexpr ReportDate kToday{8, 15, 1994};
 
-class JobReports : public report_test::ReportFiles {
+class JobReports : public report_test::FiscalYearFromJuly {
 protected:
-    // Fiscal year 1994 from July 1993 (first month 7, offset 1).
-    void SetUp() override {
-        ReportFiles::SetUp();
-        data::program_config.first_month = 7;
-        data::program_config.fiscal_offset = 1;
-    }
     void add_jobs() {
         add({
             // June 1993 and July 1994: outside fiscal year 1994.

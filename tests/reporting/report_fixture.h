@@ -14,6 +14,7 @@
 #include "data/config.h"
 #include "data/job_files.h"
 #include "data/job_keys.h"
+#include "data/pg_store.h"
 #include "data/settings.h"
 #include "keyfile/file_manager.h"
 #include "reporting/report_frame.h"
@@ -112,6 +113,21 @@ protected:
     }
 
     std::string written() const { return test_support::read_file(dir / "REPORT.TXT"); }
+};
+
+// The report files with fiscal year 1994 from July 1993 (first month 7,
+// offset 1), and the job book back on the key files after each test.
+class FiscalYearFromJuly : public ReportFiles {
+protected:
+    void SetUp() override {
+        ReportFiles::SetUp();
+        data::program_config.first_month = 7;
+        data::program_config.fiscal_offset = 1;
+    }
+    void TearDown() override {
+        data::close_pg_store();
+        ReportFiles::TearDown();
+    }
 };
 
 // The checked-in expected file of a report.

@@ -26,23 +26,21 @@ using reporting::ReportDate;
 
 constexpr ReportDate kToday{8, 15, 1994};
 
-class ReportPdf : public report_test::ReportFiles {
+class ReportPdf : public report_test::FiscalYearFromJuly {
 protected:
     void SetUp() override {
         if (!test_support::have_poppler()) {
             GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo, pdffonts, pdftoppm) is not installed";
         }
-        ReportFiles::SetUp();
+        FiscalYearFromJuly::SetUp();
         test_support::use_built_pdf_module();
-        data::program_config.first_month = 7;
-        data::program_config.fiscal_offset = 1;
         data::program_config.lines_per_page = 20;
         data::settings().paper = data::Paper::kLetter;
         add_jobs();
     }
     void TearDown() override {
         os::set_program_path("");
-        ReportFiles::TearDown();
+        FiscalYearFromJuly::TearDown();
     }
     // Enough jobs of every status for pages of 20 lines to break.
     void add_jobs() {

@@ -224,14 +224,8 @@ TEST(WipFigures, TotalsAreTheSumsOfTheRows) {
 constexpr ReportDate kToday{8, 15, 1994};
 constexpr ReportDate kAsOf{6, 30, 1994};
 
-class WipSchedule : public report_test::ReportFiles {
+class WipSchedule : public report_test::FiscalYearFromJuly {
 protected:
-    // Fiscal year 1994 from July 1993.
-    void SetUp() override {
-        ReportFiles::SetUp();
-        data::program_config.first_month = 7;
-        data::program_config.fiscal_offset = 1;
-    }
     void add_jobs() {
         // figures: estimated cost, billed, costs, payments, cost to complete, profit at bid
         add({

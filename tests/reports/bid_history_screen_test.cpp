@@ -56,14 +56,12 @@ const std::map<int, Heights> kHeights = {
     {11, {0, 0, 0}},  // June
 };
 
-class BidHistoryScreen : public report_test::ReportFiles {
+class BidHistoryScreen : public report_test::FiscalYearFromJuly {
 protected:
     void SetUp() override {
-        ReportFiles::SetUp();
+        FiscalYearFromJuly::SetUp();
         hl::reset();
         platform::fill_colour_table(platform::colour_table);
-        data::program_config.first_month = 7;
-        data::program_config.fiscal_offset = 1;
         data::current_fiscal_year = 1994;
         int n = 0;
         for (const MonthBids& m : kBids) {
@@ -77,7 +75,7 @@ protected:
     }
     void TearDown() override {
         shell::reset_command_table();
-        ReportFiles::TearDown();
+        FiscalYearFromJuly::TearDown();
     }
 
     // Runs the menu item on the keys and leaves the chart on the screen.
